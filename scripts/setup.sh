@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12), configures and builds incrementally.
+# Sourced by demo.sh, test.sh and .ci/run; BUILD_DIR and BUILD_TYPE may be set by the caller.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+
+NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
+  qt6-base-dev libqt6printsupport6 libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils zbar-tools)
+
+nv_stage() { echo "== $1 ($(date +%T))"; }
+
+nv_install() {
+  local missing=()
+  for p in "${NV_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+nv_build() {
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${NV_CMAKE_ARGS:-}
+  fi
+  cmake --build "$BUILD_DIR" -j"$(nproc)" ${NV_TARGETS:-}
+}
