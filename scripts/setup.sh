@@ -10,7 +10,20 @@ NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev libqt6printsupport6 libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils zbar-tools)
 
-nv_stage() { echo "== $1 ($(date +%T))"; }
+# Each stage prints how long the one before it took; the last one reports on exit.
+NV_STAGE=""
+NV_STAGE_START=$(date +%s)
+nv_stage_done() {
+  [ -n "$NV_STAGE" ] && echo "== $NV_STAGE took $(( $(date +%s) - NV_STAGE_START ))s"
+  return 0
+}
+nv_stage() {
+  nv_stage_done
+  NV_STAGE=$1
+  NV_STAGE_START=$(date +%s)
+  echo "== $1 ($(date +%T))"
+}
+trap nv_stage_done EXIT
 
 nv_install() {
   local missing=()
