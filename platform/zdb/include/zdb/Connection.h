@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "zdb/Error.h"
+#include "zdb/Export.h"
+#include "zdb/Statement.h"
+
+struct sqlite3;
+
+namespace zdb {
+
+struct ConnectionData;
+
+// The connection handle: an opaque pointer that the host hands to a plug-in ("DBSync"). It
+// stays valid in every module of the process until the owner closes the connection; adopting
+// it does not own it.
+using Handle = void*;
+
+// Format settings of the session (what SET_NLS_PARAMETERS and the host set).
+struct SessionFormat {
+  QString decimalSeparator = ",";
+  QString thousandSeparator = ".";
+  QString shortDateFormat = "dd/mm/yyyy";
+  QString dateSeparator = "/";
+};
+
+class ZDB_EXPORT Connection {
+ public:
+  // An ERP database folder: "main" plus one file per schema (ZELTA, ZELTA_VEN, ZELTA_FIN,
+  // ZELTA_FIS, ZELTA_RH, ZELTA_MAT), attached under those names. Throws when the folder is not
+  // a database (see erp::createDatabase) unless create is set, which builds it from the seed.
+  static std::unique_ptr<Connection> open(const QString& dir, bool create = false);
+  // In-memory database with every schema attached, empty (erp::openMemory adds the seed).
+  static std::unique_ptr<Connection> openMemory();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Handle handle() { return this; }
+  // The connection behind a handle; nullptr for a handle that is not (or no longer) open.
+  static Connection* fromHandle(Handle h);
+
+  QString path() const;  // folder, empty for in-memory
+
+  // Statements
+  Statement prepare(const QString& sql);
+  // Prepares, binds by name, steps to the end; returns rows affected.
+  qint64 execute(const QString& sql, const QVariantMap& params = {});
+  // Prepares, binds by name, returns the first column of the first row (null if no row).
+  QVariant scalar(const QString& sql, const QVariantMap& params = {});
+  // Runs a script of plain SQLite statements, untranslated (seed files, fixtures).
+  void executeScript(const QString& sqliteText);
+  QString translate(const QString& oracleSql);  // for tests and benchmarks
+
+  // Transactions (the host's and the forms'); savepoints nest inside.
+  bool inTransaction() const;
+  void beginTransaction();
+  void commit();
+  void rollback();
+  void savepoint(const QString& name);
+  void releaseSavepoint(const QString& name);
+  void rollbackToSavepoint(const QString& name);
+
+  // Session
+  QString user() const;  // upper case
+  void setUser(const QString& user);
+  QVariant company() const;  // current company (PKG_ZELTA.SET_EMPRESA / Get_Empresa), or null
+  void setCompany(const QVariant& company);
+  SessionFormat format() const;
+  void setFormat(const SessionFormat& f);
+  QStringList enabledRoles() const;  // upper case, after SET ROLE
+  bool roleEnabled(const QString& role) const;
+  // Seconds added to the local clock for SYSDATE (tests).
+  qint64 clockOffset() const;
+  void setClockOffset(qint64 seconds);
+  QDateTime now() const;  // local time plus offset, whole seconds
+
+  // Statement log: each text as sent, with secrets (role passwords) redacted.
+  QStringList statementLog() const;
+  void clearStatementLog();
+  void setLogLimit(int entries);  // oldest entries dropped beyond it; default 10000
+
+  // Last error raised on this connection (code 0 when none).
+  int lastErrorCode() const;
+  QString lastErrorMessage() const;
+
+  // Sequences (outside transactions: a rollback never gives a value back).
+  qint64 nextValue(const QString& sequence);
+
+  sqlite3* sqliteHandle();  // raw access for benchmarks and the ERP objects
+
+  ConnectionData* data() { return d_.get(); }  // engine internals
+
+ private:
+  Connection();
+  std::unique_ptr<ConnectionData> d_;
+};
+
+}  // namespace zdb

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "zdb/Connection.h"
+#include "zdb/Export.h"
+
+// The stand-in ERP database: seed, server objects, demo data, test fixtures.
+namespace zdb::erp {
+
+// Creates the folder and its schema files from the seed SQL; fails if a database is there.
+ZDB_EXPORT void createDatabase(const QString& dir);
+// Fresh in-memory ERP database with the seed applied (what tests start from).
+ZDB_EXPORT std::unique_ptr<Connection> openMemory(const QString& user = "ZELTA");
+
+// Small fixed fixtures for tests, applied by name in the given order: "companies", "teams",
+// "commission", "freight", "received". fixtureNames() lists them.
+ZDB_EXPORT QStringList fixtureNames();
+ZDB_EXPORT void applyFixture(Connection& conn, const QString& name);
+ZDB_EXPORT std::unique_ptr<Connection> openFixture(const QStringList& names,
+                                                   const QString& user = "ZELTA");
+
+// Demo data at a scale: 1 is small, 100 is about one million invoice items.
+ZDB_EXPORT void fillDemo(Connection& conn, int scale = 1);
+
+// Settings table behind PKG_ZELTA.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE and others:
+// name → value (null removes).
+ZDB_EXPORT void setSetting(Connection& conn, const QString& name, const QVariant& value);
+
+// Where the ZELTA_USER role password comes from: the environment variable
+// ZDB_ZELTA_USER_PASSWORD, else the file named by ZDB_ZELTA_USER_PASSWORD_FILE (or
+// ~/.config/zdb/zelta_user.password), which must be readable by its owner only.
+ZDB_EXPORT QString rolePasswordSource();
+
+}  // namespace zdb::erp

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "zdb/Export.h"
+#include "zdb/Value.h"
+
+namespace zdb {
+
+class Connection;
+struct StatementData;
+
+// A prepared statement: the Oracle text translated once, parameters parsed by the engine.
+// Parameters are named (":empresa"); names match without regard to case and a name that
+// appears twice is one parameter with one value. Movable, not copyable; must not outlive its
+// connection.
+class ZDB_EXPORT Statement {
+ public:
+  Statement();
+  Statement(Statement&&) noexcept;
+  Statement& operator=(Statement&&) noexcept;
+  ~Statement();
+
+  bool isValid() const { return d_ != nullptr; }
+  QString sql() const;         // as given
+  QString translated() const;  // the SQLite text actually prepared
+
+  // Parameters, in order of first appearance, spelt as first written (without ':').
+  int paramCount() const;
+  QString paramName(int index) const;
+  int paramIndex(const QString& name) const;  // -1 when the statement has no such parameter
+  void bind(int index, const QVariant& value);
+  void bind(const QString& name, const QVariant& value);  // throws ORA-01036 for an unknown name
+  void clearBindings();
+
+  // Result columns: names upper case unless quoted in the text.
+  int columnCount() const;
+  QString columnName(int index) const;
+  FieldType columnType(int index) const;  // declared type, else from the first row's values
+  QString columnDeclType(int index) const;
+  int columnSize(int index) const;  // VARCHAR2(n) → n, else 0
+
+  // Runs the statement: true while a row is available. The first call executes.
+  bool step();
+  void reset();  // back to before the first step; bindings stay
+
+  // Current row.
+  StorageType storageType(int index) const;
+  bool isNull(int index) const;
+  qint64 asInt64(int index) const;
+  double asDouble(int index) const;
+  QString asText(int index) const;
+  QByteArray asBlob(int index) const;
+  QVariant value(int index) const;  // qlonglong, double, QString, QByteArray or null
+
+  // Steps to the end and returns the rows changed (0 for a query or a block).
+  qint64 execute();
+  qint64 rowsAffected() const;
+
+ private:
+  friend class Connection;
+  explicit Statement(std::unique_ptr<StatementData> d);
+  std::unique_ptr<StatementData> d_;
+};
+
+}  // namespace zdb
