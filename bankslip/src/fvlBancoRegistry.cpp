@@ -1,0 +1,82 @@
+#include "bankslip/fvlBancoRegistry.h"
+
+#include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlUtil.h"
+#include "rtl/Exceptions.h"
+
+namespace bankslip {
+
+namespace {
+
+BankRegistry* g_active = nullptr;
+
+BankRegistry& ActiveRegistry() {
+  return g_active ? *g_active : BankClassRegistry();
+}
+
+}  // namespace
+
+BankRegistry& BankClassRegistry() {
+  static BankRegistry registry;
+  return registry;
+}
+
+ScopedBankRegistry::ScopedBankRegistry(BankRegistry& registry) : m_previous(g_active) {
+  g_active = &registry;
+}
+
+ScopedBankRegistry::~ScopedBankRegistry() {
+  g_active = m_previous;
+}
+
+QString BankClassName(const QString& codigo) {
+  return QStringLiteral("TfvlBanco") + codigo;
+}
+
+QString MapearCodigoBanco(const QString& codigoAjustado) {
+  if (codigoAjustado == QLatin1String("229")) return QStringLiteral("237");
+  return codigoAjustado;
+}
+
+bool GuardaChaveASBACE(const QString& codigoAjustado) {
+  return codigoAjustado == QLatin1String("021");
+}
+
+QString CodigoBancoTitulo(const TfvlTitulo& titulo) {
+  return MapearCodigoBanco(
+      AjustarTexto(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0')));
+}
+
+void DispatchBank(const QString& codigo, const QString& operation, BankCall& call,
+                  const QString& semClasse, const QString& semOperacao) {
+  const BankRegistry::ClassEntry* entry = ActiveRegistry().FindClass(BankClassName(codigo));
+  if (!entry) throw Exception(QString(semClasse).arg(codigo));
+  const std::unique_ptr<BankClass> instance = entry->Create();
+  const BankRegistry::Operation* op = entry->FindOperation(operation);
+  if (!op) throw Exception(QString(semOperacao).arg(codigo));
+  (*op)(*instance, call);
+}
+
+bool TryDispatchBank(const QString& codigo, const QString& operation, BankCall& call) {
+  const BankRegistry::ClassEntry* entry = ActiveRegistry().FindClass(BankClassName(codigo));
+  if (!entry) return false;
+  const std::unique_ptr<BankClass> instance = entry->Create();
+  const BankRegistry::Operation* op = entry->FindOperation(operation);
+  if (!op) return false;
+  (*op)(*instance, call);
+  return true;
+}
+
+bool FormatarBoleto(TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) {
+  BankCall call;
+  call.ATitulo = &ATitulo;
+  call.AAgenciaCodigoCedente = &AAgenciaCodigoCedente;
+  call.ANossoNumero = &ANossoNumero;
+  call.ACarteira = &ACarteira;
+  call.AEspecieDocumento = &AEspecieDocumento;
+  call.AUsoBanco = &AUsoBanco;
+  return TryDispatchBank(CodigoBancoTitulo(ATitulo), QStringLiteral("FormatarBoleto"), call);
+}
+
+}  // namespace bankslip

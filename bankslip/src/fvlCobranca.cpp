@@ -1,0 +1,282 @@
+#include "bankslip/fvlCobranca.h"
+
+#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/fvlCobCodBar.h"
+#include "bankslip/fvlSlipOutput.h"
+#include "bankslip/fvlUtil.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+namespace {
+
+bankslip::SlipOutput* g_slipOutput = nullptr;
+
+bankslip::SlipOutput& RequireSlipOutput() {
+  if (!g_slipOutput) throw Exception(QStringLiteral("A impressão de boletos não está disponível"));
+  return *g_slipOutput;
+}
+
+// The value carried in positions 10-19: whole cents, ten digits.
+QString ValorCodigoBarra(const Currency& valor) {
+  static const Currency kLimite = Currency::FromCents(10'000'000'000LL);
+  if (valor < Currency() || valor >= kLimite) {
+    throw Exception(QStringLiteral("Valor do documento %1 fora do que o código de barras "
+                                   "comporta (de 0,00 a 99.999.999,99)")
+                        .arg(FormatCurr(QStringLiteral("#,##0.00"), valor)));
+  }
+  return QString::number(valor.ToCents()).rightJustified(10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+namespace bankslip {
+
+void SetSlipOutput(SlipOutput* output) {
+  g_slipOutput = output;
+}
+SlipOutput* CurrentSlipOutput() {
+  return g_slipOutput;
+}
+
+}  // namespace bankslip
+
+void TfvlEndereco::Assign(const TfvlEndereco& AEndereco) {
+  Rua = AEndereco.Rua;
+  Numero = AEndereco.Numero;
+  Complemento = AEndereco.Complemento;
+  Bairro = AEndereco.Bairro;
+  Cidade = AEndereco.Cidade;
+  Estado = AEndereco.Estado;
+  CEP = AEndereco.CEP;
+  EMail = AEndereco.EMail;
+}
+
+void TfvlBanco::Assign(const TfvlBanco& ABanco) {
+  SetCodigo(ABanco.Codigo());
+}
+
+void TfvlBanco::SetCodigo(const QString& Value) {
+  QString codigo = AjustarTexto(Value, 3, false, QLatin1Char('0'));
+  if (codigo == QLatin1String("000")) codigo.clear();
+  if (codigo != m_codigo) m_codigo = codigo;
+}
+
+QString TfvlBanco::Digito() const {
+  if (m_codigo.isEmpty()) return {};
+  return CalcularModulo11(m_codigo, 9, false);
+}
+
+QString TfvlBanco::Nome() const {
+  const QString codigo =
+      bankslip::MapearCodigoBanco(AjustarTexto(m_codigo, 3, false, QLatin1Char('0')));
+  bankslip::BankCall call;
+  bankslip::DispatchBank(codigo, QStringLiteral("GetNomeBanco"), call,
+                         QStringLiteral("O banco %1 não está disponível"),
+                         QStringLiteral("O nome do banco %1 não está disponível"));
+  return call.Texto;
+}
+
+void TfvlContaBancaria::Assign(const TfvlContaBancaria& AContaBancaria) {
+  Banco.Assign(AContaBancaria.Banco);
+  CodigoAgencia = AContaBancaria.CodigoAgencia;
+  DigitoAgencia = AContaBancaria.DigitoAgencia;
+  PostoAgencia = AContaBancaria.PostoAgencia;
+  NumeroConta = AContaBancaria.NumeroConta;
+  DigitoConta = AContaBancaria.DigitoConta;
+  NomeCliente = AContaBancaria.NomeCliente;
+  TipoConta = AContaBancaria.TipoConta;
+  UsoBanco = AContaBancaria.UsoBanco;
+  TipoContrato = AContaBancaria.TipoContrato;
+  NumeroContrato = AContaBancaria.NumeroContrato;
+  DigitoContrato = AContaBancaria.DigitoContrato;
+}
+
+void TfvlPessoa::Assign(const TfvlPessoa& APessoa) {
+  TipoInscricao = APessoa.TipoInscricao;
+  NumeroCPFCGC = APessoa.NumeroCPFCGC;
+  Nome = APessoa.Nome;
+  EnderecoCedente = APessoa.EnderecoCedente;
+  RazaoSocial = APessoa.RazaoSocial;
+  Endereco.Assign(APessoa.Endereco);
+  ContaBancaria.Assign(APessoa.ContaBancaria);
+}
+
+void TfvlCedente::Assign(const TfvlCedente& ACedente) {
+  TfvlPessoa::Assign(ACedente);
+  CodigoConvenio = ACedente.CodigoConvenio;
+  CodigoCedente = ACedente.CodigoCedente;
+  DigitoCodigoCedente = ACedente.DigitoCodigoCedente;
+  LinhaDigitavelRecibPagador = ACedente.LinhaDigitavelRecibPagador;
+  Cedente7posicoes = ACedente.Cedente7posicoes;
+}
+
+TfvlTitulo::TfvlTitulo(QObject* AOwner)
+    : QObject(AOwner),
+      LocalPagamento(QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO")) {}
+
+TfvlTitulo::~TfvlTitulo() = default;
+
+void TfvlTitulo::Assign(const TfvlTitulo& ATitulo) {
+  OcorrenciaOriginal = ATitulo.OcorrenciaOriginal;
+  TipoOcorrencia = ATitulo.TipoOcorrencia;
+  MotivoRejeicaoComando = ATitulo.MotivoRejeicaoComando;
+  Cedente.Assign(ATitulo.Cedente);
+  Sacado.Assign(ATitulo.Sacado);
+  SacadoAvalista.Assign(ATitulo.SacadoAvalista);
+  LocalPagamento = ATitulo.LocalPagamento;
+  SeuNumero = ATitulo.SeuNumero;
+  NossoNumero = ATitulo.NossoNumero;
+  NumeroDocumento = ATitulo.NumeroDocumento;
+  Carteira = ATitulo.Carteira;
+  AceiteDocumento = ATitulo.AceiteDocumento;
+  ImprimeComprovanteEntrega = ATitulo.ImprimeComprovanteEntrega;
+  ImprimeFichaRegistro = ATitulo.ImprimeFichaRegistro;
+  EspecieDocumento = ATitulo.EspecieDocumento;
+  DataProcessamento = ATitulo.DataProcessamento;
+  DataDocumento = ATitulo.DataDocumento;
+  DataVencimento = ATitulo.DataVencimento;
+  DataOcorrencia = ATitulo.DataOcorrencia;
+  DataCredito = ATitulo.DataCredito;
+  DataAbatimento = ATitulo.DataAbatimento;
+  DataDesconto = ATitulo.DataDesconto;
+  DataMoraJuros = ATitulo.DataMoraJuros;
+  DataProtesto = ATitulo.DataProtesto;
+  DataBaixa = ATitulo.DataBaixa;
+  ValorDocumento = ATitulo.ValorDocumento;
+  ValorDespesaCobranca = ATitulo.ValorDespesaCobranca;
+  ValorAbatimento = ATitulo.ValorAbatimento;
+  ValorDesconto = ATitulo.ValorDesconto;
+  ValorMoraJuros = ATitulo.ValorMoraJuros;
+  ValorIOF = ATitulo.ValorIOF;
+  ValorOutrasDespesas = ATitulo.ValorOutrasDespesas;
+  ValorOutrosCreditos = ATitulo.ValorOutrosCreditos;
+  Instrucoes = ATitulo.Instrucoes;
+  EmissaoBoleto = ATitulo.EmissaoBoleto;
+  DescontoAbatimento = ATitulo.DescontoAbatimento;
+  ValorCobrado = ATitulo.ValorCobrado;
+  Parcela = ATitulo.Parcela;
+  TipoIdentificadorBoleto = ATitulo.TipoIdentificadorBoleto;
+  CobrancaRegistrada = ATitulo.CobrancaRegistrada;
+  GeraObsevacaoPadraoVariaveis = ATitulo.GeraObsevacaoPadraoVariaveis;
+}
+
+QString TfvlTitulo::CalcularDigitoNossoNumero() const {
+  bankslip::BankCall call;
+  call.ATitulo = const_cast<TfvlTitulo*>(this);
+  bankslip::DispatchBank(
+      bankslip::CodigoBancoTitulo(*this), QStringLiteral("CalcularDigitoNossoNumero"), call,
+      QStringLiteral("Os boletos para o banco %1 não estão disponíveis"),
+      QStringLiteral("O cálculo do dígito do nosso número para o banco %1 não está disponível"));
+  return call.Texto;
+}
+
+std::unique_ptr<TfvlCobCodBar> TfvlTitulo::CodigoBarra() {
+  const QString fitted =
+      AjustarTexto(Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0'));
+  const QString banco = bankslip::MapearCodigoBanco(fitted);
+  const QString fator =
+      AjustarTexto(ObterFatorVencimento(DataVencimento), 4, false, QLatin1Char('0'));
+  const QString valor = ValorCodigoBarra(ValorDocumento);
+
+  bankslip::BankCall call;
+  call.ATitulo = this;
+  bankslip::DispatchBank(
+      banco, QStringLiteral("GetCampoLivreCodigoBarra"), call,
+      QStringLiteral("Os boletos para o banco %1 não estão disponíveis"),
+      QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível"));
+  const QString& campoLivre = call.Texto;
+
+  const QString codigo = banco + QLatin1Char('9') + fator + valor + campoLivre;
+  if (bankslip::GuardaChaveASBACE(fitted))
+    ChaveASBACE = campoLivre;
+  else
+    ChaveASBACE.clear();
+
+  QString digito = CalcularModulo11(codigo, 9, false);
+  if (digito == QLatin1String("0")) digito = QStringLiteral("1");
+  return std::make_unique<TfvlCobCodBar>(codigo.left(4) + digito + codigo.mid(4));
+}
+
+void TfvlTitulo::Visualizar() {
+  RequireSlipOutput().Visualizar(*this);
+}
+
+void TfvlTitulo::Imprimir() {
+  RequireSlipOutput().Imprimir(*this);
+}
+
+QString TfvlTitulo::GerarPDF(const QString& Operacao, const QString& OrigemGeracao,
+                             TStringList& MensagemInstrucao) {
+  return RequireSlipOutput().GerarPDF(*this, Operacao, OrigemGeracao, MensagemInstrucao);
+}
+
+QImage TfvlTitulo::ImagemBoleto() {
+  return RequireSlipOutput().ImagemBoleto(*this);
+}
+
+QImage TfvlTitulo::ImagemFichaCompensacao() {
+  return RequireSlipOutput().ImagemFichaCompensacao(*this);
+}
+
+QString TfvlTitulo::ModuloHsbc(const QString& Valor1, const QString& Valor2,
+                               const QString& Valor3) const {
+  return FloatToStr(StrToFloat(Valor1) + StrToFloat(Valor2) + StrToFloat(Valor3));
+}
+
+int TfvlTituloList::Add(const TfvlTitulo& ATitulo) {
+  auto copy = std::make_unique<TfvlTitulo>();
+  copy->Assign(ATitulo);
+  m_items.push_back(std::move(copy));
+  return Count() - 1;
+}
+
+void TfvlTituloList::CheckIndex(int Index, int Limit) const {
+  if (Index < 0 || Index >= Limit)
+    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(Index));
+}
+
+void TfvlTituloList::Insert(int Index, std::unique_ptr<TfvlTitulo> ATitulo) {
+  CheckIndex(Index, Count() + 1);
+  RequireTitulo(ATitulo.get());
+  ATitulo->setParent(nullptr);
+  m_items.insert(m_items.begin() + Index, std::move(ATitulo));
+}
+
+void TfvlTituloList::RequireTitulo(const TfvlTitulo* ATitulo) {
+  if (!ATitulo) throw Exception(QStringLiteral("A lista de títulos não aceita um título nulo"));
+}
+
+TfvlTitulo& TfvlTituloList::Items(int Index) const {
+  CheckIndex(Index, Count());
+  return *m_items[size_t(Index)];
+}
+
+void TfvlTituloList::SetItems(int Index, std::unique_ptr<TfvlTitulo> ATitulo) {
+  CheckIndex(Index, Count());
+  RequireTitulo(ATitulo.get());
+  auto& slot = m_items[size_t(Index)];
+  if (slot.get() == ATitulo.get()) {
+    (void)ATitulo.release();  // already ours: keep one owner
+    return;
+  }
+  ATitulo->setParent(nullptr);
+  slot = std::move(ATitulo);
+}
+
+int TfvlTituloList::IndexOf(const TfvlTitulo* ATitulo) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (m_items[size_t(i)].get() == ATitulo) return i;
+  }
+  return -1;
+}
+
+int TfvlTituloList::Remove(const TfvlTitulo* ATitulo) {
+  const int index = IndexOf(ATitulo);
+  if (index >= 0) m_items.erase(m_items.begin() + index);
+  return index;
+}
+
+void TfvlTituloList::Delete(int Index) {
+  CheckIndex(Index, Count());
+  m_items.erase(m_items.begin() + Index);
+}
