@@ -1,0 +1,76 @@
+#pragma once
+
+#include "soap/Flags.h"
+#include "soap/TypeInfo.h"
+
+#include <QHash>
+#include <QString>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace soap {
+class Journal;
+
+struct PropertyEntry {
+  QString name;
+  QString externalText;  // [ArrayItemName="fields"]
+};
+
+struct RemotableTypeEntry {
+  const TypeInfo* type = nullptr;
+  bool isClass = false;  // RegisterXSClass; otherwise RegisterXSInfo or built in
+  QString uri;
+  QString name;
+  QString externalName;
+  bool isScalar = false;
+  MultiRefOption multiRef = MultiRefOption::Default;
+  std::vector<PropertyEntry> properties;
+
+  const QString& XmlName() const { return externalName.isEmpty() ? name : externalName; }
+};
+}  // namespace soap
+
+// Classes, arrays and enumerations with their XML names. Resolution answers from the first
+// registered entry in every direction. Each operation holds the registry's lock.
+class TRemotableTypeRegistry {
+ public:
+  explicit TRemotableTypeRegistry(soap::Journal* journal = nullptr);
+
+  // An empty name stands for the type's own name.
+  void RegisterXSClass(const soap::TypeInfo& cls, const QString& uri, const QString& name = {},
+                       const QString& externalName = {}, bool isScalar = false,
+                       soap::MultiRefOption multiRef = soap::MultiRefOption::Default);
+  void RegisterXSInfo(const soap::TypeInfo& info, const QString& uri, const QString& name = {},
+                      const QString& externalName = {});
+  // Appends to the type's first entry; ignored while the type has none.
+  void RegisterExternalPropName(const soap::TypeInfo& info, const QString& internalName,
+                                const QString& externalText);
+
+  // Class -> namespace and XML name of its first entry.
+  bool ClassToURI(const soap::TypeInfo& cls, QString& uri, QString& name) const;
+  // Namespace and XML name -> the first registered class, or none.
+  const soap::TypeInfo* URIToClass(const QString& uri, const QString& name) const;
+  // Array, enumeration, named or built-in type -> namespace and XML name of its first entry.
+  bool TypeInfoToXSD(const soap::TypeInfo& info, QString& uri, QString& name) const;
+  // Namespace and XML name -> the first registered array, enumeration or built-in type.
+  const soap::TypeInfo* XSDToTypeInfo(const QString& uri, const QString& name) const;
+  // External text of a property's first entry; empty when none is registered.
+  QString GetExternalPropName(const soap::TypeInfo& info, const QString& internalName) const;
+
+  const soap::RemotableTypeEntry* FirstEntry(const soap::TypeInfo& info) const;
+  const std::vector<soap::RemotableTypeEntry>& Entries() const { return m_entries; }
+  int BuiltInCount() const { return m_builtIns; }
+
+ private:
+  bool addEntry(soap::RemotableTypeEntry entry);
+
+  soap::Journal* m_journal;
+  mutable std::mutex m_lock;
+  std::vector<soap::RemotableTypeEntry> m_entries;
+  std::unordered_map<const soap::TypeInfo*, std::vector<size_t>> m_byType;
+  QHash<QString, size_t> m_classByXml;  // "uri\0name" -> first class entry
+  QHash<QString, size_t> m_infoByXml;   // "uri\0name" -> first non-class entry
+  int m_builtIns = 0;
+};

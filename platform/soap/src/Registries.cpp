@@ -1,0 +1,16 @@
+#include "soap/Registries.h"
+
+namespace soap {
+Registries& PluginRegistries() {
+  static Registries registries;
+  return registries;
+}
+}  // namespace soap
+
+TInvokableClassRegistry& InvRegistry() {
+  return soap::PluginRegistries().invokable;
+}
+
+TRemotableTypeRegistry& RemClassRegistry() {
+  return soap::PluginRegistries().types;
+}
