@@ -1,0 +1,78 @@
+// Cooperative banks: SICREDI (748) and SICOOB (756).
+
+#include "bancos/fvlCobBancos.h"
+#include "bancos/fvlCobRegras.h"
+
+using namespace bankslip::regras;
+
+namespace {
+
+// Issuer code 5, or the account 5 when the issuer code is all zeros.
+QString Cedente748(const TfvlTitulo& t) {
+  const QString ced = Ced(t, 5);
+  return ced == QLatin1String("00000") ? NumeroConta(t, 5) : ced;
+}
+
+QString CedenteSicoob(const TfvlTitulo& t) {
+  return Z(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);
+}
+
+}  // namespace
+
+QString TfvlBanco748::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
+  return CalcularModulo11(Agencia(t) + Z(Conta(t).PostoAgencia, 2) + Cedente748(t) + Nosso(t, 8),
+                          9);
+}
+
+QString TfvlBanco748::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
+  const QString campo = (t.CobrancaRegistrada == 1 ? "1" : "3") + Carteira(t, 1) +
+                        Z(t.NossoNumero + CalcularDigitoNossoNumero(t), 9) + Agencia(t) +
+                        Z(Conta(t).PostoAgencia, 2) + Cedente748(t) + "10";
+  return campo + CalcularModulo11(campo, 9);
+}
+
+void TfvlBanco748::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
+                                  QString& ANossoNumero, QString& ACarteira,
+                                  QString& AEspecieDocumento, QString& AUsoBanco) {
+  const TfvlContaBancaria& c = Conta(t);
+  AAgenciaCodigoCedente = Agencia(t) + "." + c.PostoAgencia + "." + Ced(t, 5);
+  ANossoNumero = Z(t.NossoNumero.left(2), 2) + "/" + Z(t.NossoNumero.mid(2, 6), 6) + "-" +
+                 CalcularDigitoNossoNumero(t);
+  ACarteira = Carteira(t, 3);
+  AEspecieDocumento = QStringLiteral("DM");
+  if (Preenchido(c.UsoBanco)) AUsoBanco = Z(c.UsoBanco, 7);
+}
+
+QString TfvlBanco756::CalcularDigitoSicoob(const QString& AAgencia, const QString& ACliente,
+                                           const QString& ANossoNumero) {
+  static constexpr int kPesos[4] = {3, 1, 9, 7};
+  const QString digitos = Z(AAgencia, 4) + Z(ACliente, 10) + Z(ANossoNumero, 7);
+  int soma = 0;
+  for (qsizetype i = 0; i < digitos.size(); ++i)
+    soma += bankslip::DigitValue(digitos[i]) * kPesos[i % 4];
+  const int d = 11 - soma % 11;
+  return QString::number(d > 9 ? 0 : d);
+}
+
+QString TfvlBanco756::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
+  return CalcularDigitoSicoob(Agencia(t), Ced(t, 9) + Z(t.Cedente.DigitoCodigoCedente, 1),
+                              Nosso(t, 7));
+}
+
+QString TfvlBanco756::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
+  return Carteira(t, 1) + Agencia(t) + Carteira(t, 2) + CedenteSicoob(t) +
+         Z(t.Cedente.DigitoCodigoCedente, 1) + Nosso(t, 7) + Z(CalcularDigitoNossoNumero(t), 1) +
+         LZ(t.Parcela, 3);
+}
+
+void TfvlBanco756::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
+                                  QString& ANossoNumero, QString& ACarteira,
+                                  QString& AEspecieDocumento, QString& AUsoBanco) {
+  const TfvlContaBancaria& c = Conta(t);
+  AAgenciaCodigoCedente = Agencia(t) + "/" + CedenteSicoob(t) + t.Cedente.DigitoCodigoCedente;
+  ANossoNumero = Nosso(t, 7);
+  if (c.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + CalcularDigitoNossoNumero(t);
+  ACarteira = Carteira(t, 1);
+  AEspecieDocumento = QStringLiteral("DM");
+  AUsoBanco = Trim(c.UsoBanco);
+}
