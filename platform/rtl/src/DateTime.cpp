@@ -1,119 +1,247 @@
 #include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+
+#include <cmath>
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+const int64_t kEpochJulian = kEpoch.toJulianDay();
+constexpr int64_t kMSecsPerDay = 86400000;
+
+// Whole days and milliseconds of the time, rounded to the millisecond as the class library
+// does (a time of 23:59:59.9999 becomes the next day).
+struct Stamp {
+  int64_t days;
+  int64_t msecs;
+};
+
+Stamp toStamp(TDateTime value) {
+  const int64_t total = std::llround(value.Value() * double(kMSecsPerDay));
+  return {total / kMSecsPerDay, std::llabs(total) % kMSecsPerDay};
+}
+
+QDate dateOfDays(int64_t days) {
+  return QDate::fromJulianDay(kEpochJulian + days);
+}
+
+TDateTime combine(double date, double time) {
+  // Before the epoch the time fraction counts away from zero.
+  return TDateTime(date < 0 ? date - time : date + time);
+}
+
+double datePart(TDateTime v) {
+  return double(toStamp(v).days);
+}
+double timePart(TDateTime v) {
+  return double(toStamp(v).msecs) / double(kMSecsPerDay);
+}
+
+TDateTime fromDateKeepingTime(const QDate& date, TDateTime original) {
+  return combine(double(date.toJulianDay() - kEpochJulian), timePart(original));
+}
+
+}  // namespace
 
 QDateTime TDateTime::ToQDateTime() const {
-  return {};
+  return QDateTime(ToQDate(), ToQTime());
 }
+
 QDate TDateTime::ToQDate() const {
-  return {};
+  return dateOfDays(toStamp(*this).days);
 }
+
 QTime TDateTime::ToQTime() const {
-  return {};
+  return QTime::fromMSecsSinceStartOfDay(int(toStamp(*this).msecs));
 }
-TDateTime TDateTime::FromQDateTime(const QDateTime&) {
-  return {};
+
+TDateTime TDateTime::FromQDateTime(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  const TDateTime date = FromQDate(value.date());
+  return combine(date.Value(), FromQTime(value.time()).Value());
 }
-TDateTime TDateTime::FromQDate(const QDate&) {
-  return {};
+
+TDateTime TDateTime::FromQDate(const QDate& value) {
+  if (!value.isValid()) return {};
+  return TDateTime(double(value.toJulianDay() - kEpochJulian));
 }
-TDateTime TDateTime::FromQTime(const QTime&) {
-  return {};
+
+TDateTime TDateTime::FromQTime(const QTime& value) {
+  if (!value.isValid()) return {};
+  return TDateTime(double(value.msecsSinceStartOfDay()) / double(kMSecsPerDay));
 }
-TDateTime EncodeDate(int, int, int) {
-  return {};
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInAMonth(year, month)) {
+    return false;
+  }
+  result = TDateTime::FromQDate(QDate(year, month, day));
+  return true;
 }
-bool TryEncodeDate(int, int, int, TDateTime&) {
-  return false;
+
+TDateTime EncodeDate(int year, int month, int day) {
+  TDateTime result;
+  if (!TryEncodeDate(year, month, day, result)) {
+    throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+  }
+  return result;
 }
-TDateTime EncodeTime(int, int, int, int) {
-  return {};
+
+bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& result) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
+      msec > 999) {
+    return false;
+  }
+  const int64_t ms = ((int64_t(hour) * 60 + minute) * 60 + second) * 1000 + msec;
+  result = TDateTime(double(ms) / double(kMSecsPerDay));
+  return true;
 }
-bool TryEncodeTime(int, int, int, int, TDateTime&) {
-  return false;
+
+TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+  TDateTime result;
+  if (!TryEncodeTime(hour, minute, second, msec, result)) {
+    throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+  }
+  return result;
 }
-TDateTime EncodeDateTime(int, int, int, int, int, int, int) {
-  return {};
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+  return combine(EncodeDate(year, month, day).Value(),
+                 EncodeTime(hour, minute, second, msec).Value());
 }
-void DecodeDate(TDateTime, int&, int&, int&) {}
-void DecodeTime(TDateTime, int&, int&, int&, int&) {}
-void DecodeDateTime(TDateTime, int&, int&, int&, int&, int&, int&, int&) {}
+
+void DecodeDate(TDateTime value, int& year, int& month, int& day) {
+  const QDate d = value.ToQDate();
+  year = d.year();
+  month = d.month();
+  day = d.day();
+}
+
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec) {
+  const int64_t ms = toStamp(value).msecs;
+  hour = int(ms / 3600000);
+  minute = int(ms / 60000 % 60);
+  second = int(ms / 1000 % 60);
+  msec = int(ms % 1000);
+}
+
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
+                    int& second, int& msec) {
+  DecodeDate(value, year, month, day);
+  DecodeTime(value, hour, minute, second, msec);
+}
+
 TDateTime Now() {
-  return {};
+  return TDateTime::FromQDateTime(QDateTime::currentDateTime());
 }
 TDateTime Date() {
-  return {};
+  return TDateTime::FromQDate(QDate::currentDate());
 }
 TDateTime Time() {
-  return {};
+  return TDateTime::FromQTime(QTime::currentTime());
 }
-TDateTime DateOf(TDateTime v) {
-  return v;
+
+TDateTime DateOf(TDateTime value) {
+  return TDateTime(datePart(value));
 }
-TDateTime TimeOf(TDateTime v) {
-  return v;
+TDateTime TimeOf(TDateTime value) {
+  return TDateTime(timePart(value));
 }
-TDateTime IncDay(TDateTime v, int) {
-  return v;
+
+TDateTime IncDay(TDateTime value, int days) {
+  return value + days;
 }
-TDateTime IncMonth(TDateTime v, int) {
-  return v;
+
+TDateTime IncMonth(TDateTime value, int months) {
+  const QDate d = value.ToQDate();
+  int total = d.year() * 12 + (d.month() - 1) + months;
+  const int year = total / 12;
+  const int month = total % 12 + 1;
+  const int day = std::min(d.day(), DaysInAMonth(year, month));
+  return fromDateKeepingTime(QDate(year, month, day), value);
 }
-TDateTime IncYear(TDateTime v, int) {
-  return v;
+
+TDateTime IncYear(TDateTime value, int years) {
+  return IncMonth(value, years * 12);
 }
-TDateTime IncHour(TDateTime v, int64_t) {
-  return v;
+
+TDateTime IncHour(TDateTime value, int64_t hours) {
+  return IncMinute(value, hours * 60);
 }
-TDateTime IncMinute(TDateTime v, int64_t) {
-  return v;
+TDateTime IncMinute(TDateTime value, int64_t minutes) {
+  return IncSecond(value, minutes * 60);
 }
-TDateTime IncSecond(TDateTime v, int64_t) {
-  return v;
+
+TDateTime IncSecond(TDateTime value, int64_t seconds) {
+  // On a linear millisecond count, so that times before the epoch move the right way.
+  const Stamp s = toStamp(value);
+  const int64_t linear = s.days * kMSecsPerDay + s.msecs + seconds * 1000;
+  int64_t days = linear / kMSecsPerDay;
+  if (linear % kMSecsPerDay < 0) --days;
+  return combine(double(days), double(linear - days * kMSecsPerDay) / double(kMSecsPerDay));
 }
-int DayOfWeek(TDateTime) {
-  return 0;
+
+int DayOfWeek(TDateTime value) {
+  return value.ToQDate().dayOfWeek() % 7 + 1;
 }
-int DayOfTheWeek(TDateTime) {
-  return 0;
+int DayOfTheWeek(TDateTime value) {
+  return value.ToQDate().dayOfWeek();
 }
-int YearOf(TDateTime) {
-  return 0;
+int YearOf(TDateTime value) {
+  return value.ToQDate().year();
 }
-int MonthOf(TDateTime) {
-  return 0;
+int MonthOf(TDateTime value) {
+  return value.ToQDate().month();
 }
-int DayOf(TDateTime) {
-  return 0;
+int DayOf(TDateTime value) {
+  return value.ToQDate().day();
 }
-int HourOf(TDateTime) {
-  return 0;
+int HourOf(TDateTime value) {
+  return int(toStamp(value).msecs / 3600000);
 }
-int MinuteOf(TDateTime) {
-  return 0;
+int MinuteOf(TDateTime value) {
+  return int(toStamp(value).msecs / 60000 % 60);
 }
-int SecondOf(TDateTime) {
-  return 0;
+int SecondOf(TDateTime value) {
+  return int(toStamp(value).msecs / 1000 % 60);
 }
-int DayOfTheYear(TDateTime) {
-  return 0;
+int DayOfTheYear(TDateTime value) {
+  return value.ToQDate().dayOfYear();
 }
-bool IsLeapYear(int) {
-  return false;
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
-int DaysInAMonth(int, int) {
-  return 0;
+
+int DaysInAMonth(int year, int month) {
+  static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
-int DaysInMonth(TDateTime) {
-  return 0;
+
+int DaysInMonth(TDateTime value) {
+  const QDate d = value.ToQDate();
+  return DaysInAMonth(d.year(), d.month());
 }
-TDateTime StartOfTheMonth(TDateTime v) {
-  return v;
+
+TDateTime StartOfTheMonth(TDateTime value) {
+  const QDate d = value.ToQDate();
+  return TDateTime::FromQDate(QDate(d.year(), d.month(), 1));
 }
-TDateTime EndOfTheMonth(TDateTime v) {
-  return v;
+
+TDateTime EndOfTheMonth(TDateTime value) {
+  const QDate d = value.ToQDate();
+  const QDate last(d.year(), d.month(), DaysInAMonth(d.year(), d.month()));
+  return combine(TDateTime::FromQDate(last).Value(), EncodeTime(23, 59, 59, 999).Value());
 }
-int DaysBetween(TDateTime, TDateTime) {
-  return 0;
+
+int DaysBetween(TDateTime a, TDateTime b) {
+  const int64_t ms = std::llabs(std::llround(a.Value() * double(kMSecsPerDay)) -
+                                std::llround(b.Value() * double(kMSecsPerDay)));
+  return int(ms / kMSecsPerDay);
 }
-bool SameDate(TDateTime, TDateTime) {
-  return false;
+
+bool SameDate(TDateTime a, TDateTime b) {
+  return toStamp(a).days == toStamp(b).days;
 }

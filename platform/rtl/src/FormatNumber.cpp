@@ -1,65 +1,641 @@
+#include "NumberFormat.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
-QString FormatFloat(const QString&, double, const TFormatSettings&) {
+#include <QHash>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace rtl {
+
+namespace {
+
+// Significant digits the class library keeps from a double before it rounds for display.
+constexpr int kFloatPrecision = 15;
+
+enum class ItemKind { Digit, Literal };
+
+struct Item {
+  ItemKind kind;
+  QString text;  // literal text
+};
+
+// One section of a number format, parsed once.
+struct Section {
+  std::vector<Item> intItems;   // before the decimal point
+  std::vector<Item> fracItems;  // after it
+  std::vector<Item> tailItems;  // after the exponent
+  int intPlaceholders = 0;
+  int minIntDigits = 0;  // placeholders from the first '0' to the point
+  int minDecimals = 0;   // up to the last '0' after the point
+  int maxDecimals = 0;
+  bool hasPoint = false;
+  bool thousands = false;
+  bool scientific = false;
+  bool expSignAlways = false;
+  int expDigits = 0;
+  bool empty = true;
+};
+
+struct ParsedFormat {
+  std::vector<Section> sections;
+};
+
+void appendLiteral(std::vector<Item>& items, QChar c) {
+  if (!items.empty() && items.back().kind == ItemKind::Literal) {
+    items.back().text.append(c);
+  } else {
+    items.push_back({ItemKind::Literal, QString(c)});
+  }
+}
+
+void appendLiteral(std::vector<Item>& items, const QString& s) {
+  if (s.isEmpty()) return;
+  if (!items.empty() && items.back().kind == ItemKind::Literal) {
+    items.back().text.append(s);
+  } else {
+    items.push_back({ItemKind::Literal, s});
+  }
+}
+
+Section parseSection(QStringView src) {
+  Section sec;
+  sec.empty = src.isEmpty();
+  enum { IntPart, FracPart, Tail } part = IntPart;
+  int firstZero = -1;
+  int lastFracZero = -1;
+  auto items = [&]() -> std::vector<Item>& {
+    return part == IntPart ? sec.intItems : part == FracPart ? sec.fracItems : sec.tailItems;
+  };
+  for (qsizetype i = 0; i < src.size(); ++i) {
+    const QChar c = src[i];
+    if (part == Tail) {
+      if (c == u'\'' || c == u'"') {
+        const qsizetype close = src.indexOf(c, i + 1);
+        const qsizetype stop = close < 0 ? src.size() : close;
+        appendLiteral(items(), src.mid(i + 1, stop - i - 1).toString());
+        i = stop;
+      } else {
+        appendLiteral(items(), c);
+      }
+      continue;
+    }
+    switch (c.unicode()) {
+      case u'0':
+      case u'#':
+        if (part == IntPart) {
+          if (c == u'0' && firstZero < 0) firstZero = sec.intPlaceholders;
+          ++sec.intPlaceholders;
+        } else {
+          if (c == u'0') lastFracZero = sec.maxDecimals;
+          ++sec.maxDecimals;
+        }
+        items().push_back({ItemKind::Digit, {}});
+        break;
+      case u'.':
+        if (part == IntPart) {
+          part = FracPart;
+          sec.hasPoint = true;
+        }
+        break;
+      case u',':
+        sec.thousands = true;
+        break;
+      case u'E':
+      case u'e':
+        if (i + 1 < src.size() && (src[i + 1] == u'+' || src[i + 1] == u'-')) {
+          sec.scientific = true;
+          sec.expSignAlways = src[i + 1] == u'+';
+          i += 2;
+          while (i < src.size() && src[i] == u'0' && sec.expDigits < 4) {
+            ++sec.expDigits;
+            ++i;
+          }
+          --i;
+          part = Tail;
+        } else {
+          appendLiteral(items(), c);
+        }
+        break;
+      case u'\'':
+      case u'"': {
+        const qsizetype close = src.indexOf(c, i + 1);
+        const qsizetype stop = close < 0 ? src.size() : close;
+        appendLiteral(items(), src.mid(i + 1, stop - i - 1).toString());
+        i = stop;
+        break;
+      }
+      case u'\\':
+        if (i + 1 < src.size()) appendLiteral(items(), src[++i]);
+        break;
+      default:
+        appendLiteral(items(), c);
+    }
+  }
+  sec.minIntDigits = firstZero < 0 ? 0 : sec.intPlaceholders - firstZero;
+  sec.minDecimals = lastFracZero + 1;
+  return sec;
+}
+
+ParsedFormat parseFormat(const QString& format) {
+  ParsedFormat parsed;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= format.size(); ++i) {
+    if (i == format.size() || format[i] == u';') {
+      parsed.sections.push_back(parseSection(QStringView(format).mid(start, i - start)));
+      start = i + 1;
+      if (parsed.sections.size() == 3) break;
+      continue;
+    }
+    const QChar c = format[i];
+    if (c == u'\'' || c == u'"') {
+      const qsizetype close = format.indexOf(c, i + 1);
+      i = close < 0 ? format.size() - 1 : close;
+    }
+  }
+  return parsed;
+}
+
+// Formats are few and reused on every row of a report: parse each one once per thread.
+const ParsedFormat& cachedFormat(const QString& format) {
+  thread_local QHash<QString, ParsedFormat> cache;
+  auto it = cache.constFind(format);
+  if (it != cache.constEnd()) return *it;
+  if (cache.size() > 512) cache.clear();
+  return *cache.insert(format, parseFormat(format));
+}
+
+void appendExponent(QString& out, int exponent, const Section& sec) {
+  out.append(u'E');
+  if (exponent < 0) {
+    out.append(u'-');
+  } else if (sec.expSignAlways) {
+    out.append(u'+');
+  }
+  QString digits = QString::number(std::abs(exponent));
+  if (digits.size() < sec.expDigits) out.append(QString(sec.expDigits - digits.size(), u'0'));
+  out.append(digits);
+}
+
+QString render(const Section& sec, const Decimal& value, bool minus,
+               const TFormatSettings& settings) {
+  // Integer and fraction digits of the rounded value.
+  std::string intDigits;
+  std::string fracDigits;
+  int exponent = 0;
+  Decimal v = value;
+  if (sec.scientific) {
+    const int lead = std::max(1, sec.intPlaceholders);
+    if (!v.isZero()) {
+      exponent = v.pointPos - lead;
+      v.pointPos = lead;
+      v.roundTo(sec.maxDecimals);
+      if (v.pointPos > lead) {  // 9.99 -> 10.0: renormalise
+        ++exponent;
+        v.pointPos = lead;
+      }
+    }
+  } else {
+    v.roundTo(sec.maxDecimals);
+  }
+  if (!v.isZero()) {
+    const int n = int(v.digits.size());
+    if (v.pointPos > 0) {
+      intDigits = v.digits.substr(0, size_t(std::min(n, v.pointPos)));
+      if (v.pointPos > n) intDigits.append(size_t(v.pointPos - n), '0');
+      if (v.pointPos < n) fracDigits = v.digits.substr(size_t(v.pointPos));
+    } else {
+      fracDigits.assign(size_t(-v.pointPos), '0');
+      fracDigits.append(v.digits);
+    }
+  }
+  if (int(intDigits.size()) < sec.minIntDigits) {
+    intDigits.insert(0, size_t(sec.minIntDigits - int(intDigits.size())), '0');
+  }
+  if (int(fracDigits.size()) < sec.minDecimals) {
+    fracDigits.append(size_t(sec.minDecimals - int(fracDigits.size())), '0');
+  }
+
+  QString out;
+  out.reserve(int(intDigits.size()) * 2 + int(fracDigits.size()) + 8);
+  if (minus) out.append(u'-');
+
+  const QChar thousandSep = settings.ThousandSeparator;
+  const bool group = sec.thousands && !sec.scientific && !thousandSep.isNull();
+  const int n = int(intDigits.size());
+  // Placeholder i shows digit i - (placeholders - n); the first one also shows any excess.
+  const int offset = sec.intPlaceholders - n;
+  int next = 0;  // next integer digit to write
+  auto putDigitsUpTo = [&](int stop) {
+    for (; next < stop; ++next) {
+      out.append(QChar(char16_t(intDigits[size_t(next)])));
+      const int remaining = n - next - 1;
+      if (group && remaining > 0 && remaining % 3 == 0) out.append(thousandSep);
+    }
+  };
+  int placeholder = 0;
+  for (const Item& item : sec.intItems) {
+    if (item.kind == ItemKind::Literal) {
+      out.append(item.text);
+      continue;
+    }
+    putDigitsUpTo(std::max(0, placeholder - offset + 1));
+    ++placeholder;
+  }
+  putDigitsUpTo(n);  // no placeholders at all: the integer part still shows
+
+  if (!fracDigits.empty() || (sec.hasPoint && sec.fracItems.size() > size_t(sec.maxDecimals))) {
+    if (!fracDigits.empty()) out.append(settings.DecimalSeparator);
+    size_t frac = 0;
+    for (const Item& item : sec.fracItems) {
+      if (item.kind == ItemKind::Literal) {
+        out.append(item.text);
+      } else if (frac < fracDigits.size()) {
+        out.append(QChar(char16_t(fracDigits[frac++])));
+      }
+    }
+  }
+  if (sec.scientific) appendExponent(out, v.isZero() ? 0 : exponent, sec);
+  for (const Item& item : sec.tailItems)
+    out.append(item.text);
+  return out;
+}
+
+}  // namespace
+
+QString formatDecimal(const QString& format, Decimal value, const TFormatSettings& settings) {
+  const ParsedFormat& parsed = cachedFormat(format);
+  if (format.isEmpty()) {
+    value.roundToSignificant(kFloatPrecision);
+    QString out;
+    if (value.negative && !value.isZero()) out.append(u'-');
+    appendFixed(out, value, 0, false, settings);
+    return out;
+  }
+  const auto& secs = parsed.sections;
+  auto usable = [&](size_t i) { return i < secs.size() && !secs[i].empty; };
+  size_t index = 0;
+  if (value.negative && usable(1)) index = 1;
+  // The section's own rounding decides whether the value shows as zero.
+  Decimal rounded = value;
+  if (!secs[index].scientific) rounded.roundTo(secs[index].maxDecimals);
+  if (rounded.isZero()) {
+    if (usable(2)) return render(secs[2], Decimal{}, false, settings);
+    index = 0;
+    return render(secs[0], Decimal{}, false, settings);
+  }
+  const bool minus = value.negative && index == 0;
+  return render(secs[index], value, minus, settings);
+}
+
+void appendFixed(QString& out, const Decimal& value, int minDecimals, bool thousands,
+                 const TFormatSettings& settings) {
+  const int n = int(value.digits.size());
+  const int intCount = std::max(0, value.pointPos);
+  if (intCount == 0) {
+    out.append(u'0');
+  } else {
+    for (int i = 0; i < intCount; ++i) {
+      out.append(i < n ? QChar(char16_t(value.digits[size_t(i)])) : QChar(u'0'));
+      const int remaining = intCount - i - 1;
+      if (thousands && remaining > 0 && remaining % 3 == 0 &&
+          !settings.ThousandSeparator.isNull()) {
+        out.append(settings.ThousandSeparator);
+      }
+    }
+  }
+  std::string frac;
+  if (value.pointPos < 0) frac.assign(size_t(-value.pointPos), '0');
+  if (n > intCount) frac.append(value.digits.substr(size_t(intCount)));
+  if (value.isZero()) frac.clear();
+  if (int(frac.size()) < minDecimals) frac.append(size_t(minDecimals - int(frac.size())), '0');
+  if (!frac.empty()) {
+    out.append(settings.DecimalSeparator);
+    for (char c : frac)
+      out.append(QChar(char16_t(c)));
+  }
+}
+
+}  // namespace rtl
+
+using rtl::Decimal;
+
+namespace {
+
+QString nonFinite(double value) {
+  if (std::isnan(value)) return QStringLiteral("NAN");
+  return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+Decimal toDisplayDecimal(double value) {
+  Decimal d = Decimal::fromDouble(value);
+  d.roundToSignificant(rtl::kFloatPrecision);
+  return d;
+}
+
+// "d,dddE+x" with `significant` digits and at least `expDigits` exponent digits.
+QString scientificText(Decimal d, int significant, int expDigits, bool expSign,
+                       const TFormatSettings& settings) {
+  QString out;
+  if (d.negative && !d.isZero()) out.append(u'-');
+  int exponent = 0;
+  if (!d.isZero()) {
+    d.roundToSignificant(significant);
+    exponent = d.pointPos - 1;
+    d.pointPos = 1;
+  }
+  if (d.isZero()) {
+    out.append(u'0');
+  } else {
+    out.append(QChar(char16_t(d.digits[0])));
+    if (d.digits.size() > 1) {
+      out.append(settings.DecimalSeparator);
+      for (size_t i = 1; i < d.digits.size(); ++i)
+        out.append(QChar(char16_t(d.digits[i])));
+    }
+  }
+  out.append(u'E');
+  if (exponent < 0) {
+    out.append(u'-');
+  } else if (expSign) {
+    out.append(u'+');
+  }
+  QString e = QString::number(std::abs(exponent));
+  if (e.size() < expDigits) out.append(QString(expDigits - e.size(), u'0'));
+  out.append(e);
+  return out;
+}
+
+QString currencyText(const QString& amount, bool negative, const TFormatSettings& s) {
+  const QString& c = s.CurrencyString;
+  if (!negative) {
+    switch (s.CurrencyFormat) {
+      case 0:
+        return c + amount;
+      case 1:
+        return amount + c;
+      case 3:
+        return amount + u' ' + c;
+      default:
+        return c + u' ' + amount;
+    }
+  }
+  switch (s.NegCurrFormat) {
+    case 0:
+      return u'(' + c + amount + u')';
+    case 1:
+      return u'-' + c + amount;
+    case 2:
+      return c + u'-' + amount;
+    case 3:
+      return c + amount + u'-';
+    case 4:
+      return u'(' + amount + c + u')';
+    case 5:
+      return u'-' + amount + c;
+    case 6:
+      return amount + u'-' + c;
+    case 7:
+      return amount + c + u'-';
+    case 8:
+      return u'-' + amount + u' ' + c;
+    case 10:
+      return amount + u' ' + c + u'-';
+    case 11:
+      return c + u' ' + amount + u'-';
+    case 12:
+      return c + u' ' + u'-' + amount;
+    case 13:
+      return amount + u'-' + u' ' + c;
+    case 14:
+      return u'(' + c + u' ' + amount + u')';
+    case 15:
+      return u'(' + amount + u' ' + c + u')';
+    default:
+      return u'-' + c + u' ' + amount;
+  }
+}
+
+void throwConvert(const QString& text, const char* kind) {
+  throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(kind)));
+}
+
+// Blanks around, sign, digits with the settings' decimal separator, exponent.
+bool parseFloat(const QString& s, double& value, QChar decimalSeparator) {
+  std::string text;
+  text.reserve(size_t(s.size()));
+  qsizetype i = 0, n = s.size();
+  while (i < n && s[i].unicode() <= u' ')
+    ++i;
+  while (n > i && s[n - 1].unicode() <= u' ')
+    --n;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    if (s[i] == u'-') text.push_back('-');
+    ++i;
+  }
+  int digits = 0;
+  for (; i < n && s[i].isDigit() && s[i].unicode() < 128; ++i, ++digits) {
+    text.push_back(char(s[i].unicode()));
+  }
+  if (i < n && s[i] == decimalSeparator) {
+    text.push_back('.');
+    for (++i; i < n && s[i].unicode() >= u'0' && s[i].unicode() <= u'9'; ++i, ++digits) {
+      text.push_back(char(s[i].unicode()));
+    }
+  }
+  if (digits == 0) return false;
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    text.push_back('e');
+    ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) text.push_back(char(s[i++].unicode()));
+    int expDigits = 0;
+    for (; i < n && s[i].unicode() >= u'0' && s[i].unicode() <= u'9'; ++i, ++expDigits) {
+      text.push_back(char(s[i].unicode()));
+    }
+    if (expDigits == 0) return false;
+  }
+  if (i != n) return false;
+  double v = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (res.ec != std::errc() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+// Leading blanks, sign, decimal digits or "$"/"0x" hex, as the class library's Val.
+bool parseInt64(const QString& s, int64_t& value) {
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  while (i < n && s[i] == u' ')
+    ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+  int base = 10;
+  if (i < n && s[i] == u'$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == n) return false;
+  uint64_t magnitude = 0;
+  const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+  for (; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    int d;
+    if (c >= u'0' && c <= u'9') {
+      d = c - u'0';
+    } else if (base == 16 && c >= u'a' && c <= u'f') {
+      d = c - u'a' + 10;
+    } else if (base == 16 && c >= u'A' && c <= u'F') {
+      d = c - u'A' + 10;
+    } else {
+      return false;
+    }
+    if (magnitude > (limit - uint64_t(d)) / uint64_t(base)) return false;
+    magnitude = magnitude * uint64_t(base) + uint64_t(d);
+  }
+  value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+  return true;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
+  if (!std::isfinite(value)) return nonFinite(value);
+  return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
+}
+
+QString FormatCurr(const QString& format, ::Currency value, const TFormatSettings& settings) {
+  return rtl::formatDecimal(format, Decimal::fromScaled(value.Raw(), 4), settings);
+}
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                    const TFormatSettings& settings) {
+  if (!std::isfinite(value)) return nonFinite(value);
+  precision = std::clamp(precision, 1, 18);
+  digits = std::clamp(digits, 0, 18);
+  Decimal d = Decimal::fromDouble(value);
+  d.roundToSignificant(std::min(precision, 17));
+  switch (format) {
+    case TFloatFormat::ffExponent:
+      return scientificText(d, precision, digits, true, settings);
+    case TFloatFormat::ffGeneral: {
+      if (!d.isZero() && (d.pointPos > precision || d.pointPos < -3)) {
+        return scientificText(d, precision, digits, false, settings);
+      }
+      QString out;
+      if (d.negative && !d.isZero()) out.append(u'-');
+      rtl::appendFixed(out, d, 0, false, settings);
+      return out;
+    }
+    case TFloatFormat::ffFixed:
+    case TFloatFormat::ffNumber:
+    case TFloatFormat::ffCurrency: {
+      if (d.pointPos > precision) return scientificText(d, precision, 0, true, settings);
+      d.roundTo(digits);
+      QString amount;
+      rtl::appendFixed(amount, d, digits, format != TFloatFormat::ffFixed, settings);
+      const bool negative = d.negative && !d.isZero();
+      if (format == TFloatFormat::ffCurrency) return currencyText(amount, negative, settings);
+      return negative ? u'-' + amount : amount;
+    }
+  }
   return {};
 }
-QString FormatCurr(const QString&, ::Currency, const TFormatSettings&) {
-  return {};
+
+QString FloatToStr(double value, const TFormatSettings& settings) {
+  return FloatToStrF(value, TFloatFormat::ffGeneral, rtl::kFloatPrecision, 0, settings);
 }
-QString FloatToStrF(double, TFloatFormat, int, int, const TFormatSettings&) {
-  return {};
+
+QString CurrToStr(::Currency value, const TFormatSettings& settings) {
+  Decimal d = Decimal::fromScaled(value.Raw(), 4);
+  QString out;
+  if (d.negative && !d.isZero()) out.append(u'-');
+  rtl::appendFixed(out, d, 0, false, settings);
+  return out;
 }
-QString FloatToStr(double, const TFormatSettings&) {
-  return {};
-}
-QString CurrToStr(::Currency, const TFormatSettings&) {
-  return {};
-}
+
 QString IntToStr(int64_t value) {
   return QString::number(value);
 }
-QString IntToHex(int64_t, int) {
-  return {};
+
+QString IntToHex(int64_t value, int digits) {
+  QString hex = QString::number(uint64_t(value), 16).toUpper();
+  if (hex.size() < digits) hex.prepend(QString(digits - hex.size(), u'0'));
+  return hex;
 }
-double RoundHalfAway(double value, int) {
-  return value;
+
+double RoundHalfAway(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  Decimal d = toDisplayDecimal(value);
+  d.roundTo(decimals);
+  return d.toDouble();
 }
-double StrToFloat(const QString&, const TFormatSettings&) {
-  return 0;
+
+double StrToFloat(const QString& s, const TFormatSettings& settings) {
+  double v = 0;
+  if (!parseFloat(s, v, settings.DecimalSeparator)) throwConvert(s, "floating point value");
+  return v;
 }
-bool TryStrToFloat(const QString&, double&, const TFormatSettings&) {
-  return false;
+
+bool TryStrToFloat(const QString& s, double& value, const TFormatSettings& settings) {
+  return parseFloat(s, value, settings.DecimalSeparator);
 }
-double StrToFloatDef(const QString&, double def, const TFormatSettings&) {
-  return def;
+
+double StrToFloatDef(const QString& s, double def, const TFormatSettings& settings) {
+  double v = 0;
+  return parseFloat(s, v, settings.DecimalSeparator) ? v : def;
 }
-::Currency StrToCurr(const QString&, const TFormatSettings&) {
-  return {};
+
+bool TryStrToCurr(const QString& s, ::Currency& value, const TFormatSettings& settings) {
+  double v = 0;
+  if (!parseFloat(s, v, settings.DecimalSeparator) || std::fabs(v) > 922337203685477.0) {
+    return false;
+  }
+  value = ::Currency(v);
+  return true;
 }
-bool TryStrToCurr(const QString&, ::Currency&, const TFormatSettings&) {
-  return false;
+
+::Currency StrToCurr(const QString& s, const TFormatSettings& settings) {
+  ::Currency c;
+  if (!TryStrToCurr(s, c, settings)) throwConvert(s, "floating point value");
+  return c;
 }
-int StrToInt(const QString&) {
-  return 0;
+
+bool TryStrToInt64(const QString& s, int64_t& value) {
+  return parseInt64(s, value);
 }
-bool TryStrToInt(const QString&, int&) {
-  return false;
+
+int64_t StrToInt64(const QString& s) {
+  int64_t v = 0;
+  if (!parseInt64(s, v)) throwConvert(s, "integer value");
+  return v;
 }
-int StrToIntDef(const QString&, int def) {
-  return def;
+
+int64_t StrToInt64Def(const QString& s, int64_t def) {
+  int64_t v = 0;
+  return parseInt64(s, v) ? v : def;
 }
-int64_t StrToInt64(const QString&) {
-  return 0;
+
+bool TryStrToInt(const QString& s, int& value) {
+  int64_t v = 0;
+  if (!parseInt64(s, v) || v < INT32_MIN || v > INT32_MAX) return false;
+  value = int(v);
+  return true;
 }
-bool TryStrToInt64(const QString&, int64_t&) {
-  return false;
+
+int StrToInt(const QString& s) {
+  int v = 0;
+  if (!TryStrToInt(s, v)) throwConvert(s, "integer value");
+  return v;
 }
-int64_t StrToInt64Def(const QString&, int64_t def) {
-  return def;
-}
-QString VarToStr(const Variant&) {
-  return {};
-}
-QString VarToStrDef(const Variant&, const QString& def) {
-  return def;
+
+int StrToIntDef(const QString& s, int def) {
+  int v = 0;
+  return TryStrToInt(s, v) ? v : def;
 }
