@@ -1,0 +1,165 @@
+#pragma once
+
+#include "report/Band.h"
+#include "report/Output.h"
+#include "report/PageSetup.h"
+#include "report/PageStore.h"
+#include "rtl/DateTime.h"
+
+#include <QPicture>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+// A banded report: page setup, page bands and a body section of rows; laid out into a page
+// store, then drawn on the screen, a printer or a PDF file.
+class Report {
+ public:
+  explicit Report(QString name = {});
+  ~Report();
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  const QString& name() const { return m_name; }
+  // Title of the preview window and of print jobs.
+  const QString& reportTitle() const { return m_title; }
+  void setReportTitle(const QString& t) { m_title = t; }
+
+  PageSetup& pageSetup() { return m_pageSetup; }
+  const PageSetup& pageSetup() const { return m_pageSetup; }
+  // Width of every band: the paper less the side margins (718 px on A4 portrait, 10 mm margins).
+  double bandWidth() const { return m_pageSetup.printableWidth(); }
+
+  // Body: title, groups, detail, sub-details, summary, on the report's pipeline.
+  Section& body() { return m_body; }
+  Pipeline* pipeline() const { return m_body.pipeline(); }
+  void setPipeline(Pipeline* p) { m_body.setPipeline(p); }
+  Band& title() { return m_body.title(); }
+  Band& detail() { return m_body.detail(); }
+  Band& summary() { return m_body.summary(); }
+  Group& addGroup(const QString& name, const QString& breakField) {
+    return m_body.addGroup(name, breakField);
+  }
+  Band& addSubDetail(const QString& name) { return m_body.addSubDetail(name); }
+  Band& pageHeader();
+  Band& columnHeader();
+  Band& pageFooter();
+  Band* pageHeaderBand() const { return m_pageHeader.get(); }
+  Band* columnHeaderBand() const { return m_columnHeader.get(); }
+  Band* pageFooterBand() const { return m_pageFooter.get(); }
+
+  // Page header on the first page and page footer on the last (both on by default).
+  void setPrintFirstPageHeader(bool v) { m_firstPageHeader = v; }
+  void setPrintLastPageFooter(bool v) { m_lastPageFooter = v; }
+  // Without rows, print the page frame (true) or no page at all (false).
+  void setPrintIfEmpty(bool v) { m_body.setPrintIfEmpty(v); }
+  bool printIfEmpty() const { return m_body.printIfEmpty(); }
+
+  // Lookup by name over every band and element, sub-reports included.
+  Band* band(const QString& name) const;
+  Element* element(const QString& name) const;
+  // The element of that name and type; raises Exception when there is none.
+  template <class T>
+  T& elementAs(const QString& name) const {
+    auto* e = dynamic_cast<T*>(element(name));
+    if (!e) throwMissing(name);
+    return *e;
+  }
+
+  // Runs before the layout starts (each pass).
+  void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }
+  // Runs after the last page was laid out.
+  void setAfterPrint(std::function<void()> handler) { m_afterPrint = std::move(handler); }
+
+  // "page X of Y" in the engine's words; %1 the page, %2 the page count.
+  void setPageSetDescription(const QString& format) { m_pageSetDesc = format; }
+  const QString& pageSetDescription() const { return m_pageSetDesc; }
+  // Fixed print date and time (tests); by default the clock when the layout starts.
+  void setPrintDateTime(std::optional<TDateTime> when) { m_printDateTime = when; }
+
+  // Phase one: lay every page out (two passes when a page count is printed).
+  const PageStore& layout();
+  bool laidOut() const { return m_laidOut; }
+  // Forgets the pages, so the next use lays the report out again.
+  void reset();
+  const PageStore& pages() const { return m_store; }
+  int pageCount();
+  // Phase two: draws page `n` (1-based) on the painter's device, through the one transform.
+  void paintPage(int n, QPainter& painter);
+  QPicture pagePicture(int n);
+  QString dump();
+
+  // Output settings.
+  DeviceType deviceType() const { return m_device; }
+  void setDeviceType(DeviceType d) { m_device = d; }
+  void setDeviceType(const QString& name) { m_device = deviceTypeFromName(name); }
+  bool showPrintDialog() const { return m_showPrintDialog; }
+  void setShowPrintDialog(bool v) { m_showPrintDialog = v; }
+  bool allowPrintToFile() const { return m_allowPrintToFile; }
+  void setAllowPrintToFile(bool v) { m_allowPrintToFile = v; }
+  // File of the print-to-file choice; may hold "($MyDocuments)".
+  const QString& defaultFileName() const { return m_defaultFileName; }
+  void setDefaultFileName(const QString& f) { m_defaultFileName = f; }
+  // File written by the PDF file device.
+  const QString& outputFileName() const { return m_outputFileName; }
+  void setOutputFileName(const QString& f) { m_outputFileName = f; }
+  const QString& printerName() const { return m_printerName; }
+  void setPrinterName(const QString& n) { m_printerName = n; }
+  int copies() const { return m_copies; }
+  void setCopies(int n) { m_copies = n; }
+
+  // Sends the report to its device: the screen previews it; the printer asks the print dialog
+  // first when it is on (the user may choose a file instead); the PDF device writes
+  // `outputFileName`. False when the user cancelled or there was nothing to print.
+  bool print();
+  void preview();
+  // Pages `from`..`to` (1-based, 0 for all) into a PDF file, one page per report page.
+  void writePdf(const QString& fileName, int from = 0, int to = 0);
+  // Pages on a configured printer (any QPrinter, PDF output included), `copies` times.
+  void printOn(QPrinter& printer, int from = 0, int to = 0, int copies = 1);
+  // Prints on the installed printer of that name; raises Exception when there is none.
+  void printToPrinter(const QString& printerName, int from = 0, int to = 0, int copies = 1);
+
+ private:
+  [[noreturn]] static void throwMissing(const QString& name);
+  std::pair<int, int> clampRange(int from, int to);
+
+  QString m_name;
+  QString m_title;
+  PageSetup m_pageSetup;
+  Section m_body;
+  std::unique_ptr<Band> m_pageHeader;
+  std::unique_ptr<Band> m_columnHeader;
+  std::unique_ptr<Band> m_pageFooter;
+  bool m_firstPageHeader = true;
+  bool m_lastPageFooter = true;
+  std::function<void()> m_beforePrint;
+  std::function<void()> m_afterPrint;
+  QString m_pageSetDesc = QStringLiteral("Página %1 de %2");
+  std::optional<TDateTime> m_printDateTime;
+
+  PageStore m_store;
+  bool m_laidOut = false;
+
+  DeviceType m_device = DeviceType::Screen;
+  bool m_showPrintDialog = true;
+  bool m_allowPrintToFile = false;
+  QString m_defaultFileName;
+  QString m_outputFileName;
+  QString m_printerName;
+  int m_copies = 1;
+
+  friend class LayoutEngine;
+};
+
+}  // namespace report
+
+// The banded report as the report forms name its type.
+using TppReport = report::Report;

@@ -1,0 +1,230 @@
+#include "report/Report.h"
+
+#include "LayoutEngine.h"
+#include "rtl/Exceptions.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+
+namespace {
+
+Band* findBand(const Section& section, const QString& name);
+
+Band* findInBand(Band* band, const QString& name) {
+  if (!band) return nullptr;
+  if (band->name().compare(name, Qt::CaseInsensitive) == 0) return band;
+  for (const auto& e : band->elements())
+    if (auto* s = dynamic_cast<SubReport*>(e.get()))
+      if (Band* b = findBand(s->section(), name)) return b;
+  return nullptr;
+}
+
+Band* findBand(const Section& section, const QString& name) {
+  for (Band* b : section.bands())
+    if (Band* found = findInBand(b, name)) return found;
+  return nullptr;
+}
+
+Element* findElement(const Section& section, const QString& name);
+
+Element* findInBand2(const Band* band, const QString& name) {
+  if (!band) return nullptr;
+  if (Element* e = band->find(name)) return e;
+  for (const auto& e : band->elements())
+    if (auto* s = dynamic_cast<SubReport*>(e.get()))
+      if (Element* found = findElement(s->section(), name)) return found;
+  return nullptr;
+}
+
+Element* findElement(const Section& section, const QString& name) {
+  for (Band* b : section.bands())
+    if (Element* e = findInBand2(b, name)) return e;
+  return nullptr;
+}
+
+}  // namespace
+
+Report::Report(QString name) : m_name(std::move(name)) {}
+Report::~Report() = default;
+
+Band& Report::pageHeader() {
+  if (!m_pageHeader)
+    m_pageHeader = std::make_unique<Band>(BandKind::PageHeader, QStringLiteral("PageHeader"));
+  return *m_pageHeader;
+}
+
+Band& Report::columnHeader() {
+  if (!m_columnHeader)
+    m_columnHeader = std::make_unique<Band>(BandKind::ColumnHeader, QStringLiteral("ColumnHeader"));
+  return *m_columnHeader;
+}
+
+Band& Report::pageFooter() {
+  if (!m_pageFooter)
+    m_pageFooter = std::make_unique<Band>(BandKind::PageFooter, QStringLiteral("PageFooter"));
+  return *m_pageFooter;
+}
+
+Band* Report::band(const QString& name) const {
+  for (Band* b : {m_pageHeader.get(), m_columnHeader.get(), m_pageFooter.get()})
+    if (Band* found = findInBand(b, name)) return found;
+  return findBand(m_body, name);
+}
+
+Element* Report::element(const QString& name) const {
+  for (Band* b : {m_pageHeader.get(), m_columnHeader.get(), m_pageFooter.get()})
+    if (Element* e = findInBand2(b, name)) return e;
+  return findElement(m_body, name);
+}
+
+void Report::throwMissing(const QString& name) {
+  throw Exception(QStringLiteral("Report element '%1' not found").arg(name));
+}
+
+const PageStore& Report::layout() {
+  const TDateTime when = m_printDateTime.value_or(Now());
+  const bool twoPasses = printsPageCount(*this);
+  int count = 0;
+  if (twoPasses) {
+    // First pass only counts the pages, for "page X of Y".
+    if (m_beforePrint) m_beforePrint();
+    LayoutEngine pass(*this, m_store, 0, when);
+    pass.run();
+    count = m_store.count();
+  }
+  if (m_beforePrint) m_beforePrint();
+  LayoutEngine engine(*this, m_store, count, when);
+  engine.run();
+  m_laidOut = true;
+  if (m_afterPrint) m_afterPrint();
+  return m_store;
+}
+
+void Report::reset() {
+  m_store.clear();
+  m_laidOut = false;
+}
+
+int Report::pageCount() {
+  if (!m_laidOut) layout();
+  return m_store.count();
+}
+
+void Report::paintPage(int n, QPainter& painter) {
+  if (!m_laidOut) layout();
+  if (n < 1 || n > m_store.count()) return;
+  painter.save();
+  if (painter.device()) painter.setWorldTransform(designToDevice(*painter.device()), true);
+  m_store.paint(n - 1, painter);
+  painter.restore();
+}
+
+QPicture Report::pagePicture(int n) {
+  if (!m_laidOut) layout();
+  if (n < 1 || n > m_store.count())
+    throw Exception(QStringLiteral("Page %1 does not exist").arg(n));
+  return m_store.picture(n - 1);
+}
+
+QString Report::dump() {
+  if (!m_laidOut) layout();
+  return m_store.dump();
+}
+
+std::pair<int, int> Report::clampRange(int from, int to) {
+  const int count = pageCount();
+  if (from <= 0) from = 1;
+  if (to <= 0 || to > count) to = count;
+  return {from, to};
+}
+
+void Report::writePdf(const QString& fileName, int from, int to) {
+  if (fileName.isEmpty()) throw Exception(QStringLiteral("No PDF file name given"));
+  const auto [first, last] = clampRange(from, to);
+  QPdfWriter writer(fileName);
+  writer.setTitle(m_title.isEmpty() ? m_name : m_title);
+  writer.setCreator(QStringLiteral("Norvex"));
+  writer.setPageLayout(m_pageSetup.pageLayout());
+  QPainter painter;
+  if (!painter.begin(&writer))
+    throw Exception(QStringLiteral("Cannot write the file %1").arg(fileName));
+  for (int n = first; n <= last; ++n) {
+    if (n > first) writer.newPage();
+    paintPage(n, painter);
+  }
+  painter.end();
+}
+
+void Report::printOn(QPrinter& printer, int from, int to, int copies) {
+  const auto [first, last] = clampRange(from, to);
+  printer.setFullPage(true);
+  printer.setPageLayout(m_pageSetup.pageLayout());
+  printer.setDocName(m_title.isEmpty() ? m_name : m_title);
+  // Devices that cannot make copies themselves get the pages again.
+  int rounds = 1;
+  if (printer.supportsMultipleCopies())
+    printer.setCopyCount(std::max(1, copies));
+  else
+    rounds = std::max(1, copies);
+  QPainter painter;
+  if (!painter.begin(&printer)) throw Exception(QStringLiteral("Cannot start printing"));
+  bool firstPage = true;
+  for (int round = 0; round < rounds; ++round)
+    for (int n = first; n <= last; ++n) {
+      if (!firstPage) printer.newPage();
+      firstPage = false;
+      paintPage(n, painter);
+    }
+  painter.end();
+}
+
+void Report::printToPrinter(const QString& printerName, int from, int to, int copies) {
+  const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                  : QPrinterInfo::printerInfo(printerName);
+  if (info.isNull())
+    throw Exception(printerName.isEmpty()
+                        ? QStringLiteral("No printer is installed")
+                        : QStringLiteral("Printer '%1' is not installed").arg(printerName));
+  QPrinter printer(info, QPrinter::HighResolution);
+  printOn(printer, from, to, copies);
+}
+
+void Report::preview() {
+  printDialogService().showPreview(*this);
+}
+
+bool Report::print() {
+  switch (m_device) {
+    case DeviceType::Screen:
+      preview();
+      return true;
+    case DeviceType::PdfFile:
+      writePdf(expandFileName(m_outputFileName));
+      return true;
+    case DeviceType::Printer:
+      break;
+  }
+  if (pageCount() == 0) return false;
+  PrintOptions options;
+  options.printers = installedPrinters();
+  options.printerName = m_printerName.isEmpty() && !options.printers.isEmpty()
+                            ? QPrinterInfo::defaultPrinterName()
+                            : m_printerName;
+  options.pageCount = pageCount();
+  options.copies = m_copies;
+  options.allowPrintToFile = m_allowPrintToFile;
+  options.fileName = expandFileName(m_defaultFileName);
+  if (m_showPrintDialog && !printDialogService().execPrintDialog(options)) return false;
+  if (options.printToFile && m_allowPrintToFile) {
+    writePdf(expandFileName(options.fileName), options.fromPage, options.toPage);
+    return true;
+  }
+  printToPrinter(options.printerName, options.fromPage, options.toPage, options.copies);
+  return true;
+}
+
+}  // namespace report

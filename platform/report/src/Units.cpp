@@ -1,0 +1,32 @@
+#include "report/Units.h"
+
+#include <QPaintDevice>
+
+namespace report {
+
+QTransform designToDevice(const QPaintDevice& device) {
+  return QTransform::fromScale(device.logicalDpiX() / kDesignDpi,
+                               device.logicalDpiY() / kDesignDpi);
+}
+
+QString installedFamily(const QString& family) {
+  if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Liberation Sans");
+  return family;
+}
+
+QFont fontFor(const FontSpec& spec, double deviceDpiY) {
+  QFont font(installedFamily(spec.family));
+  // Points of the 96-unit inch: the device resolves points with its own resolution, and the
+  // design transform then scales, so the size is set against the design resolution.
+  font.setPointSizeF(spec.size * kDesignDpi / deviceDpiY);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  // No hinting: glyph advances then scale linearly, so every device measures alike.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(true);
+  return font;
+}
+
+}  // namespace report
