@@ -95,7 +95,9 @@ TEST(StrToDate, ShortDateFormatOrderAndCenturyWindow) {
   for (const auto& c : cases) {
     TDateTime v;
     EXPECT_EQ(TryStrToDate(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, EncodeDate(c.y, c.m, c.d)) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, EncodeDate(c.y, c.m, c.d)) << c.text;
+    }
   }
   EXPECT_EQ(StrToDate("2024-03-05", TFormatSettings::Invariant()), EncodeDate(2024, 3, 5));
   try {

@@ -176,7 +176,9 @@ TEST(StrToFloat, ReadsTheSettingsDecimalSeparator) {
   for (const auto& c : cases) {
     double v = -99;
     EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   EXPECT_EQ(StrToFloat("1.5", TFormatSettings::Invariant()), 1.5);
   EXPECT_EQ(StrToFloatDef("x", 7), 7);
@@ -212,7 +214,9 @@ TEST(StrToInt, DecimalHexAndErrors) {
   for (const auto& c : cases) {
     int v = -99;
     EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   EXPECT_EQ(StrToInt64("9223372036854775807"), INT64_MAX);
   EXPECT_EQ(StrToIntDef("x", 3), 3);
