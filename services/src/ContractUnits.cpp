@@ -1,0 +1,43 @@
+#include "services/ContractUnits.h"
+
+#include "services/Registration.h"
+
+#include "InvoiceCareServices1.h"
+#include "U_AverbacaoSeguroATM.h"
+#include "U_RoterizacaoVisilogWS.h"
+#include "WSIntegracaoSafeTrace.h"
+#include "WS_CEP.h"
+#include "WS_MDE.h"
+#include "WS_PamCard.h"
+
+#include <array>
+
+namespace services {
+
+namespace {
+// Load order of both plug-ins. Units still to come take their places in this order:
+// WSIntegracaoRavex first, WSCargas after WS_CEP, then WSNFe, WSCTe and WSMDFe before
+// InvoiceCareServices1, and ApisulLog after U_RoterizacaoVisilogWS.
+constexpr std::array<const UnitDescriptor*, 7> kUnits{
+    &WSIntegracaoSafeTrace::unitDescriptor,  &WS_CEP::unitDescriptor,
+    &InvoiceCareServices1::unitDescriptor,   &WS_MDE::unitDescriptor,
+    &U_RoterizacaoVisilogWS::unitDescriptor, &WS_PamCard::unitDescriptor,
+    &U_AverbacaoSeguroATM::unitDescriptor,
+};
+}  // namespace
+
+std::span<const UnitDescriptor* const> ContractUnits() {
+  return kUnits;
+}
+
+void InitializeContractUnits(soap::Registries& registries) {
+  for (const UnitDescriptor* unit : kUnits)
+    InitializeUnit(*unit, registries);
+}
+
+void FinalizeContractUnits(soap::Registries& registries) {
+  for (auto it = kUnits.rbegin(); it != kUnits.rend(); ++it)
+    FinalizeUnit(**it, registries);
+}
+
+}  // namespace services

@@ -1,0 +1,78 @@
+#include "services/Registration.h"
+
+#include "soap/OptionText.h"
+
+namespace services {
+
+namespace {
+QString text(std::string_view s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+QString paramOptions(const ParamDesc& p) {
+  return soap::OptionText({{QStringLiteral("Namespace"), text(p.ns)},
+                           {QStringLiteral("ArrayItemName"), text(p.items)}});
+}
+}  // namespace
+
+void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& registry) {
+  for (const InterfaceDesc& intf : unit.interfaces) {
+    const soap::TypeInfo& info = *intf.info;
+    registry.RegisterInterface(info, text(intf.ns), text(intf.wsdlEncoding), QString(), QString());
+    if (intf.hasDefaultSOAPAction) registry.RegisterDefaultSOAPAction(info, text(intf.soapAction));
+    if (intf.document) registry.RegisterInvokeOptions(info, ioDocument);
+    for (const OperationDesc& op : intf.operations) {
+      const QString name = text(op.name);
+      if (op.hasMethodInfo) {
+        registry.RegisterMethodInfo(
+            info, name, QString(),
+            soap::OptionText({{QStringLiteral("ReturnName"), text(op.returnName)}}),
+            op.returnFlags);
+      }
+      for (const ParamDesc& p : op.params) {
+        registry.RegisterParamInfo(info, name, text(p.name), QString(), paramOptions(p), p.flags);
+      }
+      if (op.hasResultEntry) {
+        registry.RegisterParamInfo(info, name, text(op.result.name), QString(),
+                                   paramOptions(op.result), op.result.flags);
+      }
+    }
+  }
+}
+
+void RegisterTypes(std::span<const TypeDesc> types, TRemotableTypeRegistry& registry) {
+  for (const TypeDesc& t : types) {
+    if (t.registration == TypeRegistration::XSClass) {
+      registry.RegisterXSClass(*t.info, text(t.ns), text(t.name), text(t.externalName), false,
+                               soap::MultiRefOption::Default);
+      for (const ItemNameDesc& item : t.itemNames) {
+        registry.RegisterExternalPropName(
+            *t.info, text(item.property),
+            soap::OptionText({{QStringLiteral("ArrayItemName"), text(item.item)}}));
+      }
+    } else {
+      registry.RegisterXSInfo(*t.info, text(t.ns), text(t.name), text(t.externalName));
+    }
+  }
+}
+
+void RegisterBlock(const UnitDescriptor& unit, const BlockDesc& block,
+                   TRemotableTypeRegistry& registry) {
+  RegisterTypes(unit.types.subspan(block.first, block.count), registry);
+}
+
+bool InitializeUnit(const UnitDescriptor& unit, soap::Registries& registries) {
+  int& counter = registries.unitCounters[&unit];
+  if (counter-- != 0) return false;
+  const QString previous = registries.journal.Unit();
+  registries.journal.SetUnit(text(unit.name));
+  RegisterInterfaces(unit, registries.invokable);
+  RegisterTypes(unit.types, registries.types);
+  registries.journal.SetUnit(previous);
+  return true;
+}
+
+void FinalizeUnit(const UnitDescriptor& unit, soap::Registries& registries) {
+  ++registries.unitCounters[&unit];
+}
+
+}  // namespace services
