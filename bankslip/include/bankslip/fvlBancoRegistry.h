@@ -29,7 +29,8 @@ struct BankCall {
   QString* ACarteira = nullptr;
   QString* AEspecieDocumento = nullptr;
   QString* AUsoBanco = nullptr;
-  TfvlCobranca* ACobranca = nullptr;
+  TfvlCobranca* ACobranca =
+      nullptr;  // the batch (an object reference, as the class library passes it)
   TStringList* Remessa = nullptr;  // GerarRemessa: the new, empty list it fills
   TStringList* Retorno = nullptr;  // LerRetorno: the return file's lines
   TDateTime DT;                    // DataJuliano

@@ -14,10 +14,10 @@ namespace {
 }  // namespace
 
 #define NV_ARQUIVOS_PENDENTES(codigo)                                                            \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca&, TStringList&) {                            \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, TStringList&) {                            \
     Indisponivel(#codigo, "A geração de arquivo remessa para o banco %1 não está disponível");   \
   }                                                                                              \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca&, const TStringList&) {                        \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) {                        \
     Indisponivel(#codigo, "O processamento de arquivo retorno do banco %1 não está disponível"); \
   }
 NV_ARQUIVOS_PENDENTES(341)

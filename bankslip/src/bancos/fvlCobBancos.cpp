@@ -45,12 +45,10 @@ void Registrar(bankslip::BankRegistry& registry) {
                       Argumento(c.AEspecieDocumento, op), Argumento(c.AUsoBanco, op));
   });
   classe.Publish(QStringLiteral("GerarRemessa"), [](BankClass&, BankCall& c) {
-    c.Booleano = T::GerarRemessa(Argumento(c.ACobranca, "GerarRemessa"),
-                                 Argumento(c.Remessa, "GerarRemessa"));
+    c.Booleano = T::GerarRemessa(c.ACobranca, Argumento(c.Remessa, "GerarRemessa"));
   });
   classe.Publish(QStringLiteral("LerRetorno"), [](BankClass&, BankCall& c) {
-    c.Booleano =
-        T::LerRetorno(Argumento(c.ACobranca, "LerRetorno"), Argumento(c.Retorno, "LerRetorno"));
+    c.Booleano = T::LerRetorno(c.ACobranca, Argumento(c.Retorno, "LerRetorno"));
   });
   if constexpr (requires { T::DataJuliano(TDateTime()); }) {
     classe.Publish(QStringLiteral("DataJuliano"),
@@ -63,21 +61,21 @@ void Registrar(bankslip::BankRegistry& registry) {
 // File operations by the bank table: "raises" banks name themselves, "returns False" banks
 // write and read nothing; banks with a layout of their own define theirs in their files.
 #define NV_ARQUIVOS_Levanta(codigo)                                                   \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca&, TStringList&) {                 \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, TStringList&) {                 \
     Levantar<TfvlBanco##codigo>(                                                      \
         "Geração de arquivo remessa não está disponível para o banco %1 - %2");       \
     return false;                                                                     \
   }                                                                                   \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca&, const TStringList&) {             \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) {             \
     Levantar<TfvlBanco##codigo>(                                                      \
         "Processamento de arquivo retorno não está disponível para o banco %1 - %2"); \
     return false;                                                                     \
   }
 #define NV_ARQUIVOS_Falso(codigo)                                         \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca&, TStringList&) {     \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, TStringList&) {     \
     return false;                                                         \
   }                                                                       \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca&, const TStringList&) { \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) { \
     return false;                                                         \
   }
 #define NV_ARQUIVOS_Proprio(codigo)

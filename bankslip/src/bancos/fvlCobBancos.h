@@ -58,8 +58,8 @@ enum class ArquivoModo { Levanta, Falso, Proprio };
     static void FormatarBoleto(const TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente, \
                                QString& ANossoNumero, QString& ACarteira,                 \
                                QString& AEspecieDocumento, QString& AUsoBanco);           \
-    static bool GerarRemessa(TfvlCobranca& ACobranca, TStringList& Remessa);              \
-    static bool LerRetorno(TfvlCobranca& ACobranca, const TStringList& Retorno);          \
+    static bool GerarRemessa(TfvlCobranca* ACobranca, TStringList& Remessa);              \
+    static bool LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno);          \
     NV_BANCO_EXTRA_##codigo                                                               \
   };
 
