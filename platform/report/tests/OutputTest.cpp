@@ -1,0 +1,259 @@
+#include "ReportFixtures.h"
+#include "report/PrintDialog.h"
+#include "rtl/Exceptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& file) {
+  return run("pdfinfo", {file});
+}
+QString pdfText(const QString& file) {
+  return run("pdftotext", {"-layout", file, "-"});
+}
+
+int pdfPages(const QString& file) {
+  for (const QString& line : pdfInfo(file).split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// Twenty rows of 100 px: three pages.
+struct ThreePages : GroupedReport {
+  ThreePages() : GroupedReport(100) {
+    agent->footer().setVisible(false);
+    team->footer().setVisible(false);
+    for (int r = 0; r < 20; ++r)
+      add("T", QString("Agente %1").arg(r), r);
+  }
+};
+
+// Answers the print dialog as a test wants and records what it was asked.
+struct RecordingService : PrintDialogService {
+  std::optional<PrintOptions> answer;
+  PrintOptions asked;
+  int previews = 0;
+  bool execPrintDialog(PrintOptions& options) override {
+    asked = options;
+    if (!answer) return false;
+    options = *answer;
+    return true;
+  }
+  void showPreview(Report&) override { ++previews; }
+};
+
+struct ServiceGuard {
+  explicit ServiceGuard(PrintDialogService* s) { setPrintDialogService(s); }
+  ~ServiceGuard() { setPrintDialogService(nullptr); }
+};
+
+QImage blankPage(double dpi) {
+  const QSizeF size = QSizeF(mm(210), mm(297)) * (dpi / kDesignDpi);
+  QImage img(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB32);
+  img.setDotsPerMeterX(qRound(dpi / 0.0254));
+  img.setDotsPerMeterY(qRound(dpi / 0.0254));
+  img.fill(Qt::white);
+  return img;
+}
+
+// Bounding box of the non-white pixels.
+QRect inkBox(const QImage& img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+}  // namespace
+
+TEST(Output, PdfHasOnePageOfA4PerReportPage) {
+  QTemporaryDir dir;
+  GroupedReport g(100);
+  g.agent->footer().setVisible(false);
+  g.team->footer().setVisible(false);
+  for (int r = 0; r < 12; ++r)
+    g.add("T", QString("Agente %1").arg(r), r);
+  const QString file = dir.filePath("two.pdf");
+  g.report.writePdf(file);
+  ASSERT_EQ(g.report.pageCount(), 2);
+  const QString info = pdfInfo(file);
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+  EXPECT_TRUE(info.contains("595 x 842 pts (A4)")) << info.toStdString();
+  const QString text = pdfText(file);
+  for (const char* s : {"Grouped", "Agente 0", "Agente 11", "Página 1 de 2", "Página 2 de 2"})
+    EXPECT_TRUE(text.contains(s)) << s;
+
+  g.report.pageSetup().setOrientation(PageSetup::Orientation::Landscape);
+  g.report.reset();
+  g.report.writePdf(file, 1, 1);
+  EXPECT_TRUE(pdfInfo(file).contains("842 x 595 pts (A4)"));
+  EXPECT_EQ(pdfPages(file), 1);
+}
+
+// Printing on a configured printer: page range and copies (made by hand on PDF output).
+TEST(Output, PrinterGetsRangeAndCopies) {
+  QTemporaryDir dir;
+  ThreePages r;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  r.report.printOn(printer, 2, 3, 2);
+  EXPECT_EQ(pdfPages(dir.filePath("printed.pdf")), 4);
+  const QString text = pdfText(dir.filePath("printed.pdf"));
+  EXPECT_FALSE(text.contains("Página 1 de 3"));
+  EXPECT_EQ(text.count("Página 3 de 3"), 2);
+}
+
+TEST(Output, MissingPrinterIsAClearError) {
+  ThreePages r;
+  try {
+    r.report.printToPrinter("No Such Printer 42");
+    FAIL() << "printed on a printer that does not exist";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Printer 'No Such Printer 42' is not installed");
+  }
+}
+
+// The printer device asks the dialog; the user may take a file (PDF) instead of a printer.
+TEST(Output, PrintDialogChoosesFileOrCancels) {
+  QTemporaryDir dir;
+  ThreePages r;
+  RecordingService service;
+  ServiceGuard guard(&service);
+  r.report.setDeviceType("Printer");
+  r.report.setAllowPrintToFile(true);
+  r.report.setDefaultFileName("($MyDocuments)\\Report.pdf");
+
+  EXPECT_FALSE(r.report.print());  // cancelled
+  EXPECT_EQ(service.asked.pageCount, 3);
+  EXPECT_TRUE(service.asked.allowPrintToFile);
+  EXPECT_EQ(service.asked.fileFormat, "PDF");
+  EXPECT_EQ(service.asked.fileName,
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Report.pdf");
+
+  PrintOptions toFile = service.asked;
+  toFile.printToFile = true;
+  toFile.fileName = dir.filePath("chosen.pdf");
+  toFile.fromPage = 2;
+  toFile.toPage = 2;
+  service.answer = toFile;
+  EXPECT_TRUE(r.report.print());
+  EXPECT_EQ(pdfPages(dir.filePath("chosen.pdf")), 1);
+  EXPECT_TRUE(pdfText(dir.filePath("chosen.pdf")).contains("Página 2 de 3"));
+
+  // A file is not offered unless the report allows it: the answer goes to a printer.
+  r.report.setAllowPrintToFile(false);
+  toFile.printerName = "No Such Printer 42";
+  toFile.fileName = dir.filePath("refused.pdf");
+  service.answer = toFile;
+  EXPECT_THROW(r.report.print(), Exception);
+  EXPECT_FALSE(QFile::exists(dir.filePath("refused.pdf")));
+}
+
+TEST(Output, DevicesByName) {
+  QTemporaryDir dir;
+  ThreePages r;
+  RecordingService service;
+  ServiceGuard guard(&service);
+  r.report.setDeviceType("PDFFile");
+  r.report.setOutputFileName(dir.filePath("direct.pdf"));
+  r.report.setShowPrintDialog(false);
+  EXPECT_TRUE(r.report.print());
+  EXPECT_EQ(pdfPages(dir.filePath("direct.pdf")), 3);
+  r.report.setDeviceType("screen");
+  r.report.print();
+  EXPECT_EQ(service.previews, 1);
+  EXPECT_THROW(r.report.setDeviceType("Fax"), Exception);
+  EXPECT_EQ(expandFileName("C:\\tmp\\rel.pdf"), "C:/tmp/rel.pdf");
+}
+
+// The page picture plays back like the page, and fonts keep their size on any device.
+TEST(Output, PagePictureAndDeviceScale) {
+  ThreePages r;
+  const QPicture pic = r.report.pagePicture(1);
+  EXPECT_EQ(pic.boundingRect(), QRect(0, 0, 794, 1123));
+  EXPECT_THROW(r.report.pagePicture(4), Exception);
+
+  QImage direct = blankPage(96), played = blankPage(96), fine = blankPage(288);
+  {
+    QPainter p(&direct);
+    r.report.paintPage(1, p);
+  }
+  {
+    QPainter p(&played);
+    drawPicture(p, pic);
+  }
+  {
+    QPainter p(&fine);
+    r.report.paintPage(1, p);
+  }
+  // Played back within a pixel of the page itself (text positions are rounded in the picture).
+  const QRect a = inkBox(direct), b = inkBox(played);
+  EXPECT_LE(std::abs(a.left() - b.left()) + std::abs(a.right() - b.right()), 1);
+  EXPECT_LE(std::abs(a.top() - b.top()) + std::abs(a.bottom() - b.bottom()), 1);
+  const QRect coarse = inkBox(direct), sharp = inkBox(fine);
+  ASSERT_FALSE(coarse.isEmpty());
+  EXPECT_NEAR(sharp.width() / 3.0, coarse.width(), 3);
+  EXPECT_NEAR(sharp.top() / 3.0, coarse.top(), 2);
+  EXPECT_NEAR(sharp.bottom() / 3.0, coarse.bottom(), 2);
+}
+
+TEST(Output, ArialIsLiberationSans) {
+  EXPECT_EQ(QFontInfo(fontFor(FontSpec{})).family(), "Liberation Sans");
+}
+
+TEST(Output, PrintDialogWidget) {
+  PrintOptions in;
+  in.printers = {"Laser", "Matricial"};
+  in.printerName = "Laser";
+  in.pageCount = 5;
+  in.allowPrintToFile = true;
+  in.fileName = "/tmp/Report.pdf";
+  {
+    PrintDialog dialog(in, nullptr);
+    dialog.findChild<QComboBox*>("cmbPrinter")->setCurrentText("Matricial");
+    dialog.findChild<QRadioButton*>("rbPages")->setChecked(true);
+    dialog.findChild<QSpinBox*>("edtFrom")->setValue(2);
+    dialog.findChild<QSpinBox*>("edtTo")->setValue(9);  // beyond the last page
+    dialog.findChild<QSpinBox*>("edtCopies")->setValue(3);
+    dialog.findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+    const PrintOptions out = dialog.options();
+    EXPECT_EQ(out.printerName, "Matricial");
+    EXPECT_EQ(out.fromPage, 2);
+    EXPECT_EQ(out.toPage, 5);
+    EXPECT_EQ(out.copies, 3);
+    EXPECT_TRUE(out.printToFile);
+    EXPECT_EQ(out.fileFormat, "PDF");
+    EXPECT_EQ(out.fileName, "/tmp/Report.pdf");
+  }
+  in.allowPrintToFile = false;
+  in.printToFile = true;
+  PrintDialog dialog(in, nullptr);
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("chkPrintToFile")->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.options().printToFile);
+  EXPECT_EQ(dialog.options().fromPage, 0);
+}
