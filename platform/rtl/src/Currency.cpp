@@ -16,7 +16,7 @@ int64_t scaledFromDecimal(rtl::Decimal d) {
   int64_t raw = 0;
   const int total = d.pointPos + 4;  // digits of the raw value
   for (int i = 0; i < total; ++i) {
-    const int digit = i < int(d.digits.size()) ? d.digits[size_t(i)] - '0' : 0;
+    const int digit = d.at(i) - '0';
     if (raw > (INT64_MAX - digit) / 10) {
       throw EConvertError(QStringLiteral("Currency value out of range"));
     }
@@ -55,19 +55,14 @@ QString Currency::ToString() const {
   if (d.isZero()) return QStringLiteral("0");
   QString out;
   if (d.negative) out.append(u'-');
-  const int n = int(d.digits.size());
-  if (d.pointPos <= 0) {
-    out.append(u'0');
-  } else {
-    for (int i = 0; i < d.pointPos; ++i)
-      out.append(i < n ? QChar(d.digits[size_t(i)]) : u'0');
-  }
+  const int n = d.digits.size();
+  if (d.pointPos <= 0) out.append(u'0');
+  for (int i = 0; i < d.pointPos; ++i)
+    out.append(QChar(d.at(i)));
   if (n > std::max(0, d.pointPos)) {
     out.append(u'.');
-    for (int i = d.pointPos; i < 0; ++i)
-      out.append(u'0');
-    for (int i = std::max(0, d.pointPos); i < n; ++i)
-      out.append(QChar(d.digits[size_t(i)]));
+    for (int i = d.pointPos; i < n; ++i)
+      out.append(QChar(d.at(i)));
   }
   return out;
 }

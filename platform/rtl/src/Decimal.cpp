@@ -9,10 +9,10 @@ namespace rtl {
 namespace {
 
 void stripTrailingZeros(Decimal& d) {
-  size_t n = d.digits.size();
+  int n = d.digits.size();
   while (n > 0 && d.digits[n - 1] == '0')
     --n;
-  d.digits.resize(n);
+  d.digits.shrink(n);
   if (d.digits.empty()) d.pointPos = 0;
 }
 
@@ -24,20 +24,21 @@ void roundAt(Decimal& d, long keep) {
     d.pointPos = 0;
     return;
   }
-  const bool up = d.digits[size_t(keep)] >= '5';
-  d.digits.resize(size_t(keep));
+  const int k = int(keep);
+  const bool up = d.digits[k] >= '5';
+  d.digits.shrink(k);
   if (up) {
-    long i = keep - 1;
+    int i = k - 1;
     for (; i >= 0; --i) {
-      if (d.digits[size_t(i)] == '9') {
-        d.digits[size_t(i)] = '0';
+      if (d.digits[i] == '9') {
+        d.digits[i] = '0';
       } else {
-        ++d.digits[size_t(i)];
+        ++d.digits[i];
         break;
       }
     }
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+      d.digits.pushFront('1');
       ++d.pointPos;
     }
   }
@@ -50,12 +51,31 @@ Decimal Decimal::fromDouble(double value) {
   Decimal d;
   if (value == 0 || !std::isfinite(value)) return d;
   d.negative = value < 0;
+  // Amounts and quantities mostly have few decimals: find the fewest k for which
+  // m x 10^-k reads back as the value. Below 2^50 the nearest integer to value x 10^k is
+  // that decimal, so this gives the same digits as the shortest text, much faster.
+  static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  const double magnitude = std::fabs(value);
+  for (int k = 0; k < 7; ++k) {
+    const double scaled = magnitude * kPow10[k];
+    if (scaled >= 1125899906842624.0) break;  // 2^50
+    const double m = std::nearbyint(scaled);
+    if (m / kPow10[k] == magnitude) {
+      if (m == 0) break;
+      char buf[24];
+      auto res = std::to_chars(buf, buf + sizeof buf, uint64_t(m));
+      for (const char* p = buf; p < res.ptr; ++p)
+        d.digits.push_back(*p);
+      d.pointPos = d.digits.size() - k;
+      stripTrailingZeros(d);
+      return d;
+    }
+  }
   char buf[64];
   // Shortest round-trip text in scientific form: "d.ddddde[+-]xx".
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
   const char* p = buf;
   const char* end = res.ptr;
-  d.digits.reserve(20);
   for (; p < end && *p != 'e'; ++p) {
     if (*p != '.') d.digits.push_back(*p);
   }
@@ -73,7 +93,8 @@ Decimal Decimal::fromScaled(int64_t raw, int scale) {
   uint64_t magnitude = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
-  d.digits.assign(buf, res.ptr);
+  for (const char* p = buf; p < res.ptr; ++p)
+    d.digits.push_back(*p);
   d.pointPos = int(d.digits.size()) - scale;
   stripTrailingZeros(d);
   return d;
@@ -89,15 +110,17 @@ void Decimal::roundToSignificant(int count) {
 
 double Decimal::toDouble() const {
   if (digits.empty()) return 0.0;
-  std::string text;
-  text.reserve(digits.size() + 16);
-  if (negative) text.push_back('-');
-  text.append("0.");
-  text.append(digits);
-  text.push_back('e');
-  text.append(std::to_string(pointPos));
+  char text[64];
+  char* p = text;
+  if (negative) *p++ = '-';
+  *p++ = '0';
+  *p++ = '.';
+  for (int i = 0; i < digits.size(); ++i)
+    *p++ = digits[i];
+  *p++ = 'e';
+  p = std::to_chars(p, text + sizeof text, pointPos).ptr;
   double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  std::from_chars(text, p, value);
   return value;
 }
 

@@ -4,9 +4,18 @@
 namespace {
 
 void appendNumber(QString& out, int value, int width) {
-  const QString digits = QString::number(value);
-  if (digits.size() < width) out.append(QString(width - digits.size(), u'0'));
-  out.append(digits);
+  char16_t buf[12];
+  int n = 0;
+  unsigned v = unsigned(value < 0 ? -value : value);
+  do {
+    buf[n++] = char16_t(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (value < 0) out.append(u'-');
+  for (int i = n; i < width; ++i)
+    out.append(u'0');
+  while (n)
+    out.append(QChar(buf[--n]));
 }
 
 int countRun(QStringView f, qsizetype i, QChar letter) {
@@ -191,8 +200,10 @@ void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettin
 
 Parts partsOf(TDateTime value) {
   Parts p{};
-  DecodeDateTime(value, p.year, p.month, p.day, p.hour, p.minute, p.second, p.msec);
-  p.dow = DayOfWeek(value) - 1;
+  const QDate date = value.ToQDate();
+  date.getDate(&p.year, &p.month, &p.day);
+  DecodeTime(value, p.hour, p.minute, p.second, p.msec);
+  p.dow = date.dayOfWeek() % 7;
   p.hasTime = p.hour || p.minute || p.second || p.msec;
   p.zeroDate = DateOf(value).IsZero();
   return p;

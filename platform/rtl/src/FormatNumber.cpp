@@ -3,6 +3,7 @@
 #include "rtl/Format.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -159,87 +160,82 @@ ParsedFormat parseFormat(const QString& format) {
   return parsed;
 }
 
-// Formats are few and reused on every row of a report: parse each one once per thread.
+// Formats are few and reused on every row of a report: parse each one once per thread, and
+// keep the last one at hand since a column formats many values in a row.
 const ParsedFormat& cachedFormat(const QString& format) {
   thread_local QHash<QString, ParsedFormat> cache;
+  thread_local QString lastKey;
+  thread_local const ParsedFormat* last = nullptr;
+  if (last && lastKey.size() == format.size() &&
+      (lastKey.constData() == format.constData() || lastKey == format)) {
+    return *last;
+  }
   auto it = cache.constFind(format);
-  if (it != cache.constEnd()) return *it;
-  if (cache.size() > 512) cache.clear();
-  return *cache.insert(format, parseFormat(format));
+  if (it == cache.constEnd()) {
+    if (cache.size() > 512) cache.clear();
+    it = cache.insert(format, parseFormat(format));
+  }
+  lastKey = format;
+  last = &*it;
+  return *last;
 }
 
-void appendExponent(QString& out, int exponent, const Section& sec) {
-  out.append(u'E');
-  if (exponent < 0) {
-    out.append(u'-');
-  } else if (sec.expSignAlways) {
-    out.append(u'+');
-  }
-  QString digits = QString::number(std::abs(exponent));
-  if (digits.size() < sec.expDigits) out.append(QString(sec.expDigits - digits.size(), u'0'));
-  out.append(digits);
+// Output is built in a stack buffer and copied into the QString once.
+using Buffer = QVarLengthArray<char16_t, 128>;
+
+void appendText(Buffer& out, const QString& text) {
+  out.append(reinterpret_cast<const char16_t*>(text.constData()), text.size());
 }
 
 QString render(const Section& sec, const Decimal& value, bool minus,
                const TFormatSettings& settings) {
-  // Integer and fraction digits of the rounded value.
-  std::string intDigits;
-  std::string fracDigits;
-  int exponent = 0;
+  // Fixed sections come already rounded to their decimals; scientific ones round here.
   Decimal v = value;
-  if (sec.scientific) {
+  int exponent = 0;
+  if (sec.scientific && !v.isZero()) {
     const int lead = std::max(1, sec.intPlaceholders);
-    if (!v.isZero()) {
-      exponent = v.pointPos - lead;
-      v.pointPos = lead;
-      v.roundTo(sec.maxDecimals);
-      if (v.pointPos > lead) {  // 9.99 -> 10.0: renormalise
-        ++exponent;
-        v.pointPos = lead;
-      }
-    }
-  } else {
+    exponent = v.pointPos - lead;
+    v.pointPos = lead;
     v.roundTo(sec.maxDecimals);
-  }
-  if (!v.isZero()) {
-    const int n = int(v.digits.size());
-    if (v.pointPos > 0) {
-      intDigits = v.digits.substr(0, size_t(std::min(n, v.pointPos)));
-      if (v.pointPos > n) intDigits.append(size_t(v.pointPos - n), '0');
-      if (v.pointPos < n) fracDigits = v.digits.substr(size_t(v.pointPos));
-    } else {
-      fracDigits.assign(size_t(-v.pointPos), '0');
-      fracDigits.append(v.digits);
+    if (v.pointPos > lead) {  // 9.99 -> 10.0: renormalise
+      ++exponent;
+      v.pointPos = lead;
     }
   }
-  if (int(intDigits.size()) < sec.minIntDigits) {
-    intDigits.insert(0, size_t(sec.minIntDigits - int(intDigits.size())), '0');
-  }
-  if (int(fracDigits.size()) < sec.minDecimals) {
-    fracDigits.append(size_t(sec.minDecimals - int(fracDigits.size())), '0');
-  }
+  // Integer digits: the value's, padded with zeros to the format's minimum.
+  const int valueInt = v.isZero() ? 0 : std::max(0, v.pointPos);
+  const int leadZeros = std::max(0, sec.minIntDigits - valueInt);
+  const int n = valueInt + leadZeros;
+  auto intDigit = [&](int j) { return char16_t(j < leadZeros ? '0' : v.at(j - leadZeros)); };
+  // Fraction digits: the value's, padded with zeros to the format's minimum.
+  const int valueFrac = v.isZero() ? 0 : std::max(0, v.digits.size() - v.pointPos);
+  const int fracCount = std::max(valueFrac, sec.minDecimals);
+  auto fracDigit = [&](int k) { return char16_t(k < valueFrac ? v.at(v.pointPos + k) : '0'); };
 
-  QString out;
-  out.reserve(int(intDigits.size()) * 2 + int(fracDigits.size()) + 8);
+  Buffer out;
   if (minus) out.append(u'-');
 
-  const QChar thousandSep = settings.ThousandSeparator;
-  const bool group = sec.thousands && !sec.scientific && !thousandSep.isNull();
-  const int n = int(intDigits.size());
+  const char16_t thousandSep = settings.ThousandSeparator.unicode();
+  const bool group = sec.thousands && !sec.scientific && thousandSep != 0;
   // Placeholder i shows digit i - (placeholders - n); the first one also shows any excess.
   const int offset = sec.intPlaceholders - n;
-  int next = 0;  // next integer digit to write
+  int next = 0;                                   // next integer digit to write
+  int untilSeparator = group ? (n - 1) % 3 : -1;  // digits left before the next separator
   auto putDigitsUpTo = [&](int stop) {
     for (; next < stop; ++next) {
-      out.append(QChar(char16_t(intDigits[size_t(next)])));
-      const int remaining = n - next - 1;
-      if (group && remaining > 0 && remaining % 3 == 0) out.append(thousandSep);
+      out.append(intDigit(next));
+      if (untilSeparator == 0) {
+        if (next < n - 1) out.append(thousandSep);
+        untilSeparator = 2;
+      } else if (untilSeparator > 0) {
+        --untilSeparator;
+      }
     }
   };
   int placeholder = 0;
   for (const Item& item : sec.intItems) {
     if (item.kind == ItemKind::Literal) {
-      out.append(item.text);
+      appendText(out, item.text);
       continue;
     }
     putDigitsUpTo(std::max(0, placeholder - offset + 1));
@@ -247,21 +243,32 @@ QString render(const Section& sec, const Decimal& value, bool minus,
   }
   putDigitsUpTo(n);  // no placeholders at all: the integer part still shows
 
-  if (!fracDigits.empty() || (sec.hasPoint && sec.fracItems.size() > size_t(sec.maxDecimals))) {
-    if (!fracDigits.empty()) out.append(settings.DecimalSeparator);
-    size_t frac = 0;
-    for (const Item& item : sec.fracItems) {
-      if (item.kind == ItemKind::Literal) {
-        out.append(item.text);
-      } else if (frac < fracDigits.size()) {
-        out.append(QChar(char16_t(fracDigits[frac++])));
-      }
+  if (fracCount > 0) out.append(settings.DecimalSeparator.unicode());
+  int frac = 0;
+  for (const Item& item : sec.fracItems) {
+    if (item.kind == ItemKind::Literal) {
+      appendText(out, item.text);
+    } else if (frac < fracCount) {
+      out.append(fracDigit(frac++));
     }
   }
-  if (sec.scientific) appendExponent(out, v.isZero() ? 0 : exponent, sec);
+  if (sec.scientific) {
+    out.append(u'E');
+    if (exponent < 0) {
+      out.append(u'-');
+    } else if (sec.expSignAlways) {
+      out.append(u'+');
+    }
+    char e[12];
+    const int len = int(std::to_chars(e, e + sizeof e, std::abs(exponent)).ptr - e);
+    for (int i = len; i < sec.expDigits; ++i)
+      out.append(u'0');
+    for (int i = 0; i < len; ++i)
+      out.append(char16_t(e[i]));
+  }
   for (const Item& item : sec.tailItems)
-    out.append(item.text);
-  return out;
+    appendText(out, item.text);
+  return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 }  // namespace
@@ -283,39 +290,27 @@ QString formatDecimal(const QString& format, Decimal value, const TFormatSetting
   Decimal rounded = value;
   if (!secs[index].scientific) rounded.roundTo(secs[index].maxDecimals);
   if (rounded.isZero()) {
-    if (usable(2)) return render(secs[2], Decimal{}, false, settings);
-    index = 0;
-    return render(secs[0], Decimal{}, false, settings);
+    return render(secs[usable(2) ? 2 : 0], Decimal{}, false, settings);
   }
   const bool minus = value.negative && index == 0;
-  return render(secs[index], value, minus, settings);
+  return render(secs[index], secs[index].scientific ? value : rounded, minus, settings);
 }
 
 void appendFixed(QString& out, const Decimal& value, int minDecimals, bool thousands,
                  const TFormatSettings& settings) {
-  const int n = int(value.digits.size());
-  const int intCount = std::max(0, value.pointPos);
-  if (intCount == 0) {
-    out.append(u'0');
-  } else {
-    for (int i = 0; i < intCount; ++i) {
-      out.append(i < n ? QChar(char16_t(value.digits[size_t(i)])) : QChar(u'0'));
-      const int remaining = intCount - i - 1;
-      if (thousands && remaining > 0 && remaining % 3 == 0 &&
-          !settings.ThousandSeparator.isNull()) {
-        out.append(settings.ThousandSeparator);
-      }
-    }
+  const int intCount = value.isZero() ? 0 : std::max(0, value.pointPos);
+  const QChar sep = settings.ThousandSeparator;
+  if (intCount == 0) out.append(u'0');
+  for (int i = 0; i < intCount; ++i) {
+    out.append(QChar(char16_t(value.at(i))));
+    const int remaining = intCount - i - 1;
+    if (thousands && remaining > 0 && remaining % 3 == 0 && !sep.isNull()) out.append(sep);
   }
-  std::string frac;
-  if (value.pointPos < 0) frac.assign(size_t(-value.pointPos), '0');
-  if (n > intCount) frac.append(value.digits.substr(size_t(intCount)));
-  if (value.isZero()) frac.clear();
-  if (int(frac.size()) < minDecimals) frac.append(size_t(minDecimals - int(frac.size())), '0');
-  if (!frac.empty()) {
-    out.append(settings.DecimalSeparator);
-    for (char c : frac)
-      out.append(QChar(char16_t(c)));
+  const int valueFrac = value.isZero() ? 0 : std::max(0, value.digits.size() - value.pointPos);
+  const int fracCount = std::max(valueFrac, minDecimals);
+  if (fracCount > 0) out.append(settings.DecimalSeparator);
+  for (int k = 0; k < fracCount; ++k) {
+    out.append(QChar(char16_t(k < valueFrac ? value.at(value.pointPos + k) : '0')));
   }
 }
 
@@ -353,7 +348,7 @@ QString scientificText(Decimal d, int significant, int expDigits, bool expSign,
     out.append(QChar(char16_t(d.digits[0])));
     if (d.digits.size() > 1) {
       out.append(settings.DecimalSeparator);
-      for (size_t i = 1; i < d.digits.size(); ++i)
+      for (int i = 1; i < d.digits.size(); ++i)
         out.append(QChar(char16_t(d.digits[i])));
     }
   }
