@@ -1,0 +1,119 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Internal.h"
+#include "zdb/Erp.h"
+
+namespace zdb::erp {
+
+namespace {
+
+QString resourceText(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    throw Error(kTableMissing, QStringLiteral("missing ERP script %1").arg(path));
+  return QString::fromUtf8(f.readAll());
+}
+
+void applySeed(Connection& conn) {
+  conn.executeScript(QStringLiteral("BEGIN;\n") +
+                     resourceText(QStringLiteral(":/zdb/erp/seed.sql")) +
+                     QStringLiteral("\nCOMMIT;"));
+}
+
+}  // namespace
+
+void createDatabase(const QString& dir) {
+  if (QFileInfo::exists(QDir(dir).filePath("main.db")))
+    throw Error(
+        955,
+        QStringLiteral("name is already used by an existing object (database in %1)").arg(dir));
+  // Opening with create makes the files and fills them from the seed.
+  Connection::open(dir, true);
+}
+
+void seedNewDatabase(Connection& conn) {
+  applySeed(conn);
+}
+
+std::unique_ptr<Connection> openMemory(const QString& user) {
+  std::unique_ptr<Connection> c = Connection::openMemory();
+  applySeed(*c);
+  c->setUser(user);
+  return c;
+}
+
+QStringList fixtureNames() {
+  QStringList names;
+  for (const QString& f :
+       QDir(QStringLiteral(":/zdb/erp/fixtures")).entryList(QDir::Files, QDir::Name))
+    names << QFileInfo(f).completeBaseName();
+  return names;
+}
+
+void applyFixture(Connection& conn, const QString& name) {
+  if (!fixtureNames().contains(name))
+    throw Error(
+        kTableMissing,
+        QStringLiteral("no fixture named %1 (have: %2)").arg(name, fixtureNames().join(", ")));
+  conn.executeScript(resourceText(QStringLiteral(":/zdb/erp/fixtures/%1.sql").arg(name)));
+}
+
+std::unique_ptr<Connection> openFixture(const QStringList& names, const QString& user) {
+  std::unique_ptr<Connection> c = openMemory(user);
+  for (const QString& n : names)
+    applyFixture(*c, n);
+  return c;
+}
+
+void setSetting(Connection& conn, const QString& name, const QVariant& value) {
+  if (!value.isValid() || value.isNull())
+    conn.execute(QStringLiteral("DELETE FROM zelta.PKG_ZELTA_PARAMETRO WHERE NOME = :nome"),
+                 {{"nome", name.toUpper()}});
+  else
+    conn.execute(
+        QStringLiteral("INSERT INTO zelta.PKG_ZELTA_PARAMETRO (NOME, VALOR) VALUES (:nome, :valor) "
+                       "ON CONFLICT(NOME) DO UPDATE SET VALOR = excluded.VALOR"),
+        {{"nome", name.toUpper()}, {"valor", value}});
+}
+
+namespace {
+QString passwordFile() {
+  const QString env = qEnvironmentVariable("ZDB_ZELTA_USER_PASSWORD_FILE");
+  if (!env.isEmpty()) return env;
+  return QDir::home().filePath(QStringLiteral(".config/zdb/zelta_user.password"));
+}
+}  // namespace
+
+QString rolePasswordSource() {
+  if (!qEnvironmentVariable("ZDB_ZELTA_USER_PASSWORD").isEmpty())
+    return QStringLiteral("environment variable ZDB_ZELTA_USER_PASSWORD");
+  return QStringLiteral("file %1").arg(passwordFile());
+}
+
+QString rolePassword(QString* problem) {
+  const QString env = qEnvironmentVariable("ZDB_ZELTA_USER_PASSWORD");
+  if (!env.isEmpty()) return env.trimmed();
+  const QString path = passwordFile();
+  QFileInfo info(path);
+  if (!info.exists()) {
+    *problem = QStringLiteral("no role password configured (%1)").arg(rolePasswordSource());
+    return {};
+  }
+  // A secret readable by others is refused rather than trusted.
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther;
+  if (info.permissions() & others) {
+    *problem = QStringLiteral("%1 must be readable by its owner only").arg(path);
+    return {};
+  }
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    *problem = QStringLiteral("cannot read %1").arg(path);
+    return {};
+  }
+  return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+}  // namespace zdb::erp

@@ -1,0 +1,260 @@
+#include "zdb/Connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+#include "Internal.h"
+#include "zdb/Erp.h"
+
+namespace zdb {
+
+namespace {
+
+const char* const kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
+                                "zelta_fis", "zelta_rh",  "zelta_mat"};
+
+// Open connections, so a handle from another module can be checked before use.
+QMutex& registryMutex() {
+  static QMutex m;
+  return m;
+}
+QSet<Connection*>& registry() {
+  static QSet<Connection*> s;
+  return s;
+}
+
+QString quoteIdent(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+QDateTime ConnectionData::now() const {
+  QDateTime t = QDateTime::currentDateTime().addSecs(clockOffset);
+  t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+  return t;
+}
+
+void ConnectionData::raise(const Error& e) {
+  lastErrorCode = e.code();
+  lastErrorMessage = e.message();
+  throw e;
+}
+
+void ConnectionData::fail(int rc, const QString& statement) {
+  raise(mapSqliteError(db, rc, statement));
+}
+
+void ConnectionData::exec(const char* sql) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    sqlite3_free(err);
+    fail(rc, QString::fromUtf8(sql));
+  }
+}
+
+Connection::Connection() : d_(std::make_unique<ConnectionData>()) {
+  d_->self = this;
+}
+
+Connection::~Connection() {
+  {
+    QMutexLocker lock(&registryMutex());
+    registry().remove(this);
+  }
+  if (d_->db) sqlite3_close_v2(d_->db);
+}
+
+static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const QString& dir) {
+  ConnectionData* d = c->data();
+  d->path = dir;
+  const QByteArray mainFile =
+      dir.isEmpty() ? QByteArray(":memory:") : QDir(dir).filePath("main.db").toUtf8();
+  const int rc = sqlite3_open_v2(mainFile.constData(), &d->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) d->fail(rc, QString());
+  sqlite3_extended_result_codes(d->db, 1);
+  sqlite3_busy_timeout(d->db, 5000);
+  // Double-quoted text is an identifier, never a string.
+  sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  d->exec("PRAGMA case_sensitive_like = ON");
+  for (const char* s : kSchemas) {
+    const QString file =
+        dir.isEmpty() ? QStringLiteral(":memory:") : QDir(dir).filePath(QLatin1String(s) + ".db");
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(s)).toUtf8();
+    sqlite3_prepare_v2(d->db, sql.constData(), -1, &st, nullptr);
+    const QByteArray f = file.toUtf8();
+    sqlite3_bind_text(st, 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+    const int arc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (arc != SQLITE_DONE) d->fail(arc, QString::fromUtf8(sql));
+  }
+  d->sequences = std::make_unique<SequenceStore>(
+      dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
+  registerDialectFunctions(d->db, d);
+  erp::registerServerObjects(d->db, d);
+  {
+    QMutexLocker lock(&registryMutex());
+    registry().insert(c.get());
+  }
+  return c;
+}
+
+std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
+  const bool exists = QFileInfo::exists(QDir(dir).filePath("main.db"));
+  if (!exists) {
+    if (!create)
+      throw Error(kNotConnected,
+                  QStringLiteral("no ERP database in %1 (create it with --create)").arg(dir));
+    if (!QDir().mkpath(dir))
+      throw Error(kNotConnected, QStringLiteral("cannot create the folder %1").arg(dir));
+  }
+  std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
+  if (!exists) erp::seedNewDatabase(*c);
+  return c;
+}
+
+std::unique_ptr<Connection> Connection::openMemory() {
+  return openWith(std::unique_ptr<Connection>(new Connection()), QString());
+}
+
+Connection* Connection::fromHandle(Handle h) {
+  QMutexLocker lock(&registryMutex());
+  auto* c = static_cast<Connection*>(h);
+  return registry().contains(c) ? c : nullptr;
+}
+
+QString Connection::path() const {
+  return d_->path;
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantMap& params) {
+  Statement st = prepare(sql);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    st.bind(it.key(), it.value());
+  return st.execute();
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
+  Statement st = prepare(sql);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    st.bind(it.key(), it.value());
+  if (!st.step() || st.columnCount() == 0) return {};
+  return st.value(0);
+}
+
+void Connection::executeScript(const QString& sqliteText) {
+  const QByteArray b = sqliteText.toUtf8();
+  char* err = nullptr;
+  const int rc = sqlite3_exec(d_->db, b.constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : "");
+    sqlite3_free(err);
+    d_->raise(Error(600, QStringLiteral("script failed: %1").arg(msg)));
+  }
+}
+
+QString Connection::translate(const QString& oracleSql) {
+  const Translation t = zdb::translate(oracleSql);
+  return t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n")) : t.sql;
+}
+
+bool Connection::inTransaction() const {
+  return !sqlite3_get_autocommit(d_->db);
+}
+
+void Connection::beginTransaction() {
+  if (inTransaction()) d_->raise(Error(1453, "a transaction is already in progress"));
+  d_->exec("BEGIN");
+}
+
+void Connection::commit() {
+  if (inTransaction()) d_->exec("COMMIT");
+}
+
+void Connection::rollback() {
+  if (inTransaction()) d_->exec("ROLLBACK");
+}
+
+void Connection::savepoint(const QString& name) {
+  d_->exec(("SAVEPOINT " + quoteIdent(name)).toUtf8().constData());
+}
+
+void Connection::releaseSavepoint(const QString& name) {
+  d_->exec(("RELEASE SAVEPOINT " + quoteIdent(name)).toUtf8().constData());
+}
+
+void Connection::rollbackToSavepoint(const QString& name) {
+  d_->exec(("ROLLBACK TO SAVEPOINT " + quoteIdent(name)).toUtf8().constData());
+}
+
+QString Connection::user() const {
+  return d_->user;
+}
+void Connection::setUser(const QString& user) {
+  d_->user = user.trimmed().toUpper();
+}
+QVariant Connection::company() const {
+  return d_->company;
+}
+void Connection::setCompany(const QVariant& company) {
+  d_->company = company;
+}
+SessionFormat Connection::format() const {
+  return d_->format;
+}
+void Connection::setFormat(const SessionFormat& f) {
+  d_->format = f;
+}
+QStringList Connection::enabledRoles() const {
+  return d_->roles;
+}
+bool Connection::roleEnabled(const QString& role) const {
+  return d_->roles.contains(role, Qt::CaseInsensitive);
+}
+qint64 Connection::clockOffset() const {
+  return d_->clockOffset;
+}
+void Connection::setClockOffset(qint64 seconds) {
+  d_->clockOffset = seconds;
+}
+QDateTime Connection::now() const {
+  return d_->now();
+}
+
+QStringList Connection::statementLog() const {
+  return QStringList(d_->log.begin(), d_->log.end());
+}
+void Connection::clearStatementLog() {
+  d_->log.clear();
+}
+void Connection::setLogLimit(int entries) {
+  d_->logLimit = std::max(0, entries);
+  while (int(d_->log.size()) > d_->logLimit)
+    d_->log.pop_front();
+}
+
+int Connection::lastErrorCode() const {
+  return d_->lastErrorCode;
+}
+QString Connection::lastErrorMessage() const {
+  return d_->lastErrorMessage;
+}
+
+qint64 Connection::nextValue(const QString& sequence) {
+  if (!SequenceStore::known(sequence))
+    d_->raise(Error(kSequenceMissing, "sequence does not exist"));
+  return d_->sequences->next(sequence);
+}
+
+sqlite3* Connection::sqliteHandle() {
+  return d_->db;
+}
+
+}  // namespace zdb

@@ -1,0 +1,59 @@
+#include <QRegularExpression>
+
+#include "Internal.h"
+
+namespace zdb {
+
+Error mapSqliteError(sqlite3* db, int rc, const QString& statement) {
+  const QString msg =
+      db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  const int ext = db ? sqlite3_extended_errcode(db) : rc;
+  // Errors raised by our own functions already carry their server code.
+  static const QRegularExpression ora(QStringLiteral("^ORA-(\\d{5}): (.*)$"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+  const auto m = ora.match(msg);
+  if (m.hasMatch()) return Error(m.captured(1).toInt(), m.captured(2), statement);
+  auto after = [&](const char* prefix) { return msg.mid(int(qstrlen(prefix))).trimmed(); };
+  if (msg.startsWith(QLatin1String("no such table:")))
+    return Error(
+        kTableMissing,
+        QStringLiteral("table or view does not exist (%1)").arg(after("no such table:").toUpper()),
+        statement);
+  if (msg.startsWith(QLatin1String("no such column:")))
+    return Error(
+        kInvalidIdentifier,
+        QStringLiteral("\"%1\": invalid identifier").arg(after("no such column:").toUpper()),
+        statement);
+  if (msg.startsWith(QLatin1String("no such function:")))
+    return Error(
+        kInvalidIdentifier,
+        QStringLiteral("\"%1\": invalid identifier").arg(after("no such function:").toUpper()),
+        statement);
+  if (msg.startsWith(QLatin1String("ambiguous column name:")))
+    return Error(918,
+                 QStringLiteral("column ambiguously defined (%1)")
+                     .arg(after("ambiguous column name:").toUpper()),
+                 statement);
+  switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+      return Error(kUniqueViolated, QStringLiteral("unique constraint violated (%1)").arg(msg),
+                   statement);
+    case SQLITE_CONSTRAINT_NOTNULL:
+      return Error(kNotNull, QStringLiteral("cannot insert NULL (%1)").arg(msg), statement);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+      return Error(statement.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)
+                       ? kChildFound
+                       : kForeignKey,
+                   QStringLiteral("integrity constraint violated (%1)").arg(msg), statement);
+    default:
+      break;
+  }
+  if ((rc & 0xff) == SQLITE_ERROR && msg.contains(QLatin1String("syntax error")))
+    return Error(kSyntax, QStringLiteral("invalid SQL statement (%1)").arg(msg), statement);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    return Error(54, QStringLiteral("resource busy (%1)").arg(msg), statement);
+  return Error(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg), statement);
+}
+
+}  // namespace zdb

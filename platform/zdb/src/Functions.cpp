@@ -1,0 +1,655 @@
+// The dialect's SQL functions: Oracle's conversions and the session's USER and SYSDATE.
+#include <QRegularExpression>
+#include <cmath>
+
+#include "Internal.h"
+
+namespace zdb {
+
+namespace {
+
+ConnectionData* cdOf(sqlite3_context* ctx) {
+  return static_cast<ConnectionData*>(sqlite3_user_data(ctx));
+}
+
+QString argText(sqlite3_value* v) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                           sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+  const QByteArray b = s.toUtf8();
+  sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, int code, const QString& text) {
+  const QByteArray b = Error(code, text).message().toUtf8();
+  sqlite3_result_error(ctx, b.constData(), int(b.size()));
+}
+
+bool isNull(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+bool looksLikeDate(sqlite3_value* v, QDateTime* dt) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  return parseDate(argText(v), dt);
+}
+
+// Number as the server writes it without a format: no exponent for ordinary values, the
+// session's decimal separator, no leading zero before it.
+QString numberText(double d, const SessionFormat& f) {
+  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+    return QString::number(qint64(d));
+  QString s = QString::number(d, 'g', 15);
+  if (s.contains(u'e')) return s;
+  if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+  if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
+  return s.replace(u'.', f.decimalSeparator);
+}
+
+QString valueText(sqlite3_value* v, const SessionFormat& f) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return numberText(sqlite3_value_double(v), f);
+    default:
+      return argText(v);
+  }
+}
+
+bool parseNumber(const QString& text, const SessionFormat& f, double* out) {
+  QString s = text.trimmed();
+  if (s.isEmpty()) return false;
+  if (f.decimalSeparator != QLatin1String(".")) {
+    if (s.contains(u'.')) return false;
+    s.replace(f.decimalSeparator, QLatin1String("."));
+  }
+  static const QRegularExpression re(
+      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  if (!re.match(s).hasMatch()) return false;
+  bool ok = false;
+  *out = s.toDouble(&ok);
+  return ok;
+}
+
+void resultNumber(sqlite3_context* ctx, double d) {
+  if (d == std::trunc(d) && std::fabs(d) < 9e15)
+    sqlite3_result_int64(ctx, qint64(d));
+  else
+    sqlite3_result_double(ctx, d);
+}
+
+// ---- number formats: 9, 0, '.', D, ',', G, FM, S, MI -------------------------------------
+
+QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f, bool* ok) {
+  *ok = true;
+  QString fmt = fmtIn.toUpper();
+  bool fm = false;
+  if (fmt.startsWith(QLatin1String("FM"))) {
+    fm = true;
+    fmt.remove(0, 2);
+  }
+  bool leadS = false, trailS = false, trailMI = false;
+  if (fmt.startsWith(u'S')) {
+    leadS = true;
+    fmt.remove(0, 1);
+  }
+  if (fmt.endsWith(QLatin1String("MI"))) {
+    trailMI = true;
+    fmt.chop(2);
+  } else if (fmt.endsWith(u'S')) {
+    trailS = true;
+    fmt.chop(1);
+  }
+  int point = -1;
+  for (int i = 0; i < fmt.size(); ++i) {
+    const QChar c = fmt[i];
+    if (c == u'.' || c == u'D') {
+      if (point >= 0) {
+        *ok = false;
+        return {};
+      }
+      point = i;
+    } else if (c != u'9' && c != u'0' && c != u',' && c != u'G') {
+      *ok = false;
+      return {};
+    }
+  }
+  const QString intFmt = point < 0 ? fmt : fmt.left(point);
+  const QString decFmt = point < 0 ? QString() : fmt.mid(point + 1);
+  const int decDigits = int(decFmt.count(u'9') + decFmt.count(u'0'));
+  const int intDigits = int(intFmt.count(u'9') + intFmt.count(u'0'));
+  const bool negative = value < 0;
+  const double scaled = std::round(std::fabs(value) * std::pow(10.0, decDigits));
+  const QString all = QString::number(scaled, 'f', 0);
+  QString ip = all.left(std::max<qsizetype>(0, all.size() - decDigits));
+  QString dp = all.right(decDigits).rightJustified(decDigits, u'0');
+  if (ip.isEmpty()) ip = QStringLiteral("0");
+  const bool zeroInt = ip == QLatin1String("0");
+  if ((zeroInt ? 0 : ip.size()) > intDigits) return QString(fmtIn.size() + 1, u'#');
+
+  // Integer part, right to left.
+  const int firstZero = int(intFmt.indexOf(u'0'));
+  QString intOut;
+  int d = int(ip.size()) - 1;
+  bool anyDigit = false;
+  for (int i = int(intFmt.size()) - 1; i >= 0; --i) {
+    const QChar c = intFmt[i];
+    const bool fill = firstZero >= 0 && i >= firstZero;
+    if (c == u',' || c == u'G') {
+      const QString sep = c == u',' ? QStringLiteral(",") : f.thousandSeparator;
+      intOut.prepend((d >= 0 && !(zeroInt && !fill)) || fill ? sep : QStringLiteral(" "));
+      continue;
+    }
+    if (d >= 0 && !(zeroInt && !fill)) {
+      intOut.prepend(ip[d--]);
+      anyDigit = true;
+    } else if (fill) {
+      intOut.prepend(u'0');
+      anyDigit = true;
+    } else {
+      intOut.prepend(u' ');
+    }
+  }
+  if (!anyDigit && decDigits == 0 && !intOut.isEmpty()) intOut[intOut.size() - 1] = u'0';
+  QString out = intOut;
+  if (point >= 0) out += (fmt[point] == u'D' ? f.decimalSeparator : QStringLiteral(".")) + dp;
+  // Sign: a blank (or '-') just before the first printed character, as the server does.
+  const bool isNegative = negative && scaled != 0;
+  if (leadS || trailS) {
+    const QString sign = isNegative ? QStringLiteral("-") : QStringLiteral("+");
+    int first = 0;
+    while (first < out.size() && out[first] == u' ')
+      ++first;
+    if (leadS)
+      out.insert(first, sign);
+    else
+      out += sign;
+  } else if (trailMI) {
+    out += isNegative ? QStringLiteral("-") : QStringLiteral(" ");
+  } else {
+    int first = 0;
+    while (first < out.size() && out[first] == u' ')
+      ++first;
+    out.insert(first, isNegative ? u'-' : u' ');
+  }
+  if (fm) out = out.trimmed();
+  return out;
+}
+
+// ---- date formats ------------------------------------------------------------------------
+
+const char* const kMonths[] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                               "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                               "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
+const char* const kDays[] = {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+                             "SEXTA-FEIRA",   "SÁBADO",      "DOMINGO"};
+
+struct DateElem {
+  const char* name;
+  int digits;  // for reading: max digits; 0 = not numeric
+};
+const DateElem kElems[] = {{"YYYY", 4}, {"RRRR", 4}, {"HH24", 2}, {"HH12", 2}, {"MONTH", 0},
+                           {"YYY", 3},  {"MON", 0},  {"DAY", 0},  {"YY", 2},   {"RR", 2},
+                           {"MM", 2},   {"DD", 2},   {"DY", 0},   {"HH", 2},   {"MI", 2},
+                           {"SS", 2},   {"AM", 0},   {"PM", 0},   {"D", 1},    {"Y", 1}};
+
+const DateElem* elemAt(const QString& fmt, int i) {
+  for (const DateElem& e : kElems)
+    if (fmt.mid(i).startsWith(QLatin1String(e.name), Qt::CaseInsensitive)) return &e;
+  return nullptr;
+}
+
+QString toCharDate(const QDateTime& dt, const QString& fmt) {
+  QString out;
+  bool fm = false;
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  for (int i = 0; i < fmt.size();) {
+    if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) {
+      fm = !fm;
+      i += 2;
+      continue;
+    }
+    if (fmt[i] == u'"') {
+      const int end = int(fmt.indexOf(u'"', i + 1));
+      out += fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
+      i = end < 0 ? int(fmt.size()) : end + 1;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e) {
+      out += fmt[i++];
+      continue;
+    }
+    const QString name = QLatin1String(e->name);
+    auto num = [&](int v, int w) {
+      return fm ? QString::number(v) : QString::number(v).rightJustified(w, u'0');
+    };
+    if (name == "YYYY" || name == "RRRR")
+      out += num(d.year(), 4);
+    else if (name == "YYY")
+      out += num(d.year() % 1000, 3);
+    else if (name == "YY" || name == "RR")
+      out += num(d.year() % 100, 2);
+    else if (name == "Y")
+      out += QString::number(d.year() % 10);
+    else if (name == "MM")
+      out += num(d.month(), 2);
+    else if (name == "DD")
+      out += num(d.day(), 2);
+    else if (name == "D")
+      out += QString::number(d.dayOfWeek() % 7 + 1);
+    else if (name == "HH24")
+      out += num(t.hour(), 2);
+    else if (name == "HH" || name == "HH12")
+      out += num(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2);
+    else if (name == "MI")
+      out += num(t.minute(), 2);
+    else if (name == "SS")
+      out += num(t.second(), 2);
+    else if (name == "AM" || name == "PM")
+      out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    else if (name == "MON")
+      out += QString::fromUtf8(kMonths[d.month() - 1]).left(3);
+    else if (name == "MONTH") {
+      const QString m = QString::fromUtf8(kMonths[d.month() - 1]);
+      out += fm ? m : m.leftJustified(9);
+    } else if (name == "DY")
+      out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]).left(3);
+    else if (name == "DAY")
+      out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
+    i += int(name.size());
+  }
+  return out;
+}
+
+struct DateError {
+  int code;
+  const char* text;
+};
+
+// Reads text against a mask; separators of the text need not be those of the mask.
+bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError* err) {
+  const QString text = textIn.trimmed();
+  int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  bool pm = false, hasAmPm = false;
+  const int thisYear = QDate::currentDate().year();
+  int p = 0;
+  auto isSep = [](QChar c) { return !c.isLetterOrNumber(); };
+  for (int i = 0; i < fmt.size();) {
+    if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 ||
+        fmt.mid(i, 2).compare(QLatin1String("FX"), Qt::CaseInsensitive) == 0) {
+      i += 2;
+      continue;
+    }
+    if (fmt[i] == u'"') {
+      const int end = int(fmt.indexOf(u'"', i + 1));
+      const QString lit = fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
+      if (text.mid(p, lit.size()).compare(lit, Qt::CaseInsensitive) != 0) {
+        *err = {1861, "literal does not match format string"};
+        return false;
+      }
+      p += int(lit.size());
+      i = end < 0 ? int(fmt.size()) : end + 1;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e) {
+      // A separator of the mask matches any run of separators in the text.
+      if (p < text.size() && isSep(text[p])) {
+        while (p < text.size() && isSep(text[p]))
+          ++p;
+      } else if (p < text.size() && !isSep(fmt[i])) {
+        *err = {1861, "literal does not match format string"};
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    const QString name = QLatin1String(e->name);
+    i += int(name.size());
+    while (p < text.size() && text[p].isSpace())
+      ++p;
+    if (p >= text.size()) {
+      *err = {1840, "input value not long enough for date format"};
+      return false;
+    }
+    if (e->digits > 0) {
+      int start = p;
+      while (p < text.size() && p - start < e->digits && text[p].isDigit())
+        ++p;
+      if (p == start) {
+        *err = {1858, "a non-numeric character was found where a numeric was expected"};
+        return false;
+      }
+      const int v = text.mid(start, p - start).toInt();
+      const int len = p - start;
+      if (name == "YYYY" || name == "RRRR")
+        year = v;
+      else if (name == "YY" || name == "RR") {
+        if (len > 2)
+          year = v;
+        else if (name == "RR")
+          year = (v < 50 ? 2000 : 1900) + v;
+        else
+          year = thisYear / 100 * 100 + v;
+      } else if (name == "YYY")
+        year = thisYear / 1000 * 1000 + v;
+      else if (name == "Y")
+        year = thisYear / 10 * 10 + v;
+      else if (name == "MM")
+        month = v;
+      else if (name == "DD")
+        day = v;
+      else if (name == "HH24")
+        hour = v;
+      else if (name == "HH" || name == "HH12")
+        hour = v;
+      else if (name == "MI")
+        minute = v;
+      else if (name == "SS")
+        second = v;
+      if ((name == "MM") && (v < 1 || v > 12)) {
+        *err = {1843, "not a valid month"};
+        return false;
+      }
+    } else if (name == "MON" || name == "MONTH") {
+      bool found = false;
+      for (int m = 0; m < 12 && !found; ++m) {
+        const QString full = QString::fromUtf8(kMonths[m]);
+        for (const QString& cand : {full, full.left(3)}) {
+          if (text.mid(p, cand.size()).compare(cand, Qt::CaseInsensitive) == 0) {
+            month = m + 1;
+            p += int(cand.size());
+            found = true;
+            break;
+          }
+        }
+      }
+      if (!found) {
+        *err = {1843, "not a valid month"};
+        return false;
+      }
+    } else if (name == "AM" || name == "PM") {
+      hasAmPm = true;
+      pm = text.mid(p, 2).compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
+      p += 2;
+    } else {
+      while (p < text.size() && text[p].isLetter())
+        ++p;
+    }
+  }
+  while (p < text.size() && text[p].isSpace())
+    ++p;
+  if (p < text.size()) {
+    *err = {1830, "date format picture ends before converting entire input string"};
+    return false;
+  }
+  if (hasAmPm && hour >= 1 && hour <= 12) hour = hour % 12 + (pm ? 12 : 0);
+  if (year < 1 || year > 9999) {
+    *err = {1841, "(full) year must be between -4713 and +9999, and not be 0"};
+    return false;
+  }
+  if (hour > 23) {
+    *err = {1850, "hour must be between 0 and 23"};
+    return false;
+  }
+  if (minute > 59) {
+    *err = {1851, "minutes must be between 0 and 59"};
+    return false;
+  }
+  if (second > 59) {
+    *err = {1852, "seconds must be between 0 and 59"};
+    return false;
+  }
+  const QDate d(year, month, 1);
+  if (day < 1 || day > d.daysInMonth()) {
+    *err = {1847, "day of month must be between 1 and last day of month"};
+    return false;
+  }
+  *out = QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+  return true;
+}
+
+// The session's short date format (dd/mm/yyyy) as a server mask.
+QString sessionMask(const SessionFormat& f) {
+  QString m = f.shortDateFormat.toUpper();
+  m.replace(QLatin1String("YYYY"), QLatin1String("YYYY"));
+  return m;
+}
+
+void fnUser(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, cdOf(ctx)->user);
+}
+
+void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, formatDate(cdOf(ctx)->now()));
+}
+
+void fnNextval(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const QString name = argText(v[0]);
+  ConnectionData* cd = cdOf(ctx);
+  if (!SequenceStore::known(name))
+    return resultError(ctx, kSequenceMissing, "sequence does not exist");
+  try {
+    sqlite3_result_int64(ctx, cd->sequences->next(name));
+  } catch (const Error& e) {
+    resultError(ctx, e.code(), e.text());
+  }
+}
+
+void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const QString name = argText(v[0]);
+  if (!SequenceStore::known(name))
+    return resultError(ctx, kSequenceMissing, "sequence does not exist");
+  const qint64 c = cdOf(ctx)->sequences->current(name);
+  if (c < 0)
+    return resultError(
+        ctx, 8002,
+        QStringLiteral("sequence %1.CURRVAL is not yet defined in this session").arg(name));
+  sqlite3_result_int64(ctx, c);
+}
+
+void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const SessionFormat& f = cdOf(ctx)->format;
+  QDateTime dt;
+  const bool hasFmt = argc > 1 && !isNull(v[1]);
+  if (looksLikeDate(v[0], &dt))
+    return resultText(ctx, toCharDate(dt, hasFmt ? argText(v[1]) : sessionMask(f)));
+  const int type = sqlite3_value_type(v[0]);
+  if (!hasFmt) return resultText(ctx, valueText(v[0], f));
+  double d = 0;
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    d = sqlite3_value_double(v[0]);
+  else if (!parseNumber(argText(v[0]), f, &d))
+    return resultError(ctx, kInvalidNumber, "invalid number");
+  bool ok = true;
+  const QString s = toCharNumber(d, argText(v[1]), f, &ok);
+  if (!ok) return resultError(ctx, 1481, "invalid number format model");
+  resultText(ctx, s);
+}
+
+void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const QString text = argText(v[0]);
+  if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
+  QDateTime dt;
+  const bool hasFmt = argc > 1 && !isNull(v[1]);
+  if (!hasFmt && parseDate(text, &dt)) return resultText(ctx, formatDate(dt));
+  DateError err{0, ""};
+  if (!toDate(text, hasFmt ? argText(v[1]) : sessionMask(cdOf(ctx)->format), &dt, &err))
+    return resultError(ctx, err.code, QString::fromLatin1(err.text));
+  resultText(ctx, formatDate(dt));
+}
+
+void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, v[0]);
+  QString text = argText(v[0]).trimmed();
+  if (text.isEmpty()) return sqlite3_result_null(ctx);
+  SessionFormat f = cdOf(ctx)->format;
+  if (argc > 1 && !isNull(v[1])) {
+    const QString fmt = argText(v[1]).toUpper();
+    if (fmt.contains(u'.')) f.decimalSeparator = QStringLiteral(".");
+    if (fmt.contains(u',')) text.remove(u',');
+    if (fmt.contains(u'G')) text.remove(f.thousandSeparator);
+  }
+  double d = 0;
+  if (!parseNumber(text, f, &d)) return resultError(ctx, kInvalidNumber, "invalid number");
+  resultNumber(ctx, d);
+}
+
+void pad(sqlite3_context* ctx, int argc, sqlite3_value** v, bool left) {
+  if (isNull(v[0]) || isNull(v[1]) || (argc > 2 && isNull(v[2]))) return sqlite3_result_null(ctx);
+  const SessionFormat& f = cdOf(ctx)->format;
+  const QString s = valueText(v[0], f);
+  const qint64 n = qint64(sqlite3_value_double(v[1]));
+  const QString with = argc > 2 ? valueText(v[2], f) : QStringLiteral(" ");
+  if (n < 1 || with.isEmpty()) return sqlite3_result_null(ctx);
+  if (s.size() >= n) return resultText(ctx, s.left(n));
+  QString fill;
+  while (fill.size() < n - s.size())
+    fill += with;
+  fill.truncate(n - s.size());
+  resultText(ctx, left ? fill + s : s + fill);
+}
+void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  pad(ctx, argc, v, true);
+}
+void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  pad(ctx, argc, v, false);
+}
+
+void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  QDateTime dt;
+  if (looksLikeDate(v[0], &dt)) {
+    const QString fmt = argc > 1 && !isNull(v[1]) ? argText(v[1]).toUpper() : QStringLiteral("DD");
+    QDate d = dt.date();
+    QTime t(0, 0, 0);
+    if (fmt == "MM" || fmt == "MON" || fmt == "MONTH")
+      d = QDate(d.year(), d.month(), 1);
+    else if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y")
+      d = QDate(d.year(), 1, 1);
+    else if (fmt == "HH" || fmt == "HH24")
+      t = QTime(dt.time().hour(), 0, 0);
+    else if (fmt == "MI")
+      t = QTime(dt.time().hour(), dt.time().minute(), 0);
+    else if (fmt != "DD" && fmt != "DDD" && fmt != "J")
+      return resultError(ctx, 1898, "too many precision specifiers");
+    return resultText(ctx, formatDate(QDateTime(d, t)));
+  }
+  double d = 0;
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_INTEGER && (argc < 2 || sqlite3_value_int(v[1]) >= 0))
+    return sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    d = sqlite3_value_double(v[0]);
+  else if (!parseNumber(argText(v[0]), cdOf(ctx)->format, &d))
+    return resultError(ctx, kInvalidNumber, "invalid number");
+  const int n = argc > 1 && !isNull(v[1]) ? sqlite3_value_int(v[1]) : 0;
+  const double p = std::pow(10.0, n);
+  const double r = std::trunc(d * p) / p;
+  if (n <= 0) return resultNumber(ctx, r);
+  sqlite3_result_double(ctx, r);
+}
+
+void caseFn(sqlite3_context* ctx, sqlite3_value** v, bool upper) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const QString s = valueText(v[0], cdOf(ctx)->format);
+  resultText(ctx, upper ? s.toUpper() : s.toLower());
+}
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** v) {
+  caseFn(ctx, v, true);
+}
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** v) {
+  caseFn(ctx, v, false);
+}
+
+// Text written into a number or date column is converted as the server converts it.
+void fnNlsNumber(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
+  double d = 0;
+  const QString text = argText(v[0]);
+  if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
+  if (!parseNumber(text, cdOf(ctx)->format, &d))
+    return resultError(ctx, kInvalidNumber, "invalid number");
+  resultNumber(ctx, d);
+}
+
+void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
+  const QString text = argText(v[0]).trimmed();
+  if (text.isEmpty()) return sqlite3_result_null(ctx);
+  QDateTime dt;
+  if (parseDate(text, &dt)) return resultText(ctx, formatDate(dt));
+  const QString mask = sessionMask(cdOf(ctx)->format);
+  DateError err{0, ""};
+  if (toDate(text, mask, &dt, &err) ||
+      toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &err))
+    return resultText(ctx, formatDate(dt));
+  resultError(ctx, err.code, QString::fromLatin1(err.text));
+}
+
+struct FnDef {
+  const char* name;
+  int args;
+  void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  bool deterministic;
+};
+
+const FnDef kFunctions[] = {
+    {"zdb_user", 0, fnUser, true},
+    {"zdb_sysdate", 0, fnSysdate, true},
+    {"zdb_nextval", 1, fnNextval, false},
+    {"zdb_currval", 1, fnCurrval, false},
+    {"to_char", 1, fnToChar, true},
+    {"to_char", 2, fnToChar, true},
+    {"to_date", 1, fnToDate, true},
+    {"to_date", 2, fnToDate, true},
+    {"to_number", 1, fnToNumber, true},
+    {"to_number", 2, fnToNumber, true},
+    {"lpad", 2, fnLpad, true},
+    {"lpad", 3, fnLpad, true},
+    {"rpad", 2, fnRpad, true},
+    {"rpad", 3, fnRpad, true},
+    {"trunc", 1, fnTrunc, true},
+    {"trunc", 2, fnTrunc, true},
+    {"upper", 1, fnUpper, true},
+    {"lower", 1, fnLower, true},
+    {"zdb_nls_number", 1, fnNlsNumber, true},
+    {"zdb_nls_date", 1, fnNlsDate, true},
+};
+
+}  // namespace
+
+QString formatDate(const QDateTime& dt) {
+  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool parseDate(const QString& s, QDateTime* out) {
+  // 'YYYY-MM-DD HH:MM:SS', or the date alone.
+  if (s.size() != 19 && s.size() != 10) return false;
+  if (s[4] != u'-' || s[7] != u'-') return false;
+  const QDateTime dt =
+      s.size() == 19 ? QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                     : QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+  if (!dt.isValid()) return false;
+  *out = dt;
+  return true;
+}
+
+void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
+  for (const FnDef& f : kFunctions) {
+    // USER and SYSDATE are constant within a statement, as on the server.
+    const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function_v2(db, f.name, f.args, flags, cd, f.fn, nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace zdb

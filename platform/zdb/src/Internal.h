@@ -1,0 +1,83 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <memory>
+
+#include "Translator.h"
+#include "zdb/Connection.h"
+
+namespace zdb {
+
+class SequenceStore;
+
+struct ConnectionData {
+  Connection* self = nullptr;
+  sqlite3* db = nullptr;
+  QString path;  // empty for in-memory
+  QString user = QStringLiteral("ZELTA");
+  QVariant company;
+  SessionFormat format;
+  QStringList roles;
+  qint64 clockOffset = 0;
+  std::deque<QString> log;
+  int logLimit = 10000;
+  int lastErrorCode = 0;
+  QString lastErrorMessage;
+  int blockSerial = 0;
+  std::unique_ptr<SequenceStore> sequences;
+
+  void addLog(const QString& text) {
+    log.push_back(text);
+    while (int(log.size()) > logLimit)
+      log.pop_front();
+  }
+  QDateTime now() const;
+  // Raises the error of the last failed call on db as zdb::Error (and records it).
+  [[noreturn]] void fail(int rc, const QString& statement);
+  [[noreturn]] void raise(const Error& e);
+  void exec(const char* sql);  // internal statements, never logged
+};
+
+ConnectionData* connectionOf(sqlite3_context* ctx);
+
+// SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
+void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
+
+// Error text of SQLite turned into an Oracle-like error.
+Error mapSqliteError(sqlite3* db, int rc, const QString& statement);
+
+// Sequences outside transactions: a rollback never gives a value back.
+class SequenceStore {
+ public:
+  explicit SequenceStore(const QString& file);  // empty: in memory
+  ~SequenceStore();
+  qint64 next(const QString& name);
+  qint64 current(const QString& name) const;
+  void set(const QString& name, qint64 last);
+  static bool known(const QString& name);
+
+ private:
+  sqlite3* db_ = nullptr;
+  QHash<QString, qint64> memory_;
+  QHash<QString, qint64> current_;
+};
+
+// Date text 'YYYY-MM-DD HH:MM:SS' of a moment.
+QString formatDate(const QDateTime& dt);
+bool parseDate(const QString& s, QDateTime* out);
+
+}  // namespace zdb
+
+namespace zdb::erp {
+void registerServerObjects(sqlite3* db, ConnectionData* cd);
+QString rolePassword(QString* problem);
+void seedNewDatabase(Connection& conn);
+}  // namespace zdb::erp

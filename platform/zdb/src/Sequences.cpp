@@ -1,0 +1,80 @@
+#include "Internal.h"
+
+namespace zdb {
+
+namespace {
+const char* const kSequences[] = {"ZELTA_VEN.SQ_EQUIPE_VENDA", "ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO",
+                                  "ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO"};
+}
+
+bool SequenceStore::known(const QString& name) {
+  for (const char* s : kSequences)
+    if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+SequenceStore::SequenceStore(const QString& file) {
+  if (file.isEmpty()) return;
+  // Its own connection and file: values are taken outside the session's transaction.
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw Error(kNotConnected, QStringLiteral("cannot open the sequence store: ") + msg);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS ZDB_SEQUENCE(NAME TEXT PRIMARY KEY, VALUE INTEGER)",
+               nullptr, nullptr, nullptr);
+}
+
+SequenceStore::~SequenceStore() {
+  if (db_) sqlite3_close(db_);
+}
+
+qint64 SequenceStore::next(const QString& nameIn) {
+  const QString name = nameIn.toUpper();
+  qint64 value = 0;
+  if (!db_) {
+    value = ++memory_[name];
+  } else {
+    const QByteArray n = name.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* sql =
+        "INSERT INTO ZDB_SEQUENCE(NAME, VALUE) VALUES(?1, 1) "
+        "ON CONFLICT(NAME) DO UPDATE SET VALUE = VALUE + 1 RETURNING VALUE";
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+      throw Error(kSequenceMissing, QString::fromUtf8(sqlite3_errmsg(db_)));
+    sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) throw Error(kSequenceMissing, QString::fromUtf8(sqlite3_errmsg(db_)));
+  }
+  current_[name] = value;
+  return value;
+}
+
+qint64 SequenceStore::current(const QString& name) const {
+  return current_.value(name.toUpper(), -1);
+}
+
+void SequenceStore::set(const QString& nameIn, qint64 last) {
+  const QString name = nameIn.toUpper();
+  if (!db_) {
+    memory_[name] = last;
+    return;
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db_,
+                     "INSERT INTO ZDB_SEQUENCE(NAME, VALUE) VALUES(?1, ?2) "
+                     "ON CONFLICT(NAME) DO UPDATE SET VALUE = excluded.VALUE",
+                     -1, &st, nullptr);
+  const QByteArray n = name.toUtf8();
+  sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(st, 2, last);
+  sqlite3_step(st);
+  sqlite3_finalize(st);
+}
+
+}  // namespace zdb

@@ -1,0 +1,436 @@
+#include "zdb/Statement.h"
+
+#include "Internal.h"
+
+namespace zdb {
+
+bool blobFromVariant(const QVariant& v, QByteArray* out);  // Value.cpp
+
+struct StatementData {
+  ConnectionData* cd = nullptr;
+  QString sql;
+  QString logged;  // as sent, secrets redacted
+  Translation tr;
+  sqlite3_stmt* stmt = nullptr;
+  std::vector<sqlite3_stmt*> subs;
+  std::vector<QVariant> values;  // blocks bind when they run
+  std::vector<char> bound;
+  bool started = false;
+  bool done = false;
+  qint64 changes = 0;
+  // Result columns
+  int columns = 0;
+  std::vector<QString> names;
+  std::vector<FieldType> types;
+  std::vector<QString> decl;
+  std::vector<int> valueTyped;  // columns without declared type, still learning from values
+
+  ~StatementData() {
+    if (stmt) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* s : subs)
+      sqlite3_finalize(s);
+  }
+  [[noreturn]] void fail(int rc, sqlite3_stmt* which) {
+    const Error e = mapSqliteError(cd->db, rc, logged);
+    if (which) sqlite3_reset(which);
+    cd->raise(e);
+  }
+};
+
+namespace {
+
+FieldType typeFromDecl(const QString& declIn) {
+  const QString decl = declIn.toUpper();
+  if (decl.isEmpty()) return FieldType::Unknown;
+  if (decl.contains(QLatin1String("CLOB")) || decl.contains(QLatin1String("LONG")))
+    return FieldType::Memo;
+  if (decl.contains(QLatin1String("BLOB")) || decl.contains(QLatin1String("RAW")))
+    return FieldType::Blob;
+  if (decl.contains(QLatin1String("DATE")) || decl.contains(QLatin1String("TIMESTAMP")))
+    return FieldType::Date;
+  if (decl.contains(QLatin1String("INT"))) return FieldType::Integer;
+  if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("TEXT")))
+    return FieldType::String;
+  if (decl.contains(QLatin1String("REAL")) || decl.contains(QLatin1String("FLOA")) ||
+      decl.contains(QLatin1String("DOUB")) || decl.contains(QLatin1String("NUM")) ||
+      decl.contains(QLatin1String("DEC")))
+    return FieldType::Float;
+  return FieldType::Unknown;
+}
+
+int bindOne(sqlite3_stmt* st, int idx, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, idx);
+  QByteArray blob;
+  if (blobFromVariant(v, &blob))
+    return sqlite3_bind_blob64(st, idx, blob.constData(), sqlite3_uint64(blob.size()),
+                               SQLITE_TRANSIENT);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      return sqlite3_bind_int64(st, idx, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(st, idx, v.toDouble());
+    case QMetaType::QDate:
+      return bindOne(st, idx, formatDate(QDateTime(v.toDate(), QTime(0, 0))));
+    case QMetaType::QDateTime:
+      return bindOne(st, idx, formatDate(v.toDateTime()));
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      if (b.isEmpty()) return sqlite3_bind_null(st, idx);
+      return sqlite3_bind_text(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+      // '' is NULL, as on the server.
+      const QByteArray b = v.toString().toUtf8();
+      if (b.isEmpty()) return sqlite3_bind_null(st, idx);
+      return sqlite3_bind_text(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+bool onlySpace(const char* tail) {
+  for (; tail && *tail; ++tail)
+    if (!isspace(static_cast<unsigned char>(*tail)) && *tail != ';') return false;
+  return true;
+}
+
+sqlite3_stmt* prepareOne(StatementData* d, const QString& text) {
+  const QByteArray b = text.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v3(d->cd->db, b.constData(), int(b.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &st, &tail);
+  if (rc != SQLITE_OK) d->fail(rc, nullptr);
+  if (!onlySpace(tail)) {
+    sqlite3_finalize(st);
+    d->cd->raise(Error(kTrailingText,
+                       "SQL command not properly ended: a second statement in one text",
+                       d->logged));
+  }
+  return st;
+}
+
+void bindBlock(StatementData* d, sqlite3_stmt* st) {
+  const int n = sqlite3_bind_parameter_count(st);
+  for (int k = 1; k <= n; ++k) {
+    const char* name = sqlite3_bind_parameter_name(st, k);
+    const int idx = name ? atoi(name + 1) - 1 : -1;
+    if (idx >= 0 && idx < int(d->values.size())) bindOne(st, k, d->values[idx]);
+  }
+}
+
+void runBlock(StatementData* d) {
+  ConnectionData* cd = d->cd;
+  // Never SQLite's BEGIN/COMMIT: a savepoint nests inside the host's open transaction.
+  const QByteArray sp = QByteArray("zdb_block_") + QByteArray::number(++cd->blockSerial);
+  cd->exec(("SAVEPOINT " + sp).constData());
+  try {
+    for (sqlite3_stmt* st : d->subs) {
+      sqlite3_reset(st);
+      bindBlock(d, st);
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      }
+      if (rc != SQLITE_DONE) d->fail(rc, st);
+      sqlite3_reset(st);
+    }
+  } catch (...) {
+    cd->exec(("ROLLBACK TO " + sp).constData());
+    cd->exec(("RELEASE " + sp).constData());
+    throw;
+  }
+  cd->exec(("RELEASE " + sp).constData());
+}
+
+void setRole(StatementData* d) {
+  ConnectionData* cd = d->cd;
+  const Translation& t = d->tr;
+  const QString role = t.role.toUpper();
+  if (role == QLatin1String("NONE")) {
+    cd->roles.clear();
+    return;
+  }
+  if (role != QLatin1String("ZELTA_USER"))
+    cd->raise(Error(kRoleNotGranted,
+                    QStringLiteral("role '%1' not granted or does not exist").arg(role),
+                    d->logged));
+  QString problem;
+  const QString expected = erp::rolePassword(&problem);
+  const QString given = t.passwordQuoted ? t.password : t.password.toUpper();
+  const bool ok = t.hasPassword && !expected.isEmpty() &&
+                  (t.passwordQuoted ? given == expected : given == expected.toUpper());
+  if (!ok)
+    cd->raise(Error(kInvalidPassword,
+                    QStringLiteral("missing or invalid password for role '%1'").arg(role),
+                    d->logged));
+  if (!cd->roles.contains(role)) cd->roles << role;
+}
+
+}  // namespace
+
+Statement Connection::prepare(const QString& sql) {
+  auto d = std::make_unique<StatementData>();
+  d->cd = d_.get();
+  d->sql = sql;
+  d->logged = redactSecrets(sql);
+  try {
+    d->tr = zdb::translate(sql);
+  } catch (const Error& e) {
+    d_->raise(Error(e.code(), e.text(), d->logged));
+  }
+  switch (d->tr.kind) {
+    case StatementKind::Sql:
+      d->stmt = prepareOne(d.get(), d->tr.sql);
+      break;
+    case StatementKind::Block:
+      for (const QString& s : d->tr.blockSql)
+        d->subs.push_back(prepareOne(d.get(), s));
+      break;
+    default:
+      break;
+  }
+  const int n = int(d->tr.params.names.size());
+  d->values.resize(n);
+  d->bound.assign(n, 0);
+  if (d->stmt) {
+    d->columns = sqlite3_column_count(d->stmt);
+    for (int i = 0; i < d->columns; ++i) {
+      const QString name = QString::fromUtf8(sqlite3_column_name(d->stmt, i));
+      d->names.push_back(d->tr.quoted.contains(name) ? name : name.toUpper());
+      const QString decl = QString::fromUtf8(sqlite3_column_decltype(d->stmt, i));
+      d->decl.push_back(decl);
+      const FieldType ft = typeFromDecl(decl);
+      d->types.push_back(ft);
+      if (ft == FieldType::Unknown) d->valueTyped.push_back(i);
+    }
+  }
+  return Statement(std::move(d));
+}
+
+Statement::Statement() = default;
+Statement::Statement(std::unique_ptr<StatementData> d) : d_(std::move(d)) {}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
+
+QString Statement::sql() const {
+  return d_->sql;
+}
+QString Statement::translated() const {
+  return d_->tr.kind == StatementKind::Block ? d_->tr.blockSql.join(QStringLiteral(";\n"))
+                                             : d_->tr.sql;
+}
+
+int Statement::paramCount() const {
+  return int(d_->tr.params.names.size());
+}
+QString Statement::paramName(int index) const {
+  return d_->tr.params.names.value(index);
+}
+int Statement::paramIndex(const QString& name) const {
+  QString n = name;
+  if (n.startsWith(u':')) n.remove(0, 1);
+  return d_->tr.params.find(n);
+}
+
+void Statement::bind(int index, const QVariant& value) {
+  if (index < 0 || index >= paramCount())
+    d_->cd->raise(Error(kBadBind, "illegal variable name/number", d_->logged));
+  if (d_->started) reset();
+  d_->values[index] = value;
+  d_->bound[index] = 1;
+  if (d_->stmt) {
+    const int rc = bindOne(d_->stmt, index + 1, value);
+    if (rc != SQLITE_OK) d_->fail(rc, nullptr);
+  }
+}
+
+void Statement::bind(const QString& name, const QVariant& value) {
+  const int i = paramIndex(name);
+  if (i < 0)
+    d_->cd->raise(
+        Error(kBadBind, QStringLiteral("illegal variable name/number (%1)").arg(name), d_->logged));
+  bind(i, value);
+}
+
+void Statement::clearBindings() {
+  if (d_->started) reset();
+  if (d_->stmt) sqlite3_clear_bindings(d_->stmt);
+  std::fill(d_->values.begin(), d_->values.end(), QVariant());
+  std::fill(d_->bound.begin(), d_->bound.end(), 0);
+}
+
+int Statement::columnCount() const {
+  return d_->columns;
+}
+QString Statement::columnName(int index) const {
+  return d_->names.at(index);
+}
+FieldType Statement::columnType(int index) const {
+  const FieldType t = d_->types.at(index);
+  return t == FieldType::Unknown && d_->done ? FieldType::String : t;
+}
+QString Statement::columnDeclType(int index) const {
+  return d_->decl.at(index);
+}
+int Statement::columnSize(int index) const {
+  const QString& decl = d_->decl.at(index);
+  const int open = int(decl.indexOf(u'('));
+  if (open < 0 || typeFromDecl(decl) != FieldType::String) return 0;
+  return decl.mid(open + 1, decl.indexOf(u')') - open - 1).section(u',', 0, 0).trimmed().toInt();
+}
+
+bool Statement::step() {
+  StatementData* d = d_.get();
+  if (!d->started) {
+    d->started = true;
+    d->done = false;
+    d->changes = 0;
+    for (size_t i = 0; i < d->bound.size(); ++i)
+      if (!d->bound[i]) {
+        d->done = true;
+        d->cd->raise(
+            Error(kBindMissing,
+                  QStringLiteral("not all variables bound (%1)").arg(d->tr.params.names[int(i)]),
+                  d->logged));
+      }
+    d->cd->addLog(d->logged);
+    switch (d->tr.kind) {
+      case StatementKind::Sql:
+        break;
+      case StatementKind::Block:
+        d->done = true;
+        runBlock(d);
+        return false;
+      case StatementKind::SetRole:
+        d->done = true;
+        setRole(d);
+        return false;
+      case StatementKind::Commit:
+        d->done = true;
+        if (!sqlite3_get_autocommit(d->cd->db)) d->cd->exec("COMMIT");
+        return false;
+      case StatementKind::Rollback:
+        d->done = true;
+        if (!sqlite3_get_autocommit(d->cd->db)) d->cd->exec("ROLLBACK");
+        return false;
+    }
+  }
+  if (d->done) return false;
+  const int rc = sqlite3_step(d->stmt);
+  if (rc == SQLITE_ROW) {
+    if (!d->valueTyped.empty()) {
+      // Columns without a declared type learn it from their values (integers widen to floats).
+      for (auto it = d->valueTyped.begin(); it != d->valueTyped.end();) {
+        const int c = *it;
+        const int vt = sqlite3_column_type(d->stmt, c);
+        FieldType& ft = d->types[c];
+        bool settled = false;
+        if (vt == SQLITE_INTEGER) {
+          if (ft == FieldType::Unknown) ft = FieldType::Integer;
+        } else if (vt == SQLITE_FLOAT) {
+          ft = FieldType::Float;
+          settled = true;
+        } else if (vt == SQLITE_TEXT) {
+          QDateTime dt;
+          ft =
+              parseDate(
+                  QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, c))),
+                  &dt)
+                  ? FieldType::Date
+                  : FieldType::String;
+          settled = true;
+        } else if (vt == SQLITE_BLOB) {
+          ft = FieldType::Blob;
+          settled = true;
+        }
+        it = settled ? d->valueTyped.erase(it) : it + 1;
+      }
+    }
+    return true;
+  }
+  d->done = true;
+  if (rc == SQLITE_DONE) {
+    d->changes = sqlite3_stmt_readonly(d->stmt) ? 0 : sqlite3_changes64(d->cd->db);
+    return false;
+  }
+  d->fail(rc, d->stmt);
+}
+
+void Statement::reset() {
+  if (d_->stmt) sqlite3_reset(d_->stmt);
+  d_->started = false;
+  d_->done = false;
+}
+
+StorageType Statement::storageType(int index) const {
+  switch (sqlite3_column_type(d_->stmt, index)) {
+    case SQLITE_INTEGER:
+      return StorageType::Integer;
+    case SQLITE_FLOAT:
+      return StorageType::Float;
+    case SQLITE_TEXT:
+      return StorageType::Text;
+    case SQLITE_BLOB:
+      return StorageType::Blob;
+    default:
+      return StorageType::Null;
+  }
+}
+
+bool Statement::isNull(int index) const {
+  return sqlite3_column_type(d_->stmt, index) == SQLITE_NULL;
+}
+qint64 Statement::asInt64(int index) const {
+  return sqlite3_column_int64(d_->stmt, index);
+}
+double Statement::asDouble(int index) const {
+  return sqlite3_column_double(d_->stmt, index);
+}
+QString Statement::asText(int index) const {
+  const char* t = reinterpret_cast<const char*>(sqlite3_column_text(d_->stmt, index));
+  return QString::fromUtf8(t, sqlite3_column_bytes(d_->stmt, index));
+}
+QByteArray Statement::asBlob(int index) const {
+  const char* b = static_cast<const char*>(sqlite3_column_blob(d_->stmt, index));
+  return QByteArray(b, sqlite3_column_bytes(d_->stmt, index));
+}
+
+QVariant Statement::value(int index) const {
+  switch (sqlite3_column_type(d_->stmt, index)) {
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(d_->stmt, index)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(d_->stmt, index));
+    case SQLITE_TEXT:
+      return QVariant(asText(index));
+    case SQLITE_BLOB:
+      return QVariant(asBlob(index));
+    default:
+      return QVariant();
+  }
+}
+
+qint64 Statement::execute() {
+  reset();
+  while (step()) {
+  }
+  return d_->changes;
+}
+
+qint64 Statement::rowsAffected() const {
+  return d_->changes;
+}
+
+}  // namespace zdb

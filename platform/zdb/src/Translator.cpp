@@ -1,0 +1,570 @@
+#include "Translator.h"
+
+#include <QRegularExpression>
+
+#include "Tokenizer.h"
+#include "zdb/Error.h"
+
+namespace zdb {
+
+int ParamTable::use(const QString& name) {
+  const QString key = name.toUpper();
+  auto it = index.constFind(key);
+  if (it != index.constEnd()) return *it;
+  const int i = int(names.size());
+  names << name;
+  index.insert(key, i);
+  return i;
+}
+
+int ParamTable::find(const QString& name) const {
+  return index.value(name.toUpper(), -1);
+}
+
+namespace {
+
+constexpr int kUnsupported = 3001;  // ORA-03001: unimplemented feature
+
+[[noreturn]] void unsupported(const QString& what) {
+  throw Error(kUnsupported, QStringLiteral("unimplemented feature: %1").arg(what));
+}
+
+bool isKeywordNoAlias(const Token& t) {
+  static const char* const words[] = {"END",  "NULL", "AND",      "OR",   "NOT",  "ELSE",
+                                      "THEN", "WHEN", "DISTINCT", "CASE", "FROM", "SELECT",
+                                      "ASC",  "DESC", "IS",       "IN",   "LIKE", "BETWEEN"};
+  for (const char* w : words)
+    if (t.is(w)) return true;
+  return false;
+}
+
+class Translator {
+ public:
+  Translator(const std::vector<Token>& toks, ParamTable& params)
+      : t_(toks), match_(matchParens(toks)), params_(params) {}
+
+  // Any range: a query (with set operators) or an expression list.
+  QString range(int b, int e) {
+    const int s = findTop(b, e, "SELECT");
+    if (s < 0) return expr(b, e);
+    QString out = expr(b, s);
+    // Set operators split the query into blocks translated one by one.
+    int blockStart = s;
+    for (int i = s; i < e; i = next(i)) {
+      const Token& tk = t_[i];
+      if (tk.is("UNION") || tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT")) {
+        out += selectBlock(blockStart, i);
+        out += tk.spaceBefore ? QStringLiteral(" ") : QString();
+        out += tk.is("MINUS") ? QStringLiteral("EXCEPT") : tk.text;
+        blockStart = i + 1;
+        if (blockStart < e && t_[blockStart].is("ALL")) {
+          out += QStringLiteral(" ") + t_[blockStart].text;
+          ++blockStart;
+        }
+      }
+    }
+    out += selectBlock(blockStart, e);
+    return out;
+  }
+
+  QString expr(int b, int e) {
+    QString out;
+    for (int i = b; i < e;) {
+      const Token& tk = t_[i];
+      if (tk.spaceBefore && !out.isEmpty()) out += u' ';
+      switch (tk.kind) {
+        case TokKind::OuterJoin:
+          unsupported(
+              QStringLiteral("outer join operator (+) outside a WHERE condition of the "
+                             "form a.x = b.y (+)"));
+        case TokKind::Param:
+          out += QStringLiteral("?%1").arg(params_.use(tk.text) + 1);
+          ++i;
+          break;
+        case TokKind::Ident:
+          i = name(i, e, out);
+          break;
+        case TokKind::Punct:
+          if (tk.text == u'(') {
+            out += u'(' + range(i + 1, match_[i]) + u')';
+            i = match_[i] + 1;
+            break;
+          }
+          if (tk.text == u';') throw Error(kTrailingText, "SQL command not properly ended");
+          if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
+          out += tk.text;
+          ++i;
+          break;
+        default:
+          out += tokenText(tk);
+          ++i;
+          break;
+      }
+    }
+    return out;
+  }
+
+ private:
+  int next(int i) const { return t_[i].punct("(") ? match_[i] + 1 : i + 1; }
+
+  int findTop(int b, int e, const char* word) const {
+    for (int i = b; i < e; i = next(i))
+      if (t_[i].is(word)) return i;
+    return -1;
+  }
+
+  // Arguments of a call whose '(' is at p: translated, split at top-level commas.
+  QStringList args(int p) {
+    QStringList out;
+    const int close = match_[p];
+    int start = p + 1;
+    if (start == close) return out;
+    for (int i = start; i <= close; i = (i == close ? i + 1 : next(i))) {
+      if (i == close || t_[i].punct(",")) {
+        if (i == start) throw Error(936, "missing expression");
+        out << range(start, i).trimmed();
+        start = i + 1;
+      }
+    }
+    return out;
+  }
+
+  static QString wrap(const QString& a) {
+    static const QRegularExpression simple(QStringLiteral("^[\\w.?\"']+$"));
+    return simple.match(a).hasMatch() ? a : u'(' + a + u')';
+  }
+
+  // An identifier at i, possibly dotted and called: writes its translation, returns the next i.
+  int name(int i, int e, QString& out) {
+    QStringList parts{t_[i].text};
+    int j = i + 1;
+    while (j + 1 < e && t_[j].punct(".") &&
+           (t_[j + 1].kind == TokKind::Ident || t_[j + 1].kind == TokKind::QIdent)) {
+      if (t_[j + 1].kind == TokKind::QIdent) break;
+      parts << t_[j + 1].text;
+      j += 2;
+    }
+    const bool called = j < e && t_[j].punct("(");
+    const bool prevDot = i > 0 && t_[i - 1].punct(".");
+    const QString lower = parts.join(u'.').toLower();
+    const QString last = parts.last().toUpper();
+
+    if (parts.size() >= 2 &&
+        (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))) {
+      QStringList seq = parts.mid(0, parts.size() - 1);
+      out += QStringLiteral("zdb_%1('%2')")
+                 .arg(last == QLatin1String("NEXTVAL") ? "nextval" : "currval",
+                      seq.join(u'.').toUpper());
+      return j;
+    }
+    if (parts.size() >= 2) {
+      if (const ServerFunction* f = findServerFunction(lower)) {
+        if (f->kind == ServerFunction::Table)
+          unsupported(QStringLiteral("table function %1 outside table(...)").arg(lower));
+        return call(f->sqlName, j, called, out);
+      }
+      if (called && !prevTableContext(i)) {
+        throw Error(kInvalidIdentifier,
+                    QStringLiteral("\"%1\": invalid identifier").arg(parts.join(u'.').toUpper()));
+      }
+      for (int k = i; k < j; ++k)
+        out += tokenText(t_[k]);
+      return j;
+    }
+    // One word.
+    const Token& tk = t_[i];
+    if (!prevDot && !called) {
+      if (tk.is("USER")) {
+        out += QStringLiteral("zdb_user()");
+        return j;
+      }
+      if (tk.is("SYSDATE")) {
+        out += QStringLiteral("zdb_sysdate()");
+        return j;
+      }
+      if (tk.is("ROWNUM")) unsupported("ROWNUM");
+      if (tk.is("CONNECT") && j < e && t_[j].is("BY")) unsupported("CONNECT BY");
+      if (tk.is("PRIOR")) unsupported("PRIOR");
+    }
+    if (called && !prevDot) {
+      if (tk.is("NVL")) {
+        const QStringList a = args(j);
+        if (a.size() != 2) throw Error(909, "invalid number of arguments (NVL)");
+        out += QStringLiteral("ifnull(%1, %2)").arg(a[0], a[1]);
+        return match_[j] + 1;
+      }
+      if (tk.is("DECODE")) {
+        const QStringList a = args(j);
+        if (a.size() < 3) throw Error(938, "not enough arguments for function (DECODE)");
+        // NULL matches NULL, as the server's DECODE does.
+        QString c = QStringLiteral("(CASE");
+        const QString x = wrap(a[0]);
+        int k = 1;
+        for (; k + 1 < a.size(); k += 2)
+          c += QStringLiteral(" WHEN %1 IS %2 THEN %3").arg(x, wrap(a[k]), a[k + 1]);
+        if (k < a.size()) c += QStringLiteral(" ELSE ") + a[k];
+        out += c + QStringLiteral(" END)");
+        return match_[j] + 1;
+      }
+      if (tk.is("TABLE")) return tableCall(j, out);
+    }
+    out += tk.text;
+    return j;
+  }
+
+  bool prevTableContext(int i) const {
+    if (i == 0) return false;
+    const Token& p = t_[i - 1];
+    return p.is("INTO") || p.is("TABLE") || p.is("REFERENCES") || p.is("ON") || p.is("INDEX") ||
+           p.is("EXISTS");
+  }
+
+  int call(const char* sqlName, int j, bool called, QString& out) {
+    out += QLatin1String(sqlName);
+    if (called) {
+      out += u'(' + args(j).join(QStringLiteral(", ")) + u')';
+      return match_[j] + 1;
+    }
+    out += QStringLiteral("()");
+    return j;
+  }
+
+  // table(schema.package.function(args)) → the table-valued function
+  int tableCall(int p, QString& out) {
+    const int close = match_[p];
+    int i = p + 1;
+    QStringList parts;
+    while (i < close && t_[i].kind == TokKind::Ident) {
+      parts << t_[i].text;
+      if (i + 1 < close && t_[i + 1].punct(".")) {
+        i += 2;
+        continue;
+      }
+      ++i;
+      break;
+    }
+    const QString lower = parts.join(u'.').toLower();
+    const ServerFunction* f = findServerFunction(lower);
+    if (!f || f->kind != ServerFunction::Table || i >= close || !t_[i].punct("(") ||
+        match_[i] + 1 != close)
+      unsupported(
+          QStringLiteral("table(...) of %1").arg(lower.isEmpty() ? "an expression" : lower));
+    out += QLatin1String(f->sqlName) + u'(' + args(i).join(QStringLiteral(", ")) + u')';
+    return close + 1;
+  }
+
+  // SELECT ... [FROM ...] [WHERE ...] [rest]
+  QString selectBlock(int b, int e) {
+    const int from = findTop(b, e, "FROM");
+    int where = from < 0 ? -1 : findTop(from, e, "WHERE");
+    int listEnd = from >= 0 ? from : e;
+    if (from < 0) {
+      for (const char* w : {"ORDER", "GROUP", "HAVING"}) {
+        const int k = findTop(b, e, w);
+        if (k >= 0 && k < listEnd) listEnd = k;
+      }
+    }
+    int whereEnd = e;
+    if (where >= 0) {
+      for (int i = where; i < e; i = next(i))
+        if (t_[i].is("GROUP") || t_[i].is("ORDER") || t_[i].is("HAVING") || t_[i].is("WINDOW")) {
+          whereEnd = i;
+          break;
+        }
+    }
+    QString out;
+    // SELECT [DISTINCT]
+    int i = b + 1;
+    out += space(b) + t_[b].text;
+    while (i < listEnd && (t_[i].is("DISTINCT") || t_[i].is("ALL") || t_[i].is("UNIQUE"))) {
+      out += QStringLiteral(" ") + (t_[i].is("UNIQUE") ? QStringLiteral("DISTINCT") : t_[i].text);
+      ++i;
+    }
+    out += selectList(i, listEnd);
+    if (from < 0) return out + rest(listEnd, e);
+
+    const int fromEnd = where >= 0 ? where : restStart(from, e);
+    bool outer = false;
+    if (where >= 0)
+      for (int k = where; k < whereEnd; k = next(k))
+        if (t_[k].kind == TokKind::OuterJoin) outer = true;
+    if (!outer) return out + expr(from, e).prepend(space(from));
+
+    // Old-style outer joins: the marked table moves to a LEFT JOIN with its conditions.
+    struct Conj {
+      int b, e;
+    };
+    std::vector<Conj> conj;
+    int start = where + 1;
+    int between = 0;
+    for (int k = where + 1; k <= whereEnd; k = (k == whereEnd ? k + 1 : next(k))) {
+      if (k < whereEnd && t_[k].is("OR"))
+        unsupported("outer join operator (+) in a WHERE clause with OR");
+      if (k < whereEnd && t_[k].is("BETWEEN")) ++between;
+      if (k == whereEnd || t_[k].is("AND")) {
+        if (k < whereEnd && between > 0) {
+          --between;
+          continue;
+        }
+        conj.push_back({start, k});
+        start = k + 1;
+      }
+    }
+    QStringList keep;
+    QStringList outerAliases;
+    QHash<QString, QStringList> onConds;
+    for (const Conj& c : conj) {
+      int mark = -1, eq = -1;
+      for (int k = c.b; k < c.e; k = next(k)) {
+        if (t_[k].kind == TokKind::OuterJoin) {
+          if (mark >= 0) unsupported("outer join operator (+) used twice in one condition");
+          mark = k;
+        }
+        if (t_[k].punct("=") && eq < 0) eq = k;
+      }
+      if (mark < 0) {
+        keep << expr(c.b, c.e).trimmed();
+        continue;
+      }
+      // The marked side must be exactly alias.column (+).
+      const bool right = mark > eq;
+      const int sb = right ? eq + 1 : c.b;
+      if (eq < 0 || mark != (right ? c.e - 1 : eq - 1) || mark - sb != 3 ||
+          t_[sb].kind != TokKind::Ident || !t_[sb + 1].punct(".") ||
+          t_[sb + 2].kind != TokKind::Ident)
+        unsupported(
+            QStringLiteral("outer join operator (+) in a condition not of the form "
+                           "a.x = b.y (+)"));
+      const QString alias = t_[sb].text.toUpper();
+      const QString cond =
+          right ? expr(c.b, eq).trimmed() + QStringLiteral(" = ") + expr(sb, mark).trimmed()
+                : expr(sb, mark).trimmed() + QStringLiteral(" = ") + expr(eq + 1, c.e).trimmed();
+      if (!onConds.contains(alias)) outerAliases << alias;
+      onConds[alias] << cond;
+    }
+    // FROM items
+    QStringList inner;
+    QHash<QString, QString> outerItems;
+    int ib = from + 1;
+    for (int k = from + 1; k <= fromEnd; k = (k == fromEnd ? k + 1 : next(k))) {
+      if (k == fromEnd || t_[k].punct(",")) {
+        if (k == ib) throw Error(903, "invalid table name");
+        const QString item = expr(ib, k).trimmed();
+        const Token& lastTok = t_[k - 1];
+        const QString alias = lastTok.text.toUpper();
+        if (onConds.contains(alias) && !outerItems.contains(alias))
+          outerItems.insert(alias, item);
+        else
+          inner << item;
+        ib = k + 1;
+      }
+    }
+    out += QStringLiteral(" FROM ") + inner.join(QStringLiteral(", "));
+    for (const QString& a : outerAliases) {
+      if (!outerItems.contains(a))
+        unsupported(
+            QStringLiteral("outer join (+) on %1, which is not a table of this FROM").arg(a));
+      out += QStringLiteral(" LEFT JOIN ") + outerItems[a] + QStringLiteral(" ON ") +
+             onConds[a].join(QStringLiteral(" AND "));
+    }
+    if (!keep.isEmpty()) out += QStringLiteral(" WHERE ") + keep.join(QStringLiteral(" AND "));
+    return out + rest(whereEnd, e);
+  }
+
+  int restStart(int from, int e) const {
+    for (int i = from; i < e; i = next(i))
+      if (t_[i].is("GROUP") || t_[i].is("ORDER") || t_[i].is("HAVING")) return i;
+    return e;
+  }
+
+  QString rest(int b, int e) { return b < e ? expr(b, e).prepend(space(b)) : QString(); }
+
+  QString space(int i) const { return t_[i].spaceBefore ? QStringLiteral(" ") : QString(); }
+
+  QString selectList(int b, int e) {
+    QString out;
+    int start = b;
+    for (int k = b; k <= e; k = (k == e ? k + 1 : next(k))) {
+      if (k == e || t_[k].punct(",")) {
+        if (k == start) {
+          if (k == e && k == b) break;
+          throw Error(936, "missing expression");
+        }
+        if (start != b) out += u',';
+        out += u' ' + item(start, k).trimmed();
+        start = k + 1;
+      }
+    }
+    return out;
+  }
+
+  // One select item; an expression without alias gets the server's column name.
+  QString item(int b, int e) {
+    QString tr = expr(b, e);
+    const Token& last = t_[e - 1];
+    const bool single = e - b == 1;
+    bool aliased = false;
+    if (!single) {
+      const Token& prev = t_[e - 2];
+      if (last.kind == TokKind::QIdent && !prev.punct("."))
+        aliased = true;
+      else if (last.kind == TokKind::Ident && !isKeywordNoAlias(last) && !prev.punct(".") &&
+               (prev.kind != TokKind::Punct || prev.punct(")")))
+        aliased = true;
+    }
+    if (aliased || last.punct("*")) return tr;
+    QString orig;
+    for (int k = b; k < e; ++k)
+      orig += tokenText(t_[k]);
+    QString plain = tr;
+    plain.remove(u' ');
+    if (plain.compare(orig, Qt::CaseInsensitive) == 0) return tr;
+    // A qualified column keeps the column's own name.
+    if (e - b == 3 && t_[b + 1].punct(".")) return tr;
+    return tr + QStringLiteral(" AS \"") + orig.toUpper().replace(u'"', QLatin1String("\"\"")) +
+           u'"';
+  }
+
+  const std::vector<Token>& t_;
+  std::vector<int> match_;
+  ParamTable& params_;
+};
+
+QSet<QString> quotedNames(const std::vector<Token>& toks) {
+  QSet<QString> q;
+  for (const Token& t : toks)
+    if (t.kind == TokKind::QIdent) q.insert(t.text);
+  return q;
+}
+
+// A statement of a block: procedure calls become SELECTs, DML is translated as usual.
+QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params) {
+  std::vector<Token> toks(all.begin() + b, all.begin() + e);
+  if (toks.empty()) return {};
+  if (toks.size() == 1 && toks[0].is("NULL")) return {};
+  const Token& first = toks[0];
+  for (const char* kw : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+    if (first.is(kw)) {
+      if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
+        toks.insert(toks.begin() + 1, Token{TokKind::Ident, QStringLiteral("FROM"), 0, true});
+      Translator tr(toks, params);
+      return tr.range(0, int(toks.size())).trimmed();
+    }
+  }
+  if (first.kind == TokKind::Ident) {
+    QStringList parts{first.text};
+    size_t j = 1;
+    while (j + 1 < toks.size() && toks[j].punct(".") && toks[j + 1].kind == TokKind::Ident) {
+      parts << toks[j + 1].text;
+      j += 2;
+    }
+    const ServerFunction* f = findServerFunction(parts.join(u'.').toLower());
+    const bool callOnly =
+        j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
+    if (f && f->kind != ServerFunction::Table && callOnly) {
+      Translator tr(toks, params);
+      return QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
+    }
+    if (!f && callOnly && parts.size() >= 2)
+      throw Error(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                            .arg(parts.join(u'.').toUpper()));
+  }
+  unsupported(QStringLiteral("PL/SQL statement beginning with %1").arg(tokenText(first)));
+}
+
+}  // namespace
+
+Translation translate(const QString& oracleSql) {
+  Translation out;
+  const std::vector<Token> toks = tokenize(oracleSql);
+  if (toks.empty()) throw Error(kSyntax, "invalid SQL statement");
+  out.quoted = quotedNames(toks);
+  const int n = int(toks.size());
+  const std::vector<int> match = matchParens(toks);
+  const Token& first = toks[0];
+
+  if (first.is("DECLARE")) unsupported("DECLARE blocks");
+  if (first.is("BEGIN")) {
+    // BEGIN stmt; stmt; END;  — nothing may follow.
+    int end = -1;
+    int depth = 0;
+    for (int i = 1; i < n; ++i) {
+      if (toks[i].is("BEGIN") || toks[i].is("CASE")) ++depth;
+      if (toks[i].is("END") && !(i + 1 < n && (toks[i + 1].is("IF") || toks[i + 1].is("LOOP")))) {
+        if (depth == 0) {
+          end = i;
+          break;
+        }
+        --depth;
+      }
+    }
+    if (end < 0) throw Error(6550, "PLS-00103: Encountered the symbol \"end-of-file\"");
+    int after = end + 1;
+    if (after < n && toks[after].punct(";")) ++after;
+    if (after < n)
+      throw Error(kTrailingText, "SQL command not properly ended: one statement per call");
+    out.kind = StatementKind::Block;
+    int s = 1;
+    for (int i = 1; i <= end; ++i) {
+      if (i < end && toks[i].punct("(")) {
+        i = match[i];
+        continue;
+      }
+      if (i == end || toks[i].punct(";")) {
+        const QString one = blockStatement(toks, s, i, out.params);
+        if (!one.isEmpty()) out.blockSql << one;
+        s = i + 1;
+      }
+    }
+    return out;
+  }
+
+  // One statement; a lone ';' at the end is tolerated, anything after it is refused.
+  int e = n;
+  for (int i = 0; i < n; ++i) {
+    if (toks[i].punct("(")) {
+      i = match[i];
+      continue;
+    }
+    if (toks[i].punct(";")) {
+      if (i + 1 < n)
+        throw Error(kTrailingText,
+                    "SQL command not properly ended: a second statement in one text");
+      e = i;
+      break;
+    }
+  }
+  if (first.is("SET") && e > 1 && toks[1].is("ROLE")) {
+    out.kind = StatementKind::SetRole;
+    if (e < 3) throw Error(kSyntax, "invalid SET ROLE");
+    out.role = toks[2].kind == TokKind::QIdent ? toks[2].text : toks[2].text.toUpper();
+    if (e >= 4) {
+      if (e != 6 || !toks[3].is("IDENTIFIED") || !toks[4].is("BY"))
+        throw Error(kSyntax, "invalid SET ROLE");
+      out.hasPassword = true;
+      out.password = toks[5].text;
+      out.passwordQuoted = toks[5].kind == TokKind::QIdent;
+    }
+    return out;
+  }
+  if (e == 1 && (first.is("COMMIT") || first.is("ROLLBACK"))) {
+    out.kind = first.is("COMMIT") ? StatementKind::Commit : StatementKind::Rollback;
+    return out;
+  }
+  std::vector<Token> body(toks.begin(), toks.begin() + e);
+  if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
+    body.insert(body.begin() + 1, Token{TokKind::Ident, QStringLiteral("FROM"), 0, true});
+  Translator tr(body, out.params);
+  out.sql = tr.range(0, int(body.size())).trimmed();
+  return out;
+}
+
+QString redactSecrets(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  QString s = sql;
+  s.replace(re, QStringLiteral("\\1********"));
+  return s;
+}
+
+}  // namespace zdb

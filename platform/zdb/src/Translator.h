@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zdb {
+
+// A server object reachable from SQL: "schema.package.name" or "schema.name", lower case.
+struct ServerFunction {
+  const char* oracleName;
+  const char* sqlName;  // the registered SQLite function or table-valued function
+  enum Kind { Scalar, Procedure, Table } kind;
+};
+const ServerFunction* findServerFunction(const QString& lowerName);
+
+struct ParamTable {
+  QStringList names;          // as first written, in order of first appearance
+  QHash<QString, int> index;  // upper-case name -> position
+  int use(const QString& name);
+  int find(const QString& name) const;
+};
+
+enum class StatementKind { Sql, Block, SetRole, Commit, Rollback };
+
+struct Translation {
+  StatementKind kind = StatementKind::Sql;
+  QString sql;           // Sql: the SQLite text
+  QStringList blockSql;  // Block: one SQLite text per statement, run inside a savepoint
+  ParamTable params;
+  QSet<QString> quoted;  // identifiers written between double quotes
+  QString role;          // SetRole
+  QString password;
+  bool passwordQuoted = false;
+  bool hasPassword = false;
+};
+
+// Translates one Oracle statement (or one BEGIN ... END; block). Throws zdb::Error naming
+// what it cannot translate.
+Translation translate(const QString& oracleSql);
+
+// The text with role passwords replaced, for logs and error details.
+QString redactSecrets(const QString& sql);
+
+}  // namespace zdb
