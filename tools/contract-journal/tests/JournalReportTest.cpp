@@ -1,0 +1,58 @@
+#include "JournalReport.h"
+#include "services/ContractUnits.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
+  soap::Registries r;
+  services::InitializeContractUnits(r);
+  QStringList units;
+  for (const auto* u : services::ContractUnits())
+    units << QString::fromUtf8(u->name.data());
+  units << "NotInTheList";
+  // Interface, SOAP action, invoke options, method, param, class, info, property entries.
+  EXPECT_EQ(contractjournal::SummaryReport(r.journal, units).split('\n', Qt::SkipEmptyParts),
+            (QStringList{
+                "WSIntegracaoSafeTrace 3 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
+                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
+                "WS_CEP 4 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=0 "
+                "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=1 RegisterXSInfo=1 "
+                "RegisterExternalPropName=0",
+                "InvoiceCareServices1 5 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
+                "RegisterXSClass=0 RegisterXSInfo=2 RegisterExternalPropName=0",
+                "WS_MDE 4 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=0 "
+                "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=1 RegisterXSInfo=1 "
+                "RegisterExternalPropName=0",
+                "U_RoterizacaoVisilogWS 3 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
+                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
+                "WS_PamCard 10 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=1 RegisterParamInfo=2 "
+                "RegisterXSClass=2 RegisterXSInfo=1 RegisterExternalPropName=1",
+                "U_AverbacaoSeguroATM 2 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=0 RegisterMethodInfo=0 RegisterParamInfo=0 "
+                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
+                "NotInTheList 0 RegisterInterface=0 RegisterDefaultSOAPAction=0 "
+                "RegisterInvokeOptions=0 RegisterMethodInfo=0 RegisterParamInfo=0 "
+                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
+            }));
+}
+
+TEST(ContractJournal, FullReportOneCallPerLine) {
+  soap::Registries r;
+  services::InitializeContractUnits(r);
+  const QStringList lines = contractjournal::FullReport(r.journal).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 31);
+  EXPECT_EQ(lines[0],
+            "1 WSIntegracaoSafeTrace RegisterInterface(LeitorCarnesWS, "
+            "\"http://ws.safetrace.com.br/\", \"UTF-8\", \"\", \"\") changed");
+  EXPECT_EQ(lines[30],
+            "31 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+            "\"urn:ATMWebSvr#%operationName%\") changed");
+}
+
+}  // namespace
