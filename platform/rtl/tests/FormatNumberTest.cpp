@@ -1,7 +1,12 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -102,6 +107,20 @@ TEST(FormatFloat, FollowsThePluginSettingsObject) {
   EXPECT_EQ(FloatToStr(0.5), "0.5");
   s = saved;
   EXPECT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
+}
+
+// Short decimals take a fast path; it must give the digits of the shortest text.
+TEST(FormatFloat, DigitsAreThoseOfTheShortestText) {
+  std::mt19937_64 rng(7);
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = int(rng() % 8);
+    const int64_t m = int64_t(rng() % 1000000000000000ULL) >> (rng() % 48);
+    const double v = (rng() % 2 ? -1.0 : 1.0) * double(m) / std::pow(10.0, decimals);
+    if (v == 0) continue;
+    const QString shortest = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    ASSERT_EQ(FormatFloat("0.##########", v, inv), shortest) << m << "e-" << decimals;
+  }
 }
 
 TEST(FormatFloat, NonFiniteValues) {
