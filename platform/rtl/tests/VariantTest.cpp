@@ -28,6 +28,7 @@ TEST(Variant, KindsStayApart) {
       {Variant(QStringLiteral("12")), VarType::UnicodeString},
       {Variant("12"), VarType::UnicodeString},  // not Boolean
       {Variant::OleStr("12"), VarType::OleStr},
+      {Variant('A'), VarType::UnicodeString},
       {VarArrayOf({1, "a"}), VarType::Array},
   };
   for (const auto& c : cases) {

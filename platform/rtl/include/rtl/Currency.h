@@ -11,7 +11,8 @@ class Currency {
   constexpr Currency() = default;
   explicit Currency(double value);  // rounds half away from zero on the decimal value
   constexpr explicit Currency(int value) : m_raw(int64_t(value) * 10000) {}
-  constexpr explicit Currency(int64_t value) : m_raw(value * 10000) {}
+  constexpr explicit Currency(long value) : m_raw(int64_t(value) * 10000) {}
+  constexpr explicit Currency(long long value) : m_raw(int64_t(value) * 10000) {}
 
   static constexpr Currency FromRaw(int64_t raw) {
     Currency c;

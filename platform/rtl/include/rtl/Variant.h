@@ -53,6 +53,9 @@ class Variant {
   Variant(bool v) : m_type(VarType::Boolean), m_data(v) {}
   Variant(const QString& v) : m_type(VarType::UnicodeString), m_data(v) {}
   Variant(const char* v) : m_type(VarType::UnicodeString), m_data(QString::fromUtf8(v)) {}
+  // A character is text, as in the class library, not its code.
+  Variant(char v) : m_type(VarType::UnicodeString), m_data(QString(QLatin1Char(v))) {}
+  Variant(QChar v) : m_type(VarType::UnicodeString), m_data(QString(v)) {}
   Variant(const QList<Variant>& items) : m_type(VarType::Array), m_data(items) {}
 
   static Variant Null();
