@@ -1,0 +1,301 @@
+#include "db/TQuery.h"
+
+#include <QVariant>
+
+#include <limits>
+
+#include "Convert.h"
+#include "DbError.h"
+#include "RecordStore.h"
+#include "db/TDatabase.h"
+#include "rtl/Exceptions.h"
+#include "zdb/Connection.h"
+#include "zdb/Statement.h"
+#include "zdb/Value.h"
+
+using db::detail::Cell;
+using db::detail::CellKind;
+using db::detail::engine;
+
+// --- SqlLines ------------------------------------------------------------------------------
+
+namespace db {
+
+void SqlLines::changed() {
+  if (m_onChange) m_onChange();
+}
+void SqlLines::SetStrings(int index, const QString& s) {
+  m_lines[index] = s;
+  changed();
+}
+int SqlLines::Add(const QString& s) {
+  const int i = m_lines.Add(s);
+  changed();
+  return i;
+}
+void SqlLines::AddStrings(const TStringList& lines) {
+  m_lines.AddStrings(lines);
+  changed();
+}
+void SqlLines::Insert(int index, const QString& s) {
+  m_lines.Insert(index, s);
+  changed();
+}
+void SqlLines::Delete(int index) {
+  m_lines.Delete(index);
+  changed();
+}
+void SqlLines::Clear() {
+  m_lines.Clear();
+  changed();
+}
+void SqlLines::SetText(const QString& text) {
+  m_lines.SetText(text);
+  changed();
+}
+void SqlLines::Assign(const TStringList& lines) {
+  m_lines = lines;
+  changed();
+}
+
+}  // namespace db
+
+// --- TQuery --------------------------------------------------------------------------------
+
+TQuery::TQuery(QObject* owner) : TDataSet(owner) {
+  m_sql.m_onChange = [this] { sqlChanged(); };
+}
+
+TQuery::~TQuery() {
+  m_sql.m_onChange = nullptr;
+  if (Active()) {
+    BeforeClose = AfterClose = nullptr;  // events of a half-destroyed owner must not run
+    Close();
+  }
+}
+
+void TQuery::sqlChanged() {
+  Close();
+  m_paramsStale = true;
+}
+
+TParams& TQuery::Params() {
+  if (m_paramsStale) {
+    m_paramsStale = false;
+    m_params.Clear();
+    for (const QString& name : TParams::ParseSQL(m_sql.Text()))
+      m_params.CreateParam(ftUnknown, name);
+  }
+  return m_params;
+}
+
+void TQuery::SetDatabaseName(const QString& name) {
+  if (name == m_databaseName) return;
+  Close();
+  m_databaseName = name;
+}
+
+void TQuery::SetDatabase(TDatabase* database) {
+  if (database == m_pinned) return;
+  Close();
+  m_pinned = database;
+  if (database) m_databaseName = database->DatabaseName();
+}
+
+TDatabase* TQuery::Database() {
+  TDatabase* db = m_pinned ? m_pinned.data() : nullptr;
+  if (!db) {
+    if (m_databaseName.isEmpty()) DatabaseError(QStringLiteral("No database name"));
+    db = TDatabase::FindDatabase(m_databaseName);
+    if (!db) DatabaseError(QStringLiteral("Unknown database '%1'").arg(m_databaseName));
+  }
+  if (!db->Connected()) db->Open();
+  return db;
+}
+
+namespace {
+
+QVariant bindValue(const TParam& p) {
+  const Variant v = p.Value();
+  if (v.IsNull() || v.IsEmpty()) return QVariant();
+  TFieldType type = p.DataType();
+  if (type == ftUnknown) {
+    switch (v.Type()) {
+      case VarType::Date:
+        type = ftDateTime;
+        break;
+      case VarType::Single:
+      case VarType::Double:
+      case VarType::Currency:
+        type = ftFloat;
+        break;
+      case VarType::Boolean:
+        type = ftBoolean;
+        break;
+      default:
+        type = v.IsString() ? ftString : ftLargeint;
+    }
+  }
+  if (db::isStringType(type) || type == ftMemo || type == ftWideMemo || type == ftFmtMemo)
+    return v.AsString();
+  if (db::isIntegerType(type)) return QVariant(qlonglong(v.AsInt64()));
+  if (db::isFloatType(type)) return v.AsDouble();
+  if (type == ftBoolean) return QVariant(qlonglong(v.AsBool() ? 1 : 0));
+  if (db::isDateType(type)) {
+    // The engine keeps dates as text; a text value is passed as typed.
+    if (v.IsString()) {
+      TDateTime dt;
+      if (!db::detail::textToDateTime(v.AsString(), dt))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(v.AsString()));
+      return db::detail::engineDateText(dt);
+    }
+    return db::detail::engineDateText(v.AsDateTime());
+  }
+  if (db::isBlobType(type) || type == ftBytes || type == ftVarBytes)
+    return zdb::blobValue(p.AsBlob().isNull() ? v.AsString().toLatin1() : p.AsBlob());
+  return v.IsString() ? QVariant(v.AsString()) : QVariant(v.AsDouble());
+}
+
+// Field type of a result column from the engine's kind and the declared type.
+TFieldType declaredType(zdb::FieldType kind, const QString& decl) {
+  const QString d = decl.toUpper();
+  switch (kind) {
+    case zdb::FieldType::Integer:
+      if (d.contains(QLatin1String("SMALLINT"))) return ftSmallint;
+      if (d.contains(QLatin1String("BIGINT"))) return ftLargeint;
+      if (d.contains(QLatin1String("BOOL"))) return ftBoolean;
+      return ftInteger;
+    case zdb::FieldType::Float:
+      if (d.contains(QLatin1String("MONEY")) || d.contains(QLatin1String("CURRENCY")))
+        return ftCurrency;
+      if (d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")))
+        return ftBCD;
+      return ftFloat;
+    case zdb::FieldType::Date:
+      return d == QLatin1String("TIME") ? ftTime : ftDateTime;
+    case zdb::FieldType::Blob:
+      return ftBlob;
+    case zdb::FieldType::Memo:
+      return ftMemo;
+    case zdb::FieldType::String:
+      return ftString;
+    case zdb::FieldType::Unknown:
+      break;
+  }
+  return ftUnknown;
+}
+
+void bindAll(zdb::Statement& st, TParams& params, TDataSet& owner) {
+  for (int i = 0; i < st.paramCount(); ++i) {
+    const QString name = st.paramName(i);
+    TParam* p = params.FindParam(name);
+    if (!p || !p->Bound()) {
+      const QString who = owner.objectName();
+      throw EDatabaseError((who.isEmpty() ? QString() : who + QStringLiteral(": ")) +
+                           QStringLiteral("No value for parameter '%1'").arg(name));
+    }
+    st.bind(i, bindValue(*p));
+  }
+}
+
+enum SeenKind : uint8_t { kSeenInt = 1, kSeenFloat = 2, kSeenText = 4, kSeenBlob = 8, kWide = 16 };
+
+}  // namespace
+
+void TQuery::InternalOpen() {
+  TDatabase* db = Database();
+  zdb::Connection* conn = db->Connection();
+  const QString sql = m_sql.Text();
+  engine([&] {
+    zdb::Statement st = conn->prepare(sql);
+    bindAll(st, Params(), *this);
+    bool more = st.step();
+    const int columns = st.columnCount();
+    std::vector<ColumnDef> defs{size_t(columns)};
+    std::vector<uint8_t> dateColumn(size_t(columns), 0);
+    std::vector<uint8_t> seen(size_t(columns), 0);
+    std::vector<uint8_t> undeclared(size_t(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+      const zdb::FieldType kind = st.columnType(c);
+      const QString decl = st.columnDeclType(c);
+      defs[size_t(c)] = ColumnDef{st.columnName(c), declaredType(kind, decl), st.columnSize(c)};
+      dateColumn[size_t(c)] = kind == zdb::FieldType::Date;
+      undeclared[size_t(c)] = decl.isEmpty() && kind != zdb::FieldType::Date;
+    }
+    db::detail::RecordStore& store = BeginLoad(defs);
+    for (; more; more = st.step()) {
+      Cell* row = store.allocRow();
+      for (int c = 0; c < columns; ++c) {
+        Cell& cell = row[c];
+        switch (st.storageType(c)) {
+          case zdb::StorageType::Null:
+            break;
+          case zdb::StorageType::Integer:
+            cell = Cell::ofInt(st.asInt64(c));
+            seen[size_t(c)] |= kSeenInt;
+            if (cell.i < std::numeric_limits<int32_t>::min() ||
+                cell.i > std::numeric_limits<int32_t>::max())
+              seen[size_t(c)] |= kWide;
+            break;
+          case zdb::StorageType::Float:
+            cell = Cell::ofFloat(st.asDouble(c));
+            seen[size_t(c)] |= kSeenFloat;
+            break;
+          case zdb::StorageType::Text: {
+            QString text = st.asText(c);
+            double days;
+            if (dateColumn[size_t(c)] && db::detail::parseEngineDate(text, days)) {
+              cell = Cell::ofDate(days);
+            } else {
+              cell.kind = CellKind::Text;
+              cell.ref = store.addText(std::move(text));
+              seen[size_t(c)] |= kSeenText;
+            }
+            break;
+          }
+          case zdb::StorageType::Blob:
+            cell.kind = CellKind::Blob;
+            cell.ref = store.addBlob(st.asBlob(c));
+            seen[size_t(c)] |= kSeenBlob;
+            break;
+        }
+      }
+      AddLoadedRow(row);
+    }
+    // Expressions have no declared type: their values decide.
+    for (int c = 0; c < columns; ++c) {
+      if (!undeclared[size_t(c)]) continue;
+      const uint8_t s = seen[size_t(c)];
+      TFieldType t = defs[size_t(c)].type;
+      if (s & kSeenText)
+        t = ftString;
+      else if (s & kSeenFloat)
+        t = ftFloat;
+      else if (s & kSeenInt)
+        t = (s & kWide) ? ftLargeint : ftInteger;
+      else if (s & kSeenBlob)
+        t = ftBlob;
+      else if (t == ftUnknown)
+        t = ftString;
+      SetFieldType(c, t);
+    }
+  });
+  m_attached = db;
+  db->AttachDataSet(this);
+}
+
+void TQuery::InternalClose() {
+  if (m_attached) m_attached->DetachDataSet(this);
+  m_attached = nullptr;
+}
+
+void TQuery::ExecSQL() {
+  TDatabase* db = Database();
+  zdb::Connection* conn = db->Connection();
+  const QString sql = m_sql.Text();
+  m_rowsAffected = engine([&] {
+    zdb::Statement st = conn->prepare(sql);
+    bindAll(st, Params(), *this);
+    return st.execute();
+  });
+}

@@ -1,0 +1,31 @@
+#include "db/testing/ErpTestDatabase.h"
+
+#include "zdb/Erp.h"
+
+namespace db::testing {
+
+ErpTestDatabase::ErpTestDatabase(const QStringList& fixtures, const QString& user,
+                                 const QString& databaseName)
+    : m_host(fixtures.isEmpty() ? zdb::erp::openMemory(user)
+                                : zdb::erp::openFixture(fixtures, user)),
+      m_database(std::make_unique<TDatabase>()) {
+  m_database->setObjectName(QStringLiteral("Database1"));
+  m_database->SetDatabaseName(databaseName);
+  m_database->SetDriverName(QStringLiteral("ORACLE"));
+  m_database->SetLoginPrompt(false);
+  m_database->SetHandle(m_host->handle());
+}
+
+ErpTestDatabase::~ErpTestDatabase() {
+  m_database.reset();
+}
+
+TDatabase::Connector memoryConnector(const QStringList& fixtures) {
+  return [fixtures](TDatabase& db) {
+    QString user = db.Params().Values(QStringLiteral("USER NAME"));
+    if (user.isEmpty()) user = QStringLiteral("ZELTA");
+    return fixtures.isEmpty() ? zdb::erp::openMemory(user) : zdb::erp::openFixture(fixtures, user);
+  };
+}
+
+}  // namespace db::testing

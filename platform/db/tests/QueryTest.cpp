@@ -1,0 +1,266 @@
+#include "DbTestSupport.h"
+#include "db/TDataSource.h"
+#include "db/TUpdateSQL.h"
+#include "rtl/DateTime.h"
+#include "rtl/Format.h"
+
+namespace {
+
+class QueryTest : public DbTest {
+ protected:
+  void SetUp() override {
+    erp.script(
+        "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, LOGOTIPO) VALUES "
+        "(1, 'Frigorífico Alfa', 'MT', x'89504E47'), (2, 'beta carnes', 'GO', NULL), "
+        "(3, 'Beta Couros', NULL, NULL), (4, 'Delta', 'MS', NULL), (5, 'Épsilon', 'MT', NULL);"
+        "INSERT INTO zelta_fis.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, "
+        "DESCRICAO_ERRO) VALUES (1, '2024-02-29 13:45:10', 7, 'falta conta'), "
+        "(1, '2024-03-01 00:00:00', NULL, NULL);");
+  }
+};
+
+TEST_F(QueryTest, FieldTypesComeFromDeclaredColumnsAndElseFromValues) {
+  auto q = open(
+      "select e.codigo_empresa, e.razao_social, e.logotipo, i.data, i.descricao_erro, "
+      "i.chave * 1.5 metade, i.chave + 1 proxima, 'txt' texto, sysdate agora "
+      "from zelta_fis.empresa e, zelta_fis.inconsistencia_contabilizacao i "
+      "where i.codigo_empresa = e.codigo_empresa and i.chave = 7");
+  struct Expect {
+    const char* name;
+    TFieldType type;
+    const char* className;
+  };
+  const Expect expected[] = {
+      {"CODIGO_EMPRESA", ftInteger, "TIntegerField"},
+      {"RAZAO_SOCIAL", ftString, "TStringField"},
+      {"LOGOTIPO", ftBlob, "TBlobField"},
+      {"DATA", ftDateTime, "TDateTimeField"},
+      {"DESCRICAO_ERRO", ftMemo, "TMemoField"},
+      {"METADE", ftFloat, "TFloatField"},
+      {"PROXIMA", ftInteger, "TIntegerField"},
+      {"TEXTO", ftString, "TStringField"},
+      {"AGORA", ftDateTime, "TDateTimeField"},
+  };
+  for (const Expect& e : expected) {
+    TField& f = q->FieldByName(e.name);
+    EXPECT_EQ(f.DataType(), e.type) << e.name;
+    EXPECT_EQ(f.ClassName(), e.className) << e.name;
+  }
+  EXPECT_EQ(q->FieldByName("razao_social").Size(), 100);
+  EXPECT_TRUE(q->FieldByName("DESCRICAO_ERRO").InheritsFrom("TBlobField"));
+  EXPECT_TRUE(q->FieldByName("METADE").InheritsFrom("TNumericField"));
+  EXPECT_FALSE(q->FieldByName("DATA").InheritsFrom("TStringField"));
+  EXPECT_EQ(q->FieldCount(), 9);
+  EXPECT_EQ(q->Fields()[0].FieldName(), "CODIGO_EMPRESA");
+}
+
+TEST_F(QueryTest, ValuesReadInEveryFormAndNullsReadAsEmptyOrZero) {
+  auto q = open(
+      "select i.data, i.chave, i.descricao_erro, i.chave * 1.25 fator, e.logotipo "
+      "from zelta_fis.inconsistencia_contabilizacao i, zelta_fis.empresa e "
+      "where e.codigo_empresa = i.codigo_empresa order by i.data");
+  TField& data = q->FieldByName("DATA");
+  EXPECT_EQ(data.AsDateTime(), EncodeDateTime(2024, 2, 29, 13, 45, 10));
+  EXPECT_EQ(data.AsString(), "29/02/2024 13:45:10");
+  EXPECT_EQ(data.AsVariant().Type(), VarType::Date);
+  EXPECT_EQ(q->FieldByName("CHAVE").AsVariant().Type(), VarType::Int32);
+  EXPECT_EQ(q->FieldByName("fator").AsString(), "8,75");
+  q->FieldByName("fator").SetDisplayFormat("#,0.000");
+  EXPECT_EQ(q->FieldByName("fator").DisplayText(), "8,750");
+  EXPECT_EQ(q->FieldByName("DESCRICAO_ERRO").AsString(), "falta conta");
+  EXPECT_EQ(q->FieldByName("LOGOTIPO").AsBytes(), QByteArray("\x89PNG"));
+
+  q->Next();
+  EXPECT_EQ(data.AsString(), "01/03/2024");  // midnight shows the date only
+  for (const char* name : {"CHAVE", "DESCRICAO_ERRO", "FATOR"}) {
+    TField& f = q->FieldByName(name);
+    EXPECT_TRUE(f.IsNull()) << name;
+    EXPECT_EQ(f.AsString(), "") << name;
+    EXPECT_EQ(f.AsFloat(), 0) << name;
+    EXPECT_EQ(f.AsInteger(), 0) << name;
+    EXPECT_TRUE(f.AsVariant().IsNull()) << name;
+  }
+}
+
+TEST_F(QueryTest, AnEmptyResultHasFieldsThatReadAsNull) {
+  auto q = open("select codigo_empresa, razao_social from zelta_fis.empresa where 1 = 0");
+  EXPECT_TRUE(q->IsEmpty());
+  EXPECT_TRUE(q->Eof());
+  EXPECT_TRUE(q->Bof());
+  EXPECT_EQ(q->RecordCount(), 0);
+  EXPECT_EQ(q->RecNo(), 0);
+  EXPECT_TRUE(q->FieldByName("RAZAO_SOCIAL").IsNull());
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsInteger(), 0);
+  q->First();
+  q->Next();
+  EXPECT_TRUE(q->Eof());
+  q->Close();
+  EXPECT_NE(dbError([&] { q->FieldByName("RAZAO_SOCIAL").AsString(); }), "<none>");
+}
+
+TEST_F(QueryTest, NavigationAndLocate) {
+  auto q = open("select codigo_empresa, razao_social, uf from zelta_fis.empresa order by 1");
+  ASSERT_EQ(q->RecordCount(), 5);
+  int seen = 0;
+  for (q->First(); !q->Eof(); q->Next())
+    ++seen;
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(q->RecNo(), 5);
+  q->Prior();
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsInteger(), 4);
+  q->Last();
+  q->Next();
+  EXPECT_TRUE(q->Eof());
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsInteger(), 5);  // Eof stays on the last row
+
+  struct Case {
+    const char* fields;
+    Variant values;
+    TLocateOptions options;
+    int expected;  // code found, 0 for none
+  };
+  const Case cases[] = {
+      {"codigo_empresa", Variant(int32_t(3)), 0, 3},
+      {"CODIGO_EMPRESA", Variant(3.0), 0, 3},
+      {"razao_social", Variant("BETA CARNES"), 0, 0},
+      {"razao_social", Variant("BETA CARNES"), loCaseInsensitive, 2},
+      {"razao_social", Variant("Beta"), loPartialKey, 3},
+      {"razao_social", Variant("beta"), loPartialKey | loCaseInsensitive, 2},
+      {"uf;razao_social", VarArrayOf({"MT", "Épsilon"}), 0, 5},
+      {"uf", Variant::Null(), 0, 3},
+      {"uf", Variant("RS"), 0, 0},
+  };
+  for (const Case& c : cases) {
+    q->SetRecNo(4);
+    const bool found = q->Locate(c.fields, c.values, c.options);
+    EXPECT_EQ(found, c.expected != 0) << c.fields;
+    EXPECT_EQ(q->FieldByName("codigo_empresa").AsInteger(), found ? c.expected : 4) << c.fields;
+  }
+  EXPECT_EQ(q->Lookup("codigo_empresa", Variant(int32_t(4)), "razao_social").AsString(), "Delta");
+}
+
+TEST_F(QueryTest, BookmarksSurviveEditsOfOtherRecordsButNotAReopen) {
+  auto q = open("select codigo_empresa, razao_social from zelta_fis.empresa order by 1");
+  q->SetCachedUpdates(true);
+  q->SetRecNo(3);
+  const TBookmark third = q->GetBookmark();
+  q->First();
+  q->Delete();
+  q->Insert();
+  q->FieldByName("CODIGO_EMPRESA").SetAsInteger(9);
+  q->Post();
+  q->Last();
+  q->GotoBookmark(third);
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsInteger(), 3);
+
+  q->SetRecNo(1);
+  const TBookmark inserted = q->GetBookmark();
+  q->Delete();
+  EXPECT_FALSE(q->BookmarkValid(inserted));
+  EXPECT_EQ(dbError([&] { q->GotoBookmark(inserted); }), "Record not found");
+
+  q->Close();
+  q->Open();
+  EXPECT_FALSE(q->BookmarkValid(third));
+}
+
+TEST_F(QueryTest, StatesAndEvents) {
+  auto q = open("select codigo_empresa, razao_social from zelta_fis.empresa order by 1");
+  EXPECT_EQ(dbError([&] { q->Edit(); }), "Cannot modify a read-only dataset");
+  EXPECT_EQ(dbError([&] { q->FieldByName("RAZAO_SOCIAL").SetAsString("x"); }),
+            "Dataset not in edit or insert mode");
+
+  db::LocalOnlyUpdates local;
+  q->SetCachedUpdates(true);
+  q->SetUpdateObject(&local);
+  QStringList log;
+  q->BeforeEdit = [&](TDataSet&) { log << "BeforeEdit"; };
+  q->AfterScroll = [&](TDataSet&) { log << "AfterScroll"; };
+  q->AfterInsert = [&](TDataSet& ds) {
+    log << "AfterInsert";
+    ds.FieldByName("CODIGO_EMPRESA").SetAsInteger(77);
+  };
+  q->BeforePost = [&](TDataSet& ds) {
+    if (Trim(ds.FieldByName("RAZAO_SOCIAL").AsString()).isEmpty())
+      throw Exception("Atenção! Informe o campo \"Equipe\" ");
+  };
+  q->AfterPost = [&](TDataSet&) { log << "AfterPost"; };
+  q->AfterDelete = [&](TDataSet&) { log << "AfterDelete"; };
+
+  q->Edit();
+  q->Edit();  // no-op while editing
+  EXPECT_EQ(q->State(), dsEdit);
+  q->FieldByName("RAZAO_SOCIAL").SetAsString("  ");
+  EXPECT_THROW(q->Post(), Exception);  // the post is aborted
+  EXPECT_EQ(q->State(), dsEdit);
+  EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), "  ");
+  q->Cancel();
+  EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), "Frigorífico Alfa");
+
+  q->Next();
+  q->Insert();  // before the current record
+  EXPECT_EQ(q->State(), dsInsert);
+  EXPECT_EQ(q->RecNo(), 2);
+  q->FieldByName("RAZAO_SOCIAL").SetAsString("Nova");
+  q->Post();
+  EXPECT_EQ(q->RecordCount(), 6);
+  q->Append();
+  q->Cancel();  // an insert cancelled leaves nothing
+  EXPECT_EQ(q->RecordCount(), 6);
+  q->SetRecNo(2);
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsInteger(), 77);
+  q->Delete();
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+  EXPECT_EQ(log, QStringList({"BeforeEdit", "AfterScroll", "AfterInsert", "AfterScroll",
+                              "AfterPost", "AfterInsert", "AfterScroll", "AfterScroll",
+                              "AfterDelete", "AfterScroll"}));
+}
+
+TEST_F(QueryTest, FieldObjectsSurviveAReopenAndOwnersFreeTheirQueries) {
+  auto q = open("select codigo_empresa, razao_social from zelta_fis.empresa order by 1");
+  TField* name = &q->FieldByName("RAZAO_SOCIAL");
+  name->SetDisplayLabel("Razão Social");
+  q->Close();
+  q->SQL().Clear();
+  q->SQL().Add("select razao_social, uf from zelta_fis.empresa order by codigo_empresa desc");
+  q->Open();
+  EXPECT_EQ(&q->FieldByName("razao_social"), name);
+  EXPECT_EQ(name->Index(), 0);
+  EXPECT_EQ(name->DisplayLabel(), "Razão Social");
+  EXPECT_EQ(name->AsString(), "Épsilon");
+
+  QPointer<TQuery> owned;
+  {
+    QObject owner;
+    owned = new TQuery(&owner);
+    owned->SetDatabaseName("Data_Base");
+    owned->SQL().Add("select * from dual");
+    owned->Open();
+  }
+  EXPECT_TRUE(owned.isNull());
+  EXPECT_EQ(erp.database().DataSetCount(), 1);
+}
+
+TEST_F(QueryTest, DataSourcesHearOfChangesUnlessControlsAreDisabled) {
+  auto q = open("select codigo_empresa from zelta_fis.empresa order by 1");
+  TDataSource ds;
+  ds.SetDataSet(q.get());
+  int scrolled = 0, changed = 0;
+  QObject::connect(&ds, &TDataSource::scrolled, [&] { ++scrolled; });
+  QObject::connect(&ds, &TDataSource::dataSetChanged, [&] { ++changed; });
+  q->Next();
+  EXPECT_EQ(scrolled, 1);
+  q->DisableControls();
+  for (q->First(); !q->Eof(); q->Next()) {
+  }
+  EXPECT_EQ(scrolled, 1);
+  q->EnableControls();
+  EXPECT_EQ(changed, 1);
+  q->Close();
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(ds.State(), dsInactive);
+  q.reset();
+  EXPECT_EQ(ds.DataSet(), nullptr);
+}
+
+}  // namespace
