@@ -1,0 +1,21 @@
+#pragma once
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+
+// Toolbar layout every single-record form starts from.
+class TF_Global_Form5 : public TForm {
+ public:
+  explicit TF_Global_Form5(QWidget* AOwner);
+  QString ClassName() const override { return QStringLiteral("TF_Global_Form5"); }
+  bool InheritsFrom(const QString& name) const override {
+    return name == QLatin1String("TF_Global_Form5") || name == QLatin1String("TForm");
+  }
+
+  TPanel* Panel_ToolBar;
+  TPanel* Panel_TopToolBar;
+  TToolBar* ToolBar1;
+  TPanel* Panel_Separator_1;
+  TBevel* Bevel_Panel;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "vcl/Forms.h"
+
+// Placeholder of the look-up dialog: it exists with its name so the library's start-up
+// creates the real sequence of objects; the dialog itself is built later.
+class TF_PesquisaGlobal : public TForm {
+ public:
+  explicit TF_PesquisaGlobal(QWidget* AOwner);
+  QString ClassName() const override { return QStringLiteral("TF_PesquisaGlobal"); }
+};

@@ -1,0 +1,132 @@
+#include "core/U_ZELTA.h"
+
+#include "db/TQuery.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+namespace {
+
+const QString kDataBase = QStringLiteral("Data_Base");
+
+enum class Coluna { Numero, Data, Caracter, Nenhuma };
+
+Coluna colunaDoTipo(VarType type) {
+  switch (type) {
+    case VarType::Int16:
+    case VarType::Int32:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::UInt8:
+      return Coluna::Numero;
+    case VarType::Date:
+      return Coluna::Data;
+    case VarType::AnsiString:
+    case VarType::UnicodeString:
+      return Coluna::Caracter;
+    default:
+      return Coluna::Nenhuma;
+  }
+}
+
+}  // namespace
+
+QString NomeDaEmpresa(double codigoEmpresa) {
+  if (codigoEmpresa <= 0) return QStringLiteral("<Todas>");
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(
+      QStringLiteral("select RAZAO_SOCIAL NOME from ZELTA_FIS.EMPRESA WHERE "
+                     "Codigo_Empresa=:empresa"));
+  q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigoEmpresa);
+  q.Open();
+  return UpperCase(q.FieldByName(QStringLiteral("NOME")).AsString());
+}
+
+QImage LogotipoEmpresa() {
+  try {
+    TQuery q;
+    q.SetDatabaseName(kDataBase);
+    q.SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA"));
+    q.SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = ZELTA.PKG_ZELTA.GET_EMPRESA"));
+    q.Open();
+    if (q.IsEmpty()) return {};
+    TField& logo = q.FieldByName(QStringLiteral("LOGOTIPO"));
+    if (logo.IsNull()) return {};
+    QImage image;
+    image.loadFromData(logo.AsBytes());
+    return image;
+  } catch (...) {
+    // A missing logo never stops a report.
+    return {};
+  }
+}
+
+Variant EmpresaAtual() {
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(QStringLiteral("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"));
+  q.Open();
+  return Variant(int32_t(q.FieldByName(QStringLiteral("EMPRESA")).AsInteger()));
+}
+
+TDateTime DataHoraServidor() {
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+  q.Open();
+  return q.FieldByName(QStringLiteral("Data")).AsDateTime();
+}
+
+void LimpaClausulaIn(int chave) {
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(QStringLiteral("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+  q.ParamByName(QStringLiteral("Chave")).SetAsInteger(chave);
+  q.ExecSQL();
+}
+
+void InsereClausulaIn(int chave, const Variant& valor) {
+  QString coluna;
+  switch (colunaDoTipo(valor.Type())) {
+    case Coluna::Numero:
+      coluna = QStringLiteral("NUMERO ) ");
+      break;
+    case Coluna::Data:
+      coluna = QStringLiteral("DATA )");
+      break;
+    case Coluna::Caracter:
+      coluna = QStringLiteral("CARACTER ) ");
+      break;
+    case Coluna::Nenhuma:
+      throw Exception(QStringLiteral("Tipo de dado inválido!"));
+  }
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , "));
+  q.SQL().Add(coluna);
+  q.SQL().Add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+  q.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
+  q.ParamByName(QStringLiteral("DADOS")).SetAsString(VarToStr(valor));
+  q.ExecSQL();
+}
+
+QString LeParametrosSessao() {
+  TQuery q;
+  q.SetDatabaseName(QStringLiteral("data_base"));
+  q.SQL().Add(QStringLiteral(
+      "select * from zelta.zelta_session where name like '*BDE*%' order by n_value"));
+  q.Open();
+  QString text;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QString name = q.FieldByName(QStringLiteral("NAME")).AsString();
+    name.remove(QStringLiteral("*BDE*"));
+    text +=
+        name + u'=' + q.FieldByName(QStringLiteral("C_VALUE")).AsString() + QStringLiteral("\r\n");
+  }
+  q.Close();
+  q.SQL().Clear();
+  q.SQL().Add(QStringLiteral("delete zelta.zelta_session where name like '*BDE*%'"));
+  q.ExecSQL();
+  return text;
+}

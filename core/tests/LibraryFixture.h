@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_Library.h"
+#include "vcl/DialogRecorder.h"
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+// The library started as at load, a host connection on a fresh ERP database, dialogs
+// recorded; LibExit at the end.
+class Biblioteca : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InicializaBiblioteca();
+    host = zdb::erp::openMemory();
+  }
+  void TearDown() override { FinalizaBiblioteca(); }
+
+  zdb::Handle handle() { return host->handle(); }
+  void sessao(const QString& name, const QVariant& value, int order) {
+    host->execute(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
+                                 "values (:name, :value, :ordem)"),
+                  {{QStringLiteral("name"), name},
+                   {QStringLiteral("value"), value},
+                   {QStringLiteral("ordem"), order}});
+  }
+  TDatabase& database1() { return *DataModule_Library->Database1; }
+  bool enviado(const QString& part) const {
+    for (const QString& s : host->statementLog())
+      if (s.contains(part, Qt::CaseInsensitive)) return true;
+    return false;
+  }
+
+  std::unique_ptr<zdb::Connection> host;
+  vcl::ScopedDialogRecorder dialogs;
+};
+
+// Runs `action` on the first top-level widget of that object name once it shows (inside a
+// modal loop); returns a flag that tells whether it ever showed. Gives up after five seconds,
+// closing the window so no test hangs.
+inline std::shared_ptr<bool> quandoVisivel(const QString& name,
+                                           std::function<void(QWidget*)> action) {
+  auto shown = std::make_shared<bool>(false);
+  auto* timer = new QTimer(qApp);
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      QWidget* found = w->objectName() == name ? w : w->findChild<QWidget*>(name);
+      if (found && found->isWindow() && found->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        *shown = true;
+        action(found);
+        return;
+      }
+    }
+    if (++*ticks > 500) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+  return shown;
+}

@@ -1,0 +1,34 @@
+// Main unit of the first plug-in: its exports and its load and unload blocks.
+#include <QPointer>
+
+#include <cstdint>
+
+#include "U_Provisorio.h"
+#include "core/U_Library.h"
+#include "vcl/Guard.h"
+
+#define NORVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+QPointer<TForm> F_RComissoesFaturamentoLiquidacao;
+
+}  // namespace
+
+NORVEX_EXPORT void DBSync(void*, void* handle, void*) {
+  vcl::exportGuard([handle] { SincronizaBanco(handle); });
+}
+
+NORVEX_EXPORT void LibExit() {
+  vcl::exportGuard([] { FinalizaBiblioteca(true); });
+}
+
+NORVEX_EXPORT void Ex_F_RComissoesFaturamentoLiquidacao(void*, uint8_t modal) {
+  vcl::exportGuard([modal] {
+    VerificaBibliotecaPronta();
+    TF_Provisorio* form = nullptr;
+    Application->CreateForm(form);
+    F_RComissoesFaturamentoLiquidacao = form;
+    ExibeFormulario(form, modal != 0);
+  });
+}
