@@ -5,6 +5,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+# One compiler cache for every checkout of this tree (CI clones it elsewhere on this machine).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev libqt6printsupport6 libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
