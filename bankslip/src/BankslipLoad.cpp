@@ -10,6 +10,8 @@ void BankslipLoad() {
   InicializarCamposJSON();
 }
 
-void BankslipUnload() { FinalizarCamposJSON(); }
+void BankslipUnload() {
+  FinalizarCamposJSON();
+}
 
 }  // namespace bankslip

@@ -42,6 +42,10 @@ bool GuardaChaveASBACE(const QString& codigoAjustado) {
   return codigoAjustado == QLatin1String("021");
 }
 
+bool AgenciaSomenteCedente(const QString& codigoAjustado) {
+  return codigoAjustado == QLatin1String("399");
+}
+
 QString CodigoBancoTitulo(const TfvlTitulo& titulo) {
   return MapearCodigoBanco(
       AjustarTexto(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0')));
@@ -77,6 +81,21 @@ bool FormatarBoleto(TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString
   call.AEspecieDocumento = &AEspecieDocumento;
   call.AUsoBanco = &AUsoBanco;
   return TryDispatchBank(CodigoBancoTitulo(ATitulo), QStringLiteral("FormatarBoleto"), call);
+}
+
+TextosBoleto MontarTextosBoleto(TfvlTitulo& ATitulo) {
+  const TfvlCedente& cedente = ATitulo.Cedente;
+  const TfvlContaBancaria& conta = cedente.ContaBancaria;
+  TextosBoleto textos;
+  textos.AgenciaCodigoCedente = AgenciaSomenteCedente(CodigoBancoTitulo(ATitulo))
+                                    ? cedente.CodigoCedente
+                                    : conta.CodigoAgencia + "/" + cedente.CodigoCedente;
+  textos.NossoNumero = ATitulo.NossoNumero;
+  if (conta.ImprimirDigitoBoleto == 1) textos.NossoNumero += "-" + ATitulo.DigitoNossoNumero();
+  textos.Carteira = ATitulo.Carteira;
+  FormatarBoleto(ATitulo, textos.AgenciaCodigoCedente, textos.NossoNumero, textos.Carteira,
+                 textos.EspecieDocumento, textos.UsoBanco);
+  return textos;
 }
 
 }  // namespace bankslip

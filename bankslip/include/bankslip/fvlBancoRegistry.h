@@ -65,10 +65,12 @@ class ScopedBankRegistry {
 // "TfvlBanco" followed by the code.
 QString BankClassName(const QString& codigo);
 
-// The two places where the core looks at a bank code. Slips of 229 are issued on 237's rules
+// The only places where the core looks at a bank code. Slips of 229 are issued on 237's rules
 // (name included, so they can be filled); the free field of 021 is kept as the ASBACE key.
 QString MapearCodigoBanco(const QString& codigoAjustado);
 bool GuardaChaveASBACE(const QString& codigoAjustado);
+// The slip's default agency box of 399 shows the issuer code alone.
+bool AgenciaSomenteCedente(const QString& codigoAjustado);
 
 // The account's bank code fitted to three digits and mapped: the code every title site uses.
 QString CodigoBancoTitulo(const TfvlTitulo& titulo);
@@ -80,6 +82,20 @@ void DispatchBank(const QString& codigo, const QString& operation, BankCall& cal
                   const QString& semClasse, const QString& semOperacao);
 // The same without messages: false when the class or the operation is missing.
 bool TryDispatchBank(const QString& codigo, const QString& operation, BankCall& call);
+
+// The five bank texts of a slip, as the slip filling shows them.
+struct TextosBoleto {
+  QString AgenciaCodigoCedente;
+  QString NossoNumero;
+  QString Carteira;
+  QString EspecieDocumento;
+  QString UsoBanco;
+};
+
+// The slip filling's defaults (agency "/" issuer code, or the issuer code alone for 399; the
+// nosso número with "-" and its digit when the account asks for it; the carteira; two empty
+// texts), then the bank's FormatarBoleto over them.
+TextosBoleto MontarTextosBoleto(TfvlTitulo& ATitulo);
 
 // The slip filling's call: the bank may replace the five texts (defaults filled by the caller);
 // a missing class or operation leaves them as they are and returns false.

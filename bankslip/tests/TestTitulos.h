@@ -1,0 +1,57 @@
+#pragma once
+
+#include "bankslip/BankslipLoad.h"
+#include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlPropriedades.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+// Titles for the tests, filled through the published property paths.
+namespace bankslip::testes {
+
+using Propriedades = std::initializer_list<std::pair<const char*, const char*>>;
+
+// A plausible slip: due 2026-12-20, 1,234.56, agency 1234-5, account 67890-1, carteira 09,
+// nosso número 12345, issuer 4321-7.
+inline void PreencherBase(TfvlTitulo& t) {
+  static const Propriedades kBase = {
+      {"DataVencimento", "2026-12-20"},
+      {"ValorDocumento", "1234.56"},
+      {"Cedente.ContaBancaria.CodigoAgencia", "1234"},
+      {"Cedente.ContaBancaria.DigitoAgencia", "5"},
+      {"Cedente.ContaBancaria.NumeroConta", "67890"},
+      {"Cedente.ContaBancaria.DigitoConta", "1"},
+      {"Carteira", "09"},
+      {"NossoNumero", "12345"},
+      {"Cedente.CodigoCedente", "4321"},
+      {"Cedente.DigitoCodigoCedente", "7"},
+  };
+  for (const auto& [caminho, valor] : kBase)
+    SetPropriedadeTitulo(t, QString::fromUtf8(caminho), QString::fromUtf8(valor));
+}
+
+template <class Pares>
+std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, const Pares& propriedades) {
+  auto t = std::make_unique<TfvlTitulo>();
+  t->Cedente.ContaBancaria.Banco.SetCodigo(banco);
+  PreencherBase(*t);
+  for (const auto& [caminho, valor] : propriedades)
+    SetPropriedadeTitulo(*t, QString(caminho), QString(valor));
+  return t;
+}
+
+inline std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, Propriedades propriedades = {}) {
+  return Titulo<Propriedades>(banco, propriedades);
+}
+
+// Every test program starts with the library's load.
+class ComBancos : public ::testing::Test {
+ protected:
+  void SetUp() override { BankslipLoad(); }
+};
+
+}  // namespace bankslip::testes

@@ -1,0 +1,227 @@
+#include "TestTitulos.h"
+
+#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/fvlCobCodBar.h"
+#include "rtl/Exceptions.h"
+
+#include <functional>
+
+namespace bankslip::testes {
+namespace {
+
+QString Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return QStringLiteral("<no exception>");
+}
+
+const char* const kOrdem[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
+                              "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
+                              "212", "643", "224", "021", "604", "329", "457", "094"};
+
+class Registro : public ComBancos {};
+
+TEST_F(Registro, AsVinteEOitoClassesNaOrdemDeCarga) {
+  QStringList esperado;
+  for (const char* codigo : kOrdem)
+    esperado << BankClassName(QLatin1String(codigo));
+  EXPECT_EQ(BankClassRegistry().ClassNames(), esperado);
+
+  BankRegistry proprio;
+  RegisterBankClasses(proprio);
+  RegisterBankClasses(proprio);  // a second load registers nothing again
+  EXPECT_EQ(proprio.ClassNames(), esperado);
+
+  const QStringList seis = {"GetNomeBanco",
+                            "CalcularDigitoNossoNumero",
+                            "GetCampoLivreCodigoBarra",
+                            "FormatarBoleto",
+                            "GerarRemessa",
+                            "LerRetorno"};
+  for (const char* codigo : kOrdem) {
+    QStringList ops = proprio.FindClass(BankClassName(QLatin1String(codigo)))->OperationNames();
+    if (QLatin1String(codigo) == QLatin1String("399")) {
+      EXPECT_EQ(ops.takeLast(), QLatin1String("DataJuliano"));
+    }
+    EXPECT_EQ(ops, seis) << codigo;
+  }
+}
+
+TEST_F(Registro, NomesDosBancos) {
+  const struct {
+    const char* codigo;
+    const char* nome;
+  } nomes[] = {{"001", "Banco do Brasil SA"},
+               {"004", "BANCO DO NORDESTE"},
+               {"021", "BANESTES"},
+               {"033", "Santander"},
+               {"094", "Banco FINAXIS"},
+               {"104", "Caixa Econ. Federal"},
+               {"212", " Banco Original S/A"},
+               {"224", "BANCO FIBRA"},
+               {"229", "BRADESCO S.A."},  // issued on 237's rules, so its slip can be filled
+               {"237", "BRADESCO S.A."},
+               {"246", "ABC do Brasil"},
+               {"275", "Banco Real S.A."},
+               {"329", "QI SCD"},
+               {"341", "Banco Itaú S.A."},
+               {"347", "SUDAMERIS"},
+               {"356", "Banco Real ABN AMRO"},
+               {"399", "HSBC"},
+               {"409", "UNIBANCO"},
+               {"422", "Banco Safra"},
+               {"453", "BANCO RURAL"},
+               {"457", "UY3"},
+               {"479", "Bank Boston"},
+               {"604", "BANCO INDUSTRIAL DO BRASIL"},
+               {"643", "Banco Pine S/A"},
+               {"653", "Banco Indusval S. A. - Voiter"},
+               {"707", "DAYCOVAL"},
+               {"745", "CITIBANK"},
+               {"748", "SICREDI"},
+               {"756", "SICOOB"}};
+  TfvlBanco banco;
+  for (const auto& n : nomes) {
+    banco.SetCodigo(QLatin1String(n.codigo));
+    EXPECT_EQ(banco.Nome(), QString::fromUtf8(n.nome)) << n.codigo;
+  }
+}
+
+TEST_F(Registro, CodigoAjustadoEMapeado) {
+  auto um = Titulo("1", {{"Cedente.CodigoConvenio", "123456"}});
+  EXPECT_EQ(CodigoBancoTitulo(*um), QLatin1String("001"));
+  EXPECT_EQ(um->CodigoBarra()->Codigo.left(3), QLatin1String("001"));
+
+  auto bradesco = Titulo("237", {{"Carteira", "6"}, {"NossoNumero", "55"}});
+  auto correspondente = Titulo("229", {{"Carteira", "6"}, {"NossoNumero", "55"}});
+  EXPECT_EQ(correspondente->DigitoNossoNumero(), bradesco->DigitoNossoNumero());
+  EXPECT_EQ(correspondente->CodigoBarra()->Codigo, bradesco->CodigoBarra()->Codigo);
+  EXPECT_EQ(correspondente->CodigoBarra()->Codigo.left(3), QLatin1String("237"));
+}
+
+TEST_F(Registro, BancoSemClasseNaLibrary) {
+  auto t = Titulo("999");
+  EXPECT_EQ(Mensagem([&] { t->DigitoNossoNumero(); }),
+            QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
+  EXPECT_EQ(Mensagem([&] { t->CodigoBarra(); }),
+            QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
+  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria.Banco.Nome(); }),
+            QString::fromUtf8("O banco 999 não está disponível"));
+
+  TfvlTitulo semBanco;
+  EXPECT_EQ(Mensagem([&] { semBanco.Cedente.ContaBancaria.Banco.Nome(); }),
+            QString::fromUtf8("O banco 000 não está disponível"));
+  EXPECT_EQ(Mensagem([&] { semBanco.DigitoNossoNumero(); }),
+            QString::fromUtf8("Os boletos para o banco 000 não estão disponíveis"));
+
+  TextosBoleto textos = MontarTextosBoleto(*t);  // the slip goes on with its defaults
+  EXPECT_EQ(textos.AgenciaCodigoCedente, QLatin1String("1234/4321"));
+  EXPECT_EQ(textos.NossoNumero, QLatin1String("12345"));
+}
+
+// A test-only bank: counts its instances; one operation published, which raises.
+class BancoDeTeste : public BankClass {
+ public:
+  BancoDeTeste() { ++vivos; }
+  ~BancoDeTeste() override { --vivos; }
+  static inline int vivos = 0;
+};
+
+TEST_F(Registro, ClasseSemOperacaoEInstanciaLiberadaEmTodoCaminho) {
+  BankRegistry teste;
+  teste
+      .RegisterClass(QStringLiteral("TfvlBanco999"),
+                     [] { return std::unique_ptr<BankClass>(std::make_unique<BancoDeTeste>()); })
+      .Publish(QStringLiteral("GetCampoLivreCodigoBarra"),
+               [](BankClass&, BankCall&) { throw Exception(QStringLiteral("falha do banco")); });
+  const ScopedBankRegistry escopo(teste);
+
+  auto t = Titulo("999");
+  EXPECT_EQ(Mensagem([&] { t->DigitoNossoNumero(); }),
+            QString::fromUtf8(
+                "O cálculo do dígito do nosso número para o banco 999 não está disponível"));
+  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria.Banco.Nome(); }),
+            QString::fromUtf8("O nome do banco 999 não está disponível"));
+  EXPECT_EQ(Mensagem([&] { t->CodigoBarra(); }), QLatin1String("falha do banco"));
+  EXPECT_EQ(BancoDeTeste::vivos, 0);
+
+  BankCall call;
+  EXPECT_EQ(Mensagem([&] {
+              DispatchBank(QStringLiteral("999"), QStringLiteral("GerarRemessa"), call,
+                           QStringLiteral("sem classe %1"), QStringLiteral("sem remessa %1"));
+            }),
+            QLatin1String("sem remessa 999"));
+  EXPECT_EQ(BancoDeTeste::vivos, 0);
+
+  auto outro = Titulo("341");  // not in the test registry
+  EXPECT_EQ(Mensagem([&] { outro->CodigoBarra(); }),
+            QString::fromUtf8("Os boletos para o banco 341 não estão disponíveis"));
+}
+
+TEST_F(Registro, ArquivosDosBancosSemLayout) {
+  const auto remessa = [](const char* codigo, bool& resultado, TStringList& linhas) {
+    BankCall call;
+    call.Remessa = &linhas;
+    DispatchBank(QLatin1String(codigo), QStringLiteral("GerarRemessa"), call, QStringLiteral("%1"),
+                 QStringLiteral("%1"));
+    resultado = call.Booleano;
+  };
+  const auto retorno = [](const char* codigo, bool& resultado) {
+    TStringList linhas(QStringList{QStringLiteral("linha")});
+    BankCall call;
+    call.Retorno = &linhas;
+    DispatchBank(QLatin1String(codigo), QStringLiteral("LerRetorno"), call, QStringLiteral("%1"),
+                 QStringLiteral("%1"));
+    resultado = call.Booleano;
+  };
+  bool resultado = true;
+  TStringList linhas;
+  EXPECT_EQ(
+      Mensagem([&] { retorno("347", resultado); }),
+      QString::fromUtf8(
+          "Processamento de arquivo retorno não está disponível para o banco 347 - SUDAMERIS"));
+  EXPECT_EQ(Mensagem([&] { remessa("604", resultado, linhas); }),
+            QString::fromUtf8("Geração de arquivo remessa não está disponível para o banco 604 - "
+                              "BANCO INDUSTRIAL DO BRASIL"));
+  EXPECT_EQ(
+      Mensagem([&] { remessa("275", resultado, linhas); }),
+      QString::fromUtf8(
+          "Geração de arquivo remessa não está disponível para o banco 275 - Banco Real S.A."));
+  EXPECT_EQ(Mensagem([&] { retorno("356", resultado); }),
+            QString::fromUtf8("Processamento de arquivo retorno não está disponível para o banco "
+                              "356 - Banco Real ABN AMRO"));
+  EXPECT_EQ(Mensagem([&] { remessa("001", resultado, linhas); }),
+            QString::fromUtf8("Geração de arquivo remessa não está disponível para o banco 001 - "
+                              "Banco do Brasil SA"));
+  for (const char* codigo : {"094", "224", "237", "329", "457", "707", "748", "756"}) {
+    resultado = true;
+    remessa(codigo, resultado, linhas);
+    EXPECT_FALSE(resultado) << codigo;
+    EXPECT_EQ(linhas.Count(), 0) << codigo;
+    resultado = true;
+    retorno(codigo, resultado);
+    EXPECT_FALSE(resultado) << codigo;
+  }
+}
+
+TEST_F(Registro, DigitoDeDoisCaracteresSoNo021) {
+  for (const char* codigo : kOrdem) {
+    auto t = Titulo(QLatin1String(codigo), {{"Cedente.CodigoConvenio", "123456"}});
+    EXPECT_EQ(t->DigitoNossoNumero().size(), QLatin1String(codigo) == QLatin1String("021") ? 2 : 1)
+        << codigo;
+  }
+}
+
+TEST_F(Registro, DataJulianoDoHsbc) {
+  BankCall call;
+  call.DT = EncodeDate(2026, 2, 1);
+  DispatchBank(QStringLiteral("399"), QStringLiteral("DataJuliano"), call, QStringLiteral("%1"),
+               QStringLiteral("%1"));
+  EXPECT_EQ(call.Inteiro, 326);
+}
+
+}  // namespace
+}  // namespace bankslip::testes

@@ -1,0 +1,212 @@
+#include "TestTitulos.h"
+
+#include "bankslip/fvlCobranca.h"
+#include "rtl/Exceptions.h"
+
+#include <QPointer>
+
+namespace bankslip::testes {
+namespace {
+
+TEST(Titulo, ValoresDeCriacao) {
+  TfvlTitulo t;
+  EXPECT_EQ(t.LocalPagamento, QString::fromUtf8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
+  EXPECT_EQ(t.TipoOcorrencia, TTipoOcorrencia::toRemessaRegistrar);
+  EXPECT_EQ(t.EspecieDocumento, TEspecieDocumento::edRecibo);
+  EXPECT_EQ(t.AceiteDocumento, TAceiteDocumento::adNao);
+  EXPECT_EQ(t.ImprimeComprovanteEntrega, TImprimeComprovanteEntrega::aNao);
+  EXPECT_EQ(t.ImprimeFichaRegistro, TImprimeFichaRegistro::tNao);
+  EXPECT_EQ(t.EmissaoBoleto, TEmissaoBoleto::ebClienteEmite);
+  EXPECT_EQ(t.CobrancaRegistrada, 1);
+  EXPECT_EQ(t.TipoIdentificadorBoleto, 4);
+  EXPECT_EQ(t.GeraObsevacaoPadraoVariaveis, 0);
+  for (const TDateTime d :
+       {t.DataProcessamento, t.DataDocumento, t.DataVencimento, t.DataOcorrencia, t.DataCredito,
+        t.DataAbatimento, t.DataDesconto, t.DataMoraJuros, t.DataProtesto, t.DataBaixa})
+    EXPECT_TRUE(d.IsZero());
+  for (const Currency v : {t.ValorDocumento, t.ValorDespesaCobranca, t.ValorAbatimento,
+                           t.ValorDesconto, t.ValorMoraJuros, t.ValorIOF, t.ValorOutrasDespesas,
+                           t.ValorOutrosCreditos, t.DescontoAbatimento, t.ValorCobrado})
+    EXPECT_EQ(v, Currency());
+  EXPECT_TRUE(t.Instrucoes.IsEmpty());
+  EXPECT_TRUE(t.OcorrenciaOriginal.isEmpty());
+}
+
+TEST(Titulo, OwnerLiberaOTitulo) {
+  QPointer<TfvlTitulo> t;
+  {
+    QObject owner;
+    t = new TfvlTitulo(&owner);
+  }
+  EXPECT_TRUE(t.isNull());
+}
+
+TEST(Enumeracoes, OrdinaisENomes) {
+  EXPECT_EQ(int(TTipoOcorrencia::toRemessaOutrasOcorrencias), 13);
+  EXPECT_EQ(int(TTipoOcorrencia::toRetornoRegistroConfirmado), 14);
+  EXPECT_EQ(int(TTipoOcorrencia::toRetornoOutrasOcorrencias), 70);
+  EXPECT_EQ(int(TEspecieDocumento::edWarrant), 30);
+  EXPECT_EQ(EnumMemberNames<TTipoOcorrencia>().size(), 71u);
+  EXPECT_EQ(EnumMemberNames<TEspecieDocumento>().size(), 31u);
+  EXPECT_EQ(EnumName(TEspecieDocumento::edDuplicataMercantialIndicacao),
+            QLatin1String("edDuplicataMercantialIndicacao"));
+  TTipoMovimento m = TTipoMovimento::tmOutro;
+  EXPECT_TRUE(EnumFromName(QStringLiteral("tmRemessaTeste"), m));
+  EXPECT_EQ(m, TTipoMovimento::tmRemessaTeste);
+  EXPECT_FALSE(EnumFromName(QStringLiteral("tmNada"), m));
+  EXPECT_EQ(m, TTipoMovimento::tmRemessaTeste);
+}
+
+TEST(Banco, CodigoNormalizadoEDigito) {
+  const struct {
+    const char* escrito;
+    const char* lido;
+  } casos[] = {{"1", "001"},     {"0", ""},      {"", ""},       {"000", ""},
+               {"12345", "345"}, {"abc", "ABC"}, {" 41 ", "041"}};
+  TfvlBanco b;
+  for (const auto& c : casos) {
+    b.SetCodigo(QString::fromLatin1(c.escrito));
+    EXPECT_EQ(b.Codigo(), QLatin1String(c.lido)) << c.escrito;
+  }
+  b.SetCodigo(QString());
+  EXPECT_TRUE(b.Digito().isEmpty());
+  b.SetCodigo(QStringLiteral("341"));
+  EXPECT_EQ(b.Digito(), QLatin1String("7"));
+  b.SetCodigo(QStringLiteral("1"));
+  EXPECT_EQ(b.Digito(), QLatin1String("9"));
+}
+
+TEST(Endereco, EstadoECepCortados) {
+  TfvlEndereco e;
+  e.CEP = QStringLiteral("123456789");
+  e.Estado = QStringLiteral("SPX");
+  EXPECT_EQ(e.CEP.Value(), QLatin1String("12345678"));
+  EXPECT_EQ(e.Estado.Value(), QLatin1String("SP"));
+}
+
+TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
+  auto origem = Titulo("341", {{"Cedente.IdentificacaoEmpresa", "ID-ORIGEM"},
+                               {"Cedente.CodigoEmpresaBanco", "EMP-ORIGEM"},
+                               {"Cedente.ContaBancaria.BancoCorrespondente", "422"},
+                               {"Cedente.ContaBancaria.CIP", "130"},
+                               {"Cedente.ContaBancaria.ImprimirDigitoBoleto", "1"},
+                               {"Cedente.ContaBancaria.NossoNumeroRegraPadrao", "1"},
+                               {"Cedente.ContaBancaria.BoletoResponsabilidade", "S"},
+                               {"Cedente.ContaBancaria.TipoContrato", "2"},
+                               {"Cedente.Cedente7posicoes", "true"},
+                               {"Sacado.Nome", "Fulano"},
+                               {"Sacado.Endereco.CEP", "01310100"},
+                               {"SacadoAvalista.ContaBancaria.Banco.Codigo", "1"},
+                               {"DataJuliana", "1234"},
+                               {"ChaveASBACE", "CHAVE-ORIGEM"},
+                               {"Instrucoes", "linha 1\nlinha 2"},
+                               {"Parcela", "3"},
+                               {"ValorIOF", "1.5"},
+                               {"DataBaixa", "2027-01-05"}});
+  TfvlTitulo destino;
+  destino.Cedente.IdentificacaoEmpresa = QStringLiteral("ID-DESTINO");
+  destino.Cedente.CodigoEmpresaBanco = QStringLiteral("EMP-DESTINO");
+  destino.Cedente.ContaBancaria.CIP = QStringLiteral("999");
+  destino.DataJuliana = QStringLiteral("9999");
+  destino.ChaveASBACE = QStringLiteral("CHAVE-DESTINO");
+  destino.setObjectName(QStringLiteral("destino"));
+
+  destino.Assign(*origem);
+
+  EXPECT_EQ(destino.NossoNumero, origem->NossoNumero);
+  EXPECT_EQ(destino.Cedente.ContaBancaria.Banco.Codigo(), QLatin1String("341"));
+  EXPECT_EQ(destino.Cedente.ContaBancaria.TipoContrato, QLatin1String("2"));
+  EXPECT_TRUE(destino.Cedente.Cedente7posicoes);
+  EXPECT_EQ(destino.Sacado.Nome, QLatin1String("Fulano"));
+  EXPECT_EQ(destino.Sacado.Endereco.CEP.Value(), QLatin1String("01310100"));
+  EXPECT_EQ(destino.SacadoAvalista.ContaBancaria.Banco.Codigo(), QLatin1String("001"));
+  EXPECT_EQ(destino.Instrucoes.Count(), 2);
+  EXPECT_EQ(destino.Parcela, QLatin1String("3"));
+  EXPECT_EQ(destino.ValorIOF, Currency::FromCents(150));
+  EXPECT_EQ(destino.DataBaixa, origem->DataBaixa);
+  EXPECT_EQ(destino.DataVencimento, origem->DataVencimento);
+  // Left as they were.
+  EXPECT_EQ(destino.Cedente.IdentificacaoEmpresa, QLatin1String("ID-DESTINO"));
+  EXPECT_EQ(destino.Cedente.CodigoEmpresaBanco, QLatin1String("EMP-DESTINO"));
+  EXPECT_EQ(destino.Cedente.ContaBancaria.CIP, QLatin1String("999"));
+  EXPECT_TRUE(destino.Cedente.ContaBancaria.BancoCorrespondente.isEmpty());
+  EXPECT_EQ(destino.Cedente.ContaBancaria.ImprimirDigitoBoleto, 0);
+  EXPECT_EQ(destino.Cedente.ContaBancaria.NossoNumeroRegraPadrao, 0);
+  EXPECT_TRUE(destino.Cedente.ContaBancaria.BoletoResponsabilidade.isEmpty());
+  EXPECT_EQ(destino.DataJuliana, QLatin1String("9999"));
+  EXPECT_EQ(destino.ChaveASBACE, QLatin1String("CHAVE-DESTINO"));
+  EXPECT_EQ(destino.objectName(), QLatin1String("destino"));
+  // The copy is deep: the source's lines stay its own.
+  origem->Instrucoes.Add(QStringLiteral("linha 3"));
+  EXPECT_EQ(destino.Instrucoes.Count(), 2);
+}
+
+TEST(ListaTitulos, AddCopiaInsertGuardaOProprioObjeto) {
+  TfvlTituloList lista;
+  TfvlTitulo t;
+  t.NossoNumero = QStringLiteral("1");
+  EXPECT_EQ(lista.Add(t), 0);
+  EXPECT_EQ(lista.Add(t), 1);
+  t.NossoNumero = QStringLiteral("2");
+  EXPECT_EQ(lista[0].NossoNumero, QLatin1String("1"));
+  EXPECT_EQ(lista[1].NossoNumero, QLatin1String("1"));
+  EXPECT_NE(&lista[0], &lista[1]);
+  EXPECT_EQ(lista.Remove(&t), -1);
+  EXPECT_EQ(lista.IndexOf(&t), -1);
+
+  QObject owner;
+  auto proprio = std::make_unique<TfvlTitulo>(&owner);
+  TfvlTitulo* ponteiro = proprio.get();
+  lista.Insert(1, std::move(proprio));
+  EXPECT_EQ(ponteiro->parent(), nullptr);  // the list is its only owner now
+  EXPECT_EQ(lista.IndexOf(ponteiro), 1);
+  EXPECT_EQ(lista.Count(), 3);
+
+  lista.SetItems(1, std::unique_ptr<TfvlTitulo>(ponteiro));  // the same object: kept, not freed
+  EXPECT_EQ(&lista[1], ponteiro);
+  EXPECT_EQ(lista.Remove(ponteiro), 1);
+  EXPECT_EQ(lista.Count(), 2);
+
+  EXPECT_THROW(lista.Items(2), Exception);
+  EXPECT_THROW(lista.Items(-1), Exception);
+  EXPECT_THROW(lista.Insert(0, nullptr), Exception);
+  lista.Clear();
+  EXPECT_EQ(lista.Count(), 0);
+}
+
+class TituloDerivado : public TfvlTitulo {};
+
+TEST(ListaTitulos, FindInstanceOf) {
+  TfvlTituloList lista;
+  lista.Add(TfvlTitulo());
+  lista.Insert(1, std::make_unique<TituloDerivado>());
+  lista.Add(TfvlTitulo());
+  EXPECT_EQ(lista.FindInstanceOf<TituloDerivado>(true, 0), 1);
+  EXPECT_EQ(lista.FindInstanceOf<TfvlTitulo>(true, 1), 2);
+  EXPECT_EQ(lista.FindInstanceOf<TfvlTitulo>(false, 1), 1);
+  EXPECT_EQ(lista.FindInstanceOf<TituloDerivado>(true, 2), -1);
+  EXPECT_EQ(lista.FindInstanceOf<TfvlTitulo>(false, 5), -1);
+}
+
+TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
+  TfvlTitulo t;
+  try {
+    SetPropriedadeTitulo(t, QStringLiteral("Cedente.Inexistente"), QStringLiteral("x"));
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message.contains(QLatin1String("Cedente.Inexistente")));
+  }
+  EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QStringLiteral("1,5")),
+               EConvertError);
+  EXPECT_THROW(
+      SetPropriedadeTitulo(t, QStringLiteral("DataVencimento"), QStringLiteral("20/12/2026")),
+      EConvertError);
+  EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("EspecieDocumento"), QStringLiteral("DM")),
+               EConvertError);
+  SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QStringLiteral("123.45"));
+  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(12345));
+  EXPECT_TRUE(PropriedadesTitulo().contains(QLatin1String("SacadoAvalista.Endereco.CEP")));
+}
+
+}  // namespace
+}  // namespace bankslip::testes

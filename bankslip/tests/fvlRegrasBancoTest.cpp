@@ -1,0 +1,118 @@
+// Bank rules whose result depends on more than one slip: correspondents, the clock, switches.
+
+#include "TestTitulos.h"
+
+#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/fvlCobCodBar.h"
+#include "bankslip/fvlUtil.h"
+#include "rtl/DateTime.h"
+
+namespace bankslip::testes {
+namespace {
+
+class Regras : public ComBancos {
+ protected:
+  static QString Livre(TfvlTitulo& t) { return t.CodigoBarra()->Codigo.mid(19); }
+};
+
+TEST_F(Regras, Bradesco422DependeDoAno) {
+  const QString yy = AjustarTexto(QString::number(YearOf(Now()) % 100), 2, false, '0');
+  auto t = Titulo("237", {{"Carteira", "9"},
+                          {"NossoNumero", "123"},
+                          {"Cedente.ContaBancaria.BancoCorrespondente", "422"}});
+  const QString numero = yy + "00000123" + CalcularModulo11B("00000123");
+  const int r = CalcularModulo11("09" + numero, 7, true).toInt();
+  const QString digito = r == 0 ? "0" : r == 1 ? "P" : QString::number(11 - r);
+  EXPECT_EQ(t->DigitoNossoNumero(), digito);
+  EXPECT_EQ(Livre(*t), "123409" + numero + "0067890" + "0");
+  const TextosBoleto textos = MontarTextosBoleto(*t);
+  EXPECT_EQ(textos.NossoNumero, "09/" + yy + "00000123" + CalcularModulo11B("123") + "-" + digito);
+  EXPECT_EQ(textos.UsoBanco, QLatin1String("CIP130"));
+}
+
+TEST_F(Regras, BradescoCorrespondentes) {
+  auto semCorrespondente = Titulo("237", {{"Carteira", "9"}, {"NossoNumero", "1"}});
+  auto c320 = Titulo("237", {{"Carteira", "9"},
+                             {"NossoNumero", "1"},
+                             {"Cedente.ContaBancaria.BancoCorrespondente", "320"},
+                             {"Cedente.ContaBancaria.CodigoAgenciaCorrespondente", "45"}});
+  // 320 changes the digit only.
+  EXPECT_EQ(Livre(*c320), Livre(*semCorrespondente));
+  EXPECT_NE(c320->DigitoNossoNumero(), semCorrespondente->DigitoNossoNumero());
+
+  auto c707 = Titulo("237", {{"Carteira", "9"},
+                             {"NossoNumero", "1"},
+                             {"Cedente.CodigoCedente", "7777"},
+                             {"Cedente.ContaBancaria.BancoCorrespondente", "707"}});
+  EXPECT_EQ(Livre(*c707).mid(17, 7), QLatin1String("0007777"));
+  EXPECT_EQ(c707->DigitoNossoNumero(), semCorrespondente->DigitoNossoNumero());
+  EXPECT_EQ(MontarTextosBoleto(*c707).NossoNumero, QLatin1String("09/00000000001-1"));
+
+  // A five-character issuer code is shown zero-filled to seven; nine characters stay whole.
+  auto curto = Titulo("237", {{"Cedente.CodigoCedente", "12345"}});
+  EXPECT_EQ(MontarTextosBoleto(*curto).AgenciaCodigoCedente, QLatin1String("1234-5/0012345-7"));
+  auto longo = Titulo("237", {{"Cedente.CodigoCedente", "123456789"}});
+  EXPECT_EQ(MontarTextosBoleto(*longo).AgenciaCodigoCedente, QLatin1String("1234-5/123456789-7"));
+}
+
+TEST_F(Regras, HsbcRegistradoOuNao) {
+  auto curto = Titulo("399", {{"CobrancaRegistrada", "0"},
+                              {"NossoNumero", "123"},
+                              {"Cedente.CodigoCedente", "1"},
+                              {"DataJuliana", "3546"}});
+  EXPECT_EQ(Livre(*curto), QLatin1String("0000001") + QString(13, '0') + "3546" + "2");
+  // Any value but 0 is registered for digit and free field; only 1 formats the texts.
+  auto dois = Titulo("399", {{"CobrancaRegistrada", "2"}, {"NossoNumero", "1234567890"}});
+  auto um = Titulo("399", {{"CobrancaRegistrada", "1"}, {"NossoNumero", "1234567890"}});
+  EXPECT_EQ(Livre(*dois), Livre(*um));
+  const TextosBoleto textos = MontarTextosBoleto(*dois);
+  EXPECT_EQ(textos.AgenciaCodigoCedente, QLatin1String("4321"));
+  EXPECT_EQ(textos.NossoNumero, QLatin1String("1234567890"));
+  EXPECT_TRUE(textos.EspecieDocumento.isEmpty());
+}
+
+TEST_F(Regras, SicrediTipoDeCobranca) {
+  for (const char* registrada : {"0", "2", "7"}) {
+    auto t = Titulo("748", {{"CobrancaRegistrada", registrada}});
+    EXPECT_EQ(Livre(*t).left(1), QLatin1String("3")) << registrada;
+  }
+  auto vazio =
+      Titulo("748", {{"Cedente.CodigoCedente", ""}, {"Cedente.ContaBancaria.NumeroConta", "987"}});
+  EXPECT_EQ(Livre(*vazio).mid(17, 5), QLatin1String("00987"));
+}
+
+TEST_F(Regras, SicoobParcelaECedente) {
+  const struct {
+    const char* parcela;
+    const char* posicoes;
+  } parcelas[] = {{"1", "100"}, {"001", "001"}, {"", "000"}, {"12", "120"}};
+  for (const auto& p : parcelas) {
+    auto t = Titulo("756", {{"Parcela", p.parcela}});
+    EXPECT_EQ(Livre(*t).mid(22), QLatin1String(p.posicoes)) << p.parcela;
+  }
+  auto t = Titulo("756", {{"Cedente.CodigoCedente", "0012345"}});
+  EXPECT_EQ(Livre(*t).mid(7, 6), QLatin1String("012345"));
+}
+
+TEST_F(Regras, VencimentoDoUnibancoNoCampoLivre) {
+  auto t = Titulo("409", {{"DataVencimento", "2024-03-05"}});
+  EXPECT_EQ(Livre(*t).mid(2, 6), QLatin1String("240305"));
+}
+
+TEST_F(Regras, NossoNumeroMaisLongoGuardaOsUltimosDigitos) {
+  auto nove = Titulo("341", {{"NossoNumero", "912345678"}});
+  auto oito = Titulo("341", {{"NossoNumero", "12345678"}});
+  EXPECT_EQ(Livre(*nove), Livre(*oito));
+  EXPECT_EQ(nove->DigitoNossoNumero(), oito->DigitoNossoNumero());
+}
+
+TEST_F(Regras, DigitoComLetraNoNossoNumeroLevanta) {
+  for (const char* banco : {"341", "001", "237", "756", "021", "104"}) {
+    auto t = Titulo(QLatin1String(banco), {{"NossoNumero", "12A45"}});
+    EXPECT_THROW(t->DigitoNossoNumero(), EConvertError) << banco;
+    EXPECT_THROW(t->CodigoBarra(), EConvertError) << banco;
+  }
+}
+
+}  // namespace
+}  // namespace bankslip::testes
