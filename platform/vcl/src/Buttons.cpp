@@ -1,0 +1,50 @@
+#include "vcl/Buttons.h"
+
+#include "vcl/Forms.h"
+#include "vcl/Guard.h"
+
+TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, const QString& caption)
+    : QToolButton(parent), vcl::Control(this, name) {
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  SetCaption(caption);
+  QObject::connect(this, &QToolButton::clicked, this,
+                   [this] { vcl::guarded(this, [this] { Click(); }); });
+}
+
+void TSpeedButton::SetCaption(const QString& caption) {
+  m_caption = caption;
+  setText(caption);
+}
+
+void TSpeedButton::SetGlyph(const QIcon& glyph) {
+  setIcon(glyph);
+  if (toolButtonStyle() == Qt::ToolButtonTextOnly)
+    setToolButtonStyle(m_caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+void TSpeedButton::SetLayout(TButtonLayout layout) {
+  setToolButtonStyle(layout == blGlyphTop || layout == blGlyphBottom
+                         ? Qt::ToolButtonTextUnderIcon
+                         : Qt::ToolButtonTextBesideIcon);
+}
+
+TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
+    : QPushButton(parent), vcl::Control(this, name) {
+  SetCaption(caption);
+  setAutoDefault(false);
+  QObject::connect(this, &QPushButton::clicked, this,
+                   [this] { vcl::guarded(this, [this] { Click(); }); });
+}
+
+void TButton::SetCaption(const QString& caption) {
+  m_caption = caption;
+  setText(caption);
+}
+
+void TButton::Click() {
+  vcl::Control::Click();
+  if (ModalResult != mrNone)
+    if (TForm* form = vcl::formOf(this)) form->SetModalResult(ModalResult);
+}
