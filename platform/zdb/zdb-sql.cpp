@@ -72,6 +72,12 @@ QStringList splitScript(const QString& text) {
   return out;
 }
 
+QString trimEnd(QString s) {
+  while (!s.isEmpty() && s.back() == u' ')
+    s.chop(1);
+  return s;
+}
+
 QString cell(const zdb::Statement& st, int i) {
   switch (st.storageType(i)) {
     case zdb::StorageType::Null:
@@ -118,12 +124,12 @@ void run(zdb::Connection& conn, const QString& sql, QTextStream& out) {
     head << st.columnName(i).leftJustified(width[i]);
     rule << QString(width[i], u'-');
   }
-  out << head.join(u' ').trimmed() << "\n" << rule.join(u' ') << "\n";
+  out << trimEnd(head.join(u' ')) << "\n" << rule.join(u' ') << "\n";
   for (const QStringList& r : rows) {
     QStringList line;
     for (int i = 0; i < n; ++i)
       line << (numeric[i] ? r[i].rightJustified(width[i]) : r[i].leftJustified(width[i]));
-    out << line.join(u' ').trimmed() << "\n";
+    out << trimEnd(line.join(u' ')) << "\n";
   }
   out << "\n"
       << (rows.size() == 1 ? QStringLiteral("1 row selected.")

@@ -92,6 +92,12 @@ class Translator {
           }
           if (tk.text == u';') throw Error(kTrailingText, "SQL command not properly ended");
           if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
+          // The server divides exactly; SQLite would truncate a division of two integers.
+          if (tk.text == u'/') {
+            out += QStringLiteral("* 1.0 /");
+            ++i;
+            break;
+          }
           out += tk.text;
           ++i;
           break;

@@ -1,0 +1,300 @@
+// The Oracle dialect over SQLite: translation rules, binding, blocks, errors.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+namespace {
+
+using zdb::Connection;
+
+std::unique_ptr<Connection> fresh() {
+  return zdb::erp::openMemory("ana");
+}
+
+int errorCode(Connection& c, const QString& sql, QString* message = nullptr) {
+  try {
+    c.prepare(sql).execute();
+  } catch (const zdb::Error& e) {
+    if (message) *message = e.message();
+    return e.code();
+  }
+  return 0;
+}
+
+struct ScalarCase {
+  const char* sql;
+  QVariant expected;
+};
+
+TEST(Adapter, FunctionsGiveTheServersResults) {
+  const ScalarCase cases[] = {
+      {"select to_char(1,'09') from dual", " 01"},
+      {"select to_char(-1,'09') from dual", "-01"},
+      {"select to_char(12,'09') from dual", " 12"},
+      {"select to_char(123,'09') from dual", "###"},
+      {"select to_char(0,'99') from dual", "  0"},
+      {"select to_char(7,'FM00000') from dual", "00007"},
+      {"select to_char(1234.5,'FM9G990D00') from dual", "1.234,50"},
+      {"select to_char(2.5,'FM990') from dual", "3"},
+      {"select to_char(12) from dual", "12"},
+      {"select to_char(to_date('05/01/2026','dd/mm/yyyy'),'dd/mm/yyyy hh24:mi:ss') from dual",
+       "05/01/2026 00:00:00"},
+      {"select to_date('15-03-2026','dd/mm/yyyy') from dual", "2026-03-15 00:00:00"},
+      {"select to_date('2026.03.15 7:05','yyyy-mm-dd hh24:mi') from dual", "2026-03-15 07:05:00"},
+      {"select to_date('15/03/2026') from dual", "2026-03-15 00:00:00"},
+      {"select trunc(to_date('15/03/2026 14:30','dd/mm/yyyy hh24:mi')) from dual",
+       "2026-03-15 00:00:00"},
+      {"select trunc(to_date('15/03/2026','dd/mm/yyyy'),'MM') from dual", "2026-03-01 00:00:00"},
+      {"select trunc(12.789, 1) from dual", 12.7},
+      {"select trunc(-12.7) from dual", qlonglong(-12)},
+      {"select to_number('12,5') from dual", 12.5},
+      {"select to_number(' 42 ') from dual", qlonglong(42)},
+      {"select decode(null, null, 'null matches', 'no') from dual", "null matches"},
+      {"select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
+      {"select decode(3, 1, 'um', 'outro') from dual", "outro"},
+      {"select decode(3, 1, 'um') from dual", QVariant()},
+      {"select nvl(null, 5) from dual", qlonglong(5)},
+      {"select upper('joão') from dual", "JOÃO"},
+      {"select lower('AÇÃO') from dual", "ação"},
+      {"select case when 'Abc' like 'a%' then 1 else 0 end from dual", qlonglong(0)},
+      {"select case when 'Abc' like 'A%' then 1 else 0 end from dual", qlonglong(1)},
+      {"select lpad(7, 5, 0) from dual", "00007"},
+      {"select lpad(codigo, 15, 0) from (select 12 codigo from dual)", "000000000000012"},
+      {"select lpad('abcdef', 3) from dual", "abc"},
+      {"select rpad('ab', 4, '*') from dual", "ab**"},
+      {"select 10/4 from dual", 2.5},
+      {"select user from dual", "ANA"},
+      {"select '-- no comment; :x' from dual", "-- no comment; :x"},
+      {"select 'user' /* user */ from dual", "user"},
+      {"select ZELTA.PKG_ZELTA.GET_EMPRESA from dual", QVariant()},
+  };
+  auto c = fresh();
+  for (const ScalarCase& k : cases) {
+    SCOPED_TRACE(k.sql);
+    QVariant v;
+    try {
+      v = c->scalar(k.sql);
+    } catch (const zdb::Error& e) {
+      ADD_FAILURE() << e.message().toStdString();
+      continue;
+    }
+    EXPECT_EQ(v, k.expected) << v.toString().toStdString();
+  }
+}
+
+TEST(Adapter, BadConversionsRaiseServerErrors) {
+  const struct {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"select to_date('31/02/2026','dd/mm/yyyy') from dual", 1847},
+      {"select to_date('15/13/2026','dd/mm/yyyy') from dual", 1843},
+      {"select to_date('xx/03/2026','dd/mm/yyyy') from dual", 1858},
+      {"select to_date('15/03/2026 10','dd/mm/yyyy') from dual", 1830},
+      {"select to_number('12.5') from dual", 1722},
+      {"select to_number('abc') from dual", 1722},
+  };
+  auto c = fresh();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql);
+    EXPECT_EQ(errorCode(*c, k.sql), k.code);
+  }
+}
+
+TEST(Adapter, ParametersAreNamedWithoutCaseAndBoundOncePerName) {
+  auto c = fresh();
+  zdb::Statement st = c->prepare(
+      "select :Empresa + :EMPRESA soma, nvl(:texto, 'nulo') t, ':nao' s from dual where :empresa > "
+      "0");
+  ASSERT_EQ(st.paramCount(), 2);
+  EXPECT_EQ(st.paramName(0), "Empresa");
+  EXPECT_EQ(st.paramName(1), "texto");
+  EXPECT_EQ(st.paramIndex(":TEXTO"), 1);
+  st.bind("empresa", 2);
+  st.bind("Texto", QString(""));  // '' is NULL
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.value(0), QVariant(qlonglong(4)));
+  EXPECT_EQ(st.value(1), QVariant("nulo"));
+  EXPECT_EQ(st.value(2), QVariant(":nao"));
+  // A new value re-runs the statement from the start.
+  st.bind("EMPRESA", 5);
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.value(0), QVariant(qlonglong(10)));
+
+  try {
+    st.bind("outro", 1);
+    ADD_FAILURE() << "unknown parameter accepted";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 1036);
+  }
+  zdb::Statement unbound = c->prepare("select :a from dual");
+  try {
+    unbound.step();
+    ADD_FAILURE() << "unbound parameter accepted";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 1008);
+  }
+}
+
+TEST(Adapter, DeleteWithoutFromRemovesOnlyItsKey) {
+  auto c = fresh();
+  c->executeScript(
+      "INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10,'1'),(10,'2'),(11,'3')");
+  zdb::Statement st = c->prepare("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave");
+  st.bind("Chave", 10);
+  EXPECT_EQ(st.execute(), 2);
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 1);
+}
+
+TEST(Adapter, TextIntoNumberOrDateColumnsIsConvertedInSessionFormat) {
+  auto c = fresh();
+  c->execute("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+             {{"CHAVE", 1}, {"DADOS", "12,5"}});
+  c->execute("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
+             {{"CHAVE", 1}, {"DADOS", "15/03/2026 10:20:30"}});
+  c->execute("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )",
+             {{"CHAVE", 1}, {"DADOS", "12"}});
+  EXPECT_EQ(c->scalar("select sum(numero) from zelta.clausula_in").toDouble(), 12.5);
+  EXPECT_EQ(c->scalar("select max(data) from zelta.clausula_in"), QVariant("2026-03-15 10:20:30"));
+  EXPECT_EQ(c->scalar("select max(caracter) from zelta.clausula_in"), QVariant("12"));
+  EXPECT_EQ(errorCode(*c, "INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 'doze')"),
+            1722);
+}
+
+TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
+  auto c = fresh();
+  c->beginTransaction();
+  c->execute("INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, 'host')");
+  zdb::Statement set = c->prepare("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;");
+  set.bind("empresa", 2.0);
+  set.execute();
+  EXPECT_EQ(c->company(), QVariant(qlonglong(2)));
+  EXPECT_TRUE(c->inTransaction());
+
+  // A failing block undoes its own statements only.
+  QString msg;
+  EXPECT_EQ(errorCode(*c,
+                      "BEGIN DELETE zelta.clausula_in; INSERT INTO zelta.clausula_in (chave) "
+                      "VALUES (NULL); END;",
+                      &msg),
+            1400)
+      << msg.toStdString();
+  EXPECT_TRUE(c->inTransaction());
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 1);
+  c->rollback();
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
+
+  // Outside a transaction the block's work stands on its own.
+  c->execute(
+      "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+      "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  EXPECT_FALSE(c->inTransaction());
+}
+
+TEST(Adapter, SequencesAreNotGivenBackByARollback) {
+  QTemporaryDir dir;
+  qint64 first = 0;
+  {
+    auto c = Connection::open(dir.filePath("erp"), true);
+    c->beginTransaction();
+    first = c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL SEQUENCIAL FROM DUAL").toLongLong();
+    c->rollback();
+    EXPECT_EQ(
+        c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL SEQUENCIAL FROM DUAL").toLongLong(),
+        first + 1);
+  }
+  auto again = Connection::open(dir.filePath("erp"));
+  EXPECT_EQ(again->scalar("select zelta_ven.sq_equipe_venda.nextval from dual").toLongLong(),
+            first + 2);
+  EXPECT_EQ(errorCode(*again, "SELECT ZELTA_VEN.SQ_NAO_EXISTE.NEXTVAL SEQUENCIAL FROM DUAL"), 2289);
+}
+
+TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {
+  auto c = fresh();
+  zdb::Statement st = c->prepare("SELECT SYSDATE \"Data\" FROM DUAL");
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.columnName(0), "Data");
+  EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);
+  const QDateTime now = zdb::parseDateText(st.asText(0));
+  EXPECT_LE(std::abs(now.secsTo(QDateTime::currentDateTime())), 2);
+  c->setClockOffset(-86400);
+  const QDateTime back = zdb::parseDateText(c->scalar("SELECT SYSDATE FROM DUAL").toString());
+  EXPECT_LE(std::abs(back.secsTo(QDateTime::currentDateTime().addDays(-1))), 2);
+}
+
+TEST(Adapter, OneStatementPerCallAndUnsupportedConstructsAreNamed) {
+  auto c = fresh();
+  QString msg;
+  EXPECT_EQ(errorCode(*c, "select 1 from dual; delete zelta.clausula_in", &msg), 933);
+  EXPECT_EQ(errorCode(*c, "select 1 from dual;"), 0);
+  EXPECT_EQ(errorCode(*c, "BEGIN ZELTA.SET_NLS_PARAMETERS; END; select 1 from dual"), 933);
+
+  EXPECT_EQ(errorCode(*c, "select rownum from zelta_fis.empresa", &msg), 3001);
+  EXPECT_TRUE(msg.contains("ROWNUM")) << msg.toStdString();
+  EXPECT_EQ(errorCode(*c,
+                      "select 1 from zelta_fis.empresa e, zelta_ven.parametros p "
+                      "where e.codigo_empresa = p.codigo_empresa (+) or 1 = 1",
+                      &msg),
+            3001);
+  EXPECT_TRUE(msg.contains("(+)")) << msg.toStdString();
+  EXPECT_EQ(errorCode(*c, "select nvl(e.uf (+), 'x') from zelta_fis.empresa e", &msg), 3001);
+  EXPECT_EQ(errorCode(*c, "select zelta.pkg_nada.funcao(1) from dual", &msg), 904);
+  EXPECT_TRUE(msg.contains("ZELTA.PKG_NADA.FUNCAO")) << msg.toStdString();
+  EXPECT_EQ(errorCode(*c, "BEGIN x := 1; END;", &msg), 3001);
+  // Double quotes make identifiers, never strings.
+  EXPECT_EQ(errorCode(*c, "select \"texto\" from dual", &msg), 904);
+}
+
+TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
+  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  const QString sql =
+      "SELECT * FROM (\nSELECT /*PRG #4387*/ E.*, G.DESCRICAO GRUPO FROM ZELTA_VEN.EQUIPE_VENDA E, "
+      "ZELTA_FIN.GRUPO_REGIAO_VENDA G WHERE E.ID_GRUPO_REGIAO_VENDA = G.ID_GRUPO_REGIAO_VENDA (+) "
+      "ORDER BY ID_EQUIPE_VENDA\n)\n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE :p\n/* "
+      "Clausula ORDER BY */";
+  zdb::Statement st = c->prepare(sql);
+  EXPECT_TRUE(st.translated().contains("LEFT JOIN ZELTA_FIN.GRUPO_REGIAO_VENDA G ON"))
+      << st.translated().toStdString();
+  st.bind("p", "EQUIPE%");
+  QStringList rows;
+  while (st.step())
+    rows << st.asText(2) + "/" + st.asText(4);
+  EXPECT_EQ(rows, QStringList({"EQUIPE SUL/SUL", "EQUIPE NORTE/", "EQUIPE ATACADO/SUL"}));
+}
+
+TEST(Adapter, ColumnsCarryServerNamesAndFieldTypes) {
+  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  zdb::Statement st = c->prepare(
+      "select e.codigo_empresa, e.razao_social nome, e.logotipo, 1.5 \"Taxa\", "
+      "nvl(e.codigo_empresa, 0), i.descricao_erro, i.data, user "
+      "from zelta_fis.empresa e, zelta_fis.inconsistencia_contabilizacao i "
+      "where e.codigo_empresa = i.codigo_empresa (+) and e.codigo_empresa = 1");
+  const QStringList names{"CODIGO_EMPRESA",          "NOME",           "LOGOTIPO", "Taxa",
+                          "NVL(E.CODIGO_EMPRESA,0)", "DESCRICAO_ERRO", "DATA",     "USER"};
+  ASSERT_EQ(st.columnCount(), names.size());
+  for (int i = 0; i < st.columnCount(); ++i)
+    EXPECT_EQ(st.columnName(i), names[i]);
+  ASSERT_TRUE(st.step());
+  using zdb::FieldType;
+  const FieldType types[] = {FieldType::Integer, FieldType::String,  FieldType::Blob,
+                             FieldType::Float,   FieldType::Integer, FieldType::Memo,
+                             FieldType::Date,    FieldType::String};
+  for (int i = 0; i < st.columnCount(); ++i)
+    EXPECT_EQ(st.columnType(i), types[i]) << i;
+  EXPECT_EQ(st.columnSize(1), 100);
+  EXPECT_EQ(st.asBlob(2).left(2), QByteArray("BM"));
+}
+
+TEST(Adapter, HandlesStayValidUntilTheOwnerCloses) {
+  auto c = fresh();
+  zdb::Handle h = c->handle();
+  EXPECT_EQ(Connection::fromHandle(h), c.get());
+  c.reset();
+  EXPECT_EQ(Connection::fromHandle(h), nullptr);
+}
+
+}  // namespace

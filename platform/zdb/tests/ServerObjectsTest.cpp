@@ -1,0 +1,149 @@
+// The stand-in ERP server objects: packages, the table function, the role.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+namespace {
+
+using zdb::Connection;
+
+const char* const kRecebido =
+    "select t.codigo_equipe_venda, t.codigo_representante, t.aliquota_comissao, "
+    "t.sequencial_pedido, t.numero_tabela, t.valor_recebido, t.valor_comissao "
+    "from table (zelta_fin.pkg_conta_corrente_agente.ppl_ven111_recebido(:codigo_empresa, "
+    ":codigo_representante, :data_inicial, :data_final, :filtrar_equipe)) t "
+    "order by t.sequencial_pedido";
+
+QStringList recebido(Connection& c, int agent, QDate from, QDate to, int filter) {
+  zdb::Statement st = c.prepare(kRecebido);
+  st.bind("codigo_empresa", 1.0);
+  st.bind("codigo_representante", double(agent));
+  st.bind("data_inicial", from);
+  st.bind("data_final", to);
+  st.bind("filtrar_equipe", filter);
+  QStringList rows;
+  while (st.step()) {
+    QStringList r;
+    for (int i = 0; i < st.columnCount(); ++i)
+      r << st.value(i).toString();
+    rows << r.join(' ');
+  }
+  return rows;
+}
+
+TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
+  auto c = zdb::erp::openFixture({"base", "commission"}, "ANA");
+  const QDate march1(2026, 3, 1), march31(2026, 3, 31), april30(2026, 4, 30);
+  // ANA: teams 10 and 20 with their orders; team 5 only her own orders (order 9 is DIEGO's).
+  // The receipt of 31/03 16:00 falls on the last day and counts.
+  EXPECT_EQ(recebido(*c, 0, march1, march31, 0),
+            QStringList({"10 101 2 1 100 500 10", "10 102 0 2 100 240 0"}));
+  EXPECT_EQ(recebido(*c, 102, march1, march31, 0), QStringList({"10 102 0 2 100 240 0"}));
+  EXPECT_EQ(recebido(*c, 0, march1, april30, 0),
+            QStringList({"10 101 2 1 100 500 10", "10 101  1 200 240 0", "10 102 0 2 100 240 0",
+                         "20 104 1.5 6 200 320 4.8"}));
+  // Team filter: only the teams listed under key 10 of CLAUSULA_IN.
+  c->execute("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, '20')");
+  c->execute("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (11, '10')");
+  EXPECT_EQ(recebido(*c, 0, march1, april30, 1), QStringList({"20 104 1.5 6 200 320 4.8"}));
+  // CARLOS may not see his team's orders: only those whose agent he is.
+  c->setUser("carlos");
+  EXPECT_EQ(recebido(*c, 0, march1, march31, 0), QStringList({"10 102 0 2 100 240 0"}));
+  c->setUser("BEATRIZ");  // in no team
+  EXPECT_TRUE(recebido(*c, 0, march1, april30, 0).isEmpty());
+}
+
+TEST(Packages, CompanyRightsAndPermission) {
+  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  c->execute("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
+  EXPECT_EQ(c->scalar("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"),
+            QVariant(qlonglong(2)));
+
+  const char* rights =
+      "SELECT NVL(zelta.pkg_zelta.get_NO_INSERT,0) NO_INSERT, NVL(zelta.pkg_zelta.get_NO_UPDATE,0) "
+      "NO_UPDATE, NVL(zelta.pkg_zelta.get_NO_DELETE,0) NO_DELETE from DUAL";
+  zdb::erp::setSetting(*c, "NO_INSERT", 1);
+  zdb::erp::setSetting(*c, "NO_UPDATE", 2);
+  zdb::Statement st = c->prepare(rights);
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.value(0).toInt(), 1);
+  EXPECT_EQ(st.value(1).toInt(), 2);
+  EXPECT_EQ(st.value(2).toInt(), 0);
+  zdb::erp::setSetting(*c, "NO_INSERT", QVariant());
+  EXPECT_EQ(c->scalar(rights).toInt(), 0);
+
+  EXPECT_EQ(c->scalar("select zelta.permissao_empresa(3) from dual").toInt(), 1);
+  c->setUser("CARLOS");
+  EXPECT_EQ(c->scalar("select zelta.permissao_empresa(3) from dual").toInt(), 0);
+}
+
+TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
+  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  const QString translate = "select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual";
+  EXPECT_EQ(c->scalar(translate, {{"1", "ORA-00001: unique constraint (X) violated"}}),
+            QVariant("Registro já cadastrado!"));
+  EXPECT_EQ(c->scalar(translate, {{"1", "ORA-20001: Pedido bloqueado pelo financeiro"}}),
+            QVariant("Pedido bloqueado pelo financeiro"));
+  EXPECT_EQ(c->scalar(translate, {{"1", QString()}}), QVariant());
+
+  c->executeScript(
+      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES "
+      "(1, '2026-03-10 00:00:00', 7, 'NF', '123', 'Conta contábil não informada')");
+  c->execute("BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 1);
+  c->execute(
+      "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+      "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  c->execute("BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 0);
+}
+
+class RolePassword : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    qunsetenv("ZDB_ZELTA_USER_PASSWORD");
+    qunsetenv("ZDB_ZELTA_USER_PASSWORD_FILE");
+  }
+};
+
+TEST_F(RolePassword, ComesFromTheSettingAndNeverReachesTheLog) {
+  const QByteArray secret = "K7Q2M9X4B1T8Z3W6R5P0N2V7L4C9J";
+  qputenv("ZDB_ZELTA_USER_PASSWORD", secret);
+  auto c = zdb::erp::openMemory("ANA");
+  c->execute("SET ROLE ZELTA_USER IDENTIFIED BY " + QString::fromLatin1(secret));
+  EXPECT_TRUE(c->roleEnabled("ZELTA_USER"));
+  try {
+    c->execute("SET ROLE ZELTA_USER IDENTIFIED BY WRONG" + QString::fromLatin1(secret));
+    ADD_FAILURE() << "wrong password accepted";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 1979);
+    EXPECT_FALSE(e.statement().contains(QString::fromLatin1(secret)));
+    EXPECT_FALSE(QString(e.what()).contains(QString::fromLatin1(secret)));
+  }
+  const QString log = c->statementLog().join('\n');
+  EXPECT_TRUE(log.contains("SET ROLE ZELTA_USER IDENTIFIED BY ********")) << log.toStdString();
+  EXPECT_FALSE(log.contains(QString::fromLatin1(secret)));
+  EXPECT_FALSE(c->lastErrorMessage().contains(QString::fromLatin1(secret)));
+}
+
+TEST_F(RolePassword, AFileReadableByOthersIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("zelta_user.password");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("SEGREDO123\n");
+  f.close();
+  qputenv("ZDB_ZELTA_USER_PASSWORD_FILE", path.toUtf8());
+  auto c = zdb::erp::openMemory("ANA");
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  EXPECT_THROW(c->execute("SET ROLE ZELTA_USER IDENTIFIED BY SEGREDO123"), zdb::Error);
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  c->execute("SET ROLE ZELTA_USER IDENTIFIED BY segredo123");
+  EXPECT_TRUE(c->roleEnabled("ZELTA_USER"));
+}
+
+}  // namespace
