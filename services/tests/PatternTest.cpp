@@ -314,4 +314,17 @@ TEST(ContractPattern, RegistrationCallsInDefinitionOrder) {
   EXPECT_EQ(r.invokable.GetReturnName(soap::TypeInfoOf<IProbe>(), "Buscar"), "BuscarResult");
 }
 
+TEST(ContractPattern, NamedBlocksRegisterTheirSliceOnly) {
+  soap::Registries r;
+  RegisterProbeTypes2(r.types);
+  RegisterProbeTypes1(r.types);
+  QStringList types;
+  for (const auto& e : r.journal.Entries()) {
+    if (e.operation != "RegisterExternalPropName") types << e.arguments[0];
+  }
+  EXPECT_EQ(types, (QStringList{"Probe2", "Probe", "Derived2", "Derived", "Nested2", "Nested",
+                                "ArrayOfNested", "ArrayOfint", "ArrayOfstring", "Cor", "Texto"}));
+  EXPECT_EQ(unitDescriptor.blocks.size(), 2u);
+}
+
 }  // namespace
