@@ -49,6 +49,12 @@ void DlopenEmptyModule(benchmark::State& state) {
 }
 BENCHMARK(DlopenEmptyModule);
 
+void DlopenQtCoreModule(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadModule(NV_QTCORE_MODULE, true));
+}
+BENCHMARK(DlopenQtCoreModule);
+
 void DlopenUnitsModuleBare(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(loadModule(NV_UNITS_MODULE, false));
@@ -109,6 +115,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "FreshRegistries");
     ratio("bare dlopen of the units module / empty module", "DlopenUnitsModuleBare",
           "DlopenEmptyModule");
+    ratio("bare dlopen of the units module / QtCore-only module", "DlopenUnitsModuleBare",
+          "DlopenQtCoreModule");
     ratio("dlopen of the units module with registration / empty",
           "DlopenUnitsModuleWithRegistration", "DlopenEmptyModule");
     const auto small = itemsPerSecond.find("RegisterManyTypes/100");
