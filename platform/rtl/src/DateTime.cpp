@@ -21,6 +21,31 @@ Stamp toStamp(TDateTime value) {
   return {total / kMSecsPerDay, std::llabs(total) % kMSecsPerDay};
 }
 
+// Proleptic Gregorian calendar arithmetic on day counts (H. Hinnant's algorithms): much
+// cheaper than QDate on report paths. kUnixOffset is 1970-01-01 in days since the epoch.
+constexpr int64_t kUnixOffset = 25569;
+
+int64_t daysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + kUnixOffset;
+}
+
+void civilFromDays(int64_t days, int& y, int& m, int& d) {
+  const int64_t z = days - kUnixOffset + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = int(doy - (153 * mp + 2) / 5 + 1);
+  m = int(mp < 10 ? mp + 3 : mp - 9);
+  y = int(yoe + era * 400 + (m <= 2));
+}
+
 QDate dateOfDays(int64_t days) {
   return QDate::fromJulianDay(kEpochJulian + days);
 }
@@ -76,7 +101,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
       day > DaysInAMonth(year, month)) {
     return false;
   }
-  result = TDateTime::FromQDate(QDate(year, month, day));
+  result = TDateTime(double(daysFromCivil(year, month, day)));
   return true;
 }
 
@@ -112,10 +137,7 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 }
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
-  const QDate d = value.ToQDate();
-  year = d.year();
-  month = d.month();
-  day = d.day();
+  civilFromDays(toStamp(value).days, year, month, day);
 }
 
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec) {
@@ -183,19 +205,26 @@ TDateTime IncSecond(TDateTime value, int64_t seconds) {
 }
 
 int DayOfWeek(TDateTime value) {
-  return value.ToQDate().dayOfWeek() % 7 + 1;
+  // The epoch, 1899-12-30, was a Saturday.
+  return int(((toStamp(value).days + 6) % 7 + 7) % 7) + 1;
 }
 int DayOfTheWeek(TDateTime value) {
-  return value.ToQDate().dayOfWeek();
+  return (DayOfWeek(value) + 5) % 7 + 1;
 }
 int YearOf(TDateTime value) {
-  return value.ToQDate().year();
+  int y, m, d;
+  DecodeDate(value, y, m, d);
+  return y;
 }
 int MonthOf(TDateTime value) {
-  return value.ToQDate().month();
+  int y, m, d;
+  DecodeDate(value, y, m, d);
+  return m;
 }
 int DayOf(TDateTime value) {
-  return value.ToQDate().day();
+  int y, m, d;
+  DecodeDate(value, y, m, d);
+  return d;
 }
 int HourOf(TDateTime value) {
   return int(toStamp(value).msecs / 3600000);

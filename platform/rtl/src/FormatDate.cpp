@@ -200,10 +200,8 @@ void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettin
 
 Parts partsOf(TDateTime value) {
   Parts p{};
-  const QDate date = value.ToQDate();
-  date.getDate(&p.year, &p.month, &p.day);
-  DecodeTime(value, p.hour, p.minute, p.second, p.msec);
-  p.dow = date.dayOfWeek() % 7;
+  DecodeDateTime(value, p.year, p.month, p.day, p.hour, p.minute, p.second, p.msec);
+  p.dow = DayOfWeek(value) - 1;
   p.hasTime = p.hour || p.minute || p.second || p.msec;
   p.zeroDate = DateOf(value).IsZero();
   return p;

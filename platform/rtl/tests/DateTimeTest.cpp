@@ -35,6 +35,20 @@ TEST(TDateTime, EncodeDecodeAndInvalidParts) {
   EXPECT_THROW(EncodeTime(24, 0, 0), EConvertError);
 }
 
+// The calendar arithmetic agrees with QDate on every day from year 1 to 9999.
+TEST(TDateTime, CalendarMatchesQDate) {
+  const int64_t first = QDate(1, 1, 1).toJulianDay() - QDate(1899, 12, 30).toJulianDay();
+  const int64_t last = QDate(9999, 12, 31).toJulianDay() - QDate(1899, 12, 30).toJulianDay();
+  for (int64_t days = first; days <= last; ++days) {
+    const QDate q = QDate(1899, 12, 30).addDays(days);
+    int y, m, d;
+    DecodeDate(TDateTime(double(days)), y, m, d);
+    ASSERT_EQ(QDate(y, m, d), q) << days;
+    ASSERT_EQ(EncodeDate(y, m, d).Value(), double(days)) << days;
+    ASSERT_EQ(DayOfWeek(TDateTime(double(days))), q.dayOfWeek() % 7 + 1) << days;
+  }
+}
+
 TEST(TDateTime, PartsAndArithmetic) {
   const TDateTime tue = EncodeDateTime(2024, 3, 5, 10, 30, 0);
   EXPECT_EQ(DayOfWeek(tue), 3);  // Sunday is 1
