@@ -1,9 +1,23 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
-void appendNumber(QString& out, int value, int width) {
+// Output is built in a stack buffer and copied into the QString once.
+using Buffer = QVarLengthArray<char16_t, 64>;
+
+void appendText(Buffer& out, QStringView text) {
+  out.append(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+inline char16_t lowerAscii(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+}
+
+void appendNumber(Buffer& out, int value, int width) {
   char16_t buf[12];
   int n = 0;
   unsigned v = unsigned(value < 0 ? -value : value);
@@ -15,7 +29,7 @@ void appendNumber(QString& out, int value, int width) {
   for (int i = n; i < width; ++i)
     out.append(u'0');
   while (n)
-    out.append(QChar(buf[--n]));
+    out.append(buf[--n]);
 }
 
 int countRun(QStringView f, qsizetype i, QChar letter) {
@@ -42,27 +56,26 @@ bool usesAmPm(QStringView f) {
       const qsizetype close = f.indexOf(c, i + 1);
       if (close < 0) return false;
       i = close;
-    } else if (startsWithNoCase(f, i, QLatin1StringView("am/pm")) ||
-               startsWithNoCase(f, i, QLatin1StringView("a/p")) ||
-               startsWithNoCase(f, i, QLatin1StringView("ampm"))) {
+    } else if (lowerAscii(c) == u'a' && (startsWithNoCase(f, i, QLatin1StringView("am/pm")) ||
+                                         startsWithNoCase(f, i, QLatin1StringView("a/p")) ||
+                                         startsWithNoCase(f, i, QLatin1StringView("ampm")))) {
       return true;
     }
   }
   return false;
 }
 
-void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettings& s, int depth) {
+void formatInto(Buffer& out, QStringView f, const Parts& p, const TFormatSettings& s, int depth) {
   const bool twelveHour = usesAmPm(f);
   bool afterHour = false;
   for (qsizetype i = 0; i < f.size();) {
     const QChar c = f[i];
-    const QChar lower = c.toLower();
-    switch (lower.unicode()) {
+    switch (lowerAscii(c)) {
       case u'"':
       case u'\'': {
         const qsizetype close = f.indexOf(c, i + 1);
         const qsizetype stop = close < 0 ? f.size() : close;
-        out.append(f.mid(i + 1, stop - i - 1));
+        appendText(out, f.mid(i + 1, stop - i - 1));
         i = stop + 1;
         continue;
       }
@@ -74,9 +87,9 @@ void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettin
         } else if (n == 2) {
           appendNumber(out, p.day, 2);
         } else if (n == 3) {
-          out.append(s.ShortDayNames[size_t(p.dow)]);
+          appendText(out, s.ShortDayNames[size_t(p.dow)]);
         } else if (n == 4) {
-          out.append(s.LongDayNames[size_t(p.dow)]);
+          appendText(out, s.LongDayNames[size_t(p.dow)]);
         } else if (depth < 2) {
           formatInto(out, n == 5 ? s.ShortDateFormat : s.LongDateFormat, p, s, depth + 1);
         }
@@ -91,9 +104,9 @@ void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettin
         } else if (n <= 2) {
           appendNumber(out, p.month, n);
         } else if (n == 3) {
-          out.append(s.ShortMonthNames[size_t(p.month - 1)]);
+          appendText(out, s.ShortMonthNames[size_t(p.month - 1)]);
         } else {
-          out.append(s.LongMonthNames[size_t(p.month - 1)]);
+          appendText(out, s.LongMonthNames[size_t(p.month - 1)]);
         }
         afterHour = false;
         continue;
@@ -166,7 +179,7 @@ void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettin
         if (startsWithNoCase(f, i, QLatin1StringView("am/pm"))) {
           const QStringView token = f.mid(i, 5);
           const bool upper = token[0].isUpper();
-          out.append(p.hour < 12 ? (upper ? u"AM" : u"am") : (upper ? u"PM" : u"pm"));
+          appendText(out, p.hour < 12 ? (upper ? u"AM" : u"am") : (upper ? u"PM" : u"pm"));
           i += 5;
           continue;
         }
@@ -177,23 +190,23 @@ void formatInto(QString& out, QStringView f, const Parts& p, const TFormatSettin
           continue;
         }
         if (startsWithNoCase(f, i, QLatin1StringView("ampm"))) {
-          out.append(p.hour < 12 ? s.TimeAMString : s.TimePMString);
+          appendText(out, p.hour < 12 ? s.TimeAMString : s.TimePMString);
           i += 4;
           continue;
         }
         break;
       case u'/':
-        out.append(s.DateSeparator);
+        out.append(s.DateSeparator.unicode());
         ++i;
         continue;
       case u':':
-        out.append(s.TimeSeparator);
+        out.append(s.TimeSeparator.unicode());
         ++i;
         continue;
       default:
         break;
     }
-    out.append(c);
+    out.append(c.unicode());
     ++i;
   }
 }
@@ -330,11 +343,10 @@ bool atEnd(QStringView s, qsizetype i) {
 }  // namespace
 
 QString FormatDateTime(const QString& format, TDateTime value, const TFormatSettings& settings) {
-  QString out;
-  out.reserve(format.size() + 8);
+  Buffer out;
   formatInto(out, format.isEmpty() ? QStringView(u"c") : QStringView(format), partsOf(value),
              settings, 0);
-  return out;
+  return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 QString DateToStr(TDateTime value, const TFormatSettings& settings) {
