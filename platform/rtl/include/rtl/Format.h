@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
-// Numbers. Rounding is half away from zero on the shortest decimal text of the value
-// (0.125 -> "0,13" with "0.00", 2.5 -> "3" with "0"), never printf's ties-to-even.
+// Numbers. A double is taken as its shortest decimal text cut to 15 significant digits (as
+// the class library shows doubles), then rounded half away from zero (0.125 -> "0,13" with
+// "0.00", 2.5 -> "3" with "0", 2.675 -> "2,68"), never printf's ties-to-even.
 
 // Sections "positive;negative;zero"; tokens 0 # . , E+ E- 'text' "text" \c.
 QString FormatFloat(const QString& format, double value,
