@@ -161,8 +161,9 @@ TEST(ContractPattern, SetterStoresByReferenceAndFreesNothingReplaced) {
   items.SetLength(1);
   p->SetFilhos(items);
   EXPECT_TRUE(p->Filhos().SharesWith(items));
+  const std::vector<const void*> expected{second, p};
   delete p;
-  EXPECT_EQ(log.order, (std::vector<const void*>{second, p}));
+  EXPECT_EQ(log.order, expected);
   delete first;
 }
 
@@ -204,8 +205,9 @@ TEST(ContractPattern, ElementAndDerivedClassesFreeWhatTheirBasesHold) {
   auto* element = new Probe;
   auto* when = new TXSDateTime;
   element->SetQuando(when);
+  const std::vector<const void*> expected{when, element};
   delete element;
-  EXPECT_EQ(log.order, (std::vector<const void*>{when, element}));
+  EXPECT_EQ(log.order, expected);
 
   log.order.clear();
   auto* derived = new Derived;
@@ -216,9 +218,10 @@ TEST(ContractPattern, ElementAndDerivedClassesFreeWhatTheirBasesHold) {
   derived->SetExtra(extra);
   derived->SetMais(more);
   derived->SetFilho(inherited);
-  delete derived;
   // The derived class's arrays, then its objects, then the base class's.
-  EXPECT_EQ(log.order, (std::vector<const void*>{own, extra, inherited, derived}));
+  const std::vector<const void*> expectedDerived{own, extra, inherited, derived};
+  delete derived;
+  EXPECT_EQ(log.order, expectedDerived);
 }
 
 TEST(ContractPattern, TypeInformationKeepsDeclarationOrderAndFlagWords) {
