@@ -5,8 +5,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -45,91 +46,116 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_RawSqliteStep(benchmark::State& state) {
-  sqlite3* raw = fixture().conn->sqliteHandle();
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, kSelect, -1, &st, nullptr);
-    double sum = 0;
-    qsizetype chars = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < 3; ++c)
-        sum += double(sqlite3_column_int64(st, c));
-      for (int c = 3; c < 6; ++c)
-        sum += sqlite3_column_double(st, c);
-      for (int c = 6; c < 10; ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        chars += QString::fromUtf8(text, sqlite3_column_bytes(st, c)).size();
-      }
+// One pass of the raw engine: step and read every column (text as QString, as the layers use it).
+double rawPass() {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(fixture().conn->sqliteHandle(), kSelect, -1, &st, nullptr);
+  double sum = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 3; ++c)
+      sum += double(sqlite3_column_int64(st, c));
+    for (int c = 3; c < 6; ++c)
+      sum += sqlite3_column_double(st, c);
+    for (int c = 6; c < 10; ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      sum += double(QString::fromUtf8(text, sqlite3_column_bytes(st, c)).size());
     }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(chars);
   }
+  sqlite3_finalize(st);
+  return sum;
+}
+
+struct Reading {
+  double sum = 0;
+  double bytesPerRow = 0;
+  double heapPerRow = 0;
+};
+
+// One pass of the dataset: open (fetching every row) and read every field through fields
+// looked up once.
+Reading datasetPass(TQuery& q, bool measure) {
+  Reading r;
+  const size_t heapBefore = mallinfo2().uordblks;
+  q.Open();
+  if (measure) {  // new heap (not from kept blocks) and the store's own count
+    r.heapPerRow = double(mallinfo2().uordblks - heapBefore) / kRows;
+    r.bytesPerRow = double(q.MemoryUsed()) / kRows;
+  }
+  TField* ints[] = {&q.FieldByName("ID"), &q.FieldByName("CODIGO"), &q.FieldByName("QTD")};
+  TField* floats[] = {&q.FieldByName("VALOR"), &q.FieldByName("PESO"), &q.FieldByName("TAXA")};
+  TField* texts[] = {&q.FieldByName("NOME"), &q.FieldByName("CIDADE"), &q.FieldByName("UF")};
+  TField* date = &q.FieldByName("DATA");
+  for (q.First(); !q.Eof(); q.Next()) {
+    for (TField* f : ints)
+      r.sum += double(f->AsLargeInt());
+    for (TField* f : floats)
+      r.sum += f->AsFloat();
+    for (TField* f : texts)
+      r.sum += double(f->AsString().size());
+    r.sum += date->AsDateTime().Value();
+  }
+  q.Close();
+  return r;
+}
+
+TQuery& benchQuery() {
+  static TQuery q;
+  if (q.SQL().Count() == 0) {
+    q.SetDatabase(&fixture().db);
+    q.SQL().Add(QString::fromLatin1(kSelect));
+  }
+  return q;
+}
+
+void BM_RawSqliteStep(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(rawPass());
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_QueryOpenAndRead(benchmark::State& state) {
-  TQuery q;
-  q.SetDatabase(&fixture().db);
-  q.SQL().Add(QString::fromLatin1(kSelect));
-  double bytesPerRow = 0, heapPerRow = 0;
-  for (auto _ : state) {
-    const size_t heapBefore = mallinfo2().uordblks;
-    q.Open();
-    heapPerRow = double(mallinfo2().uordblks - heapBefore) / kRows;
-    bytesPerRow = double(q.MemoryUsed()) / kRows;
-    TField* ints[] = {&q.FieldByName("ID"), &q.FieldByName("CODIGO"), &q.FieldByName("QTD")};
-    TField* floats[] = {&q.FieldByName("VALOR"), &q.FieldByName("PESO"), &q.FieldByName("TAXA")};
-    TField* texts[] = {&q.FieldByName("NOME"), &q.FieldByName("CIDADE"), &q.FieldByName("UF")};
-    TField* date = &q.FieldByName("DATA");
-    double sum = 0;
-    qsizetype chars = 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-      for (TField* f : ints)
-        sum += double(f->AsLargeInt());
-      for (TField* f : floats)
-        sum += f->AsFloat();
-      for (TField* f : texts)
-        chars += f->AsString().size();
-      sum += date->AsDateTime().Value();
-    }
-    q.Close();
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(chars);
-  }
-  state.counters["bytes_per_row"] = bytesPerRow;
-  state.counters["heap_per_row"] = heapPerRow;
+  Reading first = datasetPass(benchQuery(), true);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(datasetPass(benchQuery(), false).sum);
+  state.counters["bytes_per_row"] = first.bytesPerRow;
+  state.counters["new_heap_per_row"] = first.heapPerRow;
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The ratio: passes of both alternate, so a busy machine slows both alike; the fastest pass of
+// each is compared.
+void BM_RatioDatasetToRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double bestRaw = 1e30, bestDataset = 1e30, coldDataset = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(rawPass());
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(datasetPass(benchQuery(), false).sum);
+    auto t2 = Clock::now();
+    bestRaw = std::min(bestRaw, std::chrono::duration<double>(t1 - t0).count());
+    bestDataset = std::min(bestDataset, std::chrono::duration<double>(t2 - t1).count());
+    if (coldDataset == 0) coldDataset = std::chrono::duration<double>(t2 - t1).count();
+  }
+  // The first open of the process takes its memory fresh from the system.
+  state.counters["cold_ratio"] = coldDataset / bestRaw;
+  state.counters["raw_ms"] = bestRaw * 1000;
+  state.counters["dataset_ms"] = bestDataset * 1000;
+  state.counters["ratio"] = bestDataset / bestRaw;
+  std::printf("ratio dataset/raw over %d rows x 10 columns: %.2f (limit 2.00)\n", kRows,
+              bestDataset / bestRaw);
+}
+
+BENCHMARK(BM_RatioDatasetToRaw)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_QueryOpenAndRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Prints the dataset's time as a ratio of the raw loop's, measured in the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration)
-        perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   fixture();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto raw = reporter.perIteration.find("BM_RawSqliteStep/min_time:1.000");
-  const auto ours = reporter.perIteration.find("BM_QueryOpenAndRead/min_time:1.000");
-  if (raw != reporter.perIteration.end() && ours != reporter.perIteration.end())
-    std::printf("ratio dataset/raw over %d rows x 10 columns: %.2f (limit 2.00)\n", kRows,
-                ours->second / raw->second);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

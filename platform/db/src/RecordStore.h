@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "db/FieldType.h"
@@ -14,16 +17,24 @@ namespace db::detail {
 
 enum class CellKind : uint8_t { Null, Int, Float, Date, Text, Blob };
 
-// One value of a record: 16 bytes; text and blobs live in the store's pools.
+// One value of a record: 16 bytes. Text lives in the store's character arena (UTF-16, so
+// reading it is a copy, not a decode), blobs in its blob pool.
 struct Cell {
   union {
     int64_t i;
     double d;
-    uint32_t ref;
+    const QChar* text;
+    uint32_t ref;  // blob index
   };
-  CellKind kind = CellKind::Null;
+  uint32_t len;  // characters of a text
+  CellKind kind;
 
-  Cell() : i(0) {}
+  static Cell null() {
+    Cell c;
+    c.i = 0;
+    c.kind = CellKind::Null;
+    return c;
+  }
   static Cell ofInt(int64_t v) {
     Cell c;
     c.i = v;
@@ -44,6 +55,8 @@ struct Cell {
   }
 };
 
+static_assert(std::is_trivially_default_constructible_v<Cell>);
+
 struct Rec {
   int64_t id = 0;  // index in the store: what a bookmark holds
   Cell* cur = nullptr;
@@ -54,23 +67,28 @@ struct Rec {
 
 // The rows of an open dataset, fetched at once. Cells of a record are contiguous and never
 // move, so records and fields may keep pointers to them.
+inline constexpr size_t kBlockBytes = 64 * 1024;
+
 class RecordStore {
  public:
   explicit RecordStore(int columns);
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
 
   int columns() const { return columns_; }
-  Cell* allocRow();  // nulls
+  Cell* allocRow();     // nulls
+  Cell* allocRawRow();  // uninitialised: the loader writes every cell
   Cell* copyRow(const Cell* from);
 
-  uint32_t addText(QString s) {
-    texts_.push_back(std::move(s));
-    return uint32_t(texts_.size() - 1);
-  }
+  // A text cell holding a copy of s (in the arena, which never moves).
+  Cell addText(QStringView s);
   uint32_t addBlob(QByteArray b) {
     blobs_.push_back(std::move(b));
     return uint32_t(blobs_.size() - 1);
   }
-  const QString& text(uint32_t ref) const { return texts_[ref]; }
+  static QString text(const Cell& c) { return QString(c.text, qsizetype(c.len)); }
+  static QStringView textView(const Cell& c) { return QStringView(c.text, qsizetype(c.len)); }
   const QByteArray& blob(uint32_t ref) const { return blobs_[ref]; }
 
   Rec& newRec(Cell* cur) {
@@ -83,13 +101,19 @@ class RecordStore {
   size_t bytesUsed() const;  // cells, records and pools, for the memory figures
 
  private:
+  std::byte* newBlock(size_t bytes);
+
   int columns_;
   int rowsPerBlock_;
   int usedInBlock_ = 0;
-  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  Cell* rowBlock_ = nullptr;
+  size_t cellBytes_ = 0;
+  std::vector<std::byte*> pooled_;  // blocks from the pool, given back on destruction
+  std::vector<std::unique_ptr<std::byte[]>> large_;
   std::deque<Rec> recs_;
-  std::vector<QString> texts_;
-  std::vector<QByteArray> blobs_;
+  QChar* chars_ = nullptr;
+  size_t charsUsed_ = 0, charsCapacity_ = 0, charsTotal_ = 0;
+  std::deque<QByteArray> blobs_;
 };
 
 }  // namespace db::detail

@@ -16,7 +16,7 @@ using db::detail::RecordStore;
 
 namespace {
 
-const Cell kNullCell;
+const Cell kNullCell = Cell::null();
 
 // Runs a flag change and puts it back on the way out, also on failure.
 struct FlagGuard {
@@ -433,7 +433,7 @@ void TDataSet::InsertAt(int index) {
   m_order.insert(orderPos, &rec);
   m_visible.insert(m_visible.begin() + index, &rec);
   m_cursor = index;
-  m_editBuffer.assign(size_t(m_store->columns()), Cell());
+  m_editBuffer.assign(size_t(m_store->columns()), Cell::null());
   m_state = dsInsert;
   m_recordModified = false;
   m_bof = m_eof = false;
@@ -490,7 +490,7 @@ bool sameCells(const RecordStore& store, const Cell* a, const Cell* b, int n) {
         if (a[i].d != b[i].d) return false;
         break;
       case CellKind::Text:
-        if (store.text(a[i].ref) != store.text(b[i].ref)) return false;
+        if (RecordStore::textView(a[i]) != RecordStore::textView(b[i])) return false;
         break;
       case CellKind::Blob:
         if (store.blob(a[i].ref) != store.blob(b[i].ref)) return false;

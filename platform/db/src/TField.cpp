@@ -52,7 +52,7 @@ QString TField::cellText(const Cell& c) const {
     case CellKind::Null:
       return {};
     case CellKind::Text:
-      return m_dataSet->Store().text(c.ref);
+      return db::detail::RecordStore::text(c);
     case CellKind::Int:
       if (m_dataType == ftBoolean) return c.i ? QStringLiteral("True") : QStringLiteral("False");
       return IntToStr(c.i);
@@ -78,7 +78,7 @@ double TField::cellFloat(const Cell& c) const {
     case CellKind::Date:
       return c.d;
     case CellKind::Text:
-      return StrToFloat(m_dataSet->Store().text(c.ref));
+      return StrToFloat(db::detail::RecordStore::text(c));
     case CellKind::Blob:
       break;
   }
@@ -96,7 +96,7 @@ int64_t TField::cellInt(const Cell& c) const {
     case CellKind::Date:
       return int64_t(std::trunc(c.d));
     case CellKind::Text: {
-      const QString& s = m_dataSet->Store().text(c.ref);
+      const QString s = db::detail::RecordStore::text(c);
       int64_t v;
       if (TryStrToInt64(s, v)) return v;
       return int64_t(RoundHalfAway(StrToFloat(s)));
@@ -118,7 +118,7 @@ TDateTime TField::cellDate(const Cell& c) const {
       return TDateTime(c.d);
     case CellKind::Text: {
       TDateTime v;
-      const QString& s = m_dataSet->Store().text(c.ref);
+      const QString s = db::detail::RecordStore::text(c);
       if (!db::detail::textToDateTime(s, v))
         throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
       return v;
@@ -199,7 +199,7 @@ int64_t TField::AsLargeInt() const {
 bool TField::AsBoolean() const {
   const Cell& c = cell();
   if (c.kind == CellKind::Text) {
-    const QString s = Trim(m_dataSet->Store().text(c.ref)).toUpper();
+    const QString s = Trim(db::detail::RecordStore::text(c)).toUpper();
     return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("S") ||
            s == QLatin1String("Y") || s == QLatin1String("1");
   }
@@ -250,17 +250,14 @@ void TField::store(const Cell& c) {
 }
 
 void TField::Clear() {
-  store(Cell());
+  store(Cell::null());
 }
 
 void TField::SetAsString(const QString& value) {
   if (value.isEmpty()) return Clear();
   if (db::isStringType(m_dataType) || m_dataType == ftMemo || m_dataType == ftWideMemo ||
       m_dataType == ftUnknown) {
-    Cell c;
-    c.kind = CellKind::Text;
-    c.ref = m_dataSet->Store().addText(value);
-    return store(c);
+    return store(m_dataSet->Store().addText(value));
   }
   if (db::isIntegerType(m_dataType)) return SetAsLargeInt(StrToInt64(Trim(value)));
   if (db::isFloatType(m_dataType)) return SetAsFloat(StrToFloat(value));

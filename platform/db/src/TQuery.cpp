@@ -223,12 +223,36 @@ void TQuery::InternalOpen() {
       undeclared[size_t(c)] = decl.isEmpty() && kind != zdb::FieldType::Date;
     }
     db::detail::RecordStore& store = BeginLoad(defs);
+    // Declared text and date columns read their text at once (a null comes back as a null
+    // string), which saves asking the engine for the storage kind of every cell.
+    std::vector<uint8_t> textFirst(size_t(columns), 0);
+    for (int c = 0; c < columns; ++c)
+      textFirst[size_t(c)] = !undeclared[size_t(c)] &&
+                             (db::isStringType(defs[size_t(c)].type) || dateColumn[size_t(c)]);
+    auto storeText = [&](Cell& cell, int c, const QString& text) {
+      double days;
+      if (dateColumn[size_t(c)] && db::detail::parseEngineDate(text, days)) {
+        cell = Cell::ofDate(days);
+      } else {
+        cell = store.addText(text);
+        seen[size_t(c)] |= kSeenText;
+      }
+    };
     for (; more; more = st.step()) {
-      Cell* row = store.allocRow();
+      Cell* row = store.allocRawRow();
       for (int c = 0; c < columns; ++c) {
         Cell& cell = row[c];
+        if (textFirst[size_t(c)]) {
+          QString text = st.asText(c);
+          if (text.isNull())
+            cell = Cell::null();
+          else
+            storeText(cell, c, text);
+          continue;
+        }
         switch (st.storageType(c)) {
           case zdb::StorageType::Null:
+            cell = Cell::null();
             break;
           case zdb::StorageType::Integer:
             cell = Cell::ofInt(st.asInt64(c));
@@ -241,18 +265,9 @@ void TQuery::InternalOpen() {
             cell = Cell::ofFloat(st.asDouble(c));
             seen[size_t(c)] |= kSeenFloat;
             break;
-          case zdb::StorageType::Text: {
-            QString text = st.asText(c);
-            double days;
-            if (dateColumn[size_t(c)] && db::detail::parseEngineDate(text, days)) {
-              cell = Cell::ofDate(days);
-            } else {
-              cell.kind = CellKind::Text;
-              cell.ref = store.addText(std::move(text));
-              seen[size_t(c)] |= kSeenText;
-            }
+          case zdb::StorageType::Text:
+            storeText(cell, c, st.asText(c));
             break;
-          }
           case zdb::StorageType::Blob:
             cell.kind = CellKind::Blob;
             cell.ref = store.addBlob(st.asBlob(c));
