@@ -165,8 +165,12 @@ void InicializarCamposJSON() {
   ListaCamposConvenio = Montar(kCamposConvenio);
 }
 
+void LiberarListaCampos(std::unique_ptr<TListaCampos>& lista) {
+  lista.reset();
+}
+
 void FinalizarCamposJSON() {
   for (auto* lista : {&ListaCamposBoleto, &ListaCamposImpressao, &ListaCamposCedente,
                       &ListaCamposConta, &ListaCamposConvenio})
-    lista->reset();
+    LiberarListaCampos(*lista);
 }

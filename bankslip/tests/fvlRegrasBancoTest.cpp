@@ -94,6 +94,18 @@ TEST_F(Regras, SicoobParcelaECedente) {
   EXPECT_EQ(Livre(*t).mid(7, 6), QLatin1String("012345"));
 }
 
+TEST_F(Regras, BanestesContaLongaEDuploDigitoQueDaVolta) {
+  auto longa = Titulo("021", {{"NossoNumero", "1"},
+                              {"Cedente.ContaBancaria.NumeroConta", "123456789012"},
+                              {"Cedente.ContaBancaria.DigitoConta", "3"}});
+  EXPECT_EQ(Livre(*longa).mid(8, 11), QLatin1String("12345678901"));
+  // Modulo-10 digit 9, remainder 1 with it: the first digit turns to 0 and the second follows.
+  auto volta = Titulo("021", {{"NossoNumero", "172"},
+                              {"Cedente.ContaBancaria.NumeroConta", "123"},
+                              {"Cedente.ContaBancaria.DigitoConta", "8"}});
+  EXPECT_EQ(Livre(*volta), QLatin1String("0000017200000001238402106"));
+}
+
 TEST_F(Regras, VencimentoDoUnibancoNoCampoLivre) {
   auto t = Titulo("409", {{"DataVencimento", "2024-03-05"}});
   EXPECT_EQ(Livre(*t).mid(2, 6), QLatin1String("240305"));

@@ -56,3 +56,5 @@ extern std::unique_ptr<TListaCampos> ListaCamposConvenio;
 // A second call before FinalizarCamposJSON does nothing.
 void InicializarCamposJSON();
 void FinalizarCamposJSON();
+// Frees a list with its entries and clears its global; a cleared list is left alone.
+void LiberarListaCampos(std::unique_ptr<TListaCampos>& lista);
