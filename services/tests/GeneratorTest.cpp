@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,13 +14,17 @@ struct GenRun {
   QString errors;
 };
 
-GenRun generate(const QString& definitions) {
+GenRun generate(const QString& definitions, QString* source = nullptr) {
   QTemporaryDir dir;
   const QString file = dir.filePath("Unit.contract");
   std::ofstream(file.toStdString()) << definitions.toStdString();
   QProcess p;
   p.start(NV_CONTRACT_GEN, {dir.filePath("out"), file});
   p.waitForFinished();
+  if (source) {
+    QFile f(dir.filePath("out/U.cpp"));
+    if (f.open(QIODevice::ReadOnly)) *source = QString::fromUtf8(f.readAll());
+  }
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -48,6 +54,26 @@ TEST(ContractGen, RejectsBadDefinitionsWithTheirLine) {
         << c.definitions << " -> " << run.errors.toStdString();
   }
   EXPECT_EQ(generate("unit U\nclass A\nprop x string [on]\n").exitCode, 0);
+}
+
+TEST(ContractGen, ExplicitRegistrationOrderAndBlocks) {
+  QString source;
+  const GenRun run = generate(
+      "unit U\nns \"urn:u\"\nclass B2 xml=B\nelement B base=B2\nenum E\nvalue x\n"
+      "array ArrayOfB of B2\nblock First\nregister E B2\nblock Second\nregister ArrayOfB B\n",
+      &source);
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  QStringList order;
+  const qsizetype from = source.indexOf("services::TypeDesc types[]");
+  QRegularExpression entry(R"(\{&typeinfo::(\w+), services::TypeRegistration::(\w+))");
+  for (auto it = entry.globalMatch(source.mid(from)); it.hasNext();) {
+    const auto m = it.next();
+    order << m.captured(1) + ":" + m.captured(2);
+  }
+  EXPECT_EQ(order, (QStringList{"E:XSInfo", "B2:XSClass", "ArrayOfB:XSInfo", "B:XSClass"}));
+  EXPECT_TRUE(source.contains(R"({"First", 0, 2})"));
+  EXPECT_TRUE(source.contains(R"({"Second", 2, 2})"));
+  EXPECT_TRUE(source.contains(R"("B2", "B", {}})"));  // the XML name as the external name
 }
 
 }  // namespace

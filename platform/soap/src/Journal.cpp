@@ -50,6 +50,9 @@ QString Journal::Text() const {
 }
 
 QString QuoteArg(const QString& text) {
+  if (!text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('"'))) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+  }
   QString quoted = text;
   quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
   quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));

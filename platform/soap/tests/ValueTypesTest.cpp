@@ -1,6 +1,7 @@
 #include "soap/DynArray.h"
 #include "soap/Flags.h"
 #include "soap/XMLDocument.h"
+#include "soap/XSTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,18 @@ TEST(IXMLDocument, CountedReference) {
   }
   EXPECT_EQ(doc.RefCount(), 1);
   EXPECT_EQ(doc.XML(), "<b/>");
+}
+
+TEST(XSTypes, DateTimeTextAndDecimalDigits) {
+  TXSDateTime dt;
+  EXPECT_TRUE(dt.AsDateTime().IsZero());
+  ASSERT_TRUE(dt.XSToNative("2024-01-31T10:30:00"));
+  EXPECT_DOUBLE_EQ(dt.AsDateTime().Value(), EncodeDateTime(2024, 1, 31, 10, 30, 0).Value());
+  EXPECT_EQ(dt.NativeToXS(), "2024-01-31T10:30:00.000");
+  EXPECT_FALSE(dt.XSToNative("31/01/2024"));  // bad text leaves the value alone
+  EXPECT_DOUBLE_EQ(dt.AsDateTime().Value(), EncodeDateTime(2024, 1, 31, 10, 30, 0).Value());
+  TXSDecimal d("12345678901234567890.0001");
+  EXPECT_EQ(d.DecimalString(), "12345678901234567890.0001");
 }
 
 }  // namespace
