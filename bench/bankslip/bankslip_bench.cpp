@@ -106,8 +106,10 @@ class Relator : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      // With repetitions, the median stands for the benchmark.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const auto itens = r.counters.find("items_per_second");
-      if (itens != r.counters.end()) porSegundo[r.benchmark_name()] = itens->second.value;
+      if (itens != r.counters.end()) porSegundo[r.run_name.function_name] = itens->second.value;
     }
   }
   std::map<std::string, double> porSegundo;
