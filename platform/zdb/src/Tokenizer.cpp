@@ -20,13 +20,16 @@ std::vector<Token> tokenize(const QString& s) {
   const int n = s.size();
   int i = 0;
   bool space = false;
-  auto push = [&](TokKind k, QString text, int pos) {
-    out.push_back(Token{k, std::move(text), pos, space});
+  out.reserve(size_t(n / 4));
+  const QStringView sv(s);
+  auto push = [&](TokKind k, int b, int e, int rb, int re, bool escaped = false) {
+    out.push_back(Token{k, sv.mid(b, e - b), sv.mid(rb, re - rb), space, escaped});
     space = false;
   };
   while (i < n) {
     const QChar c = s[i];
-    if (c.isSpace()) {
+    const char16_t u = c.unicode();
+    if (u < 128 ? (u == u' ' || (u >= 9 && u <= 13)) : c.isSpace()) {
       space = true;
       ++i;
       continue;
@@ -46,13 +49,12 @@ std::vector<Token> tokenize(const QString& s) {
     }
     const int start = i;
     if (c == u'\'' || c == u'"') {
-      QString body;
       ++i;
-      bool closed = false;
+      bool closed = false, escaped = false;
       while (i < n) {
         if (s[i] == c) {
           if (i + 1 < n && s[i + 1] == c) {
-            body += c;
+            escaped = true;
             i += 2;
             continue;
           }
@@ -60,18 +62,18 @@ std::vector<Token> tokenize(const QString& s) {
           closed = true;
           break;
         }
-        body += s[i++];
+        ++i;
       }
       if (!closed)
         throw Error(c == u'\'' ? 1756 : 1740, c == u'\'' ? "quoted string not properly terminated"
                                                          : "missing double quote in identifier");
-      push(c == u'\'' ? TokKind::String : TokKind::QIdent, body, start);
+      push(c == u'\'' ? TokKind::String : TokKind::QIdent, start + 1, i - 1, start, i, escaped);
       continue;
     }
     if (identStart(c)) {
       while (i < n && identPart(s[i]))
         ++i;
-      push(TokKind::Ident, s.mid(start, i - start), start);
+      push(TokKind::Ident, start, i, start, i);
       continue;
     }
     if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
@@ -91,14 +93,14 @@ std::vector<Token> tokenize(const QString& s) {
             ++i;
         }
       }
-      push(TokKind::Number, s.mid(start, i - start), start);
+      push(TokKind::Number, start, i, start, i);
       continue;
     }
     if (c == u':' && i + 1 < n && (identPart(s[i + 1]))) {
       ++i;
       while (i < n && identPart(s[i]))
         ++i;
-      push(TokKind::Param, s.mid(start + 1, i - start - 1), start);
+      push(TokKind::Param, start + 1, i, start, i);
       continue;
     }
     if (c == u'(') {
@@ -111,7 +113,7 @@ std::vector<Token> tokenize(const QString& s) {
         while (k < n && s[k].isSpace())
           ++k;
         if (k < n && s[k] == u')') {
-          push(TokKind::OuterJoin, QStringLiteral("(+)"), start);
+          push(TokKind::OuterJoin, start, k + 1, start, k + 1);
           i = k + 1;
           continue;
         }
@@ -122,7 +124,7 @@ std::vector<Token> tokenize(const QString& s) {
     if (i + 1 < n) {
       for (const char* t : two) {
         if (s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
-          push(TokKind::Punct, QString::fromLatin1(t), start);
+          push(TokKind::Punct, i, i + 2, i, i + 2);
           i += 2;
           matched = true;
           break;
@@ -130,7 +132,7 @@ std::vector<Token> tokenize(const QString& s) {
       }
     }
     if (matched) continue;
-    push(TokKind::Punct, QString(c), start);
+    push(TokKind::Punct, i, i + 1, i, i + 1);
     ++i;
   }
   return out;
@@ -140,9 +142,9 @@ std::vector<int> matchParens(const std::vector<Token>& toks) {
   std::vector<int> match(toks.size(), -1);
   std::vector<int> stack;
   for (int i = 0; i < int(toks.size()); ++i) {
-    if (toks[i].punct("(")) {
+    if (toks[i].punct(u'(')) {
       stack.push_back(i);
-    } else if (toks[i].punct(")")) {
+    } else if (toks[i].punct(u')')) {
       if (stack.empty()) throw Error(907, "missing left parenthesis");
       match[stack.back()] = i;
       match[i] = stack.back();
@@ -153,19 +155,10 @@ std::vector<int> matchParens(const std::vector<Token>& toks) {
   return match;
 }
 
-QString tokenText(const Token& t) {
-  switch (t.kind) {
-    case TokKind::String:
-      return QLatin1Char('\'') + QString(t.text).replace(u'\'', QLatin1String("''")) +
-             QLatin1Char('\'');
-    case TokKind::QIdent:
-      return QLatin1Char('"') + QString(t.text).replace(u'"', QLatin1String("\"\"")) +
-             QLatin1Char('"');
-    case TokKind::Param:
-      return QLatin1Char(':') + t.text;
-    default:
-      return t.text;
-  }
+QString Token::value() const {
+  if (!escaped) return text.toString();
+  const QChar q = raw[0];
+  return text.toString().replace(QString(2, q), QString(q));
 }
 
 }  // namespace zdb

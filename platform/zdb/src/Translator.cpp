@@ -45,55 +45,77 @@ class Translator {
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
-    const int s = findTop(b, e, "SELECT");
-    if (s < 0) return expr(b, e);
-    QString out = expr(b, s);
-    // Set operators split the query into blocks translated one by one.
-    int blockStart = s;
-    for (int i = s; i < e; i = next(i)) {
-      const Token& tk = t_[i];
-      if (tk.is("UNION") || tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT")) {
-        out += selectBlock(blockStart, i);
-        out += tk.spaceBefore ? QStringLiteral(" ") : QString();
-        out += tk.is("MINUS") ? QStringLiteral("EXCEPT") : tk.text;
-        blockStart = i + 1;
-        if (blockStart < e && t_[blockStart].is("ALL")) {
-          out += QStringLiteral(" ") + t_[blockStart].text;
-          ++blockStart;
-        }
-      }
-    }
-    out += selectBlock(blockStart, e);
+    QString out;
+    out.reserve((e - b) * 8);
+    rangeTo(b, e, out);
     return out;
   }
 
   QString expr(int b, int e) {
     QString out;
+    exprTo(b, e, out);
+    return out;
+  }
+
+  void rangeTo(int b, int e, QString& out) {
+    const int s = findTop(b, e, "SELECT");
+    if (s < 0) return exprTo(b, e, out);
+    const qsizetype start = out.size();
+    exprTo(b, s, out);
+    // Set operators split the query into blocks translated one by one.
+    int blockStart = s;
+    for (int i = s; i < e; i = next(i)) {
+      const Token& tk = t_[i];
+      if (tk.is("UNION") || tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT")) {
+        if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
+        selectBlock(blockStart, i, out);
+        if (tk.spaceBefore) out += u' ';
+        if (tk.is("MINUS"))
+          out += QLatin1String("EXCEPT");
+        else
+          out += tk.text;
+        blockStart = i + 1;
+        if (blockStart < e && t_[blockStart].is("ALL")) {
+          out += u' ';
+          out += t_[blockStart].text;
+          ++blockStart;
+        }
+      }
+    }
+    if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
+    selectBlock(blockStart, e, out);
+  }
+
+  void exprTo(int b, int e, QString& out) {
+    const qsizetype start = out.size();
     for (int i = b; i < e;) {
       const Token& tk = t_[i];
-      if (tk.spaceBefore && !out.isEmpty()) out += u' ';
+      if (tk.spaceBefore && out.size() > start) out += u' ';
       switch (tk.kind) {
         case TokKind::OuterJoin:
           unsupported(
               QStringLiteral("outer join operator (+) outside a WHERE condition of the "
                              "form a.x = b.y (+)"));
         case TokKind::Param:
-          out += QStringLiteral("?%1").arg(params_.use(tk.text) + 1);
+          out += u'?';
+          out += QString::number(params_.use(tk.text.toString()) + 1);
           ++i;
           break;
         case TokKind::Ident:
           i = name(i, e, out);
           break;
         case TokKind::Punct:
-          if (tk.text == u'(') {
-            out += u'(' + range(i + 1, match_[i]) + u')';
+          if (tk.punct(u'(')) {
+            out += u'(';
+            rangeTo(i + 1, match_[i], out);
+            out += u')';
             i = match_[i] + 1;
             break;
           }
-          if (tk.text == u';') throw Error(kTrailingText, "SQL command not properly ended");
+          if (tk.punct(u';')) throw Error(kTrailingText, "SQL command not properly ended");
           if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
           // The server divides exactly; SQLite would truncate a division of two integers.
-          if (tk.text == u'/') {
+          if (tk.punct(u'/')) {
             out += QStringLiteral("* 1.0 /");
             ++i;
             break;
@@ -107,7 +129,6 @@ class Translator {
           break;
       }
     }
-    return out;
   }
 
  private:
@@ -128,7 +149,7 @@ class Translator {
     for (int i = start; i <= close; i = (i == close ? i + 1 : next(i))) {
       if (i == close || t_[i].punct(",")) {
         if (i == start) throw Error(936, "missing expression");
-        out << range(start, i).trimmed();
+        out << range(start, i);
         start = i + 1;
       }
     }
@@ -136,56 +157,29 @@ class Translator {
   }
 
   static QString wrap(const QString& a) {
-    static const QRegularExpression simple(QStringLiteral("^[\\w.?\"']+$"));
-    return simple.match(a).hasMatch() ? a : u'(' + a + u')';
+    for (QChar c : a)
+      if (!c.isLetterOrNumber() && c != u'_' && c != u'.' && c != u'?' && c != u'"' && c != u'\'')
+        return u'(' + a + u')';
+    return a;
   }
 
   // An identifier at i, possibly dotted and called: writes its translation, returns the next i.
   int name(int i, int e, QString& out) {
-    QStringList parts{t_[i].text};
     int j = i + 1;
-    while (j + 1 < e && t_[j].punct(".") &&
-           (t_[j + 1].kind == TokKind::Ident || t_[j + 1].kind == TokKind::QIdent)) {
-      if (t_[j + 1].kind == TokKind::QIdent) break;
-      parts << t_[j + 1].text;
+    while (j + 1 < e && t_[j].punct(u'.') && t_[j + 1].kind == TokKind::Ident)
       j += 2;
-    }
-    const bool called = j < e && t_[j].punct("(");
-    const bool prevDot = i > 0 && t_[i - 1].punct(".");
-    const QString lower = parts.join(u'.').toLower();
-    const QString last = parts.last().toUpper();
-
-    if (parts.size() >= 2 &&
-        (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))) {
-      QStringList seq = parts.mid(0, parts.size() - 1);
-      out += QStringLiteral("zdb_%1('%2')")
-                 .arg(last == QLatin1String("NEXTVAL") ? "nextval" : "currval",
-                      seq.join(u'.').toUpper());
-      return j;
-    }
-    if (parts.size() >= 2) {
-      if (const ServerFunction* f = findServerFunction(lower)) {
-        if (f->kind == ServerFunction::Table)
-          unsupported(QStringLiteral("table function %1 outside table(...)").arg(lower));
-        return call(f->sqlName, j, called, out);
-      }
-      if (called && !prevTableContext(i)) {
-        throw Error(kInvalidIdentifier,
-                    QStringLiteral("\"%1\": invalid identifier").arg(parts.join(u'.').toUpper()));
-      }
-      for (int k = i; k < j; ++k)
-        out += tokenText(t_[k]);
-      return j;
-    }
+    const bool called = j < e && t_[j].punct(u'(');
+    const bool prevDot = i > 0 && t_[i - 1].punct(u'.');
+    if (j > i + 1) return dotted(i, j, called, out);
     // One word.
     const Token& tk = t_[i];
     if (!prevDot && !called) {
       if (tk.is("USER")) {
-        out += QStringLiteral("zdb_user()");
+        out += QLatin1String("zdb_user()");
         return j;
       }
       if (tk.is("SYSDATE")) {
-        out += QStringLiteral("zdb_sysdate()");
+        out += QLatin1String("zdb_sysdate()");
         return j;
       }
       if (tk.is("ROWNUM")) unsupported("ROWNUM");
@@ -218,6 +212,42 @@ class Translator {
     return j;
   }
 
+  // schema.package.function, schema.sequence.NEXTVAL, alias.column ...
+  int dotted(int i, int j, bool called, QString& out) {
+    // alias.column and schema.table: nothing to translate.
+    const Token& lastTok = t_[j - 1];
+    if (!called && !lastTok.is("NEXTVAL") && !lastTok.is("CURRVAL") &&
+        !t_[i].text.startsWith(QLatin1String("zelta"), Qt::CaseInsensitive)) {
+      for (int k = i; k < j; ++k)
+        out += t_[k].text;
+      return j;
+    }
+    QStringList parts;
+    for (int k = i; k < j; k += 2)
+      parts << t_[k].text.toString();
+    const QString last = parts.last().toUpper();
+    if (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL")) {
+      QStringList seq = parts.mid(0, parts.size() - 1);
+      out += QStringLiteral("zdb_%1('%2')")
+                 .arg(last == QLatin1String("NEXTVAL") ? "nextval" : "currval",
+                      seq.join(u'.').toUpper());
+      return j;
+    }
+    const QString lower = parts.join(u'.').toLower();
+    if (const ServerFunction* f = findServerFunction(lower)) {
+      if (f->kind == ServerFunction::Table)
+        unsupported(QStringLiteral("table function %1 outside table(...)").arg(lower));
+      return call(f->sqlName, j, called, out);
+    }
+    if (called && !prevTableContext(i)) {
+      throw Error(kInvalidIdentifier,
+                  QStringLiteral("\"%1\": invalid identifier").arg(parts.join(u'.').toUpper()));
+    }
+    for (int k = i; k < j; ++k)
+      out += t_[k].text;
+    return j;
+  }
+
   bool prevTableContext(int i) const {
     if (i == 0) return false;
     const Token& p = t_[i - 1];
@@ -241,7 +271,7 @@ class Translator {
     int i = p + 1;
     QStringList parts;
     while (i < close && t_[i].kind == TokKind::Ident) {
-      parts << t_[i].text;
+      parts << t_[i].text.toString();
       if (i + 1 < close && t_[i + 1].punct(".")) {
         i += 2;
         continue;
@@ -260,7 +290,7 @@ class Translator {
   }
 
   // SELECT ... [FROM ...] [WHERE ...] [rest]
-  QString selectBlock(int b, int e) {
+  void selectBlock(int b, int e, QString& out) {
     const int from = findTop(b, e, "FROM");
     int where = from < 0 ? -1 : findTop(from, e, "WHERE");
     int listEnd = from >= 0 ? from : e;
@@ -278,23 +308,29 @@ class Translator {
           break;
         }
     }
-    QString out;
     // SELECT [DISTINCT]
     int i = b + 1;
-    out += space(b) + t_[b].text;
+    out += t_[b].text;
     while (i < listEnd && (t_[i].is("DISTINCT") || t_[i].is("ALL") || t_[i].is("UNIQUE"))) {
-      out += QStringLiteral(" ") + (t_[i].is("UNIQUE") ? QStringLiteral("DISTINCT") : t_[i].text);
+      out += u' ';
+      if (t_[i].is("UNIQUE"))
+        out += QLatin1String("DISTINCT");
+      else
+        out += t_[i].text;
       ++i;
     }
     out += selectList(i, listEnd);
-    if (from < 0) return out + rest(listEnd, e);
+    if (from < 0) return rest(listEnd, e, out);
 
     const int fromEnd = where >= 0 ? where : restStart(from, e);
     bool outer = false;
     if (where >= 0)
       for (int k = where; k < whereEnd; k = next(k))
         if (t_[k].kind == TokKind::OuterJoin) outer = true;
-    if (!outer) return out + expr(from, e).prepend(space(from));
+    if (!outer) {
+      out += space(from);
+      return exprTo(from, e, out);
+    }
 
     // Old-style outer joins: the marked table moves to a LEFT JOIN with its conditions.
     struct Conj {
@@ -329,7 +365,7 @@ class Translator {
         if (t_[k].punct("=") && eq < 0) eq = k;
       }
       if (mark < 0) {
-        keep << expr(c.b, c.e).trimmed();
+        keep << expr(c.b, c.e);
         continue;
       }
       // The marked side must be exactly alias.column (+).
@@ -341,10 +377,9 @@ class Translator {
         unsupported(
             QStringLiteral("outer join operator (+) in a condition not of the form "
                            "a.x = b.y (+)"));
-      const QString alias = t_[sb].text.toUpper();
-      const QString cond =
-          right ? expr(c.b, eq).trimmed() + QStringLiteral(" = ") + expr(sb, mark).trimmed()
-                : expr(sb, mark).trimmed() + QStringLiteral(" = ") + expr(eq + 1, c.e).trimmed();
+      const QString alias = t_[sb].text.toString().toUpper();
+      const QString cond = right ? expr(c.b, eq) + QStringLiteral(" = ") + expr(sb, mark)
+                                 : expr(sb, mark) + QStringLiteral(" = ") + expr(eq + 1, c.e);
       if (!onConds.contains(alias)) outerAliases << alias;
       onConds[alias] << cond;
     }
@@ -355,9 +390,9 @@ class Translator {
     for (int k = from + 1; k <= fromEnd; k = (k == fromEnd ? k + 1 : next(k))) {
       if (k == fromEnd || t_[k].punct(",")) {
         if (k == ib) throw Error(903, "invalid table name");
-        const QString item = expr(ib, k).trimmed();
+        const QString item = expr(ib, k);
         const Token& lastTok = t_[k - 1];
-        const QString alias = lastTok.text.toUpper();
+        const QString alias = lastTok.text.toString().toUpper();
         if (onConds.contains(alias) && !outerItems.contains(alias))
           outerItems.insert(alias, item);
         else
@@ -374,7 +409,7 @@ class Translator {
              onConds[a].join(QStringLiteral(" AND "));
     }
     if (!keep.isEmpty()) out += QStringLiteral(" WHERE ") + keep.join(QStringLiteral(" AND "));
-    return out + rest(whereEnd, e);
+    rest(whereEnd, e, out);
   }
 
   int restStart(int from, int e) const {
@@ -383,7 +418,11 @@ class Translator {
     return e;
   }
 
-  QString rest(int b, int e) { return b < e ? expr(b, e).prepend(space(b)) : QString(); }
+  void rest(int b, int e, QString& out) {
+    if (b >= e) return;
+    out += space(b);
+    exprTo(b, e, out);
+  }
 
   QString space(int i) const { return t_[i].spaceBefore ? QStringLiteral(" ") : QString(); }
 
@@ -397,7 +436,8 @@ class Translator {
           throw Error(936, "missing expression");
         }
         if (start != b) out += u',';
-        out += u' ' + item(start, k).trimmed();
+        out += u' ';
+        out += item(start, k);
         start = k + 1;
       }
     }
@@ -408,25 +448,25 @@ class Translator {
   QString item(int b, int e) {
     QString tr = expr(b, e);
     const Token& last = t_[e - 1];
-    const bool single = e - b == 1;
-    bool aliased = false;
-    if (!single) {
+    const int n = e - b;
+    if (last.punct(u'*')) return tr;
+    if (n > 1) {
       const Token& prev = t_[e - 2];
-      if (last.kind == TokKind::QIdent && !prev.punct("."))
-        aliased = true;
-      else if (last.kind == TokKind::Ident && !isKeywordNoAlias(last) && !prev.punct(".") &&
-               (prev.kind != TokKind::Punct || prev.punct(")")))
-        aliased = true;
+      if (last.kind == TokKind::QIdent && !prev.punct(u'.')) return tr;
+      if (last.kind == TokKind::Ident && !isKeywordNoAlias(last) && !prev.punct(u'.') &&
+          (prev.kind != TokKind::Punct || prev.punct(u')')))
+        return tr;
+      // A qualified column keeps the column's own name.
+      if (n == 3 && t_[b + 1].punct(u'.') && last.kind == TokKind::Ident) return tr;
+    } else if (tr == tokenText(last)) {
+      return tr;
     }
-    if (aliased || last.punct("*")) return tr;
     QString orig;
     for (int k = b; k < e; ++k)
       orig += tokenText(t_[k]);
     QString plain = tr;
     plain.remove(u' ');
     if (plain.compare(orig, Qt::CaseInsensitive) == 0) return tr;
-    // A qualified column keeps the column's own name.
-    if (e - b == 3 && t_[b + 1].punct(".")) return tr;
     return tr + QStringLiteral(" AS \"") + orig.toUpper().replace(u'"', QLatin1String("\"\"")) +
            u'"';
   }
@@ -436,10 +476,15 @@ class Translator {
   ParamTable& params_;
 };
 
+QStringView fromWord() {
+  static const QString word = QStringLiteral("FROM");
+  return word;
+}
+
 QSet<QString> quotedNames(const std::vector<Token>& toks) {
   QSet<QString> q;
   for (const Token& t : toks)
-    if (t.kind == TokKind::QIdent) q.insert(t.text);
+    if (t.kind == TokKind::QIdent) q.insert(t.value());
   return q;
 }
 
@@ -452,16 +497,16 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
   for (const char* kw : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
     if (first.is(kw)) {
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
-        toks.insert(toks.begin() + 1, Token{TokKind::Ident, QStringLiteral("FROM"), 0, true});
+        toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
       Translator tr(toks, params);
       return tr.range(0, int(toks.size())).trimmed();
     }
   }
   if (first.kind == TokKind::Ident) {
-    QStringList parts{first.text};
+    QStringList parts{first.text.toString()};
     size_t j = 1;
     while (j + 1 < toks.size() && toks[j].punct(".") && toks[j + 1].kind == TokKind::Ident) {
-      parts << toks[j + 1].text;
+      parts << toks[j + 1].text.toString();
       j += 2;
     }
     const ServerFunction* f = findServerFunction(parts.join(u'.').toLower());
@@ -543,12 +588,13 @@ Translation translate(const QString& oracleSql) {
   if (first.is("SET") && e > 1 && toks[1].is("ROLE")) {
     out.kind = StatementKind::SetRole;
     if (e < 3) throw Error(kSyntax, "invalid SET ROLE");
-    out.role = toks[2].kind == TokKind::QIdent ? toks[2].text : toks[2].text.toUpper();
+    out.role =
+        toks[2].kind == TokKind::QIdent ? toks[2].value() : toks[2].text.toString().toUpper();
     if (e >= 4) {
       if (e != 6 || !toks[3].is("IDENTIFIED") || !toks[4].is("BY"))
         throw Error(kSyntax, "invalid SET ROLE");
       out.hasPassword = true;
-      out.password = toks[5].text;
+      out.password = toks[5].value();
       out.passwordQuoted = toks[5].kind == TokKind::QIdent;
     }
     return out;
@@ -559,7 +605,7 @@ Translation translate(const QString& oracleSql) {
   }
   std::vector<Token> body(toks.begin(), toks.begin() + e);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
-    body.insert(body.begin() + 1, Token{TokKind::Ident, QStringLiteral("FROM"), 0, true});
+    body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   Translator tr(body, out.params);
   out.sql = tr.range(0, int(body.size())).trimmed();
   return out;

@@ -1,0 +1,319 @@
+// Engine overhead against raw SQLite, measured in the same run:
+//  (a) the commission report's two statements through the adapter vs. hand-translated SQL on
+//      the raw API, demo databases of scale 10 and 100;
+//  (b) translation alone of the report's detail statement;
+//  (c) a 100k-row result stepped through the engine vs. a raw sqlite3_step loop.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <cstdio>
+#include <map>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+namespace {
+
+QString readStatement(const char* name) {
+  QFile f(QStringLiteral(ZDB_STATEMENTS_DIR "/%1").arg(name));
+  if (!f.open(QIODevice::ReadOnly)) qFatal("missing %s", name);
+  return QString::fromUtf8(f.readAll());
+}
+
+// The detail statement by hand in SQLite's own dialect (?6 is the user).
+const char* const kHandDetail = R"(
+select z.codigo_equipe_venda, z.codigo_equipe_venda id_equipe_venda, z.descricao_equipe_venda equipe,
+       z.codigo_representante, z.codigo_representante || ' ' || z.nome_representante agente,
+       z.comissao aliquota_comissao, z.sequencial_tabela_preco, z.numero_tabela,
+       z.quantidade_faturado, z.peso_faturado, z.valor_faturado, z.quantidade_recebido,
+       z.peso_recebido, z.valor_recebido, z.valor_comissao, %USER%
+       count(*) over (partition by z.codigo_equipe_venda, z.codigo_representante
+                      order by z.codigo_equipe_venda, z.codigo_representante) quantidade_aliquotas
+  from (select x.codigo_equipe_venda, x.descricao_equipe_venda, x.codigo_representante,
+               x.nome_representante, coalesce(x.comissao, 0) comissao, x.sequencial_tabela_preco,
+               x.numero_tabela, sum(coalesce(x.valor_faturado, 0)) valor_faturado,
+               round(sum(coalesce(x.quantidade_faturado, 0)), 3) quantidade_faturado,
+               round(sum(coalesce(x.peso_faturado, 0)), 2) peso_faturado,
+               round(sum(coalesce(x.quantidade_recebido, 0)), 3) quantidade_recebido,
+               round(sum(coalesce(x.peso_recebido, 0)), 2) peso_recebido,
+               sum(coalesce(x.valor_recebido, 0)) valor_recebido,
+               sum(coalesce(x.valor_comissao, 0)) valor_comissao
+          from (select fu.codigo_equipe_venda, fu.descricao_equipe_venda, pd.codigo_representante,
+                       rp.razao_social nome_representante, ip.comissao, pd.sequencial_pedido,
+                       coalesce(ip.sequencial_tabela_preco, pd.sequencial_tabela_preco) sequencial_tabela_preco,
+                       tp.numero_tabela, isp.quantidade quantidade_faturado, isp.peso peso_faturado,
+                       0 quantidade_recebido, 0 peso_recebido,
+                       coalesce(case when isp.tipo_unidade_medida = 'U' then isp.quantidade else isp.peso end
+                                * isp.valor_unitario, 0) valor_faturado,
+                       0 valor_recebido, 0 valor_comissao
+                  from zelta_fin.cliente c, zelta_ven.produto pr, zelta_ven.item_saida_produto isp,
+                       zelta_fin.regiao_venda rv, zelta_ven.pedido pd, zelta_ven.item_pedido ip,
+                       zelta_fis.empresa emp, zelta_mat.nota_saida ns, zelta_fin.representante rp,
+                       zelta_ven.tabela_preco tp,
+                       (select evu.id_equipe_venda, evu.visualiza_pedido_equipe, e.codigo_equipe_venda,
+                               e.descricao descricao_equipe_venda
+                          from zelta_rh.funcionario f, zelta_ven.equipe_venda_usuario evu,
+                               zelta_ven.equipe_venda e
+                         where f.username = ?6 and evu.username = f.username
+                           and e.id_equipe_venda = evu.id_equipe_venda) fu
+                  left join zelta_rh.funcionario f on rp.id_entidade = f.id_entidade
+                 where ns.codigo_empresa = emp.codigo_empresa
+                   and ns.sequencial_nota_saida = isp.sequencial_nota_saida
+                   and ns.sequencial_pedido = pd.sequencial_pedido
+                   and ns.codigo_cliente = c.codigo_cliente
+                   and isp.sequencial_produto = pr.sequencial_produto
+                   and pd.sequencial_regiao_venda = rv.sequencial_regiao_venda
+                   and rp.codigo_representante = pd.codigo_representante
+                   and ip.sequencial_pedido = pd.sequencial_pedido
+                   and ip.sequencial_produto = isp.sequencial_produto
+                   and tp.sequencial_tabela_preco = coalesce(ip.sequencial_tabela_preco, pd.sequencial_tabela_preco)
+                   and ns.situacao not in ('C', 'R')
+                   and pd.id_equipe_venda is not null
+                   and pd.id_equipe_venda = fu.id_equipe_venda
+                   and coalesce(f.username, pd.usuario_digitacao) =
+                       case when fu.visualiza_pedido_equipe = 1 then coalesce(f.username, pd.usuario_digitacao) else ?6 end
+                   and pd.codigo_empresa = ?1
+                   and pd.codigo_representante = case when ?2 = 0 then pd.codigo_representante else ?2 end
+                   and pd.data_faturamento between ?3 and ?4
+                   and (?5 = 0 or (?5 = 1 and fu.codigo_equipe_venda in
+                        (select c.caracter from zelta.clausula_in c where c.chave = 10)))
+                union all
+                select t.codigo_equipe_venda, t.descricao_equipe_venda, t.codigo_representante,
+                       t.nome_representante, t.aliquota_comissao, t.sequencial_pedido,
+                       t.sequencial_tabela_preco, t.numero_tabela, t.quantidade_faturado, t.peso_faturado,
+                       t.quantidade_recebido, t.peso_recebido, t.valor_faturado, t.valor_recebido,
+                       t.valor_comissao
+                  from zdb_ppl_ven111_recebido(?1, ?2, ?3, ?4, ?5) t) x
+         group by x.codigo_equipe_venda, x.descricao_equipe_venda, x.codigo_representante,
+                  x.nome_representante, x.comissao, x.sequencial_tabela_preco, x.numero_tabela) z
+ order by substr('000000000000000' || codigo_equipe_venda, -15), z.codigo_representante, z.numero_tabela)";
+
+std::string handDetail(bool withUser) {
+  std::string s = kHandDetail;
+  s.replace(s.find("%USER%"), 6, withUser ? "?6 usuario," : "");
+  return s;
+}
+
+std::string handResumo() {
+  return "select z.numero_tabela, sum(z.quantidade_faturado) quantidade_faturado, "
+         "sum(z.peso_faturado) "
+         "peso_faturado, sum(z.valor_faturado) valor_faturado, sum(z.quantidade_recebido) "
+         "quantidade_recebido, sum(z.peso_recebido) peso_recebido, sum(z.valor_recebido) "
+         "valor_recebido, "
+         "sum(z.valor_comissao) valor_comissao, round(case when sum(z.valor_recebido) = 0 then 0 "
+         "else "
+         "(sum(z.valor_comissao) * 1.0 / sum(z.valor_recebido)) * 100 end, 2) aliquota_comissao "
+         "from (" +
+         handDetail(false) + ") z group by z.numero_tabela order by sum(z.valor_recebido) desc";
+}
+
+struct Db {
+  std::unique_ptr<zdb::Connection> conn;
+  QString from, to;
+};
+
+// Demo databases are built once and kept beside the benchmark for later runs.
+Db& demo(int scale) {
+  static std::map<int, Db> dbs;
+  Db& d = dbs[scale];
+  if (d.conn) return d;
+  const QString dir = QDir::temp().filePath(
+      QStringLiteral("zdb-bench-%1-%2").arg(scale).arg(QDate::currentDate().toString("yyyyMMdd")));
+  const bool fresh = !QFile::exists(QDir(dir).filePath("main.db"));
+  if (fresh)
+    std::fprintf(stderr, "building demo database, scale %d, in %s\n", scale, qPrintable(dir));
+  d.conn = zdb::Connection::open(dir, true);
+  if (fresh) zdb::erp::fillDemo(*d.conn, scale);
+  d.conn->setUser("ZELTA");
+  d.conn->executeScript("ANALYZE");
+  d.from = d.conn->scalar("select min(data_faturamento) from zelta_ven.pedido").toString();
+  d.to = d.conn->scalar("select max(data_faturamento) from zelta_ven.pedido").toString();
+  return d;
+}
+
+void bindReport(zdb::Statement& st, const Db& d) {
+  st.bind("codigo_empresa", 1.0);
+  st.bind("codigo_representante", 0.0);
+  st.bind("data_inicial", d.from);
+  st.bind("data_final", d.to);
+  st.bind("filtrar_equipe", 0);
+}
+
+double adapterRun(const Db& d, const QString& sql, int* rows) {
+  zdb::Statement st = d.conn->prepare(sql);
+  bindReport(st, d);
+  double sum = 0;
+  *rows = 0;
+  const int cols = st.columnCount();
+  while (st.step()) {
+    ++*rows;
+    for (int i = 0; i < cols; ++i)
+      if (st.storageType(i) == zdb::StorageType::Float ||
+          st.storageType(i) == zdb::StorageType::Integer)
+        sum += st.asDouble(i);
+  }
+  return sum;
+}
+
+double rawRun(const Db& d, const std::string& sql, int* rows) {
+  sqlite3* db = d.conn->sqliteHandle();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+  const QByteArray from = d.from.toUtf8(), to = d.to.toUtf8();
+  sqlite3_bind_double(st, 1, 1.0);
+  sqlite3_bind_double(st, 2, 0.0);
+  sqlite3_bind_text(st, 3, from.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 4, to.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(st, 5, 0);
+  sqlite3_bind_text(st, 6, "ZELTA", -1, SQLITE_STATIC);
+  double sum = 0;
+  *rows = 0;
+  const int cols = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++*rows;
+    for (int i = 0; i < cols; ++i) {
+      const int t = sqlite3_column_type(st, i);
+      if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) sum += sqlite3_column_double(st, i);
+    }
+  }
+  sqlite3_finalize(st);
+  return sum;
+}
+
+void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, const char* what) {
+  int ra = 0, rr = 0;
+  const double a = adapterRun(d, adapterSql, &ra), r = rawRun(d, hand, &rr);
+  std::fprintf(
+      stderr, "%s: %d rows through the adapter, %d by hand, checksums %.4f / %.4f%s\n", what, ra,
+      rr, a, r,
+      (ra == rr && std::abs(a - r) < 1e-6 * std::max(1.0, std::abs(a))) ? "" : "  MISMATCH");
+}
+
+void BM_Report(benchmark::State& state) {
+  const int scale = int(state.range(0));
+  const bool adapter = state.range(1) == 1;
+  Db& d = demo(scale);
+  static const QString detail = readStatement("q_relatorio.sql"),
+                       resumo = readStatement("q_resumo.sql");
+  static const std::string handD = handDetail(true), handR = handResumo();
+  static QHash<int, bool> checked;
+  if (!checked.value(scale)) {
+    checked[scale] = true;
+    checkSame(d, detail, handD, "Q_Relatorio");
+    checkSame(d, resumo, handR, "QResumo");
+  }
+  int rows = 0, rows2 = 0;
+  for (auto _ : state) {
+    if (adapter) {
+      benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
+      benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
+    } else {
+      benchmark::DoNotOptimize(rawRun(d, handD, &rows));
+      benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
+    }
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_Report)
+    ->ArgsProduct({{10, 100}, {0, 1}})
+    ->ArgNames({"scale", "adapter"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_Translate(benchmark::State& state) {
+  static const QString detail = readStatement("q_relatorio.sql");
+  auto conn = zdb::Connection::openMemory();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(conn->translate(detail));
+  state.counters["bytes"] = detail.toUtf8().size();
+}
+BENCHMARK(BM_Translate)->Unit(benchmark::kMicrosecond);
+
+const char* const kRowsSql =
+    "SELECT SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, QUANTIDADE, PESO, VALOR_UNITARIO, "
+    "TIPO_UNIDADE_MEDIDA FROM zelta_ven.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA <= 100000";
+
+void BM_Rows(benchmark::State& state) {
+  const bool engine = state.range(0) == 1;
+  Db& d = demo(10);
+  qint64 n = 0;
+  for (auto _ : state) {
+    n = 0;
+    double sum = 0;
+    qsizetype text = 0;
+    if (engine) {
+      zdb::Statement st = d.conn->prepare(kRowsSql);
+      while (st.step()) {
+        sum += double(st.asInt64(0) + st.asInt64(1)) + st.asDouble(2) + st.asDouble(3) +
+               st.asDouble(4);
+        text += st.asText(5).size();
+        ++n;
+      }
+    } else {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(d.conn->sqliteHandle(), kRowsSql, -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        sum += double(sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1)) +
+               sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) +
+               sqlite3_column_double(st, 4);
+        text += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),
+                                  sqlite3_column_bytes(st, 5))
+                    .size();
+        ++n;
+      }
+      sqlite3_finalize(st);
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["rows"] = double(n);
+}
+BENCHMARK(BM_Rows)->Arg(0)->Arg(1)->ArgName("engine")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Prints each adapter/engine run against its raw reference of the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      std::string name = r.benchmark_name();
+      const auto cut = name.find("/min_time:");
+      if (cut != std::string::npos) name.erase(cut);
+      times_[name] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nratios (engine / raw, same run):\n");
+    for (int scale : {10, 100})
+      ratio(QStringLiteral("BM_Report/scale:%1/adapter:1").arg(scale),
+            QStringLiteral("BM_Report/scale:%1/adapter:0").arg(scale),
+            QStringLiteral("(a) report statements, scale %1 (goal <= 1.05)").arg(scale));
+    ratio("BM_Rows/engine:1", "BM_Rows/engine:0", "(c) 100k rows stepped (goal <= 1.3)");
+    auto t = times_.find("BM_Translate");
+    if (t != times_.end())
+      std::printf("  (b) translation of Q_Relatorio: %.1f us (goal < 100 us)\n", t->second);
+  }
+
+ private:
+  void ratio(const QString& a, const QString& b, const QString& label) {
+    auto ia = times_.find(a.toStdString()), ib = times_.find(b.toStdString());
+    if (ia == times_.end() || ib == times_.end()) return;
+    std::printf("  %s: %.3f\n", qPrintable(label), ia->second / ib->second);
+  }
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
