@@ -146,7 +146,15 @@ QString AjustarTexto(const QString& Texto, int Tamanho, bool ADireita, QChar Car
   const QChar filler =
       (IsAsciiDigit(Caracter) || IsAsciiLetter(Caracter)) ? Caracter.toUpper() : QLatin1Char(' ');
 
-  QString text = Texto.toUpper();
+  // Plain ASCII text (the usual case) is upper-cased while it is copied, without a new string.
+  bool ascii = true;
+  for (const QChar c : Texto) {
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  const QString text = ascii ? Texto : Texto.toUpper();
   qsizetype first = 0;
   qsizetype last = text.size();
   while (first < last && text[first] <= QLatin1Char(' '))
@@ -161,8 +169,11 @@ QString AjustarTexto(const QString& Texto, int Tamanho, bool ADireita, QChar Car
   QString result;
   result.reserve(Tamanho);
   if (!ADireita) result.append(QString(fill, filler));
-  for (qsizetype i = from; i < from + take; ++i)
-    result.append(FoldCharacter(text[i]));
+  for (qsizetype i = from; i < from + take; ++i) {
+    QChar c = text[i];
+    if (ascii && c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    result.append(FoldCharacter(c));
+  }
   if (ADireita) result.append(QString(fill, filler));
   return result;
 }
