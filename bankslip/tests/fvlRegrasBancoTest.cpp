@@ -7,6 +7,9 @@
 #include "bankslip/fvlUtil.h"
 #include "rtl/DateTime.h"
 
+#include <utility>
+#include <vector>
+
 namespace bankslip::testes {
 namespace {
 
@@ -14,6 +17,63 @@ class Regras : public ComBancos {
  protected:
   static QString Livre(TfvlTitulo& t) { return t.CodigoBarra()->Codigo.mid(19); }
 };
+
+// Check digits worked out by hand for each bank's rules.
+TEST_F(Regras, DigitosDosExemplosResolvidos) {
+  using P = std::vector<std::pair<QString, QString>>;
+  const struct {
+    const char* banco;
+    P propriedades;
+    const char* digito;
+  } casos[] = {
+      {"341",
+       P{{"Cedente.ContaBancaria.CodigoAgencia", "57"},
+         {"Cedente.ContaBancaria.NumeroConta", "345"},
+         {"Carteira", "109"},
+         {"NossoNumero", "8"}},
+       "6"},
+      {"453",
+       P{{"Cedente.ContaBancaria.CodigoAgencia", "123"},
+         {"Cedente.ContaBancaria.TipoContrato", "1"},
+         {"Cedente.ContaBancaria.NumeroContrato", "567"},
+         {"Cedente.ContaBancaria.DigitoContrato", "8"},
+         {"NossoNumero", "1"}},
+       "0"},
+      {"237", P{{"Carteira", "9"}, {"NossoNumero", "2"}}, "P"},
+      {"237", P{{"Carteira", "9"}, {"NossoNumero", "7"}}, "0"},
+      {"237", P{{"Carteira", "9"}, {"NossoNumero", "1"}}, "1"},
+      {"422", P{{"NossoNumero", "5"}}, "1"},
+      {"422", P{{"NossoNumero", "6"}}, "0"},
+      {"422", P{{"NossoNumero", "0"}}, "1"},
+      {"756",
+       P{{"Cedente.ContaBancaria.CodigoAgencia", "306"},
+         {"Cedente.CodigoCedente", "123"},
+         {"Cedente.DigitoCodigoCedente", "0"},
+         {"NossoNumero", "1"}},
+       "8"},
+      {"748",
+       P{{"Carteira", "1"},
+         {"NossoNumero", "5"},
+         {"Cedente.ContaBancaria.CodigoAgencia", "712"},
+         {"Cedente.ContaBancaria.PostoAgencia", "2"},
+         {"Cedente.CodigoCedente", "345"}},
+       "0"},
+      {"748",
+       P{{"CobrancaRegistrada", "0"},
+         {"Carteira", "1"},
+         {"NossoNumero", "5"},
+         {"Cedente.ContaBancaria.CodigoAgencia", "712"},
+         {"Cedente.ContaBancaria.PostoAgencia", "2"},
+         {"Cedente.CodigoCedente", "0"},
+         {"Cedente.ContaBancaria.NumeroConta", "987"}},
+       "4"},
+      {"021", P{{"NossoNumero", "1"}}, "91"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(Titulo(QLatin1String(c.banco), c.propriedades)->DigitoNossoNumero(),
+              QLatin1String(c.digito))
+        << c.banco;
+}
 
 TEST_F(Regras, Bradesco422DependeDoAno) {
   const QString yy = AjustarTexto(QString::number(YearOf(Now()) % 100), 2, false, '0');
