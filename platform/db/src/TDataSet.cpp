@@ -167,6 +167,24 @@ const Cell* TDataSet::OldCell(int index) const {
   return &m_readOldRow[index];
 }
 
+const Cell& TDataSet::CellAt(int recNo, const TField& field) const {
+  CheckActive();
+  if (field.m_dataSet != this || field.m_index < 0)
+    DatabaseError(QStringLiteral("Field is not part of the open dataset"));
+  if (recNo < 1 || recNo > int(m_visible.size()))
+    DatabaseError(QStringLiteral("Record %1 out of range").arg(recNo));
+  if (recNo - 1 == m_cursor && m_readRow) return m_readRow[field.m_index];
+  return m_visible[size_t(recNo - 1)]->cur[field.m_index];
+}
+
+Variant TDataSet::ValueAt(int recNo, const TField& field) const {
+  return field.cellVariant(CellAt(recNo, field));
+}
+
+QString TDataSet::DisplayTextAt(int recNo, const TField& field) const {
+  return field.cellDisplayText(CellAt(recNo, field));
+}
+
 Rec* TDataSet::CurrentRec() const {
   if (m_cursor < 0 || m_cursor >= int(m_visible.size())) return nullptr;
   return m_visible[size_t(m_cursor)];

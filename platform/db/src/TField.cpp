@@ -228,7 +228,10 @@ Variant TField::OldValue() const {
 }
 
 QString TField::DisplayText() const {
-  const Cell& c = cell();
+  return cellDisplayText(cell());
+}
+
+QString TField::cellDisplayText(const Cell& c) const {
   if (c.kind == CellKind::Null) return {};
   if (!m_displayFormat.isEmpty()) {
     if (db::isFloatType(m_dataType) || db::isIntegerType(m_dataType))

@@ -161,6 +161,29 @@ TEST_F(CachedUpdatesTest, ASaveJoinsTheHostsTransactionThroughASavepoint) {
   EXPECT_EQ(stored(), "10=Varejo, 20=Atacado, 30=Exportação");
 }
 
+TEST_F(CachedUpdatesTest, WithoutCachedUpdatesEachPostAndDeleteWritesAtOnce) {
+  q->SetCachedUpdates(false);
+  q->First();
+  q->Edit();
+  q->FieldByName("DESCRICAO").SetAsString("Varejo já");
+  q->Post();
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(stored(), "10=Varejo já, 20=Atacado, 30=Exportação");
+
+  erp.exec("delete from zelta_ven.equipe_venda where id_equipe_venda = 20");
+  q->Next();
+  q->Edit();
+  q->FieldByName("DESCRICAO").SetAsString("sumiu");
+  EXPECT_EQ(dbError([&] { q->Post(); }), "Update failed");
+  EXPECT_EQ(q->State(), dsEdit);  // the user's input stays
+  EXPECT_EQ(q->FieldByName("DESCRICAO").AsString(), "sumiu");
+  q->Cancel();
+  q->Next();
+  q->Delete();
+  EXPECT_EQ(stored(), "10=Varejo já");
+  EXPECT_EQ(q->RecordCount(), 2);
+}
+
 TEST_F(CachedUpdatesTest, BlobsAreMarkedModifiedAndWrittenAsBytes) {
   erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, LOGOTIPO) VALUES (1, x'0001FF')");
   auto e = open("select codigo_empresa, logotipo from zelta_fis.empresa");

@@ -137,6 +137,13 @@ TEST_F(QueryTest, NavigationAndLocate) {
     EXPECT_EQ(q->FieldByName("codigo_empresa").AsInteger(), found ? c.expected : 4) << c.fields;
   }
   EXPECT_EQ(q->Lookup("codigo_empresa", Variant(int32_t(4)), "razao_social").AsString(), "Delta");
+
+  // Grids read rows they do not visit.
+  q->SetRecNo(1);
+  EXPECT_EQ(q->DisplayTextAt(2, q->FieldByName("RAZAO_SOCIAL")), "beta carnes");
+  EXPECT_TRUE(q->ValueAt(3, q->FieldByName("UF")).IsNull());
+  EXPECT_EQ(q->RecNo(), 1);
+  EXPECT_NE(dbError([&] { q->ValueAt(6, q->FieldByName("UF")); }), "<none>");
 }
 
 TEST_F(QueryTest, BookmarksSurviveEditsOfOtherRecordsButNotAReopen) {

@@ -79,6 +79,11 @@ class TDataSet : public QObject {
   // none matches.
   Variant Lookup(const QString& keyFields, const Variant& keyValues, const QString& resultFields);
 
+  // Reading any record without moving the cursor (grids paint rows they do not visit). The
+  // current record reads with its pending edit.
+  Variant ValueAt(int recNo, const TField& field) const;
+  QString DisplayTextAt(int recNo, const TField& field) const;
+
   TBookmark GetBookmark() const;
   void GotoBookmark(const TBookmark& bookmark);  // raises "Record not found" for a stale one
   bool BookmarkValid(const TBookmark& bookmark) const;
@@ -155,6 +160,7 @@ class TDataSet : public QObject {
   friend class TDataSetUpdateObject;
 
   const db::detail::Cell& CurrentCell(int index) const;
+  const db::detail::Cell& CellAt(int recNo, const TField& field) const;
   const db::detail::Cell* OldCell(int index) const;
   void StoreCell(TField& field, const db::detail::Cell& cell);
   db::detail::RecordStore& Store() const { return *m_store; }

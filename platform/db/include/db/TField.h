@@ -104,6 +104,7 @@ class TField {
   int64_t cellInt(const db::detail::Cell& c) const;
   TDateTime cellDate(const db::detail::Cell& c) const;
   Variant cellVariant(const db::detail::Cell& c) const;
+  QString cellDisplayText(const db::detail::Cell& c) const;
   void store(const db::detail::Cell& c);
   [[noreturn]] void badAccess(const char* typeName) const;
 
