@@ -10,9 +10,11 @@
 namespace vcl {
 
 namespace {
+// Never destroyed: the application object frees the last controls while the library unloads,
+// after function-local statics made later than it are gone.
 QHash<const QWidget*, Control*>& registry() {
-  static QHash<const QWidget*, Control*> controls;
-  return controls;
+  static auto* controls = new QHash<const QWidget*, Control*>;
+  return *controls;
 }
 }  // namespace
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "hostapi/HostDialogs.h"
+
+// Publishes the host's dialogs to the plug-ins: their dialog requests arrive here and are
+// answered by the host's own dialogs service (the desktop's dialogs, or the script's answers).
+class HostDialogService {
+ public:
+  HostDialogService();
+  ~HostDialogService();
+  HostDialogService(const HostDialogService&) = delete;
+  HostDialogService& operator=(const HostDialogService&) = delete;
+
+ private:
+  static void ask(void* context, const NvDialogRequest* request, NvDialogAnswer* answer);
+  NvHostDialogs m_table;
+};

@@ -1,0 +1,69 @@
+#include "Launcher.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "hostapi/PluginExports.h"
+#include "vcl/Buttons.h"
+#include "vcl/Dialogs.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+QString titleOf(const QString& entry) {
+  for (const auto& e : hostapi::kKnownEntries)
+    if (entry == QLatin1String(e.name)) return QString::fromUtf8(e.title);
+  return entry;
+}
+
+bool isFreight(const QString& entry) {
+  for (const auto& e : hostapi::kKnownEntries)
+    if (entry == QLatin1String(e.name)) return e.kind == hostapi::EntryKind::Freight;
+  return false;
+}
+}  // namespace
+
+TF_Menu::TF_Menu(QWidget* owner, Host& host) : TForm(owner), m_host(host) {
+  setObjectName(QStringLiteral("F_Menu"));
+  SetCaption(QStringLiteral("ERP - Menu"));
+  SetClientSize(560, 120);
+  build();
+}
+
+void TF_Menu::build() {
+  auto* layout = new QVBoxLayout(this);
+  auto* info = new TLabel(this, QStringLiteral("lblBanco"),
+                          QStringLiteral("Banco: %1   Usuário: %2")
+                              .arg(m_host.session().dir(), m_host.session().connection().user()));
+  layout->addWidget(info);
+  if (m_host.modules().empty())
+    layout->addWidget(
+        new TLabel(this, QStringLiteral("lblVazio"), QStringLiteral("Nenhum plug-in carregado.")));
+  int n = 0;
+  for (const auto& module : m_host.modules()) {
+    layout->addWidget(new TLabel(this, QStringLiteral("lblPlugin%1").arg(++n),
+                                 QFileInfo(module->path()).fileName()));
+    for (const QString& entry : module->entries(m_host.extraEntries)) {
+      for (bool modal : {true, false}) {
+        const QString name =
+            entry + (modal ? QStringLiteral("_modal") : QStringLiteral("_modeless"));
+        auto* b = new TSpeedButton(
+            this, name,
+            titleOf(entry) + (modal ? QStringLiteral(" (modal)") : QStringLiteral(" (não modal)")));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(b);
+        if (isFreight(entry)) {
+          // Needs the host's freight-bill list, which opens it; not offered from the menu.
+          b->SetEnabled(false);
+          b->SetHint(QStringLiteral("Chamado pela lista de fretes CTRC"));
+          break;
+        }
+        PluginModule* m = module.get();
+        b->OnClick = [m, entry, modal](TObject*) { m->callForm(entry, modal); };
+      }
+    }
+  }
+  layout->addStretch();
+  adjustSize();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "hostapi/PluginExports.h"
+
+// A plug-in as the host drives it: dlopen with RTLD_LOCAL, DBSync, feature entry points,
+// LibExit, dlclose.
+class PluginModule {
+ public:
+  PluginModule() = default;
+  ~PluginModule();
+  PluginModule(const PluginModule&) = delete;
+  PluginModule& operator=(const PluginModule&) = delete;
+
+  // False with `error` set when the file does not load or lacks DBSync or LibExit.
+  bool load(const QString& path, QString& error);
+  bool isLoaded() const { return m_handle != nullptr; }
+  QString path() const { return m_path; }
+
+  void dbSync(void* connectionHandle);
+  // The known entry points (and `extra` names) that this plug-in exports.
+  QStringList entries(const QStringList& extra = {}) const;
+  bool hasEntry(const QString& name) const;
+  // False when there is no such export.
+  bool callForm(const QString& name, bool modal);
+  bool callFreight(const QString& name, class TF_Fretes_CTRC* form);
+  void libExit();
+  // LibExit (if not yet called) and dlclose.
+  void unload();
+
+ private:
+  void* symbol(const QString& name) const;
+
+  void* m_handle = nullptr;
+  QString m_path;
+  bool m_exited = false;
+};

@@ -1,0 +1,385 @@
+#include "ScriptRunner.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <unistd.h>
+#include <cstdio>
+
+namespace {
+
+struct StepSpec {
+  const char* name;
+  int minArgs;
+  int maxArgs;
+};
+
+// Step name, least and most arguments after it.
+constexpr StepSpec kSteps[] = {
+    {"load", 1, 1},          {"call", 1, 2},         {"unload", 0, 0},
+    {"wait-window", 1, 2},   {"wait-closed", 1, 2},  {"set", 2, 2},
+    {"click", 1, 1},         {"focus", 1, 1},        {"keys", 2, 99},
+    {"type", 2, 2},          {"answer", 1, 1},       {"answer-input", 1, 1},
+    {"answer-file", 1, 1},   {"answer-print", 1, 2}, {"answer-printer", 0, 1},
+    {"expect-dialog", 1, 1}, {"expect-text", 2, 2},  {"expect-window", 1, 1},
+    {"screenshot", 2, 2},    {"close", 1, 1},        {"sleep", 1, 1},
+    {"echo", 0, 99},
+};
+
+const StepSpec* specOf(const QString& name) {
+  for (const auto& s : kSteps)
+    if (name == QLatin1String(s.name)) return &s;
+  return nullptr;
+}
+
+QString textOf(QObject* o) {
+  if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return m->toPlainText();
+  if (auto* c = qobject_cast<QComboBox*>(o)) return c->currentText();
+  if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
+  if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return w->windowTitle();
+  return QString();
+}
+
+void sendKey(QWidget* target, const QKeyCombination& k, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers(), text);
+  QApplication::sendEvent(target, &press);
+  if (QWidget* now = QApplication::focusWidget()) {
+    QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers(), text);
+    QApplication::sendEvent(now, &release);
+  }
+}
+
+QString keyText(const QKeyCombination& k) {
+  if (k.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QString();
+  switch (k.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QStringLiteral("\r");
+    case Qt::Key_Escape:
+      return QString(QChar(27));
+    case Qt::Key_Tab:
+      return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+      return QString(QChar(8));
+    default:
+      break;
+  }
+  const int key = k.key();
+  if (key >= 0x20 && key < 0x7f) {
+    const QChar c(key);
+    return k.keyboardModifiers() & Qt::ShiftModifier ? QString(c) : QString(c.toLower());
+  }
+  return QString();
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Host& host, const QString& scriptPath, const QString& outputDir,
+                           int timeoutMs)
+    : m_host(host),
+      m_scriptPath(scriptPath),
+      m_outputDir(outputDir),
+      m_timeoutMs(timeoutMs),
+      m_answers(this) {
+  m_timer.setSingleShot(true);
+  connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+  vcl::setDialogProvider(&m_answers);
+}
+
+ScriptRunner::~ScriptRunner() {
+  vcl::setDialogProvider(nullptr);
+}
+
+bool ScriptRunner::parse(QString& error) {
+  QFile file(m_scriptPath);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    error = QStringLiteral("cannot read %1: %2").arg(m_scriptPath, file.errorString());
+    return false;
+  }
+  QTextStream in(&file);
+  int line = 0;
+  while (!in.atEnd()) {
+    ++line;
+    QString text = in.readLine().trimmed();
+    // ${NAME} takes the value of the environment variable NAME.
+    static const QRegularExpression var(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+    for (auto m = var.match(text); m.hasMatch(); m = var.match(text))
+      text.replace(m.capturedStart(), m.capturedLength(),
+                   qEnvironmentVariable(m.captured(1).toLatin1().constData()));
+    if (text.isEmpty() || text.startsWith(u'#')) continue;
+    const QStringList args = QProcess::splitCommand(text);
+    const StepSpec* spec = args.isEmpty() ? nullptr : specOf(args[0]);
+    if (!spec) {
+      error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(m_scriptPath).arg(line).arg(text);
+      return false;
+    }
+    const int n = int(args.size()) - 1;
+    if (n < spec->minArgs || n > spec->maxArgs) {
+      error = QStringLiteral("%1:%2: wrong number of arguments for %3")
+                  .arg(m_scriptPath)
+                  .arg(line)
+                  .arg(args[0]);
+      return false;
+    }
+    m_steps.append({line, args});
+  }
+  return true;
+}
+
+void ScriptRunner::start() {
+  m_timer.start(0);
+}
+
+void ScriptRunner::say(const QString& line) {
+  std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
+void ScriptRunner::fail(const QString& message) {
+  std::fprintf(stderr, "erp-host: %s:%d: %s\n",
+               QFileInfo(m_scriptPath).fileName().toLocal8Bit().constData(), m_current,
+               message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::fflush(stdout);
+  // Windows of a plug-in may still run their loops; nothing more may run after a failure.
+  ::_exit(1);
+}
+
+void ScriptRunner::waitFor(std::function<bool()> condition, int timeoutMs, const QString& what) {
+  m_wait = std::move(condition);
+  m_waitWhat = what;
+  m_waitLimit = timeoutMs;
+  m_waitClock.start();
+}
+
+void ScriptRunner::tick() {
+  if (m_finished) return;
+  if (m_wait) {
+    if (!m_wait()) {
+      if (m_waitClock.elapsed() > m_waitLimit)
+        fail(QStringLiteral("%1 did not happen within %2 ms").arg(m_waitWhat).arg(m_waitLimit));
+      m_timer.start(20);
+      return;
+    }
+    m_wait = nullptr;
+  }
+  if (m_next >= m_steps.size()) {
+    finish();
+    return;
+  }
+  const Step step = m_steps[m_next++];
+  m_current = step.line;
+  // Armed before the step runs: a modal entry point's loop picks up the next tick.
+  m_timer.start(10);
+  ++m_activeCalls;  // a step may run a modal loop of its own; the script ends only after it
+  run(step);
+  --m_activeCalls;
+}
+
+void ScriptRunner::finish() {
+  if (m_activeCalls > 0) {
+    waitFor([this] { return m_activeCalls == 0; }, m_timeoutMs,
+            QStringLiteral("the return of every entry point at the end of the script"));
+    m_timer.start(20);
+    return;
+  }
+  m_finished = true;
+  m_host.unloadAll();
+  say(QStringLiteral("script ok: %1 steps").arg(m_steps.size()));
+  QCoreApplication::exit(0);
+}
+
+QWidget* ScriptRunner::findWindow(const QString& name) const {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->objectName() == name || w->windowTitle() == name)) return w;
+  return nullptr;
+}
+
+QObject* ScriptRunner::findControl(const QString& name) const {
+  // The active window first, so a modal form's control wins over one of the same name below.
+  QList<QWidget*> windows;
+  if (QWidget* active = QApplication::activeWindow()) windows << active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !windows.contains(w)) windows << w;
+  for (QWidget* w : windows) {
+    if (w->objectName() == name) return w;
+    if (QObject* o = w->findChild<QObject*>(name)) return o;
+  }
+  return nullptr;
+}
+
+QWidget* ScriptRunner::findWidget(const QString& name) {
+  QObject* o = findControl(name);
+  if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(name));
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w) fail(QStringLiteral("%1 is not a control").arg(name));
+  return w;
+}
+
+QString ScriptRunner::resolveInput(const QString& path) const {
+  if (QFileInfo(path).isAbsolute() || QFileInfo::exists(path)) return path;
+  return QFileInfo(m_scriptPath).dir().filePath(path);
+}
+
+QString ScriptRunner::resolveOutput(const QString& path) const {
+  if (QFileInfo(path).isAbsolute()) return path;
+  return QDir(m_outputDir).filePath(path);
+}
+
+vcl::DialogAnswer ScriptRunner::Answers::ask(const vcl::DialogRequest& request) {
+  const int before = unanswered();
+  vcl::DialogAnswer a = DialogRecorder::ask(request);
+  if (unanswered() > before)
+    m_runner->fail(
+        QStringLiteral("unexpected dialog \"%1\": %2").arg(request.caption, request.text));
+  m_runner->say(
+      QStringLiteral("  dialog \"%1\" answered %2")
+          .arg(request.text.isEmpty() ? request.caption : request.text,
+               request.kind == vcl::DialogRequest::Message ? vcl::resultName(a.result) : a.value));
+  return a;
+}
+
+void ScriptRunner::run(const Step& step) {
+  const QString& cmd = step.args[0];
+  const QStringList a = step.args.mid(1);
+  say(QStringLiteral("[%1] %2").arg(step.line).arg(step.args.join(u' ')));
+  const int timeout = a.size() > 1 ? a[1].toInt() : m_timeoutMs;
+
+  if (cmd == QLatin1String("load")) {
+    QString error;
+    const QString path = resolveInput(a[0]);
+    if (!m_host.load(path, error)) fail(QStringLiteral("cannot load %1: %2").arg(path, error));
+  } else if (cmd == QLatin1String("call")) {
+    const QString mode = a.value(1, QStringLiteral("modal"));
+    if (mode != QLatin1String("modal") && mode != QLatin1String("modeless"))
+      fail(QStringLiteral("call takes modal or modeless, not %1").arg(mode));
+    PluginModule* m = m_host.moduleWith(a[0]);
+    if (!m) fail(QStringLiteral("no loaded plug-in exports %1").arg(a[0]));
+    m->callForm(a[0], mode == QLatin1String("modal"));
+    say(QStringLiteral("  %1 returned").arg(a[0]));
+  } else if (cmd == QLatin1String("unload")) {
+    if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
+    m_host.unloadAll();
+  } else if (cmd == QLatin1String("wait-window")) {
+    const QString name = a[0];
+    waitFor([this, name] { return findWindow(name) != nullptr; }, timeout,
+            QStringLiteral("window %1 opening").arg(name));
+  } else if (cmd == QLatin1String("wait-closed")) {
+    const QString name = a[0];
+    waitFor([this, name] { return findWindow(name) == nullptr; }, timeout,
+            QStringLiteral("window %1 closing").arg(name));
+  } else if (cmd == QLatin1String("expect-window")) {
+    if (!findWindow(a[0])) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+  } else if (cmd == QLatin1String("set")) {
+    QWidget* w = findWidget(a[0]);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      e->setText(a[1]);
+      QMetaObject::invokeMethod(e, "editingFinished");
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      m->setPlainText(QString(a[1]).replace(QLatin1String("\\n"), QLatin1String("\n")));
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+      const int i = c->findText(a[1]);
+      if (i >= 0)
+        c->setCurrentIndex(i);
+      else if (c->isEditable())
+        c->setEditText(a[1]);
+      else
+        fail(QStringLiteral("%1 has no item %2").arg(a[0], a[1]));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+      b->setChecked(a[1] == QLatin1String("1") || a[1] == QLatin1String("true"));
+    } else {
+      fail(QStringLiteral("cannot set the text of %1").arg(a[0]));
+    }
+  } else if (cmd == QLatin1String("click")) {
+    QObject* o = findControl(a[0]);
+    if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+      if (!b->isEnabled() || !b->isVisible())
+        fail(QStringLiteral("%1 is disabled or hidden").arg(a[0]));
+      b->click();
+    } else if (auto* action = o->findChild<QAction*>()) {  // a menu item
+      if (!action->isEnabled()) fail(QStringLiteral("%1 is disabled").arg(a[0]));
+      action->trigger();
+    } else {
+      fail(QStringLiteral("%1 cannot be clicked").arg(a[0]));
+    }
+  } else if (cmd == QLatin1String("focus") || cmd == QLatin1String("keys") ||
+             cmd == QLatin1String("type")) {
+    QWidget* w = findWidget(a[0]);
+    QWidget* window = w->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    w->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (cmd == QLatin1String("keys")) {
+      for (const QString& k : a.mid(1)) {
+        const QKeySequence seq = QKeySequence::fromString(k, QKeySequence::PortableText);
+        if (seq.isEmpty()) fail(QStringLiteral("unknown key %1").arg(k));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        sendKey(target, seq[0], keyText(seq[0]));
+      }
+    } else if (cmd == QLatin1String("type")) {
+      for (QChar c : a[1]) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        sendKey(target, QKeyCombination(Qt::Key(c.toUpper().unicode())), QString(c));
+      }
+    }
+  } else if (cmd == QLatin1String("answer")) {
+    const TModalResult r = vcl::resultFromName(a[0]);
+    if (r == mrNone) fail(QStringLiteral("unknown button %1").arg(a[0]));
+    m_answers.answer(r);
+  } else if (cmd == QLatin1String("answer-input")) {
+    m_answers.answerInput(a[0]);
+  } else if (cmd == QLatin1String("answer-file")) {
+    m_answers.answerFile(resolveOutput(a[0]));
+  } else if (cmd == QLatin1String("answer-print")) {
+    m_answers.answerPrintToFile(resolveOutput(a[0]), a.value(1, QStringLiteral("PDF")));
+  } else if (cmd == QLatin1String("answer-printer")) {
+    m_answers.answerPrinter(a.value(0));
+  } else if (cmd == QLatin1String("expect-dialog")) {
+    if (m_answers.asked().empty() || !m_answers.last().text.contains(a[0]))
+      fail(QStringLiteral("the last dialog did not say \"%1\"%2")
+               .arg(a[0], m_answers.asked().empty()
+                              ? QStringLiteral(" (no dialog was shown)")
+                              : QStringLiteral(" but \"%1\"").arg(m_answers.last().text)));
+  } else if (cmd == QLatin1String("expect-text")) {
+    QObject* o = findControl(a[0]);
+    if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
+    const QString actual = textOf(o);
+    if (actual != a[1])
+      fail(QStringLiteral("%1 reads \"%2\", expected \"%3\"").arg(a[0], actual, a[1]));
+  } else if (cmd == QLatin1String("screenshot")) {
+    QWidget* w = findWindow(a[0]);
+    if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+    const QString file = resolveOutput(a[1]);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!w->grab().save(file)) fail(QStringLiteral("cannot write %1").arg(file));
+    say(QStringLiteral("  saved %1").arg(file));
+  } else if (cmd == QLatin1String("close")) {
+    QWidget* w = findWindow(a[0]);
+    if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+    w->close();
+  } else if (cmd == QLatin1String("sleep")) {
+    const int ms = a[0].toInt();
+    QElapsedTimer t;
+    t.start();
+    waitFor([t, ms] { return t.elapsed() >= ms; }, ms + 1000, QStringLiteral("sleep"));
+  } else if (cmd == QLatin1String("echo")) {
+    say(a.join(u' '));
+  }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+#include "Host.h"
+#include "vcl/DialogRecorder.h"
+
+// Runs a script of steps instead of a person (syntax in host/README.md). Steps run from the
+// event loop, one per tick, so a modal entry point's own loop keeps running them. The first
+// step that fails prints a line and ends the process with exit code 1.
+class ScriptRunner : public QObject {
+ public:
+  ScriptRunner(Host& host, const QString& scriptPath, const QString& outputDir, int timeoutMs);
+  ~ScriptRunner() override;
+
+  // False when the file cannot be read or holds an unknown step.
+  bool parse(QString& error);
+  void start();
+
+ private:
+  struct Step {
+    int line;
+    QStringList args;
+  };
+  // Answers the plug-ins' dialogs from the queued answers; an unexpected one fails the script.
+  class Answers : public vcl::DialogRecorder {
+   public:
+    explicit Answers(ScriptRunner* runner) : m_runner(runner) {}
+    vcl::DialogAnswer ask(const vcl::DialogRequest& request) override;
+
+   private:
+    ScriptRunner* m_runner;
+  };
+
+  void tick();
+  void run(const Step& step);
+  void waitFor(std::function<bool()> condition, int timeoutMs, const QString& what);
+  void finish();
+  [[noreturn]] void fail(const QString& message);
+  void say(const QString& line);
+
+  QWidget* findWindow(const QString& name) const;
+  QObject* findControl(const QString& name) const;
+  QWidget* findWidget(const QString& name);
+  QString resolveInput(const QString& path) const;
+  QString resolveOutput(const QString& path) const;
+
+  Host& m_host;
+  QString m_scriptPath;
+  QString m_outputDir;
+  int m_timeoutMs;
+  QList<Step> m_steps;
+  int m_next = 0;
+  int m_current = 0;
+  int m_activeCalls = 0;
+  bool m_finished = false;
+  QTimer m_timer;
+  std::function<bool()> m_wait;
+  QString m_waitWhat;
+  QElapsedTimer m_waitClock;
+  int m_waitLimit = 0;
+  Answers m_answers;
+};

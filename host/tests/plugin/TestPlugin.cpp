@@ -1,0 +1,112 @@
+// A tiny plug-in for the host's end-to-end tests: the exports and life cycle of a real one
+// (DBSync, one form entry point with the modal flag, LibExit) around one small form.
+#include <QStringList>
+
+#include "vcl/Application.h"
+#include "vcl/Buttons.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/Guard.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "zdb/Connection.h"
+
+#define TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+QStringList g_params;
+bool g_connected = false;
+
+class TF_Teste : public TForm {
+ public:
+  explicit TF_Teste(QWidget* owner) : TForm(owner) {
+    setObjectName("F_Teste");
+    SetCaption("Teste");
+    SetClientSize(320, 150);
+    KeyPreview = true;
+    lblSessao = new TLabel(this, "lblSessao", sessionText());
+    lblSessao->SetBounds(10, 10, 300, 17);
+    edtNome = new TEdit(this, "edtNome");
+    edtNome->SetBounds(10, 35, 150, 21);
+    B_Ola = new TSpeedButton(this, "B_Ola", "&Olá");
+    B_Ola->SetBounds(10, 70, 70, 26);
+    B_Falha = new TSpeedButton(this, "B_Falha", "&Falha");
+    B_Falha->SetBounds(85, 70, 70, 26);
+    B_Sair = new TSpeedButton(this, "B_Sair", "&Sair");
+    B_Sair->SetBounds(160, 70, 70, 26);
+    PopupMenu1 = new TPopupMenu(this, "PopupMenu1");
+    PopupMenu1->Add("Sair1", "&Sair", ShortCut(VK_ESCAPE))->OnClick = [this](TObject*) {
+      B_Sair->Click();
+    };
+    SetPopupMenu(PopupMenu1);
+    B_Ola->OnClick = [this](TObject*) {
+      MessageDlg("Olá, " + edtNome->Text() + "!", mtInformation, {mbOK});
+    };
+    B_Falha->OnClick = [](TObject*) { throw Exception("Falha de teste"); };
+    B_Sair->OnClick = [this](TObject*) { Close(); };
+    OnCloseQuery = [](TObject*, bool& canClose) {
+      canClose = MessageDlg("Deseja sair?", mtConfirmation, {mbYes, mbNo}) == mrYes;
+    };
+  }
+
+  static QString sessionText() {
+    QString language;
+    for (const QString& p : g_params)
+      if (p.startsWith("LANGUAGE=")) language = p.mid(9);
+    return QString("%1, %2 parâmetros, LANGUAGE=%3")
+        .arg(g_connected ? "conectado" : "sem conexão")
+        .arg(g_params.size())
+        .arg(language);
+  }
+
+  TLabel* lblSessao;
+  TEdit* edtNome;
+  TSpeedButton* B_Ola;
+  TSpeedButton* B_Falha;
+  TSpeedButton* B_Sair;
+  TPopupMenu* PopupMenu1;
+};
+
+TF_Teste* F_Teste = nullptr;
+
+}  // namespace
+
+TEST_EXPORT void DBSync(void*, void* handle, void*) {
+  vcl::exportGuard([handle] {
+    Application->CreateHandle();
+    Application->OnException = [](TObject*, const Exception& e) {
+      MessageDlg("Erro: " + e.Message, mtError, {mbOK});
+    };
+    zdb::Connection* conn = zdb::Connection::fromHandle(handle);
+    if (!conn) throw Exception("DBSync: handle inválido");
+    g_connected = true;
+    g_params.clear();
+    zdb::Statement st = conn->prepare(
+        "select name, c_value from zelta.zelta_session where name like '*BDE*%' order by n_value");
+    while (st.step())
+      g_params << st.asText(0).mid(5) + "=" + st.asText(1);
+    conn->execute("delete from zelta.zelta_session where name like '*BDE*%'");
+  });
+}
+
+TEST_EXPORT void Ex_Teste(void*, bool modal) {
+  vcl::exportGuard([modal] {
+    TF_Teste* form = nullptr;
+    Application->CreateForm(form);
+    if (modal) {
+      form->ShowModal();
+      vcl::Free(form);
+    } else {
+      F_Teste = form;
+      form->Show();
+    }
+  });
+}
+
+TEST_EXPORT void LibExit() {
+  vcl::exportGuard([] {
+    Application->OnException = nullptr;
+    g_connected = false;
+  });
+}

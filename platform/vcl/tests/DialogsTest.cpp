@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QVariant>
+#include <cstring>
+
+#include "hostapi/HostDialogs.h"
+#include "vcl/DialogRecorder.h"
+
+namespace {
+
+TEST(Recorder, AnswersInOrderAndKeepsWhatWasAsked) {
+  vcl::ScopedDialogRecorder rec;
+  rec.answer(mrNo);
+  rec.answerInput("OLHO D'AGUA");
+  rec.answer(mrYes);
+  EXPECT_EQ(MessageDlg("Deseja sobrescrever?", mtWarning, {mbYes, mbNo}), mrNo);
+  QString value = "x";
+  EXPECT_TRUE(InputQuery("Valor igual a", "", value));
+  EXPECT_EQ(value, "OLHO D'AGUA");
+  EXPECT_EQ(MessageBox("Exportação concluída!", ".:: Processo Concluído ::.", mtConfirmation,
+                       {mbYes, mbNo}),
+            mrYes);
+  ASSERT_EQ(rec.asked().size(), 3u);
+  EXPECT_EQ(rec.asked()[0].text, "Deseja sobrescrever?");
+  EXPECT_EQ(rec.asked()[0].type, mtWarning);
+  EXPECT_TRUE(rec.asked()[0].buttons.Contains(mbNo));
+  EXPECT_FALSE(rec.asked()[0].buttons.Contains(mbOK));
+  EXPECT_EQ(rec.asked()[1].caption, "Valor igual a");
+  EXPECT_EQ(rec.asked()[2].caption, ".:: Processo Concluído ::.");
+  EXPECT_EQ(rec.unanswered(), 0);
+}
+
+TEST(Recorder, AnUnansweredDialogCancelsAndIsCounted) {
+  vcl::ScopedDialogRecorder rec;
+  EXPECT_EQ(InputBox("Contendo", "", "padrão"), "padrão");
+  EXPECT_EQ(MessageDlg("?", mtConfirmation, {mbYes, mbNo}), mrCancel);
+  EXPECT_EQ(rec.unanswered(), 2);
+}
+
+TEST(Recorder, FileAndPrintDialogs) {
+  vcl::ScopedDialogRecorder rec;
+  rec.answerFile("/tmp/rel");
+  rec.answerPrintToFile("/tmp/ven111.pdf");
+  rec.answer(mrCancel);
+  TSaveDialog save;
+  save.DefaultExt = "xlsx";
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/rel.xlsx");  // no extension typed: the default is added
+  TPrintDialog print;
+  print.MinPage = 1;
+  print.MaxPage = 3;
+  ASSERT_TRUE(print.Execute());
+  EXPECT_TRUE(print.PrintToFile);
+  EXPECT_EQ(print.FileName, "/tmp/ven111.pdf");
+  EXPECT_EQ(print.FileFormat, "PDF");
+  EXPECT_EQ(rec.asked()[1].defaultFileFormat, "PDF");
+  EXPECT_EQ(rec.asked()[1].maxPage, 3);
+  EXPECT_FALSE(print.Execute());
+}
+
+// What a host does: publish its C table on the QApplication.
+struct FakeHost {
+  static void ask(void* context, const NvDialogRequest* r, NvDialogAnswer* a) {
+    auto* self = static_cast<FakeHost*>(context);
+    self->texts << QString::fromUtf8(r->text);
+    self->kinds << r->kind;
+    a->result = r->kind == 1 ? mrOk : mrYes;
+    std::strcpy(a->value, "do host");
+  }
+  QStringList texts;
+  QList<int> kinds;
+  NvHostDialogs table{NV_HOST_DIALOGS_VERSION, this, &FakeHost::ask};
+};
+
+TEST(HostDialogs, WithoutAnOverrideTheHostTableAnswers) {
+  FakeHost host;
+  qApp->setProperty(NV_HOST_DIALOGS_PROPERTY, QVariant::fromValue(quintptr(&host.table)));
+  EXPECT_EQ(MessageDlg("Confirma?", mtConfirmation, {mbYes, mbNo}), mrYes);
+  EXPECT_EQ(InputBox("Valor Inicial", "", ""), "do host");
+  {
+    vcl::ScopedDialogRecorder rec;  // a library's own override comes first
+    rec.answer(mrNo);
+    EXPECT_EQ(MessageDlg("Local?", mtConfirmation, {mbYes, mbNo}), mrNo);
+  }
+  qApp->setProperty(NV_HOST_DIALOGS_PROPERTY, QVariant());
+  EXPECT_EQ(host.texts, (QStringList{"Confirma?", ""}));
+  EXPECT_EQ(host.kinds, (QList<int>{0, 1}));
+}
+
+}  // namespace

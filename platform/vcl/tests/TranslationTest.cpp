@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "vcl/Buttons.h"
+#include "vcl/DateEdit.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/Translation.h"
+
+namespace {
+
+TEST(Translator, TheDispatcherSwitchesCaptionsHintsAndDialogTexts) {
+  TsiLangDispatcher dispatcher(nullptr, "siLangDispatcher_Main");
+  TForm form(nullptr);
+  form.setObjectName("F_Print_Form5");
+  auto* b = new TSpeedButton(&form, "B_Sair", "&Sair");
+  auto* menu = new TPopupMenu(&form, "PopupMenu1");
+  TMenuItem* sair1 = menu->Add("Sair1", "&Sair");
+  auto* lang = new TsiLang(&form, "siLang_F_Print_Form5");
+  lang->Add("", "Caption", {"Relatorio", "Reporte", "Report"});
+  lang->Add("B_Sair", "Caption", {"&Sair", "&Salir", "E&xit"});
+  lang->Add("B_Sair", "Hint", {"Fechar a janela", "Cierre la ventana", "Close the window"});
+  lang->Add("Sair1", "Caption", {"&Sair", "&Salir", "E&xit"});
+  lang->Add("Q_Relatorio", "SQL", {"select 1", "select 2", "select 3"});  // data: refused
+  vcl::DialogTexts es = vcl::dialogTexts();
+  es.captions[mtWarning] = "Advertencia";
+  es.buttons[mbYes] = "&Sí";
+  const vcl::DialogTexts original = vcl::dialogTexts();
+  lang->SetDialogTexts(2, es);
+  lang->SetDialogTexts(1, original);
+  lang->SetDispatcher(&dispatcher);
+  EXPECT_EQ(form.Caption(), "Relatorio");
+
+  dispatcher.SetActiveLanguage(2);
+  EXPECT_EQ(form.Caption(), "Reporte");
+  EXPECT_EQ(b->Caption(), "&Salir");
+  EXPECT_EQ(b->Hint(), "Cierre la ventana");
+  EXPECT_EQ(sair1->Caption(), "&Salir");
+  EXPECT_EQ(vcl::dialogCaption(mtWarning), "Advertencia");
+  EXPECT_EQ(vcl::buttonText(mbYes), "&Sí");
+
+  dispatcher.SetActiveLanguage(3);
+  EXPECT_EQ(b->Caption(), "E&xit");
+  dispatcher.SetActiveLanguage(7);  // no such language: nothing changes
+  EXPECT_EQ(dispatcher.ActiveLanguage(), 3);
+  dispatcher.SetActiveLanguage(1);
+  EXPECT_EQ(b->Caption(), "&Sair");
+  EXPECT_EQ(vcl::dialogCaption(mtWarning), "Warning");
+  EXPECT_TRUE(TsiLang::IsDataProperty("sql"));
+}
+
+TEST(Localizer, FilePresentLoadsTheSecondSectionAbsentRaises) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("traducaodevexpress.ini");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[English]\ncxSGridNoDataInfoText=<No data to display>\n"
+          "[Portuguese (Brazil)]\ncxSGridNoDataInfoText=<Nenhum dado para exibir>\n");
+  f.close();
+  TcxLocalizer loc(nullptr, "cxLocalizer");
+  loc.LoadFromFile(path);
+  EXPECT_EQ(loc.Languages(), (QStringList{"English", "Portuguese (Brazil)"}));
+  EXPECT_EQ(vcl::resourceString("cxSGridNoDataInfoText", "fallback"), "fallback");
+  loc.SetLanguageIndex(1);
+  loc.SetActive(true);
+  EXPECT_EQ(vcl::resourceString("cxSGridNoDataInfoText", "fallback"), "<Nenhum dado para exibir>");
+  EXPECT_EQ(vcl::resourceString("other", "fallback"), "fallback");
+  loc.SetActive(false);
+  EXPECT_EQ(vcl::resourceString("cxSGridNoDataInfoText", "fallback"), "fallback");
+
+  TcxLocalizer missing(nullptr, "cxLocalizer2");
+  EXPECT_THROW(missing.LoadFromFile(QDir(dir.path()).filePath("none.ini")), Exception);
+  EXPECT_FALSE(missing.Active());
+  EXPECT_TRUE(vcl::localizerFilePath().endsWith("/traducaodevexpress.ini"));
+}
+
+TEST(DateEdit, EmptyStateNoTimePartAndBadEntriesUndone) {
+  TForm form(nullptr);
+  TcxDateEdit edt(&form, "edtDataFatIni");
+  EXPECT_TRUE(edt.IsEmpty());
+  EXPECT_TRUE(edt.EditValue().IsNull());
+  edt.SetDate(EncodeDateTime(2024, 2, 29, 15, 30, 0));
+  EXPECT_EQ(edt.text(), "29/02/2024");
+  EXPECT_EQ(edt.Date(), EncodeDate(2024, 2, 29));
+  edt.SetText("31/02/2024");  // impossible: back to the last good date
+  EXPECT_EQ(edt.Date(), EncodeDate(2024, 2, 29));
+  edt.SetText("01/03/2024");
+  EXPECT_EQ(edt.Date(), EncodeDate(2024, 3, 1));
+  edt.Clear();
+  EXPECT_TRUE(edt.IsEmpty());
+  EXPECT_TRUE(edt.Date().IsZero());
+}
+
+}  // namespace
