@@ -5,8 +5,6 @@
 // (ZELTA_VEN.EQUIPE_VENDA_USUARIO through ZELTA_RH.FUNCIONARIO), and of those, when the user
 // may not see the team's orders (VISUALIZA_PEDIDO_EQUIPE <> 1), only orders whose agent is the
 // user himself (or, for an agent without employee record, that he typed).
-#include <array>
-
 #include "Internal.h"
 
 namespace zdb::erp {
@@ -59,17 +57,11 @@ struct Table {
   sqlite3* db = nullptr;
 };
 
+// Rows are stepped from the inner statement as the outer query asks for them.
 struct Cursor {
   sqlite3_vtab_cursor base{};
-  std::vector<std::array<sqlite3_value*, kColumns>> rows;
-  size_t at = 0;
-  void clear() {
-    for (auto& r : rows)
-      for (sqlite3_value* v : r)
-        sqlite3_value_free(v);
-    rows.clear();
-    at = 0;
-  }
+  sqlite3_stmt* st = nullptr;
+  bool eof = true;
 };
 
 int xConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**) {
@@ -110,55 +102,59 @@ int xOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
 
 int xClose(sqlite3_vtab_cursor* c) {
   auto* cur = reinterpret_cast<Cursor*>(c);
-  cur->clear();
+  sqlite3_finalize(cur->st);
   delete cur;
   return SQLITE_OK;
+}
+
+int stepCursor(Cursor* cur) {
+  const int rc = sqlite3_step(cur->st);
+  cur->eof = rc != SQLITE_ROW;
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) return SQLITE_OK;
+  auto* t = reinterpret_cast<Table*>(cur->base.pVtab);
+  sqlite3_free(t->base.zErrMsg);
+  t->base.zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
+  return rc;
 }
 
 int xFilter(sqlite3_vtab_cursor* c, int, const char*, int argc, sqlite3_value** argv) {
   auto* cur = reinterpret_cast<Cursor*>(c);
   auto* t = reinterpret_cast<Table*>(c->pVtab);
-  cur->clear();
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(t->db, kQuery, -1, &st, nullptr);
-  if (rc != SQLITE_OK) {
-    t->base.zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
-    return rc;
+  if (!cur->st) {
+    const int rc =
+        sqlite3_prepare_v3(t->db, kQuery, -1, SQLITE_PREPARE_PERSISTENT, &cur->st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_free(t->base.zErrMsg);
+      t->base.zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
+      return rc;
+    }
+  } else {
+    sqlite3_reset(cur->st);
   }
   for (int i = 0; i < argc && i < kArgs; ++i)
-    sqlite3_bind_value(st, i + 1, argv[i]);
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::array<sqlite3_value*, kColumns> row{};
-    for (int k = 0; k < kColumns; ++k)
-      row[k] = sqlite3_value_dup(sqlite3_column_value(st, k));
-    cur->rows.push_back(row);
-  }
-  if (rc != SQLITE_DONE) t->base.zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
-  sqlite3_finalize(st);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    sqlite3_bind_value(cur->st, i + 1, argv[i]);
+  return stepCursor(cur);
 }
 
 int xNext(sqlite3_vtab_cursor* c) {
-  ++reinterpret_cast<Cursor*>(c)->at;
-  return SQLITE_OK;
+  return stepCursor(reinterpret_cast<Cursor*>(c));
 }
 
 int xEof(sqlite3_vtab_cursor* c) {
-  auto* cur = reinterpret_cast<Cursor*>(c);
-  return cur->at >= cur->rows.size();
+  return reinterpret_cast<Cursor*>(c)->eof;
 }
 
 int xColumn(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
   auto* cur = reinterpret_cast<Cursor*>(c);
   if (col < kColumns)
-    sqlite3_result_value(ctx, cur->rows[cur->at][col]);
+    sqlite3_result_value(ctx, sqlite3_column_value(cur->st, col));
   else
     sqlite3_result_null(ctx);
   return SQLITE_OK;
 }
 
-int xRowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid) {
-  *rowid = sqlite3_int64(reinterpret_cast<Cursor*>(c)->at);
+int xRowid(sqlite3_vtab_cursor*, sqlite3_int64* rowid) {
+  *rowid = 0;
   return SQLITE_OK;
 }
 
