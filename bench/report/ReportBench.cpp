@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kTeams = 25;
-constexpr int kAgentsPerTeam = 16;
+constexpr int kAgentsPerTeam = 4;
 
 struct Column {
   const char* field;

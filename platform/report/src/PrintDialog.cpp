@@ -1,8 +1,5 @@
 #include "report/PrintDialog.h"
 
-#include "report/Report.h"
-#include "report/Viewer.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -96,38 +93,6 @@ PrintOptions PrintDialog::options() const {
   o.fileFormat = m_format->currentText();
   o.fileName = m_fileName->text();
   return o;
-}
-
-namespace {
-
-// Without a forms layer: the widget dialog above and a plain preview window.
-class BuiltInService final : public PrintDialogService {
- public:
-  bool execPrintDialog(PrintOptions& options) override {
-    PrintDialog dialog(options, nullptr);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    options = dialog.options();
-    return true;
-  }
-  void showPreview(Report& report) override {
-    QDialog dialog;
-    dialog.setObjectName(QStringLiteral("PreviewDialog"));
-    dialog.setWindowTitle(report.reportTitle());
-    auto* viewer = new Viewer(&dialog);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(viewer);
-    viewer->setReport(&report);
-    dialog.showMaximized();
-    dialog.exec();
-  }
-};
-
-}  // namespace
-
-PrintDialogService& builtInPrintDialogService() {
-  static BuiltInService service;
-  return service;
 }
 
 }  // namespace report

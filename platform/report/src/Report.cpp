@@ -220,6 +220,9 @@ bool Report::print() {
   options.fileName = expandFileName(m_defaultFileName);
   if (m_showPrintDialog && !printDialogService().execPrintDialog(options)) return false;
   if (options.printToFile && m_allowPrintToFile) {
+    if (!options.fileFormat.isEmpty() &&
+        options.fileFormat.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
+      throw Exception(QStringLiteral("File format '%1' is not supported").arg(options.fileFormat));
     writePdf(expandFileName(options.fileName), options.fromPage, options.toPage);
     return true;
   }
