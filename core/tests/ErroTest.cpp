@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "rtl/Format.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class Erro : public Biblioteca {
   // null string when it did not show.
   QString traduz(const QString& mensagem) {
     QString mostrado;
-    auto visto = quandoVisivel(QStringLiteral("F_Erro"), [&](QWidget*) {
+    QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
       mostrado = F_Erro->Memo1->Text();
       F_Erro->SpeedButton1->click();
     });
@@ -76,8 +77,8 @@ TEST_F(Erro, OnlyTheExactMarkerSelectsTheInconsistencyList) {
 TEST_F(Erro, AnEmptyListOpensNoWindowAndIsStillCleanedUp) {
   traduz(QStringLiteral("primeiro"));
   host->clearStatementLog();
-  auto lista = quandoVisivel(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
-                             [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
+  QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
+                      [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
   F_Erro->Translate(nullptr, Exception(QStringLiteral("CTB_ONLINE")));
   QApplication::processEvents();
   EXPECT_FALSE(*lista);
@@ -89,20 +90,33 @@ TEST_F(Erro, AnEmptyListOpensNoWindowAndIsStillCleanedUp) {
 }
 
 TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
+  host->execute(
+      QStringLiteral("insert into zelta_fis.empresa (codigo_empresa, razao_social) "
+                     "values (3, 'frigorífico exemplo')"));
+  host->setCompany(3);
   pendente(QStringLiteral("NF-e"));
   pendente(QStringLiteral("CT-e"));
   int linhas = -1;
-  QString empresa;
-  auto lista =
-      quandoVisivel(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
-        auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
-        linhas = f->Q_Inconsistencia->RecordCount();
-        f->B_Sair->click();
-      });
+  QString empresa, periodo, relatorio;
+  QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
+    auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+    linhas = f->Q_Inconsistencia->RecordCount();
+    empresa = f->sEmpresaContabil;
+    periodo = f->sPeriodoContabil;
+    relatorio = f->Relatorio->dump();
+    f->B_Sair->click();
+  });
   F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-20001: CTB_ONLINE conta")));
   QApplication::processEvents();
   EXPECT_TRUE(*lista);
   EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(empresa, QStringLiteral("FRIGORíFICO EXEMPLO"));
+  const QString hoje = DateToStr(Date());
+  EXPECT_EQ(periodo, hoje + QStringLiteral(" a ") + hoje);
+  for (const char* texto :
+       {"Relação Inconsistências Contabilização", "FRIGORíFICO EXEMPLO", "conta sem saldo", "NF-e",
+        "CT-e", "Zelta - Sistemas Corporativos - RB"})
+    EXPECT_TRUE(relatorio.contains(QString::fromUtf8(texto))) << texto;
   EXPECT_EQ(
       host->scalar(QStringLiteral("select count(*) from zelta_fis.inconsistencia_contabilizacao"))
           .toInt(),
@@ -111,9 +125,16 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
 }
 
 TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {
-  host->executeScript(QStringLiteral("DROP TABLE zelta.ERRO_TRADUCAO;"));
+  // The translation query failing ("Data_Base" is not there): the raw message.
+  database1().SetHandle(nullptr);
+  database1().SetDatabaseName(QStringLiteral("Outra_Base"));
+  database1().SetHandle(handle());
   EXPECT_EQ(traduz(QStringLiteral("ORA-01476: divisor is equal to zero")),
             QStringLiteral("ORA-01476: divisor is equal to zero"));
+  EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-01476: divisor is equal to zero"));
+  database1().SetHandle(nullptr);
+  database1().SetDatabaseName(QStringLiteral("Data_Base"));
+  database1().SetHandle(handle());
 
   // The posting's record step failing: the raw message instead of the list, no cleanup.
   host->executeScript(QStringLiteral("DROP TABLE zelta_fis.INCONSISTENCIA_PENDENTE;"));
@@ -130,22 +151,26 @@ TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {
 }
 
 TEST_F(Erro, TechnicalInformationOnTheClipboard) {
-  host->execute(
-      QStringLiteral("insert into zelta.erro_traducao (ordem, padrao, mensagem) "
-                     "values (0, '%duas%', 'linha 1' || chr(13) || chr(10) || "
-                     "'linha 2')"));
+  host->execute(QStringLiteral("insert into zelta.erro_traducao (ordem, padrao, mensagem) "
+                               "values (0, '%duas%', :m)"),
+                {{QStringLiteral("m"), QStringLiteral("linha 1\r\nlinha 2")}});
   traduz(QStringLiteral("duas linhas"));
   F_Erro->Copiarinformaestcnicas1->Click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("****** Mensagem Exibida ******\r\nlinha 1\r\nlinha 2\r\n\r\n"
                            "****** Mensagem Técnica ******\r\nduas linhas\r\n"));
 
-  // A null translation shows nothing and copies an empty second line.
-  host->execute(QStringLiteral("update zelta.erro_traducao set mensagem = '' where ordem = 0"));
-  EXPECT_EQ(traduz(QStringLiteral("duas vezes")), QString(""));
+  // The server's null (for an empty message) shows nothing: the second line is empty.
+  EXPECT_EQ(traduz(QString()), QString());
   EXPECT_EQ(F_Erro->InformacoesTecnicas(),
             QStringLiteral("****** Mensagem Exibida ******\r\n\r\n\r\n"
-                           "****** Mensagem Técnica ******\r\nduas vezes\r\n"));
+                           "****** Mensagem Técnica ******\r\n\r\n"));
+
+  // An accounting failure in between leaves the last translated error's text.
+  F_Erro->Translate(nullptr, Exception(QStringLiteral("CTB_ONLINE")));
+  traduz(QStringLiteral("duas linhas"));
+  F_Erro->Translate(nullptr, Exception(QStringLiteral("CTB_ONLINE 2")));
+  EXPECT_TRUE(F_Erro->InformacoesTecnicas().endsWith(QStringLiteral("\r\nduas linhas\r\n")));
 }
 
 }  // namespace

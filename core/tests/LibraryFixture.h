@@ -45,29 +45,30 @@ class Biblioteca : public ::testing::Test {
 };
 
 // Runs `action` on the first top-level widget of that object name once it shows (inside a
-// modal loop); returns a flag that tells whether it ever showed. Gives up after five seconds,
-// closing the window so no test hangs.
-inline std::shared_ptr<bool> quandoVisivel(const QString& name,
-                                           std::function<void(QWidget*)> action) {
-  auto shown = std::make_shared<bool>(false);
-  auto* timer = new QTimer(qApp);
-  auto ticks = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      QWidget* found = w->objectName() == name ? w : w->findChild<QWidget*>(name);
-      if (found && found->isWindow() && found->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        *shown = true;
-        action(found);
-        return;
+// modal loop). Watches until the object goes out of scope, or five seconds.
+class QuandoVisivel {
+ public:
+  QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
+      : m_timer(new QTimer(qApp)) {
+    QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        QWidget* found = w->objectName() == name ? w : nullptr;
+        if (found && found->isVisible()) {
+          m_timer->stop();
+          m_shown = true;
+          action(found);
+          return;
+        }
       }
-    }
-    if (++*ticks > 500) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
-  return shown;
-}
+      if (++m_ticks > 500) m_timer->stop();
+    });
+    m_timer->start(10);
+  }
+  ~QuandoVisivel() { delete m_timer; }
+  bool operator*() const { return m_shown; }
+
+ private:
+  QTimer* m_timer;
+  bool m_shown = false;
+  int m_ticks = 0;
+};

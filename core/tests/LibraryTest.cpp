@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 
 #include "LibraryFixture.h"
+#include "core/C_PesquisaGlobal5Report.h"
 #include "core/C_Single_Form5.h"
 #include "core/U_Erro.h"
 #include "db/TQuery.h"
@@ -125,8 +126,8 @@ TEST_F(Biblioteca, ModalFormsShowWithinAnEighthOfADayOfTheServerClock) {
     TF_Single_Form5* form = nullptr;
     Application->CreateForm(form);
     QPointer<TF_Single_Form5> vivo(form);
-    auto mostrado = quandoVisivel(QStringLiteral("F_Single_Form5"),
-                                  [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
+    QuandoVisivel mostrado(QStringLiteral("F_Single_Form5"),
+                           [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
     ExibeFormulario(form, true);
     QApplication::processEvents();
     EXPECT_EQ(*mostrado, c.mostra);
@@ -169,7 +170,7 @@ TEST_F(Biblioteca, ErrorsGoToTheDefaultBoxBeforeDBSyncAndToFErroAfter) {
   SincronizaBanco(handle());
   dialogs.clear();
   QString mostrado;
-  auto visto = quandoVisivel(QStringLiteral("F_Erro"), [&](QWidget*) {
+  QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
     mostrado = F_Erro->Memo1->Text();
     F_Erro->SpeedButton1->click();
   });

@@ -31,6 +31,7 @@ TF_Provisorio::TF_Provisorio(QWidget* AOwner) : TF_Single_Form5(AOwner) {
 void TF_Provisorio::B_ErroServidorClick(TObject*) {
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
-  q.SQL().Add(QStringLiteral("select 1 / 0 erro from dual"));
-  q.Open();
+  // A key-list row without its key: the server refuses it (ORA-01400).
+  q.SQL().Add(QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE ) VALUES ( NULL )"));
+  q.ExecSQL();
 }

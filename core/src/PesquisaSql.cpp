@@ -1,0 +1,197 @@
+#include "core/PesquisaSql.h"
+
+#include "rtl/Format.h"
+
+namespace pesquisa {
+
+namespace {
+
+bool letraDePalavra(QChar c) {
+  return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+int ultimaLinhaCom(const QStringList& linhas, const QString& marca) {
+  for (int i = linhas.size() - 1; i >= 0; --i)
+    if (linhas[i].contains(marca)) return i;
+  return -1;
+}
+
+// Walks the text skipping literals, quoted names and comments; calls `palavra` for every
+// word outside them with its start, end and parenthesis depth. Returns whether the text
+// ends inside a "--" comment (a piece appended on the same line would be commented out).
+template <class F>
+bool percorre(const QString& s, F&& palavra) {
+  const int n = s.size();
+  int profundidade = 0;
+  int i = 0;
+  while (i < n) {
+    const QChar c = s[i];
+    if (c == u'\'' || c == u'"') {
+      ++i;
+      while (i < n) {
+        if (s[i] == c) {
+          if (i + 1 < n && s[i + 1] == c) {
+            i += 2;
+            continue;
+          }
+          break;
+        }
+        ++i;
+      }
+      ++i;
+    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+      const int fim = s.indexOf(QStringLiteral("*/"), i + 2);
+      i = fim < 0 ? n : fim + 2;
+    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+      const int fim = s.indexOf(u'\n', i + 2);
+      if (fim < 0) return true;
+      i = fim + 1;
+    } else if (c == u'(') {
+      ++profundidade;
+      ++i;
+    } else if (c == u')') {
+      --profundidade;
+      ++i;
+    } else if (c.isLetter() || c == u'_') {
+      const int inicio = i;
+      while (i < n && letraDePalavra(s[i]))
+        ++i;
+      palavra(inicio, i, profundidade);
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+// Joins two pieces so that a "--" comment ending the first cannot swallow the second.
+QString junta(const QString& a, const QString& b) {
+  if (percorre(a, [](int, int, int) {})) return a + QStringLiteral("\n") + b;
+  return a + b;
+}
+
+}  // namespace
+
+QString NomeColuna(const QString& nome) {
+  QString s = nome;
+  s.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + s + u'"';
+}
+
+Comparacao Predicado(const QString& operador, const QString& valor) {
+  const QString v = Trim(valor);
+  if (operador == QLatin1String("Contendo")) return {QStringLiteral("LIKE"), u'%' + v + u'%'};
+  if (operador == QLatin1String("Iniciado")) return {QStringLiteral("LIKE"), v + u'%'};
+  if (operador == QLatin1String("Finalizado")) return {QStringLiteral("LIKE"), u'%' + v};
+  return {operador, v};
+}
+
+QStringList MontaInvolucro(const QString& sql, const QString& orderField) {
+  QStringList linhas{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), MarcaWhere,
+                     MarcaOrderBy};
+  const QString ordem = Trim(orderField);
+  if (!ordem.isEmpty()) linhas << QStringLiteral("ORDER BY ") + NomeColuna(ordem);
+  return linhas;
+}
+
+QString AplicaFiltro(QStringList& linhas, const QString& coluna, const QString& operador,
+                     const QString& valorDigitado, Caixa caixa) {
+  const int w = ultimaLinhaCom(linhas, MarcaWhere);
+  const int o = ultimaLinhaCom(linhas, MarcaOrderBy);
+  int posicao;
+  if (w >= 0) {
+    const int ate = o > w ? o : int(linhas.size());
+    linhas.erase(linhas.begin() + w, linhas.begin() + ate);
+    posicao = w;
+  } else {
+    posicao = o >= 0 ? o : int(linhas.size());
+  }
+  QString expressao = NomeColuna(coluna);
+  QString valor = valorDigitado;
+  switch (caixa) {
+    case Caixa::Maiusculas:
+      expressao = QStringLiteral("Upper(") + expressao + u')';
+      valor = valor.toUpper();
+      break;
+    case Caixa::Minusculas:
+      expressao = QStringLiteral("Lower(") + expressao + u')';
+      valor = valor.toLower();
+      break;
+    case Caixa::Identico:
+      break;
+  }
+  const Comparacao cmp = Predicado(operador, valor);
+  linhas.insert(posicao, MarcaWhere);
+  linhas.insert(posicao + 1, QStringLiteral("WHERE ") + expressao + u' ' + cmp.operador +
+                                 QStringLiteral(" :") + Parametro);
+  return cmp.valor;
+}
+
+void AplicaOrdem(QStringList& linhas, const QString& coluna) {
+  const int o = ultimaLinhaCom(linhas, MarcaOrderBy);
+  if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
+  linhas << MarcaOrderBy << QStringLiteral("ORDER BY ") + NomeColuna(coluna);
+}
+
+void AplicaOrdemConsulta(QStringList& linhas, const QString& coluna) {
+  const int o = ultimaLinhaCom(linhas, MarcaOrderBy);
+  // A marker on the first line would leave no statement: it is kept, as no managed order.
+  if (o > 0)
+    linhas.erase(linhas.begin() + o, linhas.end());
+  else if (o < 0)
+    linhas << MarcaWhere;
+  linhas << MarcaOrderBy << QStringLiteral("ORDER BY ") + NomeColuna(coluna);
+}
+
+Clausulas LocalizaClausulas(const QString& sql) {
+  Clausulas c;
+  int ordemPendente = -1;  // start of a top-level "order" waiting for its "by"
+  percorre(sql, [&](int inicio, int fim, int profundidade) {
+    const QStringView w = QStringView(sql).mid(inicio, fim - inicio);
+    if (profundidade != 0) {
+      ordemPendente = -1;
+      return;
+    }
+    if (ordemPendente >= 0 && w.compare(u"by", Qt::CaseInsensitive) == 0) {
+      c.orderBy = ordemPendente;
+      c.orderByFim = fim;
+    }
+    ordemPendente = -1;
+    if (w.compare(u"order", Qt::CaseInsensitive) == 0)
+      ordemPendente = inicio;
+    else if (c.where < 0 && w.compare(u"where", Qt::CaseInsensitive) == 0) {
+      c.where = inicio;
+      c.whereFim = fim;
+    }
+  });
+  if (c.where >= 0 && c.orderBy >= 0 && c.where > c.orderBy) c.where = c.whereFim = -1;
+  return c;
+}
+
+QString OrdenaTexto(const QString& sql, const QString& campo) {
+  const Clausulas c = LocalizaClausulas(sql);
+  const int fimCorpo = c.orderBy >= 0 ? c.orderBy : int(sql.size());
+  QString base;
+  QString filtro;
+  if (c.where >= 0) {
+    base = sql.left(c.where);
+    filtro = Trim(sql.mid(c.whereFim, fimCorpo - c.whereFim));
+  } else {
+    base = sql.left(fimCorpo);
+  }
+  QString novo = base;
+  if (!filtro.isEmpty()) novo = junta(junta(novo, QStringLiteral(" where ")), filtro);
+  const QString nome = NomeColuna(campo);
+  const QString asc = QStringLiteral(" ASC /* ORDER ASC */");
+  const bool eraAsc = sql.contains(QStringLiteral(" order by ") + nome + asc, Qt::CaseInsensitive);
+  return junta(novo, QStringLiteral(" order by ") + nome +
+                         (eraAsc ? QStringLiteral(" DESC /* ORDER DESC */") : asc));
+}
+
+CoresLinha CorLinha(bool selecionada, bool filtroAtivoVisivel, const QString& textoAtivo) {
+  if (selecionada) return {0xFFFFFFu, 0x0A246Au};
+  const bool ativa = !filtroAtivoVisivel || textoAtivo == QLatin1String("1");
+  return {ativa ? 0x000000u : 0xFF0000u, kSemFundo};
+}
+
+}  // namespace pesquisa
