@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -111,6 +112,11 @@ std::string handResumo() {
          handDetail(false) + ") z group by z.numero_tabela order by sum(z.valor_recebido) desc";
 }
 
+std::vector<std::pair<QString, double>>& ratios() {
+  static std::vector<std::pair<QString, double>> r;
+  return r;
+}
+
 struct Db {
   std::unique_ptr<zdb::Connection> conn;
   QString from, to;
@@ -193,36 +199,44 @@ void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, 
       (ra == rr && std::abs(a - r) < 1e-6 * std::max(1.0, std::abs(a))) ? "" : "  MISMATCH");
 }
 
+// Adapter and hand translation alternate within each iteration, so a busy machine slows both
+// alike; the ratio is of the summed times.
 void BM_Report(benchmark::State& state) {
   const int scale = int(state.range(0));
-  const bool adapter = state.range(1) == 1;
   Db& d = demo(scale);
   static const QString detail = readStatement("q_relatorio.sql"),
                        resumo = readStatement("q_resumo.sql");
   static const std::string handD = handDetail(true), handR = handResumo();
-  static QHash<int, bool> checked;
-  if (!checked.value(scale)) {
-    checked[scale] = true;
-    checkSame(d, detail, handD, "Q_Relatorio");
-    checkSame(d, resumo, handR, "QResumo");
-  }
+  checkSame(d, detail, handD, "Q_Relatorio");
+  checkSame(d, resumo, handR, "QResumo");
+  using Clock = std::chrono::steady_clock;
+  double adapterS = 0, rawS = 0;
   int rows = 0, rows2 = 0;
   for (auto _ : state) {
-    if (adapter) {
-      benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
-      benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
-    } else {
-      benchmark::DoNotOptimize(rawRun(d, handD, &rows));
-      benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
-    }
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
+    benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(rawRun(d, handD, &rows));
+    benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
+    const auto t2 = Clock::now();
+    adapterS += std::chrono::duration<double>(t1 - t0).count();
+    rawS += std::chrono::duration<double>(t2 - t1).count();
   }
+  state.counters["adapter_ms"] =
+      benchmark::Counter(adapterS * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["raw_ms"] = benchmark::Counter(rawS * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = adapterS / rawS;
   state.counters["rows"] = rows;
+  ratios().push_back({QStringLiteral("(a) report statements, scale %1 (goal <= 1.05)").arg(scale),
+                      adapterS / rawS});
 }
 BENCHMARK(BM_Report)
-    ->ArgsProduct({{10, 100}, {0, 1}})
-    ->ArgNames({"scale", "adapter"})
+    ->Arg(10)
+    ->Arg(100)
+    ->ArgName("scale")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->Iterations(3);
 
 void BM_Translate(benchmark::State& state) {
   static const QString detail = readStatement("q_relatorio.sql");
@@ -289,10 +303,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratios (engine / raw, same run):\n");
-    for (int scale : {10, 100})
-      ratio(QStringLiteral("BM_Report/scale:%1/adapter:1").arg(scale),
-            QStringLiteral("BM_Report/scale:%1/adapter:0").arg(scale),
-            QStringLiteral("(a) report statements, scale %1 (goal <= 1.05)").arg(scale));
+    for (const auto& [label, r] : ratios())
+      std::printf("  %s: %.3f\n", qPrintable(label), r);
     ratio("BM_Rows/engine:1", "BM_Rows/engine:0", "(c) 100k rows stepped (goal <= 1.3)");
     auto t = times_.find("BM_Translate");
     if (t != times_.end())

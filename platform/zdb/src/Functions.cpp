@@ -596,6 +596,20 @@ void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
   resultError(ctx, err.code, QString::fromLatin1(err.text));
 }
 
+// a || b || ...: NULL counts as empty text; all NULL gives NULL.
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  QString out;
+  bool any = false;
+  const SessionFormat& f = cdOf(ctx)->format;
+  for (int i = 0; i < argc; ++i) {
+    if (isNull(v[i])) continue;
+    out += valueText(v[i], f);
+    any = true;
+  }
+  if (!any || out.isEmpty()) return sqlite3_result_null(ctx);
+  resultText(ctx, out);
+}
+
 struct FnDef {
   const char* name;
   int args;
@@ -624,6 +638,7 @@ const FnDef kFunctions[] = {
     {"lower", 1, fnLower, true},
     {"zdb_nls_number", 1, fnNlsNumber, true},
     {"zdb_nls_date", 1, fnNlsDate, true},
+    {"zdb_concat", -1, fnConcat, true},
 };
 
 }  // namespace

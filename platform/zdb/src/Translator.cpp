@@ -86,8 +86,57 @@ class Translator {
     selectBlock(blockStart, e, out);
   }
 
+  // '||' chains become zdb_concat(...): the server's concatenation skips NULLs and writes
+  // numbers as it writes them everywhere else.
   void exprTo(int b, int e, QString& out) {
+    bool concat = false;
+    for (int i = b; i < e && !concat; i = next(i))
+      concat = t_[i].punct("||");
     const qsizetype start = out.size();
+    if (!concat) return plainTo(b, e, out, start);
+    int seg = b;
+    for (int i = b; i <= e; i = (i == e ? e + 1 : next(i))) {
+      if (i < e && !isBoundary(t_[i])) continue;
+      concatSegment(seg, i, out, start);
+      if (i < e) plainTo(i, i + 1, out, start);
+      seg = i + 1;
+    }
+  }
+
+  static bool isBoundary(const Token& t) {
+    if (t.kind == TokKind::Punct)
+      return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')');
+    static const char* const words[] = {"AND", "OR",   "NOT",  "WHEN",  "THEN",   "ELSE",
+                                        "END", "CASE", "IS",   "IN",    "LIKE",   "BETWEEN",
+                                        "AS",  "ON",   "FROM", "WHERE", "SELECT", "BY"};
+    if (t.kind != TokKind::Ident) return false;
+    for (const char* w : words)
+      if (t.is(w)) return true;
+    return false;
+  }
+
+  void concatSegment(int b, int e, QString& out, qsizetype start) {
+    if (b >= e) return;
+    bool concat = false;
+    for (int i = b; i < e && !concat; i = next(i))
+      concat = t_[i].punct("||");
+    if (!concat) return plainTo(b, e, out, start);
+    if (t_[b].spaceBefore && out.size() > start) out += u' ';
+    out += QLatin1String("zdb_concat(");
+    const qsizetype inner = out.size();
+    int op = b;
+    for (int i = b; i <= e; i = (i == e ? e + 1 : next(i))) {
+      if (i < e && !t_[i].punct("||")) continue;
+      if (op == i) throw Error(936, "missing expression");
+      if (op != b) out += QLatin1String(", ");
+      plainTo(op, i, out, out.size());
+      op = i + 1;
+    }
+    Q_UNUSED(inner);
+    out += u')';
+  }
+
+  void plainTo(int b, int e, QString& out, qsizetype start) {
     for (int i = b; i < e;) {
       const Token& tk = t_[i];
       if (tk.spaceBefore && out.size() > start) out += u' ';
@@ -446,21 +495,29 @@ class Translator {
 
   // One select item; an expression without alias gets the server's column name.
   QString item(int b, int e) {
-    QString tr = expr(b, e);
     const Token& last = t_[e - 1];
     const int n = e - b;
-    if (last.punct(u'*')) return tr;
+    if (last.punct(u'*')) return expr(b, e);
+    int exprEnd = e;
     if (n > 1) {
       const Token& prev = t_[e - 2];
-      if (last.kind == TokKind::QIdent && !prev.punct(u'.')) return tr;
-      if (last.kind == TokKind::Ident && !isKeywordNoAlias(last) && !prev.punct(u'.') &&
-          (prev.kind != TokKind::Punct || prev.punct(u')')))
+      const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
+                         (last.kind == TokKind::Ident && !isKeywordNoAlias(last) &&
+                          !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
+      if (alias) {
+        exprEnd = prev.is("AS") && n > 2 ? e - 2 : e - 1;
+        QString tr = expr(b, exprEnd);
+        for (int k = exprEnd; k < e; ++k) {
+          tr += u' ';
+          tr += tokenText(t_[k]);
+        }
         return tr;
+      }
       // A qualified column keeps the column's own name.
-      if (n == 3 && t_[b + 1].punct(u'.') && last.kind == TokKind::Ident) return tr;
-    } else if (tr == tokenText(last)) {
-      return tr;
+      if (n == 3 && t_[b + 1].punct(u'.') && last.kind == TokKind::Ident) return expr(b, e);
     }
+    QString tr = expr(b, e);
+    if (n == 1 && tr == tokenText(last)) return tr;
     QString orig;
     for (int k = b; k < e; ++k)
       orig += tokenText(t_[k]);

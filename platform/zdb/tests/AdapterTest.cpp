@@ -71,6 +71,11 @@ TEST(Adapter, FunctionsGiveTheServersResults) {
       {"select '-- no comment; :x' from dual", "-- no comment; :x"},
       {"select 'user' /* user */ from dual", "user"},
       {"select ZELTA.PKG_ZELTA.GET_EMPRESA from dual", QVariant()},
+      // Concatenation skips NULL and writes numbers as the server does.
+      {"select 101||' '||null||'x' agente from dual", "101 x"},
+      {"select '('||to_char(2,'09')||') '||1.5 from dual", "( 02) 1,5"},
+      {"select null||null from dual", QVariant()},
+      {"select case when 'a'||'b' = 'ab' then 'sim' else 'nao' end from dual", "sim"},
   };
   auto c = fresh();
   for (const ScalarCase& k : cases) {
