@@ -115,7 +115,7 @@ TDateTime TField::cellDate(const Cell& c) const {
       return TDateTime(double(c.i));
     case CellKind::Float:
     case CellKind::Date:
-      return TDateTime(c.d);
+      return TDateTime(m_dataType == ftDate ? std::trunc(c.d) : c.d);
     case CellKind::Text: {
       TDateTime v;
       const QString s = db::detail::RecordStore::text(c);

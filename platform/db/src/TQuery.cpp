@@ -279,7 +279,7 @@ void TQuery::InternalOpen() {
     }
     // Expressions have no declared type: their values decide.
     for (int c = 0; c < columns; ++c) {
-      if (!undeclared[size_t(c)]) continue;
+      if (!undeclared[size_t(c)] && defs[size_t(c)].type != ftUnknown) continue;
       const uint8_t s = seen[size_t(c)];
       TFieldType t = defs[size_t(c)].type;
       if (s & kSeenText)
@@ -295,8 +295,14 @@ void TQuery::InternalOpen() {
       SetFieldType(c, t);
     }
   });
+  for (const auto& [name, type] : m_fieldTypes)
+    if (TField* f = FindField(name)) SetFieldType(f->Index(), type);
   m_attached = db;
   db->AttachDataSet(this);
+}
+
+void TQuery::DefineFieldType(const QString& fieldName, TFieldType type) {
+  m_fieldTypes.insert_or_assign(fieldName.toUpper(), type);
 }
 
 void TQuery::InternalClose() {

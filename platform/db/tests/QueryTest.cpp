@@ -68,8 +68,22 @@ TEST_F(QueryTest, ValuesReadInEveryFormAndNullsReadAsEmptyOrZero) {
   q->FieldByName("fator").SetDisplayFormat("#,0.000");
   EXPECT_EQ(q->FieldByName("fator").DisplayText(), "8,750");
   EXPECT_EQ(q->FieldByName("DESCRICAO_ERRO").AsString(), "falta conta");
+
+  q->DefineFieldType("data", ftDate);  // as a persistent TDateField would
+  q->DefineFieldType("FATOR", ftCurrency);
+  q->FieldByName("fator").SetDisplayFormat("");  // settings of a field survive the reopen
+  q->Close();
+  q->Open();
+  EXPECT_EQ(data.ClassName(), "TDateField");
+  EXPECT_EQ(data.AsString(), "29/02/2024");
+  EXPECT_EQ(data.AsDateTime(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(q->FieldByName("FATOR").ClassName(), "TCurrencyField");
+  EXPECT_EQ(q->FieldByName("FATOR").DisplayText(), "R$ 8,75");
   EXPECT_EQ(q->FieldByName("LOGOTIPO").AsBytes(), QByteArray("\x89PNG"));
 
+  q->DefineFieldType("data", ftDateTime);
+  q->Close();
+  q->Open();
   q->Next();
   EXPECT_EQ(data.AsString(), "01/03/2024");  // midnight shows the date only
   for (const char* name : {"CHAVE", "DESCRICAO_ERRO", "FATOR"}) {

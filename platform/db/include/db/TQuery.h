@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 #include "db/TDataSet.h"
 #include "db/TParams.h"
@@ -66,6 +67,10 @@ class TQuery : public TDataSet {
   // The database of that name (logging it in when it is not connected).
   TDatabase* Database();
 
+  // The field of that column gets this type at every open (a DATE column as TDateField, an
+  // amount as TCurrencyField), as persistent fields of a form would.
+  void DefineFieldType(const QString& fieldName, TFieldType type);
+
   void ExecSQL();
   int64_t RowsAffected() const { return m_rowsAffected; }
   void Prepare() {}
@@ -84,6 +89,7 @@ class TQuery : public TDataSet {
   TParams m_params;
   bool m_paramsStale = false;
   QString m_databaseName;
+  std::map<QString, TFieldType> m_fieldTypes;
   QPointer<TDatabase> m_pinned;
   QPointer<TDatabase> m_attached;
   int64_t m_rowsAffected = -1;
