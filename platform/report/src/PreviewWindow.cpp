@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/Viewer.h"
+#include "rtl/Exceptions.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -20,6 +21,17 @@ void showPreviewWindow(Report& report) {
   status->setObjectName(QStringLiteral("lblStatus"));
   QObject::connect(viewer, &Viewer::statusChanged, status, &QLabel::setText);
 
+  // No exception may cross the event loop: a failed print or save shows in the status line.
+  const auto guarded = [status](auto&& action) {
+    try {
+      action();
+    } catch (const Exception& e) {
+      status->setText(e.Message);
+    } catch (const std::exception& e) {
+      status->setText(QString::fromLocal8Bit(e.what()));
+    }
+  };
+
   auto* tools = new QHBoxLayout;
   struct Action {
     const char* name;
@@ -35,9 +47,23 @@ void showPreviewWindow(Report& report) {
     auto* b = new QToolButton(&dialog);
     b->setObjectName(QLatin1String(a.name));
     b->setText(QString::fromUtf8(a.text));
-    QObject::connect(b, &QToolButton::clicked, viewer, a.slot);
+    QObject::connect(b, &QToolButton::clicked, viewer,
+                     [=] { guarded([=] { (viewer->*a.slot)(); }); });
     tools->addWidget(b);
   }
+  // Saving writes PDF, the only file type offered.
+  auto* save = new QToolButton(&dialog);
+  save->setObjectName(QStringLiteral("btnSave"));
+  save->setText(QStringLiteral("Salvar"));
+  QObject::connect(save, &QToolButton::clicked, &dialog, [&report, guarded] {
+    guarded([&report] {
+      QString fileName = expandFileName(report.defaultFileName().isEmpty()
+                                            ? QStringLiteral("($MyDocuments)/Report.pdf")
+                                            : report.defaultFileName());
+      if (printDialogService().execSaveDialog(fileName)) report.writePdf(fileName);
+    });
+  });
+  tools->addWidget(save);
   tools->addStretch();
 
   auto* layout = new QVBoxLayout(&dialog);

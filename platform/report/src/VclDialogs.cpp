@@ -32,6 +32,15 @@ class VclDialogs final : public PrintDialogService {
     return true;
   }
   void showPreview(Report& report) override { showPreviewWindow(report); }
+  bool execSaveDialog(QString& fileName) override {
+    TSaveDialog dialog;
+    dialog.Filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    dialog.DefaultExt = QStringLiteral("pdf");
+    dialog.FileName = fileName;
+    if (!dialog.Execute()) return false;
+    fileName = dialog.FileName;
+    return true;
+  }
 };
 
 }  // namespace

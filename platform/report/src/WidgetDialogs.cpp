@@ -2,6 +2,8 @@
 #include "report/Output.h"
 #include "report/PrintDialog.h"
 
+#include <QFileDialog>
+
 namespace report {
 
 namespace {
@@ -16,6 +18,13 @@ class WidgetDialogs final : public PrintDialogService {
     return true;
   }
   void showPreview(Report& report) override { showPreviewWindow(report); }
+  bool execSaveDialog(QString& fileName) override {
+    const QString chosen =
+        QFileDialog::getSaveFileName(nullptr, QString(), fileName, QStringLiteral("PDF (*.pdf)"));
+    if (chosen.isEmpty()) return false;
+    fileName = chosen;
+    return true;
+  }
 };
 
 }  // namespace

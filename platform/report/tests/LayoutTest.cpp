@@ -371,3 +371,36 @@ TEST(Layout, ElementsByName) {
   EXPECT_FALSE(items[1].clip);
   EXPECT_TRUE(items[2].clip);
 }
+
+// Pictures (a bar code stays crisp, a missing logo leaves its box empty), dotted rules and the
+// print date with a format.
+TEST(Layout, PicturesRulesAndSystemValues) {
+  Report r;
+  r.setPrintDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0));
+  Band& b = r.summary();
+  b.setHeight(100);
+  QImage bars(8, 1, QImage::Format_Mono);
+  bars.fill(1);
+  auto& code = b.add<Image>("imgCodigoBarras3");
+  code.setPicture(bars);
+  code.setSmooth(false);
+  code.setBounds(0, 50, 415, 49);
+  b.add<Image>("imgLogo").setBounds(0, 0, 146, 47);
+  auto& cut = b.add<Line>("lnCorte");
+  cut.setPenStyle(PenStyle::Dot);
+  cut.setBounds(0, 40, 718, 1);
+  auto& when = b.add<SystemVariable>("sysData");
+  when.setType(SystemVariable::Type::PrintDateTime);
+  when.setDisplayFormat("dd/mm/yyyy hh:nn");
+  when.setBounds(200, 0, 120, 16);
+  auto& day = b.add<SystemVariable>("sysDia");
+  day.setType(SystemVariable::Type::PrintDate);
+  day.setBounds(400, 0, 120, 16);
+
+  const QString dump = r.dump();
+  EXPECT_TRUE(dump.contains("image 24.0,74.0 415.0x49.0 8x1 crisp")) << dump.toStdString();
+  EXPECT_EQ(dump.count("image "), 1);
+  EXPECT_TRUE(dump.contains("line 24.0,64.0 - 742.0,64.0 1.0 dot"));
+  EXPECT_TRUE(dump.contains("\"05/03/2024 14:07\""));
+  EXPECT_TRUE(dump.contains("\"05/03/2024\""));
+}

@@ -63,6 +63,7 @@ struct RecordingService : PrintDialogService {
     return true;
   }
   void showPreview(Report&) override { ++previews; }
+  bool execSaveDialog(QString&) override { return false; }
 };
 
 struct ServiceGuard {

@@ -37,6 +37,8 @@ class PrintDialogService {
   virtual bool execPrintDialog(PrintOptions& options) = 0;
   // Shows the report on screen until the user closes it.
   virtual void showPreview(Report& report) = 0;
+  // Asks where to save the report as PDF (the preview's save); false when cancelled.
+  virtual bool execSaveDialog(QString& fileName) = 0;
 };
 // Installs `service` (not owned; nullptr restores the built-in dialog).
 void setPrintDialogService(PrintDialogService* service);
