@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <chrono>
@@ -129,13 +130,16 @@ Db& demo(int scale) {
   if (d.conn) return d;
   const QString dir = QDir::temp().filePath(
       QStringLiteral("zdb-bench-%1-%2").arg(scale).arg(QDate::currentDate().toString("yyyyMMdd")));
-  const bool fresh = !QFile::exists(QDir(dir).filePath("main.db"));
-  if (fresh)
-    std::fprintf(stderr, "building demo database, scale %d, in %s\n", scale, qPrintable(dir));
   d.conn = zdb::Connection::open(dir, true);
-  if (fresh) zdb::erp::fillDemo(*d.conn, scale);
+  // The demo data is what the host runs on: no ANALYZE statistics.
+  if (d.conn->scalar("select count(*) from zelta_ven.pedido").toInt() != 1000 * scale) {
+    std::fprintf(stderr, "building demo database, scale %d, in %s\n", scale, qPrintable(dir));
+    QElapsedTimer t;
+    t.start();
+    zdb::erp::fillDemo(*d.conn, scale);
+    std::fprintf(stderr, "  built in %.1f s\n", t.elapsed() / 1000.0);
+  }
   d.conn->setUser("ZELTA");
-  d.conn->executeScript("ANALYZE");
   d.from = d.conn->scalar("select min(data_faturamento) from zelta_ven.pedido").toString();
   d.to = d.conn->scalar("select max(data_faturamento) from zelta_ven.pedido").toString();
   return d;

@@ -114,12 +114,8 @@ QString run(zdb::Connection& c, const Case& k) {
   return out;
 }
 
-TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
-  auto c = zdb::erp::openFixture({"base", "commission", "freight"}, "ANA");
-  c->executeScript(
-      "INSERT INTO zelta.ZELTA_SESSION VALUES ('*BDE*USER NAME', 'ana', 2), "
-      "('*BDE*SERVER NAME', 'ERP', 1), ('*BDE*LANGUAGE', '1', 3), ('*BDE**BDE*X', NULL, 4), "
-      "('OTHER', 'kept', 5)");
+// The statements in the order a session sends them (later ones rely on earlier inserts).
+std::vector<Case> pluginStatements() {
   const QVariant march1 = QDate(2026, 3, 1), march31 = QDate(2026, 3, 31);
   const QVariantList report{"CODIGO_EMPRESA", 1.0,    "CODIGO_REPRESENTANTE", 0.0,
                             "DATA_INICIAL",   march1, "DATA_FINAL",           march31,
@@ -147,7 +143,7 @@ TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
       "f WHERE NOT EXISTS(select 1 from zelta_ven.equipe_venda_usuario equ WHERE equ.username = "
       "f.username AND equ.id_equipe_venda = 2)";
 
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       // Shared SQL routines
       {"NomeDaEmpresa",
        "select RAZAO_SOCIAL NOME from ZELTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
@@ -337,13 +333,47 @@ TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
         QDateTime(QDate(2026, 3, 1), QTime(0, 0)), "Data_Final",
         QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59))}},
   };
+  return cases;
+}
+
+TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
+  auto c = zdb::erp::openFixture({"base", "commission", "freight"}, "ANA");
+  c->executeScript(
+      "INSERT INTO zelta.ZELTA_SESSION VALUES ('*BDE*USER NAME', 'ana', 2), "
+      "('*BDE*SERVER NAME', 'ERP', 1), ('*BDE*LANGUAGE', '1', 3), ('*BDE**BDE*X', NULL, 4), "
+      "('OTHER', 'kept', 5)");
   c->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES (1, '2026-03-10 00:00:00', 7, 'NOTA "
       "FISCAL', '5001', 'Conta contábil não informada para o CFOP 5.101')");
   QString out;
-  for (const Case& k : cases)
+  for (const Case& k : pluginStatements())
     out += run(*c, k) + "\n";
   EXPECT_GOLDEN("platform/zdb/tests/golden/statements.txt", out.toUtf8());
+}
+
+TEST(Statements, EveryStatementRunsOnTheDemoDatabase) {
+  auto c = zdb::erp::openMemory("ANA");
+  zdb::erp::fillDemo(*c, 1);
+  EXPECT_EQ(c->scalar("select count(*) from zelta_ven.pedido").toInt(), 1000);
+  for (const Case& k : pluginStatements()) {
+    const QString out = run(*c, k);
+    EXPECT_FALSE(out.contains("-- error")) << out.toStdString();
+  }
+  // The report finds rows of the demo's sales teams, with receipts.
+  zdb::Statement st = c->prepare(statementFile("q_relatorio.sql"));
+  st.bind("codigo_empresa", 1.0);
+  st.bind("codigo_representante", 0.0);
+  st.bind("data_inicial", QDate::currentDate().addMonths(-6));
+  st.bind("data_final", QDate::currentDate());
+  st.bind("filtrar_equipe", 0);
+  int rows = 0;
+  double received = 0;
+  while (st.step()) {
+    ++rows;
+    received += st.asDouble(13);
+  }
+  EXPECT_GT(rows, 10);
+  EXPECT_GT(received, 0.0);
 }
 
 }  // namespace
