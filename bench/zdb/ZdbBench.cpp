@@ -194,7 +194,26 @@ double rawRun(const Db& d, const std::string& sql, int* rows) {
   return sum;
 }
 
+QStringList plan(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  QStringList out;
+  if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK)
+    return {QString::fromUtf8(sqlite3_errmsg(db))};
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  return out;
+}
+
 void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, const char* what) {
+  // The plans, compared step by step (the adapter's text is what it prepares).
+  const QStringList pa = plan(d.conn->sqliteHandle(), d.conn->translate(adapterSql).toStdString());
+  const QStringList ph = plan(d.conn->sqliteHandle(), hand);
+  std::fprintf(stderr, "%s: plan of %d steps through the adapter, %d by hand, %s\n", what, int(pa.size()),
+               int(ph.size()), pa == ph ? "identical" : "different");
+  if (pa != ph)
+    for (int i = 0; i < std::max(pa.size(), ph.size()); ++i)
+      std::fprintf(stderr, "    %-60s | %s\n", qPrintable(pa.value(i)), qPrintable(ph.value(i)));
   int ra = 0, rr = 0;
   const double a = adapterRun(d, adapterSql, &ra), r = rawRun(d, hand, &rr);
   std::fprintf(
