@@ -58,11 +58,13 @@ struct Cell {
 static_assert(std::is_trivially_default_constructible_v<Cell>);
 
 struct Rec {
-  int64_t id = 0;  // index in the store: what a bookmark holds
   Cell* cur = nullptr;
   Cell* old = nullptr;  // the values before the pending change; nullptr when unchanged
-  TUpdateStatus status = usUnmodified;
+  uint32_t id = 0;      // index in the store: what a bookmark holds
+  uint8_t status = usUnmodified;
   bool logged = false;  // already in the change log
+
+  TUpdateStatus updateStatus() const { return TUpdateStatus(status); }
 };
 
 // The rows of an open dataset, fetched at once. Cells of a record are contiguous and never
@@ -92,7 +94,7 @@ class RecordStore {
   const QByteArray& blob(uint32_t ref) const { return blobs_[ref]; }
 
   Rec& newRec(Cell* cur) {
-    recs_.push_back(Rec{int64_t(recs_.size()), cur, nullptr, usUnmodified, false});
+    recs_.push_back(Rec{cur, nullptr, uint32_t(recs_.size()), usUnmodified, false});
     return recs_.back();
   }
   Rec& rec(int64_t id) { return recs_[size_t(id)]; }

@@ -642,7 +642,7 @@ TUpdateStatus TDataSet::UpdateStatus() const {
   const Rec* rec = Active() ? CurrentRec() : nullptr;
   if (!rec) return usUnmodified;
   if (m_state == dsInsert) return usInserted;
-  return rec->status;
+  return rec->updateStatus();
 }
 
 void TDataSet::ApplyRecord(Rec& rec) {
@@ -662,7 +662,7 @@ void TDataSet::ApplyRecord(Rec& rec) {
 
 // Writes one change now (no cached updates), with reads pointed at the record.
 void TDataSet::WriteThrough(Rec& rec, TUpdateKind kind) {
-  const TUpdateStatus saved = rec.status;
+  const uint8_t saved = rec.status;
   rec.status = kind == ukInsert ? usInserted : kind == ukDelete ? usDeleted : usModified;
   m_applying = &rec;
   Scrolled();
