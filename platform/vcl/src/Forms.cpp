@@ -37,7 +37,10 @@ void TForm::SetCaption(const QString& caption) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  resize(width, height);
+  if (m_fixedSize)
+    setFixedSize(width, height);
+  else
+    resize(width, height);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style, int borderIcons) {
@@ -59,7 +62,13 @@ void TForm::SetBorderStyle(TFormBorderStyle style, int borderIcons) {
       break;
   }
   setWindowFlags(flags);
-  if (style == bsSingle || style == bsDialog) setFixedSize(size());
+  m_fixedSize = style == bsSingle || style == bsDialog;
+  if (m_fixedSize) {
+    setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
 }
 
 void TForm::placeOnScreen() {

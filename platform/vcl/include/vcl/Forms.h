@@ -101,6 +101,7 @@ class TForm : public QWidget, public vcl::Control {
   bool m_shownOnce = false;
   bool m_releasing = false;
   bool m_destroyed = false;
+  bool m_fixedSize = false;
   TWindowState m_windowState = wsNormal;
 };
 
