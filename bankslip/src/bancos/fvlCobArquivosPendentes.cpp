@@ -1,25 +1,26 @@
-// File operations of the banks with a layout of their own (341 and 653 CNAB 400, 104 CNAB 240
-// and 400) until their writers and readers land; the batch reports them as not available.
+// File operations of the banks with a layout of their own: 341 and 653 share one CNAB 400
+// layout, 104 has a CNAB 240 and a CNAB 400 one (src/cnab).
 
 #include "bancos/fvlCobBancos.h"
+#include "cnab/CnabArquivos.h"
+#include "cnab/CnabCampos.h"
 
-#include "rtl/Exceptions.h"
+#define NV_ARQUIVOS_CNAB400(codigo)                                                         \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca* ACobranca, TStringList& Remessa) {     \
+    return bankslip::cnab::GerarRemessaCNAB400(bankslip::cnab::Lote(ACobranca), Remessa,    \
+                                               QLatin1String(Codigo), GetNomeBanco());      \
+  }                                                                                         \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno) { \
+    return bankslip::cnab::LerRetornoCNAB400(bankslip::cnab::Lote(ACobranca), Retorno,      \
+                                             QLatin1String(Codigo), GetNomeBanco());        \
+  }
+NV_ARQUIVOS_CNAB400(341)
+NV_ARQUIVOS_CNAB400(653)
 
-namespace {
-
-[[noreturn]] void Indisponivel(const char* codigo, const char* texto) {
-  throw Exception(QString::fromUtf8(texto).arg(QLatin1String(codigo)));
+bool TfvlBanco104::GerarRemessa(TfvlCobranca* ACobranca, TStringList& Remessa) {
+  return bankslip::cnab::GerarRemessaCaixa(bankslip::cnab::Lote(ACobranca), Remessa);
 }
 
-}  // namespace
-
-#define NV_ARQUIVOS_PENDENTES(codigo)                                                            \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, TStringList&) {                            \
-    Indisponivel(#codigo, "A geração de arquivo remessa para o banco %1 não está disponível");   \
-  }                                                                                              \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) {                        \
-    Indisponivel(#codigo, "O processamento de arquivo retorno do banco %1 não está disponível"); \
-  }
-NV_ARQUIVOS_PENDENTES(341)
-NV_ARQUIVOS_PENDENTES(653)
-NV_ARQUIVOS_PENDENTES(104)
+bool TfvlBanco104::LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno) {
+  return bankslip::cnab::LerRetornoCaixa(bankslip::cnab::Lote(ACobranca), Retorno);
+}

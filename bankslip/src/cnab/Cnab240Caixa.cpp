@@ -1,0 +1,528 @@
+// Bank 104 (Caixa): choice of layout, and the CNAB 240 remittance and return.
+
+#include "bancos/fvlCobBancos.h"
+#include "bankslip/Cobranca.h"
+#include "cnab/CnabArquivos.h"
+#include "cnab/CnabCampos.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+#include <memory>
+
+namespace bankslip::cnab {
+
+namespace {
+
+using O = TTipoOcorrencia;
+using D = TEspecieDocumento;
+
+const QString kCodigo = QStringLiteral("104");
+
+QString NumeroLote() {
+  return QStringLiteral("0001");
+}
+
+// "1" natural person, "2" company, `outro` for anything else.
+QString TipoInscricao(TTipoInscricao tipo, const char* outro) {
+  switch (tipo) {
+    case TTipoInscricao::tiPessoaFisica:
+      return QStringLiteral("1");
+    case TTipoInscricao::tiPessoaJuridica:
+      return QStringLiteral("2");
+    case TTipoInscricao::tiOutro:
+      break;
+  }
+  return QLatin1String(outro);
+}
+
+TTipoInscricao InscricaoRetorno(const QString& codigo) {
+  if (codigo == QLatin1String("1")) return TTipoInscricao::tiPessoaFisica;
+  if (codigo == QLatin1String("2")) return TTipoInscricao::tiPessoaJuridica;
+  return TTipoInscricao::tiOutro;
+}
+
+// The account of a title as the segments carry it, with its check digit.
+struct Conta {
+  explicit Conta(const TfvlTitulo& t) {
+    const TfvlContaBancaria& c = t.Cedente.ContaBancaria;
+    agencia = Z(c.CodigoAgencia, 5);
+    digitoAgencia = Z(c.DigitoAgencia, 1);
+    numero = Z(c.NumeroConta, 12);
+    digitoConta = Z(c.DigitoConta, 1);
+    digito = CalcularModulo11(agencia + numero, 9);
+  }
+  QString agencia, digitoAgencia, numero, digitoConta, digito;
+};
+
+QString Especie(D especie) {
+  static constexpr struct {
+    D especie;
+    const char* codigo;
+  } kEspecies[] = {
+      {D::edCheque, "01"},
+      {D::edDuplicataMercantil, "02"},
+      {D::edDuplicataMercantialIndicacao, "03"},
+      {D::edDuplicataServico, "04"},
+      {D::edDuplicataServicoIndicacao, "05"},
+      {D::edDuplicataRural, "06"},
+      {D::edLetraCambio, "07"},
+      {D::edNotaCreditoComercial, "08"},
+      {D::edNotaCreditoExportacao, "09"},
+      {D::edNotaCreditoIndustrial, "10"},
+      {D::edNotaCreditoRural, "11"},
+      {D::edNotaPromissoria, "12"},
+      {D::edNotaPromissoriaRural, "13"},
+      {D::edTriplicataMercantil, "14"},
+      {D::edTriplicataServico, "15"},
+      {D::edNotaSeguro, "16"},
+      {D::edRecibo, "17"},
+      {D::edFatura, "18"},
+      {D::edNotaDebito, "19"},
+      {D::edApoliceSeguro, "20"},
+      {D::edMensalidadeEscolar, "21"},
+      {D::edParcelaConsorcio, "22"},
+  };
+  for (const auto& e : kEspecies)
+    if (e.especie == especie) return QLatin1String(e.codigo);
+  return QStringLiteral("99");
+}
+
+QString Emissao(TEmissaoBoleto emissao) {
+  switch (emissao) {
+    case TEmissaoBoleto::ebBancoEmite:
+      return QStringLiteral("11");
+    case TEmissaoBoleto::ebClienteEmite:
+      return QStringLiteral("22");
+    case TEmissaoBoleto::ebBancoReemite:
+      return QStringLiteral("41");
+    case TEmissaoBoleto::ebBancoNaoReemite:
+      break;
+  }
+  return QStringLiteral("52");
+}
+
+O OcorrenciaRetorno(int codigo) {
+  switch (codigo) {
+    case 2:
+      return O::toRetornoRegistroConfirmado;
+    case 3:
+    case 30:
+      return O::toRetornoRegistroRecusado;
+    case 6:
+    case 17:
+      return O::toRetornoLiquidado;
+    case 9:
+      return O::toRetornoBaixado;
+    case 12:
+      return O::toRetornoRecebimentoInstrucaoConcederAbatimento;
+    case 13:
+      return O::toRetornoRecebimentoInstrucaoCancelarAbatimento;
+    case 14:
+      return O::toRetornoRecebimentoInstrucaoAlterarVencimento;
+    case 19:
+      return O::toRetornoRecebimentoInstrucaoProtestar;
+    case 20:
+      return O::toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23:
+      return O::toRetornoEncaminhadoACartorio;
+    case 24:
+      return O::toRetornoRetiradoDeCartorio;
+    case 25:
+      return O::toRetornoProtestado;
+    case 26:
+      return O::toRetornoComandoRecusado;
+    case 27:
+      return O::toRetornoRecebimentoInstrucaoAlterarDados;
+    case 28:
+      return O::toRetornoDebitoTarifas;
+    case 36:
+      return O::toRetornoRecebimentoInstrucaoConcederDesconto;
+    case 37:
+      return O::toRetornoRecebimentoInstrucaoCancelarDesconto;
+    case 43:
+      return O::toRetornoProtestoOuSustacaoEstornado;
+    case 44:
+      return O::toRetornoBaixaOuLiquidacaoEstornada;
+    case 45:
+      return O::toRetornoDadosAlterados;
+    default:
+      return O::toRetornoOutrasOcorrencias;
+  }
+}
+
+// Days of a protest or write-off instruction; a count the field cannot hold is refused
+// rather than cut to its last digits.
+QString Prazo(const TfvlTitulo& t, TDateTime data, int n, const char* qual) {
+  const int dias = Dias(t.DataVencimento, data);
+  const QString texto = QString::number(dias);
+  if (texto.size() > n)
+    throw Exception(QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo "
+                                   "%3) - Nosso número: %4 / Seu número: %5")
+                        .arg(QString::fromUtf8(qual))
+                        .arg(dias)
+                        .arg(QString(n, QLatin1Char('9')), t.NossoNumero, t.SeuNumero));
+  return Z(texto, n);
+}
+
+QString CabecalhoArquivo(const TfvlCobranca& c, const TfvlTitulo& t) {
+  const Conta conta(t);
+  const TfvlCedente& ced = t.Cedente;
+  return Registro(240)
+      .Campo(1, kCodigo)
+      .Campo(4, QLatin1StringView("0000"))
+      .Campo(8, QLatin1StringView("0"))
+      .Repetir(9, 9, ' ')
+      .Campo(18, TipoInscricao(ced.TipoInscricao, "3"))
+      .Campo(19, Z(ced.NumeroCPFCGC, 14))
+      .Campo(33, Z(ced.CodigoCedente, 16))
+      .Repetir(49, 4, ' ')
+      .Campo(53, conta.agencia)
+      .Campo(58, conta.digitoAgencia)
+      .Campo(59, conta.numero)
+      .Campo(71, conta.digitoConta)
+      .Campo(72, conta.digito)
+      .Campo(73, E(ced.Nome, 30))
+      .Campo(103, E(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30))
+      .Repetir(133, 10, ' ')
+      .Campo(143, QLatin1StringView("1"))
+      .Campo(144, DDMMAAAA(c.DataArquivo))
+      .Campo(152, HHMMSS(c.DataArquivo))
+      .Campo(158, Z(QString::number(c.NumeroArquivo), 6))
+      .Campo(164, QLatin1StringView("030"))
+      .Repetir(167, 5, '0')
+      .Repetir(172, 20, ' ')
+      .Campo(192,
+             E(c.TipoMovimento == TTipoMovimento::tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
+                                                                 : QString(),
+               20))
+      .Repetir(212, 29, ' ')
+      .Texto();
+}
+
+QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
+  const Conta conta(t);
+  const TfvlCedente& ced = t.Cedente;
+  return Registro(240)
+      .Campo(1, kCodigo)
+      .Campo(4, NumeroLote())
+      .Campo(8, QLatin1StringView("1"))
+      .Campo(9, QLatin1StringView("R"))
+      .Campo(10, QLatin1StringView("01"))
+      .Campo(12, QLatin1StringView("00"))
+      .Campo(14, QLatin1StringView("020"))
+      .Repetir(17, 1, ' ')
+      .Campo(18, TipoInscricao(ced.TipoInscricao, "3"))
+      .Campo(19, Z(ced.NumeroCPFCGC, 15))
+      .Campo(34, Z(ced.CodigoCedente, 16))
+      .Repetir(50, 4, ' ')
+      .Campo(54, conta.agencia)
+      .Campo(59, conta.digitoAgencia)
+      .Campo(60, conta.numero)
+      .Campo(72, conta.digitoConta)
+      .Campo(73, conta.digito)
+      .Campo(74, E(ced.Nome, 30))
+      .Repetir(104, 80, ' ')
+      .Campo(184, Z(QString::number(c.NumeroArquivo), 8))
+      .Campo(192, DDMMAAAA(c.DataArquivo))
+      .Repetir(200, 41, ' ')
+      .Texto();
+}
+
+QString SegmentoP(const TfvlTitulo& t, int i, const QString& movimento) {
+  const Conta conta(t);
+  const bool juros = t.ValorMoraJuros > Currency();
+  const bool desconto = t.ValorDesconto > Currency();
+  const bool protesto = t.DataProtesto > t.DataVencimento;
+  const bool baixa = t.DataBaixa > t.DataVencimento;
+  return Registro(240)
+      .Campo(1, kCodigo)
+      .Campo(4, NumeroLote())
+      .Campo(8, QLatin1StringView("3"))
+      .Campo(9, Z(QString::number(2 * i + 1), 5))
+      .Campo(14, QLatin1StringView("P"))
+      .Repetir(15, 1, ' ')
+      .Campo(16, movimento)
+      .Campo(18, conta.agencia)
+      .Campo(23, conta.digitoAgencia)
+      .Campo(24, conta.numero)
+      .Campo(36, conta.digitoConta)
+      .Campo(37, conta.digito)
+      .Repetir(38, 9, ' ')
+      .Campo(47, Z(t.NossoNumero, 11))
+      .Campo(58, QLatin1StringView("111"))
+      .Campo(61, Emissao(t.EmissaoBoleto))
+      .Campo(63, Z(t.SeuNumero, 11))
+      .Repetir(74, 4, ' ')
+      .Campo(78, DDMMAAAA(t.DataVencimento))
+      .Campo(86, Centavos(t.ValorDocumento, 15))
+      .Repetir(101, 5, '0')
+      .Repetir(106, 1, ' ')
+      .Campo(107, Especie(t.EspecieDocumento))
+      .Campo(109, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
+      .Campo(110, DDMMAAAA(t.DataDocumento))
+      .Campo(118, QLatin1StringView(juros ? "1" : "4"))
+      .Campo(119, DDMMAAAA(juros ? t.DataMoraJuros : TDateTime()))
+      .Campo(127, Centavos(juros ? t.ValorMoraJuros : Currency(), 15))
+      .Campo(142, QLatin1StringView(desconto ? "1" : "0"))
+      .Campo(143, DDMMAAAA(desconto ? t.DataDesconto : TDateTime()))
+      .Campo(151, Centavos(desconto ? t.ValorDesconto : Currency(), 15))
+      .Campo(166, Centavos(t.ValorIOF, 15))
+      .Campo(181, Centavos(t.ValorAbatimento, 15))
+      .Campo(196, E(t.SeuNumero, 25))
+      .Campo(221, QLatin1StringView(protesto ? "1" : "3"))
+      .Campo(222, protesto ? Prazo(t, t.DataProtesto, 2, "protesto") : QStringLiteral("00"))
+      .Campo(224, QLatin1StringView(baixa ? "1" : "2"))
+      .Campo(225, baixa ? Prazo(t, t.DataBaixa, 3, "baixa") : QStringLiteral("000"))
+      .Campo(228, QLatin1StringView("09"))
+      .Repetir(230, 11, ' ')
+      .Texto();
+}
+
+QString SegmentoQ(const TfvlTitulo& t, int i, const QString& movimento) {
+  const TfvlPessoa& sacado = t.Sacado;
+  const TfvlEndereco& e = sacado.Endereco;
+  return Registro(240)
+      .Campo(1, kCodigo)
+      .Campo(4, NumeroLote())
+      .Campo(8, QLatin1StringView("3"))
+      .Campo(9, Z(QString::number(2 * i + 2), 5))
+      .Campo(14, QLatin1StringView("Q"))
+      .Repetir(15, 1, ' ')
+      .Campo(16, movimento)
+      .Campo(18, TipoInscricao(sacado.TipoInscricao, "9"))
+      .Campo(19, Z(sacado.NumeroCPFCGC, 15))
+      .Campo(34, E(sacado.Nome, 40))
+      .Campo(74, E(EnderecoSacado(t), 40))
+      .Campo(114, E(e.Bairro, 15))
+      .Campo(129, EZ(e.CEP, 8))
+      .Campo(137, E(e.Cidade, 15))
+      .Campo(152, BD(e.Estado, 2))
+      .Campo(154, QLatin1StringView("0"))
+      .Repetir(155, 15, '0')
+      .Repetir(170, 71, ' ')
+      .Texto();
+}
+
+void NaoPertence(const TfvlTitulo& t) {
+  throw Exception(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
+                      .arg(t.NossoNumero, kCodigo, TfvlBanco104::GetNomeBanco()));
+}
+
+[[noreturn]] void OutroBanco() {
+  throw Exception(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2")
+                      .arg(kCodigo, TfvlBanco104::GetNomeBanco()));
+}
+
+// The beneficiary of the file header, which every title of the return carries.
+struct CedenteRetorno {
+  explicit CedenteRetorno(const QString& h)
+      : tipo(InscricaoRetorno(Trecho(h, 18, 1))),
+        inscricao(Trecho(h, 19, 14)),
+        codigo(Trecho(h, 33, 16)),
+        agencia(Trecho(h, 53, 5)),
+        digitoAgencia(Trecho(h, 58, 1)),
+        conta(Trecho(h, 59, 12)),
+        digitoConta(Trecho(h, 71, 1)),
+        nome(Trim(Trecho(h, 73, 30))) {}
+
+  void Preencher(TfvlTitulo& t) const {
+    TfvlCedente& ced = t.Cedente;
+    ced.TipoInscricao = tipo;
+    ced.NumeroCPFCGC = inscricao;
+    ced.CodigoCedente = codigo;
+    ced.ContaBancaria.Banco.SetCodigo(kCodigo);
+    ced.ContaBancaria.CodigoAgencia = agencia;
+    ced.ContaBancaria.DigitoAgencia = digitoAgencia;
+    ced.ContaBancaria.NumeroConta = conta;
+    ced.ContaBancaria.DigitoConta = digitoConta;
+    ced.Nome = nome;
+  }
+
+  TTipoInscricao tipo;
+  QString inscricao, codigo, agencia, digitoAgencia, conta, digitoConta, nome;
+};
+
+bool Segmento(const QString& linha, char segmento) {
+  return linha.size() >= 14 && linha[13] == QLatin1Char(segmento);
+}
+
+void LerSegmentoT(const QString& l, TfvlTitulo& t) {
+  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(l, 16, 2)));
+  t.NossoNumero = Trecho(l, 47, 10);
+  t.SeuNumero = Trecho(l, 59, 11);
+  t.DataVencimento = LerDDMMAAAA(l, 74);
+  t.ValorDocumento = LerValor(l, 82, 15);
+  t.Sacado.TipoInscricao = InscricaoRetorno(Trecho(l, 133, 1));
+  t.Sacado.NumeroCPFCGC = Trecho(l, 134, 15);
+  t.Sacado.Nome = Trim(Trecho(l, 149, 40));
+  t.ValorDespesaCobranca = LerValor(l, 199, 15);
+  t.MotivoRejeicaoComando = Trecho(l, 214, 10);
+}
+
+void LerSegmentoU(const QString& l, TfvlTitulo& t) {
+  t.ValorMoraJuros = LerValor(l, 18, 15);
+  t.ValorDesconto = LerValor(l, 33, 15);
+  t.ValorAbatimento = LerValor(l, 48, 15);
+  t.ValorIOF = LerValor(l, 63, 15);
+  t.ValorOutrasDespesas = LerValor(l, 108, 15);
+  t.ValorOutrosCreditos = LerValor(l, 123, 15);
+  t.DataCredito = LerDDMMAAAA(l, 146);
+}
+
+}  // namespace
+
+QString MovimentoCaixa(const TfvlTitulo& t) {
+  switch (t.TipoOcorrencia) {
+    case O::toRemessaRegistrar:
+      return QStringLiteral("01");
+    case O::toRemessaBaixar:
+      return QStringLiteral("02");
+    case O::toRemessaConcederAbatimento:
+      return QStringLiteral("04");
+    case O::toRemessaCancelarAbatimento:
+      return QStringLiteral("05");
+    case O::toRemessaAlterarVencimento:
+      return QStringLiteral("06");
+    case O::toRemessaConcederDesconto:
+      return QStringLiteral("07");
+    case O::toRemessaCancelarDesconto:
+      return QStringLiteral("08");
+    case O::toRemessaProtestar:
+      return QStringLiteral("09");
+    case O::toRemessaCancelarInstrucaoProtesto:
+      return QStringLiteral("10");
+    case O::toRemessaDispensarJuros:
+    case O::toRemessaAlterarNomeEnderecoSacado:
+      return QStringLiteral("31");
+    default:
+      OcorrenciaInvalida(t);
+  }
+}
+
+bool GerarRemessaCaixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
+  switch (ACobranca.LayoutArquivo) {
+    case TLayoutArquivo::laCNAB240:
+      return GerarRemessaCNAB240Caixa(ACobranca, Remessa);
+    case TLayoutArquivo::laCNAB400:
+      return GerarRemessaCNAB400Caixa(ACobranca, Remessa);
+    case TLayoutArquivo::laOutro:
+      break;
+  }
+  return false;
+}
+
+bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
+  ACobranca.Titulos().Clear();
+  if (Retorno.Count() == 0)
+    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+  const qsizetype tamanho = Retorno[0].size();
+  if (tamanho == 240) {
+    ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
+    LerRetornoCNAB240Caixa(ACobranca, Retorno);
+  } else if (tamanho == 400) {
+    ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
+    LerRetornoCNAB400Caixa(ACobranca, Retorno);
+  } else {
+    ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+    throw Exception(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+  }
+  return true;
+}
+
+bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
+  Remessa.Clear();
+  const TfvlTituloList& titulos = ACobranca.Titulos();
+  if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
+  const TfvlTitulo& primeiro = titulos[0];
+  if (CodigoBanco(primeiro) != kCodigo) NaoPertence(primeiro);
+  Remessa.Add(CabecalhoArquivo(ACobranca, primeiro));
+  Remessa.Add(CabecalhoLote(ACobranca, primeiro));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TfvlTitulo& t = titulos[i];
+    if (CodigoBanco(t) != kCodigo) NaoPertence(t);
+    const QString movimento = MovimentoCaixa(t);
+    Remessa.Add(SegmentoP(t, i, movimento));
+    Remessa.Add(SegmentoQ(t, i, movimento));
+  }
+  const int n = titulos.Count();
+  Remessa.Add(Registro(240)
+                  .Campo(1, kCodigo)
+                  .Campo(4, NumeroLote())
+                  .Campo(8, QLatin1StringView("5"))
+                  .Repetir(9, 9, ' ')
+                  .Campo(18, Z(QString::number(2 * n + 2), 6))
+                  .Repetir(24, 6, '0')
+                  .Repetir(30, 17, '0')
+                  .Repetir(47, 23, ' ')
+                  .Repetir(70, 6, '0')
+                  .Repetir(76, 17, '0')
+                  .Repetir(93, 148, ' ')
+                  .Texto());
+  Remessa.Add(Registro(240)
+                  .Campo(1, kCodigo)
+                  .Campo(4, QLatin1StringView("9999"))
+                  .Campo(8, QLatin1StringView("9"))
+                  .Repetir(9, 9, ' ')
+                  .Campo(18, QLatin1StringView("000001"))
+                  .Campo(24, Z(QString::number(2 * n + 4), 6))
+                  .Repetir(30, 211, ' ')
+                  .Texto());
+  return true;
+}
+
+bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
+  TfvlTituloList& titulos = ACobranca.Titulos();
+  titulos.Clear();
+  if (Retorno.Count() == 0)
+    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+  const QString& cabecalho = Retorno[0];
+  if (cabecalho.size() != 240) {
+    ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+    throw Exception(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
+                        .arg(cabecalho.size()));
+  }
+  ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
+  if (Trecho(cabecalho, 143, 1) != QLatin1String("2"))
+    throw Exception(ACobranca.NomeArquivo +
+                    QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+  if (Trecho(cabecalho, 1, 3) != kCodigo) OutroBanco();
+  if (Trecho(cabecalho, 8, 1) != QLatin1String("0"))
+    throw Exception(
+        QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "
+                       "de cobrança com layout CNAB240"));
+  const QString lote = Retorno.Count() > 1 ? Retorno[1] : QString();
+  if (Trecho(lote, 9, 3) != QLatin1String("T01"))
+    throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
+  ACobranca.NumeroArquivo = LerInteiro(Trecho(lote, 184, 8));
+  ACobranca.DataArquivo = LerDDMMAAAA(lote, 192);
+
+  const CedenteRetorno cedente(cabecalho);
+  const int fim = Retorno.Count() - 2;
+  int i = 2;
+  while (i < fim) {
+    // Each T/U pair is a title of its own; a line that is neither is passed over.
+    auto t = std::make_unique<TfvlTitulo>();
+    cedente.Preencher(*t);
+    bool lido = false;
+    if (Segmento(Retorno[i], 'T')) {
+      ExigirTamanho(Retorno[i], i, 240);
+      LerSegmentoT(Retorno[i], *t);
+      lido = true;
+      ++i;
+    }
+    if (i < fim && Segmento(Retorno[i], 'U')) {
+      ExigirTamanho(Retorno[i], i, 240);
+      LerSegmentoU(Retorno[i], *t);
+      lido = true;
+      ++i;
+    }
+    if (!lido) {
+      ++i;
+      continue;
+    }
+    titulos.Insert(titulos.Count(), std::move(t));
+  }
+  return true;
+}
+
+}  // namespace bankslip::cnab

@@ -1,0 +1,295 @@
+// CNAB 400 remittance and return of banks 341 and 653: one layout, the bank's code and name as
+// parameters.
+
+#include "bankslip/Cobranca.h"
+#include "cnab/CnabArquivos.h"
+#include "cnab/CnabCampos.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+#include <memory>
+
+namespace bankslip::cnab {
+
+namespace {
+
+using O = TTipoOcorrencia;
+using D = TEspecieDocumento;
+
+QString Movimento(const TfvlTitulo& t) {
+  switch (t.TipoOcorrencia) {
+    case O::toRemessaRegistrar:
+      return QStringLiteral("01");
+    case O::toRemessaBaixar:
+      return QStringLiteral("02");
+    case O::toRemessaConcederAbatimento:
+      return QStringLiteral("04");
+    case O::toRemessaCancelarAbatimento:
+      return QStringLiteral("05");
+    case O::toRemessaAlterarVencimento:
+      return QStringLiteral("06");
+    case O::toRemessaAlterarNumeroControle:
+      return QStringLiteral("08");
+    case O::toRemessaProtestar:
+      return QStringLiteral("09");
+    case O::toRemessaCancelarInstrucaoProtesto:
+      return QStringLiteral("18");
+    case O::toRemessaDispensarJuros:
+      return QStringLiteral("47");
+    default:
+      OcorrenciaInvalida(t);
+  }
+}
+
+QString Especie(D especie) {
+  switch (especie) {
+    case D::edDuplicataMercantil:
+    case D::edDuplicataMercantialIndicacao:
+      return QStringLiteral("01");
+    case D::edNotaPromissoria:
+    case D::edNotaPromissoriaRural:
+      return QStringLiteral("02");
+    case D::edNotaSeguro:
+      return QStringLiteral("03");
+    case D::edMensalidadeEscolar:
+      return QStringLiteral("04");
+    case D::edRecibo:
+      return QStringLiteral("05");
+    case D::edContrato:
+      return QStringLiteral("06");
+    case D::edCosseguros:
+      return QStringLiteral("07");
+    case D::edDuplicataServico:
+    case D::edDuplicataServicoIndicacao:
+      return QStringLiteral("08");
+    case D::edLetraCambio:
+      return QStringLiteral("09");
+    case D::edNotaDebito:
+      return QStringLiteral("13");
+    default:
+      return QStringLiteral("99");
+  }
+}
+
+D EspecieRetorno(const QString& codigo) {
+  if (Trim(codigo).isEmpty()) return D::edOutros;
+  switch (LerInteiro(codigo)) {
+    case 1:
+      return D::edDuplicataMercantil;
+    case 2:
+      return D::edNotaPromissoria;
+    case 3:
+      return D::edNotaSeguro;
+    case 4:
+      return D::edMensalidadeEscolar;
+    case 5:
+      return D::edRecibo;
+    case 6:
+      return D::edContrato;
+    case 7:
+      return D::edCosseguros;
+    case 8:
+      return D::edDuplicataServico;
+    case 9:
+      return D::edLetraCambio;
+    case 13:
+      return D::edNotaDebito;
+    default:
+      return D::edOutros;
+  }
+}
+
+O OcorrenciaRetorno(int codigo) {
+  switch (codigo) {
+    case 2:
+      return O::toRetornoRegistroConfirmado;
+    case 3:
+      return O::toRetornoRegistroRecusado;
+    case 6:
+    case 8:
+      return O::toRetornoLiquidado;
+    case 9:
+      return O::toRetornoBaixado;
+    case 11:
+      return O::toRetornoTituloEmSer;
+    case 12:
+      return O::toRetornoAbatimentoConcedido;
+    case 13:
+      return O::toRetornoAbatimentoCancelado;
+    case 14:
+      return O::toRetornoVencimentoAlterado;
+    case 16:
+    case 17:
+      return O::toRetornoComandoRecusado;
+    case 19:
+      return O::toRetornoRecebimentoInstrucaoProtestar;
+    case 20:
+      return O::toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23:
+      return O::toRetornoEncaminhadoACartorio;
+    case 32:
+      return O::toRetornoProtestado;
+    case 34:
+    case 45:
+      return O::toRetornoDespesasProtesto;
+    case 35:
+    case 46:
+      return O::toRetornoDespesasSustacaoProtesto;
+    default:
+      break;
+  }
+  if ((codigo >= 26 && codigo <= 30) || codigo == 33 || (codigo >= 36 && codigo <= 44) ||
+      codigo == 48 || (codigo >= 51 && codigo <= 56))
+    return O::toRetornoDebitoTarifas;
+  return O::toRetornoOutrasOcorrencias;
+}
+
+TTipoInscricao Inscricao(const QString& codigo) {
+  if (codigo == QLatin1String("01")) return TTipoInscricao::tiPessoaFisica;
+  if (codigo == QLatin1String("02")) return TTipoInscricao::tiPessoaJuridica;
+  return TTipoInscricao::tiOutro;
+}
+
+QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
+  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  return Registro(400)
+      .Campo(1, QLatin1StringView("01REMESSA01"))
+      .Campo(12, E(QStringLiteral("COBRANCA"), 15))
+      .Campo(27, Z(conta.CodigoAgencia, 4))
+      .Campo(31, QLatin1StringView("00"))
+      .Campo(33, Z(conta.NumeroConta, 5))
+      .Campo(38, E(conta.DigitoConta, 1))
+      .Repetir(39, 8, ' ')
+      .Campo(47, E(t.Cedente.Nome, 30))
+      .Campo(77, Z(conta.Banco.Codigo(), 3))
+      .Campo(80, E(conta.Banco.Nome(), 15))
+      .Campo(95, DDMMAA(c.DataArquivo))
+      .Repetir(101, 294, ' ')
+      .Campo(395, QLatin1StringView("000001"))
+      .Texto();
+}
+
+QString Detalhe(const TfvlTitulo& t, int i) {
+  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  const TfvlPessoa& sacado = t.Sacado;
+  const TfvlEndereco& e = sacado.Endereco;
+  return Registro(400)
+      .Campo(1, QLatin1StringView("1"))
+      .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
+      .Campo(4, Z(t.Cedente.NumeroCPFCGC, 14))
+      .Campo(18, Z(conta.CodigoAgencia, 4))
+      .Campo(22, QLatin1StringView("00"))
+      .Campo(24, Z(conta.NumeroConta, 5))
+      .Campo(29, E(conta.DigitoConta, 1))
+      .Repetir(30, 8, ' ')
+      .Campo(38, E(t.SeuNumero, 25))
+      .Campo(63, Z(t.NossoNumero, 8))
+      .Repetir(71, 13, '0')
+      .Campo(84, Z(t.Carteira, 3))
+      .Repetir(87, 21, ' ')
+      .Campo(108, QLatin1StringView("I"))
+      .Campo(109, Movimento(t))
+      .Campo(111, E(t.NumeroDocumento, 10))
+      .Campo(121, DDMMAA(t.DataVencimento))
+      .Campo(127, Centavos(t.ValorDocumento, 13))
+      .Campo(140, Z(conta.Banco.Codigo(), 3))
+      .Repetir(143, 5, '0')
+      .Campo(148, Especie(t.EspecieDocumento))
+      .Campo(150, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
+      .Campo(151, DDMMAA(t.DataDocumento))
+      .Repetir(157, 4, ' ')
+      .Campo(161, Centavos(t.ValorMoraJuros, 13))
+      .Campo(174, DDMMAA(t.DataDesconto))
+      .Campo(180, Centavos(t.ValorDesconto, 13))
+      .Campo(193, Centavos(t.ValorIOF, 13))
+      .Campo(206, Centavos(t.ValorAbatimento, 13))
+      .Campo(219, CodigoInscricao(sacado.TipoInscricao))
+      .Campo(221, Z(sacado.NumeroCPFCGC, 14))
+      .Campo(235, E(sacado.Nome, 30))
+      .Repetir(265, 10, ' ')
+      .Campo(275, E(EnderecoSacado(t), 40))
+      .Campo(315, E(e.Bairro, 12))
+      .Campo(327, EZ(e.CEP, 8))
+      .Campo(335, E(e.Cidade, 15))
+      .Campo(350, BD(e.Estado, 2))
+      .Repetir(352, 43, ' ')
+      .Campo(395, Z(QString::number(i + 2), 6))
+      .Texto();
+}
+
+}  // namespace
+
+bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
+                         const QString& nome) {
+  Remessa.Clear();
+  const TfvlTituloList& titulos = ACobranca.Titulos();
+  if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
+  Remessa.Add(Cabecalho(ACobranca, titulos[0]));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TfvlTitulo& t = titulos[i];
+    if (CodigoBanco(t) != codigo)
+      throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
+    Remessa.Add(Detalhe(t, i));
+  }
+  Remessa.Add(Registro(400)
+                  .Campo(1, QLatin1StringView("9"))
+                  .Repetir(2, 393, ' ')
+                  .Campo(395, Z(QString::number(titulos.Count() + 2), 6))
+                  .Texto());
+  return true;
+}
+
+bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
+                       const QString& nome) {
+  TfvlTituloList& titulos = ACobranca.Titulos();
+  titulos.Clear();
+  if (Retorno.Count() == 0)
+    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+  const QString& cabecalho = Retorno[0];
+  if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+    throw Exception(ACobranca.NomeArquivo +
+                    QStringLiteral(" não é um arquivo de retorno de cobrança"));
+  if (Trecho(cabecalho, 77, 3) != codigo)
+    throw Exception(
+        QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
+  const QString cedente = Trim(Trecho(cabecalho, 47, 30));
+  ACobranca.DataArquivo = LerDDMMAA(cabecalho, 95);
+  ACobranca.NumeroArquivo = LerInteiro(Trecho(cabecalho, 109, 5));
+
+  for (int i = 1; i < Retorno.Count() - 1; ++i) {
+    const QString& linha = Retorno[i];
+    if (!linha.startsWith(QLatin1Char('1'))) continue;
+    ExigirTamanho(linha, i, 400);
+    auto t = std::make_unique<TfvlTitulo>();
+    TfvlCedente& ced = t->Cedente;
+    TfvlContaBancaria& conta = ced.ContaBancaria;
+    ced.TipoInscricao = Inscricao(Trecho(linha, 2, 2));
+    ced.NumeroCPFCGC = Trecho(linha, 4, 14);
+    conta.Banco.SetCodigo(codigo);
+    ced.Nome = cedente;
+    conta.CodigoAgencia = Trecho(linha, 18, 4);
+    conta.NumeroConta = Trecho(linha, 24, 5);
+    ced.CodigoCedente = conta.NumeroConta;
+    conta.DigitoConta = Trecho(linha, 29, 1);
+    ced.DigitoCodigoCedente = conta.DigitoConta;
+    t->SeuNumero = Trecho(linha, 38, 25);
+    t->NossoNumero = Trecho(linha, 63, 8);
+    t->Carteira = Trecho(linha, 83, 3);
+    t->TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
+    t->ValorDocumento = LerValor(linha, 153, 13);
+    t->EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
+    t->ValorDespesaCobranca = LerValor(linha, 176, 13);
+    t->ValorIOF = LerValor(linha, 215, 13);
+    t->ValorAbatimento = LerValor(linha, 228, 13);
+    t->ValorDesconto = LerValor(linha, 241, 13);
+    t->ValorMoraJuros = LerValor(linha, 267, 13);
+    t->ValorOutrosCreditos = LerValor(linha, 280, 13);
+    t->DataCredito = LerDDMMAA(linha, 296);
+    t->Sacado.TipoInscricao = TTipoInscricao::tiOutro;
+    t->Sacado.Nome = Trecho(linha, 325, 30);
+    titulos.Insert(titulos.Count(), std::move(t));
+  }
+  return true;
+}
+
+}  // namespace bankslip::cnab

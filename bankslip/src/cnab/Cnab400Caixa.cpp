@@ -1,0 +1,223 @@
+// Bank 104 (Caixa): CNAB 400 remittance and return.
+
+#include "bancos/fvlCobBancos.h"
+#include "bankslip/Cobranca.h"
+#include "cnab/CnabArquivos.h"
+#include "cnab/CnabCampos.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+#include <memory>
+
+namespace bankslip::cnab {
+
+namespace {
+
+using O = TTipoOcorrencia;
+
+const QString kCodigo = QStringLiteral("104");
+
+O OcorrenciaRetorno(int codigo) {
+  switch (codigo) {
+    case 1:
+      return O::toRetornoRegistroConfirmado;
+    case 2:
+    case 23:
+    case 24:
+      return O::toRetornoBaixado;
+    case 3:
+      return O::toRetornoAbatimentoConcedido;
+    case 4:
+      return O::toRetornoAbatimentoCancelado;
+    case 5:
+      return O::toRetornoVencimentoAlterado;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 30:
+      return O::toRetornoDadosAlterados;
+    case 20:
+      return O::toRetornoTituloEmSer;
+    case 21:
+    case 22:
+      return O::toRetornoLiquidado;
+    case 25:
+      return O::toRetornoProtestado;
+    case 26:
+      return O::toRetornoEncaminhadoACartorio;
+    case 27:
+      return O::toRetornoProtestoSustado;
+    case 28:
+    case 29:
+      return O::toRetornoProtestoOuSustacaoEstornado;
+    case 31:
+    case 32:
+      return O::toRetornoDebitoTarifas;
+    case 33:
+      return O::toRetornoBaixaOuLiquidacaoEstornada;
+    case 99:
+      return O::toRetornoRegistroRecusado;
+    default:
+      return O::toRetornoOutrasOcorrencias;
+  }
+}
+
+TTipoInscricao Inscricao(const QString& codigo) {
+  if (codigo == QLatin1String("01")) return TTipoInscricao::tiPessoaFisica;
+  if (codigo == QLatin1String("02")) return TTipoInscricao::tiPessoaJuridica;
+  return TTipoInscricao::tiOutro;
+}
+
+QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
+  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  return Registro(400)
+      .Campo(1, QLatin1StringView("01REMESSA01"))
+      .Campo(12, E(QStringLiteral("COBRANCA"), 15))
+      .Campo(27, Z(conta.CodigoAgencia, 4))
+      .Campo(31, Z(conta.NumeroConta, 11))
+      .Campo(42, E(conta.DigitoConta, 1))
+      .Repetir(43, 4, ' ')
+      .Campo(47, E(t.Cedente.Nome, 30))
+      .Campo(77, Z(conta.Banco.Codigo(), 3))
+      .Campo(80, E(QStringLiteral("C ECON FEDERAL"), 15))
+      .Campo(95, DDMMAA(c.DataArquivo))
+      .Repetir(101, 289, ' ')
+      .Campo(390, Z(QString::number(c.NumeroArquivo), 5))
+      .Campo(395, QLatin1StringView("000001"))
+      .Texto();
+}
+
+QString Detalhe(const TfvlTitulo& t, int i) {
+  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  const TfvlPessoa& sacado = t.Sacado;
+  const TfvlEndereco& e = sacado.Endereco;
+  return Registro(400)
+      .Campo(1, QLatin1StringView("1"))
+      .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
+      .Campo(4, Z(t.Cedente.NumeroCPFCGC, 14))
+      .Campo(18, Z(conta.CodigoAgencia, 4))
+      .Campo(22, Z(conta.NumeroConta, 11))
+      .Campo(33, E(conta.DigitoConta, 1))
+      .Repetir(34, 2, ' ')
+      .Campo(36, QLatin1StringView("00"))
+      .Campo(38, E(t.SeuNumero, 25))
+      .Campo(63, Z(t.NossoNumero, 10))
+      .Campo(73, Z(t.DigitoNossoNumero(), 1))
+      .Repetir(74, 3, ' ')
+      .Campo(77, E(t.Instrucoes.Text(), 30))
+      .Campo(107, Z(t.Carteira, 2))
+      .Campo(109, MovimentoCaixa(t))
+      .Campo(111, E(t.SeuNumero, 10))
+      .Campo(121, DDMMAA(t.DataVencimento))
+      .Campo(127, Centavos(t.ValorDocumento, 13))
+      .Campo(140, Z(conta.Banco.Codigo(), 3))
+      .Repetir(143, 5, '0')
+      .Campo(148, QLatin1StringView("09"))
+      .Campo(150, QLatin1StringView("N"))
+      .Campo(151, DDMMAA(t.DataDocumento))
+      .Repetir(157, 4, ' ')
+      .Repetir(161, 13, '0')
+      .Repetir(174, 6, '0')
+      .Repetir(180, 13, '0')
+      .Repetir(193, 13, '0')
+      .Repetir(206, 13, '0')
+      .Campo(219, CodigoInscricao(sacado.TipoInscricao))
+      .Campo(221, Z(sacado.NumeroCPFCGC, 14))
+      .Campo(235, E(sacado.Nome, 40))
+      .Campo(275, E(EnderecoSacado(t), 40))
+      .Campo(315, E(e.Bairro, 12))
+      .Campo(327, EZ(e.CEP, 8))
+      .Campo(335, E(e.Cidade, 15))
+      .Campo(350, BD(e.Estado, 2))
+      .Repetir(352, 6, '0')
+      .Repetir(358, 10, '0')
+      .Repetir(368, 22, ' ')
+      .Campo(390, QLatin1StringView("00"))
+      .Campo(392, QLatin1StringView("00"))
+      .Campo(394, QLatin1StringView("1"))
+      .Campo(395, Z(QString::number(i + 2), 6))
+      .Texto();
+}
+
+}  // namespace
+
+bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
+  Remessa.Clear();
+  const TfvlTituloList& titulos = ACobranca.Titulos();
+  if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
+  Remessa.Add(Cabecalho(ACobranca, titulos[0]));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TfvlTitulo& t = titulos[i];
+    if (CodigoBanco(t) != kCodigo)
+      throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2")
+                          .arg(kCodigo, TfvlBanco104::GetNomeBanco()));
+    Remessa.Add(Detalhe(t, i));
+  }
+  Remessa.Add(Registro(400)
+                  .Campo(1, QLatin1StringView("9"))
+                  .Repetir(2, 393, ' ')
+                  .Campo(395, Z(QString::number(titulos.Count() + 2), 6))
+                  .Texto());
+  return true;
+}
+
+bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
+  TfvlTituloList& titulos = ACobranca.Titulos();
+  titulos.Clear();
+  if (Retorno.Count() == 0)
+    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+  const QString& cabecalho = Retorno[0];
+  if (cabecalho.size() != 400) {
+    ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
+    throw Exception(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes")
+                        .arg(cabecalho.size()));
+  }
+  ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
+  if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+    throw Exception(ACobranca.NomeArquivo +
+                    QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+  if (Trecho(cabecalho, 77, 3) != kCodigo)
+    throw Exception(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2")
+                        .arg(kCodigo, TfvlBanco104::GetNomeBanco()));
+  const QString cedente = Trim(Trecho(cabecalho, 47, 30));
+  ACobranca.DataArquivo = LerDDMMAA(cabecalho, 95);
+  ACobranca.NumeroArquivo = LerInteiro(Trecho(cabecalho, 390, 5));
+
+  for (int i = 1; i < Retorno.Count() - 1; ++i) {
+    const QString& linha = Retorno[i];
+    if (!linha.startsWith(QLatin1Char('1'))) continue;
+    ExigirTamanho(linha, i, 400);
+    auto t = std::make_unique<TfvlTitulo>();
+    TfvlCedente& ced = t->Cedente;
+    TfvlContaBancaria& conta = ced.ContaBancaria;
+    ced.TipoInscricao = Inscricao(Trecho(linha, 2, 2));
+    ced.NumeroCPFCGC = Trecho(linha, 4, 14);
+    conta.Banco.SetCodigo(kCodigo);
+    ced.Nome = cedente;
+    conta.CodigoAgencia = Trecho(linha, 18, 4);
+    conta.NumeroConta = Trecho(linha, 22, 11);
+    conta.DigitoConta = Trecho(linha, 33, 1);
+    t->SeuNumero = Trecho(linha, 38, 25);
+    t->NossoNumero = Trecho(linha, 63, 10);
+    t->MotivoRejeicaoComando = Trecho(linha, 80, 3);
+    t->TipoOcorrencia = OcorrenciaRetorno(LerInteiro(t->MotivoRejeicaoComando));
+    t->Carteira = Trecho(linha, 107, 2);
+    t->ValorDocumento = LerValor(linha, 153, 13);
+    t->ValorDespesaCobranca = LerValor(linha, 176, 13);
+    t->ValorIOF = LerValor(linha, 215, 13);
+    t->ValorAbatimento = LerValor(linha, 228, 13);
+    t->ValorDesconto = LerValor(linha, 241, 13);
+    t->ValorMoraJuros = LerValor(linha, 267, 13);
+    t->ValorOutrosCreditos = LerValor(linha, 280, 13);
+    t->DataCredito = LerDDMMAA(linha, 294);
+    t->Sacado.Nome = Trecho(linha, 325, 30);
+    titulos.Insert(titulos.Count(), std::move(t));
+  }
+  return true;
+}
+
+}  // namespace bankslip::cnab

@@ -1,0 +1,193 @@
+#include "cnab/CnabCampos.h"
+
+#include "bankslip/Cobranca.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+namespace bankslip::cnab {
+
+namespace {
+
+void Digitos(QChar* destino, int64_t valor, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    destino[i] = QChar(char16_t(u'0' + valor % 10));
+    valor /= 10;
+  }
+}
+
+bool SoDigitos(const QString& texto) {
+  for (const QChar c : texto)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+QString Data(TDateTime data, bool anoCompleto) {
+  const int n = anoCompleto ? 8 : 6;
+  QString texto(n, QLatin1Char('0'));
+  if (data.IsZero()) return texto;
+  int ano = 0, mes = 0, dia = 0;
+  DecodeDate(data, ano, mes, dia);
+  Digitos(texto.data(), dia, 2);
+  Digitos(texto.data() + 2, mes, 2);
+  Digitos(texto.data() + 4, anoCompleto ? ano : ano % 100, n - 4);
+  return texto;
+}
+
+[[noreturn]] void NaoNumerico(const QString& texto) {
+  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+}
+
+}  // namespace
+
+void Registro::Posicao(int posicao) const {
+  if (m_texto.size() != posicao - 1)
+    throw Exception(QStringLiteral("Campo do registro na posição %1, mas o registro tem %2 "
+                                   "caracteres")
+                        .arg(posicao)
+                        .arg(m_texto.size()));
+}
+
+Registro& Registro::Campo(int posicao, const QString& valor) {
+  Posicao(posicao);
+  m_texto += valor;
+  return *this;
+}
+
+Registro& Registro::Campo(int posicao, QLatin1StringView valor) {
+  Posicao(posicao);
+  m_texto += valor;
+  return *this;
+}
+
+Registro& Registro::Repetir(int posicao, int quantidade, char caracter) {
+  Posicao(posicao);
+  m_texto.append(QString(quantidade, QLatin1Char(caracter)));
+  return *this;
+}
+
+QString Registro::Texto() const {
+  if (m_texto.size() != m_tamanho)
+    throw Exception(QStringLiteral("Registro de %1 caracteres em vez de %2")
+                        .arg(m_texto.size())
+                        .arg(m_tamanho));
+  return m_texto;
+}
+
+QString Centavos(Currency valor, int n) {
+  const int64_t centavos = valor.ToCents();
+  int64_t limite = 1;
+  for (int i = 0; i < n; ++i)
+    limite *= 10;
+  if (centavos < 0 || centavos >= limite)
+    throw Exception(QStringLiteral("O valor %1 não cabe no campo de %2 dígitos do arquivo remessa")
+                        .arg(FormatCurr(QStringLiteral("#,##0.00"), valor))
+                        .arg(n));
+  QString texto(n, QLatin1Char('0'));
+  Digitos(texto.data(), centavos, n);
+  return texto;
+}
+
+QString DDMMAA(TDateTime data) {
+  return Data(data, false);
+}
+
+QString DDMMAAAA(TDateTime data) {
+  return Data(data, true);
+}
+
+QString HHMMSS(TDateTime data) {
+  int hora = 0, minuto = 0, segundo = 0, ms = 0;
+  DecodeTime(data, hora, minuto, segundo, ms);
+  QString texto(6, QLatin1Char('0'));
+  Digitos(texto.data(), hora, 2);
+  Digitos(texto.data() + 2, minuto, 2);
+  Digitos(texto.data() + 4, segundo, 2);
+  return texto;
+}
+
+int Dias(TDateTime de, TDateTime ate) {
+  return int(ate - de);
+}
+
+QString CodigoInscricao(TTipoInscricao tipo) {
+  switch (tipo) {
+    case TTipoInscricao::tiPessoaFisica:
+      return QStringLiteral("01");
+    case TTipoInscricao::tiPessoaJuridica:
+      return QStringLiteral("02");
+    case TTipoInscricao::tiOutro:
+      break;
+  }
+  return QStringLiteral("03");
+}
+
+QString EnderecoSacado(const TfvlTitulo& t) {
+  const TfvlEndereco& e = t.Sacado.Endereco;
+  return e.Rua + " " + e.Numero + " " + e.Complemento;
+}
+
+QString CodigoBanco(const TfvlTitulo& t) {
+  return Z(t.Cedente.ContaBancaria.Banco.Codigo(), 3);
+}
+
+void OcorrenciaInvalida(const TfvlTitulo& t) {
+  throw Exception(
+      QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
+          .arg(t.NossoNumero, t.SeuNumero));
+}
+
+Currency LerValor(const QString& linha, int posicao, int n) {
+  const QString texto = Trim(Trecho(linha, posicao, n));
+  if (texto.isEmpty()) return Currency();
+  if (!SoDigitos(texto)) NaoNumerico(texto);
+  int64_t centavos = 0;
+  for (const QChar c : texto)
+    centavos = centavos * 10 + (c.unicode() - u'0');
+  return Currency::FromCents(centavos);
+}
+
+namespace {
+
+TDateTime LerData(const QString& linha, int posicao, bool anoCompleto) {
+  const QString texto = Trecho(linha, posicao, anoCompleto ? 8 : 6);
+  const QString limpo = Trim(texto);
+  if (limpo.isEmpty() || (SoDigitos(limpo) && limpo.count(QLatin1Char('0')) == limpo.size()))
+    return TDateTime();
+  if (texto.size() != (anoCompleto ? 8 : 6) || !SoDigitos(texto)) NaoNumerico(texto);
+  const int dia = texto.left(2).toInt();
+  const int mes = texto.mid(2, 2).toInt();
+  int ano = texto.mid(4).toInt();
+  if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
+  return EncodeDate(ano, mes, dia);
+}
+
+}  // namespace
+
+TDateTime LerDDMMAA(const QString& linha, int posicao) {
+  return LerData(linha, posicao, false);
+}
+
+TDateTime LerDDMMAAAA(const QString& linha, int posicao) {
+  return LerData(linha, posicao, true);
+}
+
+int LerInteiro(const QString& texto) {
+  const QString limpo = Trim(texto);
+  if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9) NaoNumerico(limpo);
+  return limpo.toInt();
+}
+
+void ExigirTamanho(const QString& linha, int indice, int tamanho) {
+  if (linha.size() != tamanho)
+    throw Exception(QStringLiteral("Linha %1 do retorno tem %2 caracteres em vez de %3")
+                        .arg(indice + 1)
+                        .arg(linha.size())
+                        .arg(tamanho));
+}
+
+TfvlCobranca& Lote(TfvlCobranca* ACobranca) {
+  if (!ACobranca) throw Exception(QStringLiteral("Arquivo remessa / retorno sem a cobrança"));
+  return *ACobranca;
+}
+
+}  // namespace bankslip::cnab

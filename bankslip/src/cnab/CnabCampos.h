@@ -1,0 +1,85 @@
+#pragma once
+
+// Fields of the fixed-width CNAB records: building a record position by position, and reading
+// amounts, dates and codes back from a return line.
+
+#include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlUtil.h"
+#include "rtl/Currency.h"
+#include "rtl/DateTime.h"
+
+#include <QString>
+
+class TfvlCobranca;
+
+namespace bankslip::cnab {
+
+// One record. Each field names the position it starts at, so a slip in the layout shows up
+// as an error at the first field out of place instead of a shifted file.
+class Registro {
+ public:
+  explicit Registro(int tamanho) : m_tamanho(tamanho) { m_texto.reserve(tamanho); }
+  Registro& Campo(int posicao, const QString& valor);
+  Registro& Campo(int posicao, QLatin1StringView valor);
+  Registro& Repetir(int posicao, int quantidade, char caracter);
+  // The finished record; raises unless it is exactly as long as the layout says.
+  QString Texto() const;
+
+ private:
+  void Posicao(int posicao) const;
+
+  int m_tamanho;
+  QString m_texto;
+};
+
+// Fitting texts, as every bank layout does (AjustarTexto).
+inline QString Z(const QString& v, int n) {
+  return AjustarTexto(v, n, false, QLatin1Char('0'));
+}
+inline QString E(const QString& v, int n) {  // left-aligned, blanks on the right
+  return AjustarTexto(v, n, true, QLatin1Char(' '));
+}
+inline QString BD(const QString& v, int n) {  // right-aligned, blanks on the left
+  return AjustarTexto(v, n, false, QLatin1Char(' '));
+}
+inline QString EZ(const QString& v, int n) {  // left-aligned, zeros on the right (postcodes)
+  return AjustarTexto(v, n, true, QLatin1Char('0'));
+}
+
+// An amount as whole cents (half away from zero), zero-filled to n digits. A negative amount
+// or one with more digits than the field raises: it would shift every later position.
+QString Centavos(Currency valor, int n);
+// Dates; an unset date (0) is written as zeros.
+QString DDMMAA(TDateTime data);
+QString DDMMAAAA(TDateTime data);
+QString HHMMSS(TDateTime data);
+// Whole days from `de` to `ate`, a fraction of a day dropped.
+int Dias(TDateTime de, TDateTime ate);
+
+// "01" natural person, "02" company, "03" other.
+QString CodigoInscricao(TTipoInscricao tipo);
+// The payer's street, number and complement joined by blanks.
+QString EnderecoSacado(const TfvlTitulo& t);
+// The account's bank code fitted to three digits.
+QString CodigoBanco(const TfvlTitulo& t);
+
+[[noreturn]] void OcorrenciaInvalida(const TfvlTitulo& t);
+
+// Reading a return line; positions from 1, as in the layouts.
+inline QString Trecho(const QString& linha, int posicao, int n) {
+  return linha.mid(posicao - 1, n);
+}
+// Cents to an amount; blank reads as 0, other characters than digits raise EConvertError.
+Currency LerValor(const QString& linha, int posicao, int n);
+// ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
+TDateTime LerDDMMAA(const QString& linha, int posicao);
+TDateTime LerDDMMAAAA(const QString& linha, int posicao);
+// Trimmed text converted to an integer; raises EConvertError otherwise.
+int LerInteiro(const QString& texto);
+// A return line must have the length of its layout before fields are read from it.
+void ExigirTamanho(const QString& linha, int indice, int tamanho);
+
+// The batch of a bank call; a call without one is reported, never dereferenced.
+TfvlCobranca& Lote(TfvlCobranca* ACobranca);
+
+}  // namespace bankslip::cnab
