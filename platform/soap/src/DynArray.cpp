@@ -3,10 +3,7 @@
 namespace soap::detail {
 
 void PodBuffer::Resize(size_t count) {
-  const size_t oldBytes = m_count * m_elementSize;
-  m_bytes.resize(count * m_elementSize);
-  if (m_bytes.size() > oldBytes)
-    std::memset(m_bytes.data() + oldBytes, 0, m_bytes.size() - oldBytes);
+  m_bytes.resize(count * m_elementSize);  // new bytes are zero
   m_count = count;
 }
 
