@@ -1,0 +1,447 @@
+// CNAB 400 of banks 341 and 653: a remittance checked position by position against the record
+// tables and then byte for byte, and returns laid out field by field.
+
+#include "CnabTeste.h"
+
+#include "bankslip/fvlBancoRegistry.h"
+#include "rtl/Exceptions.h"
+#include "testsupport/Golden.h"
+
+namespace bankslip::testes {
+namespace {
+
+QString B(int n) {
+  return QString(n, QLatin1Char(' '));
+}
+QString Zs(int n) {
+  return QString(n, QLatin1Char('0'));
+}
+// Text followed by blanks up to n characters.
+QString P(const char* texto, int n) {
+  const QString t = QString::fromUtf8(texto);
+  return t + B(n - int(t.size()));
+}
+
+struct Esperado {
+  int linha;
+  int inicio;
+  QString valor;
+};
+
+void Conferir(const TStringList& linhas, const std::vector<Esperado>& campos,
+              const std::vector<int>& inteiras, int tamanho) {
+  std::vector<QByteArray> textos;
+  std::vector<Posicao> posicoes;
+  textos.reserve(campos.size());
+  for (const Esperado& c : campos) {
+    textos.push_back(c.valor.toUtf8());
+    posicoes.push_back({c.linha, c.inicio, textos.back().constData()});
+  }
+  ConferirPosicoes(linhas, posicoes, inteiras, tamanho);
+}
+
+// Movements and document kinds of the remittance, one title each (title 0 and 1 in full).
+struct Variacao {
+  const char* ocorrencia;
+  const char* movimento;
+  const char* especie;
+  const char* codigoEspecie;
+};
+
+const Variacao kVariacoes[] = {
+    {"toRemessaRegistrar", "01", "edDuplicataMercantil", "01"},
+    {"toRemessaBaixar", "02", "edDuplicataMercantialIndicacao", "01"},
+    {"toRemessaConcederAbatimento", "04", "edNotaPromissoria", "02"},
+    {"toRemessaCancelarAbatimento", "05", "edNotaPromissoriaRural", "02"},
+    {"toRemessaAlterarVencimento", "06", "edNotaSeguro", "03"},
+    {"toRemessaAlterarNumeroControle", "08", "edMensalidadeEscolar", "04"},
+    {"toRemessaProtestar", "09", "edRecibo", "05"},
+    {"toRemessaCancelarInstrucaoProtesto", "18", "edContrato", "06"},
+    {"toRemessaDispensarJuros", "47", "edCosseguros", "07"},
+    {"toRemessaRegistrar", "01", "edDuplicataServico", "08"},
+    {"toRemessaRegistrar", "01", "edDuplicataServicoIndicacao", "08"},
+    {"toRemessaRegistrar", "01", "edLetraCambio", "09"},
+    {"toRemessaRegistrar", "01", "edNotaDebito", "13"},
+    {"toRemessaRegistrar", "01", "edCheque", "99"},
+};
+
+class Cnab400 : public ComBancos {
+ protected:
+  void Preencher(TfvlCobranca& c, const QString& banco) {
+    c.DataArquivo = EncodeDate(2026, 12, 15);
+    c.NumeroArquivo = 7;
+    for (size_t i = 0; i < std::size(kVariacoes); ++i) {
+      const Variacao& v = kVariacoes[i];
+      if (i == 0) {
+        Adicionar(c, banco,
+                  {{"TipoOcorrencia", v.ocorrencia},
+                   {"EspecieDocumento", v.especie},
+                   {"AceiteDocumento", "adSim"},
+                   {"ValorDocumento", "12.5"},
+                   {"ValorMoraJuros", "0.41"},
+                   {"DataDesconto", "2026-12-10"},
+                   {"ValorDesconto", "1.5"},
+                   {"ValorIOF", "0.1"},
+                   {"ValorAbatimento", "3.335"}});
+      } else if (i == 1) {
+        Adicionar(c, banco,
+                  {{"TipoOcorrencia", v.ocorrencia},
+                   {"EspecieDocumento", v.especie},
+                   {"NossoNumero", "123456789"},
+                   {"Sacado.TipoInscricao", "tiPessoaJuridica"},
+                   {"Sacado.Nome", "Supermercado Bom Preço do Sul Ltda"},
+                   {"Sacado.Endereco.Estado", "S"}});
+      } else {
+        Adicionar(c, banco, {{"TipoOcorrencia", v.ocorrencia}, {"EspecieDocumento", v.especie}});
+      }
+    }
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
+  TfvlCobranca c;
+  Preencher(c, QStringLiteral("341"));
+  c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
+  ASSERT_TRUE(c.GerarRemessa());
+  EXPECT_EQ(c.TipoMovimento, TTipoMovimento::tmRemessa);
+
+  const QByteArray bytes = Ler(c.NomeArquivo);
+  TStringList linhas;
+  linhas.SetText(QString::fromLatin1(bytes));
+  const int n = int(std::size(kVariacoes));
+  ASSERT_EQ(linhas.Count(), n + 2);
+  EXPECT_EQ(bytes.count("\r\n"), n + 2);
+
+  std::vector<Esperado> campos = {
+      // Header.
+      {0, 1, "01REMESSA01"},
+      {0, 12, P("COBRANCA", 15)},
+      {0, 27, "1234"},
+      {0, 31, "00"},
+      {0, 33, "67890"},
+      {0, 38, "1"},
+      {0, 39, B(8)},
+      {0, 47, P("FRIGORIFICO NORVEX LTDA", 30)},
+      {0, 77, "341"},
+      {0, 80, "BANCO ITAU S.A."},
+      {0, 95, "151226"},
+      {0, 101, B(294)},
+      {0, 395, "000001"},
+      // First title: every amount, accents folded, an amount rounded half away from zero.
+      {1, 1, "1"},
+      {1, 2, "02"},
+      {1, 4, "12345678000190"},
+      {1, 18, "1234"},
+      {1, 22, "00"},
+      {1, 24, "67890"},
+      {1, 29, "1"},
+      {1, 30, B(8)},
+      {1, 38, P("PED-0001", 25)},
+      {1, 63, "00012345"},
+      {1, 71, Zs(13)},
+      {1, 84, "009"},
+      {1, 87, B(21)},
+      {1, 108, "I"},
+      {1, 109, "01"},
+      {1, 111, "NF000123  "},
+      {1, 121, "201226"},
+      {1, 127, "0000000001250"},
+      {1, 140, "341"},
+      {1, 143, "00000"},
+      {1, 148, "01"},
+      {1, 150, "A"},
+      {1, 151, "011226"},
+      {1, 157, B(4)},
+      {1, 161, "0000000000041"},
+      {1, 174, "101226"},
+      {1, 180, "0000000000150"},
+      {1, 193, "0000000000010"},
+      {1, 206, "0000000000334"},
+      {1, 219, "01"},
+      {1, 221, "00012345678901"},
+      {1, 235, P("JOSE DA CONCEICAO ACOUGUE", 30)},
+      {1, 265, B(10)},
+      {1, 275, P("RUA DAS FLORES 120 SALA 3", 40)},
+      {1, 315, P("CENTRO", 12)},
+      {1, 327, "88010000"},
+      {1, 335, P("FLORIANOPOLIS", 15)},
+      {1, 350, "SC"},
+      {1, 352, B(43)},
+      {1, 395, "000002"},
+      // Second: no discount date, no interest, a company payer, long name and number cut.
+      {2, 1, "1"},
+      {2, 2, "02"},
+      {2, 4, "12345678000190"},
+      {2, 18, "1234"},
+      {2, 22, "00"},
+      {2, 24, "67890"},
+      {2, 29, "1"},
+      {2, 30, B(8)},
+      {2, 38, P("PED-0001", 25)},
+      {2, 63, "23456789"},
+      {2, 71, Zs(13)},
+      {2, 84, "009"},
+      {2, 87, B(21)},
+      {2, 108, "I"},
+      {2, 109, "02"},
+      {2, 111, "NF000123  "},
+      {2, 121, "201226"},
+      {2, 127, "0000000123456"},
+      {2, 140, "341"},
+      {2, 143, "00000"},
+      {2, 148, "01"},
+      {2, 150, "N"},
+      {2, 151, "011226"},
+      {2, 157, B(4)},
+      {2, 161, Zs(13)},
+      {2, 174, "000000"},
+      {2, 180, Zs(13)},
+      {2, 193, Zs(13)},
+      {2, 206, Zs(13)},
+      {2, 219, "02"},
+      {2, 221, "00012345678901"},
+      {2, 235, "SUPERMERCADO BOM PRECO DO SUL "},
+      {2, 265, B(10)},
+      {2, 275, P("RUA DAS FLORES 120 SALA 3", 40)},
+      {2, 315, P("CENTRO", 12)},
+      {2, 327, "88010000"},
+      {2, 335, P("FLORIANOPOLIS", 15)},
+      {2, 350, " S"},
+      {2, 352, B(43)},
+      {2, 395, "000003"},
+      // Trailer.
+      {n + 1, 1, "9"},
+      {n + 1, 2, B(393)},
+      {n + 1, 395, QStringLiteral("%1").arg(n + 2, 6, 10, QLatin1Char('0'))},
+  };
+  for (int i = 2; i < n; ++i) {
+    campos.push_back({i + 1, 109, kVariacoes[i].movimento});
+    campos.push_back({i + 1, 148, kVariacoes[i].codigoEspecie});
+    campos.push_back({i + 1, 150, "N"});
+    campos.push_back({i + 1, 395, QStringLiteral("%1").arg(i + 2, 6, 10, QLatin1Char('0'))});
+  }
+  Conferir(linhas, campos, {0, 1, 2, n + 1}, 400);
+  EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-341-cnab400.txt"), bytes);
+}
+
+TEST_F(Cnab400, Banco653UsaSeuCodigoENome) {
+  TfvlCobranca c;
+  Preencher(c, QStringLiteral("653"));
+  TStringList remessa;
+  BankCall call;
+  call.ACobranca = &c;
+  call.Remessa = &remessa;
+  DispatchBank(QStringLiteral("653"), QStringLiteral("GerarRemessa"), call, {}, {});
+  ASSERT_TRUE(call.Booleano);
+  Conferir(remessa, {{0, 77, "653"}, {0, 80, "BANCO INDUSVAL "}, {1, 140, "653"}}, {}, 400);
+
+  Adicionar(c, QStringLiteral("341"), {});
+  try {
+    DispatchBank(QStringLiteral("653"), QStringLiteral("GerarRemessa"), call, {}, {});
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, QString::fromUtf8("Titulo não pertence ao banco 653 - Banco Indusval S. "
+                                           "A. - Voiter"));
+  }
+}
+
+TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
+  struct Caso {
+    Propriedades propriedades;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {{{"TipoOcorrencia", "toRemessaConcederDesconto"}},
+       "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001"},
+      {{{"ValorDocumento", "-1"}},
+       "O valor -1,00 não cabe no campo de 13 dígitos do arquivo remessa"},
+  };
+  for (const Caso& caso : casos) {
+    TfvlCobranca c;
+    c.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
+    Adicionar(c, QStringLiteral("341"), {});
+    Adicionar(c, QStringLiteral("341"), caso.propriedades);
+    try {
+      c.GerarRemessa();
+      ADD_FAILURE() << caso.mensagem;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
+    }
+    EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+  }
+}
+
+// A return of bank 341: header, details and a trailer, fields where the tables put them.
+TStringList Retorno341(const char* banco, std::initializer_list<QString> detalhes) {
+  TStringList linhas;
+  linhas.Add(Linha(400, {{1, "02RETORNO01COBRANCA"},
+                         {47, "FRIGORIFICO NORVEX LTDA       "},
+                         {77, banco},
+                         {95, "151226"},
+                         {109, "  042"},
+                         {395, "000001"}}));
+  for (const QString& d : detalhes)
+    linhas.Add(d);
+  linhas.Add(Linha(400, {{1, "9"}, {395, "000009"}}));
+  return linhas;
+}
+
+QString Detalhe341(const char* ocorrencia) {
+  return Linha(400, {{1, "1"},
+                     {2, "02"},
+                     {4, "12345678000190"},
+                     {18, "1234"},
+                     {24, "67890"},
+                     {29, "1"},
+                     {38, "PED-0001"},
+                     {63, "00012345"},
+                     {83, "109"},
+                     {109, ocorrencia},
+                     {153, "0000000123456"},
+                     {174, "08"},
+                     {176, "0000000000250"},
+                     {215, "0000000000010"},
+                     {228, "0000000000334"},
+                     {241, "0000000000150"},
+                     {267, "0000000000041"},
+                     {280, "          123"},
+                     {296, "161226"},
+                     {325, "JOSE DA CONCEICAO ACOUGUE"}});
+}
+
+bool LerRetorno(const QString& banco, TfvlCobranca& c, const TStringList& retorno) {
+  BankCall call;
+  call.ACobranca = &c;
+  TStringList copia = retorno;
+  call.Retorno = &copia;
+  DispatchBank(banco, QStringLiteral("LerRetorno"), call, {}, {});
+  return call.Booleano;
+}
+
+TEST_F(Cnab400, RetornoDoBanco341) {
+  const QString semDatas = Linha(
+      400,
+      {{1, "1"}, {2, "01"}, {109, "06"}, {153, "0000000000100"}, {296, "000000"}, {325, "MARIA"}});
+  const TStringList retorno =
+      Retorno341("341", {Detalhe341("06"), Linha(400, {{1, "7"}, {109, "xx"}}), semDatas});
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno));
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 12, 15));
+  ASSERT_EQ(c.Titulos().Count(), 2);
+
+  const TfvlTitulo& t = c.Titulos()[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, TTipoInscricao::tiPessoaJuridica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190"));
+  EXPECT_EQ(t.Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("341"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, QStringLiteral("1234"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("67890"));
+  EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("67890"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, QStringLiteral("1"));
+  EXPECT_EQ(t.Cedente.DigitoCodigoCedente, QStringLiteral("1"));
+  EXPECT_EQ(t.SeuNumero, P("PED-0001", 25));
+  EXPECT_EQ(t.NossoNumero, QStringLiteral("00012345"));
+  EXPECT_EQ(t.Carteira, QStringLiteral("109"));
+  EXPECT_EQ(t.TipoOcorrencia, TTipoOcorrencia::toRetornoLiquidado);
+  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
+  EXPECT_EQ(t.EspecieDocumento, TEspecieDocumento::edDuplicataServico);
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
+  EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromCents(334));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromCents(150));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
+  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 16));
+  EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiOutro);
+  EXPECT_EQ(t.Sacado.Nome, P("JOSE DA CONCEICAO ACOUGUE", 30));
+
+  // Zero dates and blank amounts read as "not set"; a blank document kind is edOutros.
+  const TfvlTitulo& z = c.Titulos()[1];
+  EXPECT_TRUE(z.DataCredito.IsZero());
+  EXPECT_EQ(z.ValorDocumento, Currency::FromCents(100));
+  EXPECT_EQ(z.ValorDespesaCobranca, Currency());
+  EXPECT_EQ(z.ValorOutrosCreditos, Currency());
+  EXPECT_EQ(z.EspecieDocumento, TEspecieDocumento::edOutros);
+}
+
+TEST_F(Cnab400, OcorrenciasDoRetorno341) {
+  using O = TTipoOcorrencia;
+  const std::pair<const char*, O> casos[] = {
+      {"02", O::toRetornoRegistroConfirmado},
+      {"03", O::toRetornoRegistroRecusado},
+      {"06", O::toRetornoLiquidado},
+      {"08", O::toRetornoLiquidado},
+      {"09", O::toRetornoBaixado},
+      {"11", O::toRetornoTituloEmSer},
+      {"12", O::toRetornoAbatimentoConcedido},
+      {"13", O::toRetornoAbatimentoCancelado},
+      {"14", O::toRetornoVencimentoAlterado},
+      {"16", O::toRetornoComandoRecusado},
+      {"17", O::toRetornoComandoRecusado},
+      {"19", O::toRetornoRecebimentoInstrucaoProtestar},
+      {"20", O::toRetornoRecebimentoInstrucaoSustarProtesto},
+      {"23", O::toRetornoEncaminhadoACartorio},
+      {"32", O::toRetornoProtestado},
+      {"34", O::toRetornoDespesasProtesto},
+      {"45", O::toRetornoDespesasProtesto},
+      {"35", O::toRetornoDespesasSustacaoProtesto},
+      {"46", O::toRetornoDespesasSustacaoProtesto},
+      {"26", O::toRetornoDebitoTarifas},
+      {"30", O::toRetornoDebitoTarifas},
+      {"33", O::toRetornoDebitoTarifas},
+      {"36", O::toRetornoDebitoTarifas},
+      {"44", O::toRetornoDebitoTarifas},
+      {"48", O::toRetornoDebitoTarifas},
+      {"51", O::toRetornoDebitoTarifas},
+      {"56", O::toRetornoDebitoTarifas},
+      {"01", O::toRetornoOutrasOcorrencias},
+      {"25", O::toRetornoOutrasOcorrencias},
+      {"31", O::toRetornoOutrasOcorrencias},
+      {"47", O::toRetornoOutrasOcorrencias},
+      {"57", O::toRetornoOutrasOcorrencias},
+  };
+  for (const auto& [codigo, membro] : casos) {
+    TfvlCobranca c;
+    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, Retorno341("341", {Detalhe341(codigo)})));
+    ASSERT_EQ(c.Titulos().Count(), 1);
+    EXPECT_EQ(c.Titulos()[0].TipoOcorrencia, membro) << codigo;
+  }
+}
+
+TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
+  struct Caso {
+    QString banco;
+    TStringList retorno;
+    const char* mensagem;
+  };
+  TStringList semCabecalho = Retorno341("341", {});
+  semCabecalho[0] = Linha(400, {{1, "02RETORNO01COBRANCO"}, {77, "341"}});
+  const Caso casos[] = {
+      {"341", TStringList(), "O retorno está vazio. Não há dados para processar"},
+      {"341", Retorno341("653", {}),
+       "Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A."},
+      {"653", Retorno341("341", {}),
+       "Este não é um retorno de cobrança do banco 653 - Banco Indusval S. A. - Voiter"},
+      {"341", semCabecalho, "ret.txt não é um arquivo de retorno de cobrança"},
+      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "0X"}})}),
+       "'0X' is not a valid integer value"},
+      {"341", Retorno341("341", {Detalhe341("06").left(390)}),
+       "Linha 2 do retorno tem 390 caracteres em vez de 400"},
+  };
+  for (const Caso& caso : casos) {
+    TfvlCobranca c;
+    c.NomeArquivo = QStringLiteral("ret.txt");
+    try {
+      LerRetorno(caso.banco, c, caso.retorno);
+      ADD_FAILURE() << caso.mensagem;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bankslip::testes
