@@ -89,16 +89,22 @@ void RegisterManyTypes(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n * 2);
 }
-BENCHMARK(RegisterManyTypes)->Arg(100)->Arg(10000);
+BENCHMARK(RegisterManyTypes)->Arg(100)->Arg(1000)->Arg(10000);
 
 // Prints the ratios against the references measured in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // The best of the repetitions: the machine's other load only ever adds time.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type != Run::RT_Iteration) continue;
+      const std::string name =
+          r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+      const double t = r.GetAdjustedRealTime();
+      if (!realTime.count(name) || t < realTime[name]) realTime[name] = t;
       if (r.counters.count("items_per_second")) {
-        itemsPerSecond[r.benchmark_name()] = r.counters.at("items_per_second");
+        const double ips = r.counters.at("items_per_second");
+        if (!itemsPerSecond.count(name) || ips > itemsPerSecond[name]) itemsPerSecond[name] = ips;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -119,12 +125,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "DlopenQtCoreModule");
     ratio("dlopen of the units module with registration / empty",
           "DlopenUnitsModuleWithRegistration", "DlopenEmptyModule");
-    const auto small = itemsPerSecond.find("RegisterManyTypes/100");
-    const auto large = itemsPerSecond.find("RegisterManyTypes/10000");
-    if (small != itemsPerSecond.end() && large != itemsPerSecond.end() && large->second > 0) {
-      std::printf("%-58s %8.2f\n", "time per call at 10000 types / at 100 types",
-                  small->second / large->second);
-    }
+    // Growth of the time per call with the number of types: 1 is linear, 100 quadratic.
+    auto growth = [&](const char* label, const char* smaller, const char* larger) {
+      if (itemsPerSecond.count(smaller) && itemsPerSecond.count(larger) &&
+          itemsPerSecond[larger] > 0) {
+        std::printf("%-58s %8.2f\n", label, itemsPerSecond[smaller] / itemsPerSecond[larger]);
+      }
+    };
+    growth("time per call at 1000 types / at 100 types", "RegisterManyTypes/100",
+           "RegisterManyTypes/1000");
+    growth("time per call at 10000 types / at 1000 types", "RegisterManyTypes/1000",
+           "RegisterManyTypes/10000");
   }
 
  private:
@@ -135,6 +146,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, repetitions);  // the command line may override
+  argc = int(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
