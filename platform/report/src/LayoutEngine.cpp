@@ -49,8 +49,7 @@ std::vector<DBCalc*> sectionCalcs(const Section& section) {
 bool printsPageCount(const Report& report) {
   return bandPrintsPageCount(report.pageHeaderBand()) ||
          bandPrintsPageCount(report.columnHeaderBand()) ||
-         bandPrintsPageCount(report.pageFooterBand()) ||
-         sectionPrintsPageCount(const_cast<Report&>(report).body());
+         bandPrintsPageCount(report.pageFooterBand()) || sectionPrintsPageCount(report.body());
 }
 
 LayoutEngine::LayoutEngine(Report& report, PageStore& store, int knownPageCount, TDateTime when)
@@ -159,10 +158,10 @@ void LayoutEngine::emitBand(Band& band, double height) {
     fill.rect = QRectF(origin, QSizeF(width, height));
     currentPage().items.push_back(std::move(fill));
   }
-  std::vector<const SubReport*> subReports;
+  std::vector<SubReport*> subReports;
   for (const auto& e : band.elements()) {
     if (!e->visible()) continue;
-    if (auto* s = dynamic_cast<const SubReport*>(e.get()))
+    if (auto* s = dynamic_cast<SubReport*>(e.get()))
       subReports.push_back(s);
     else
       e->render(*this, origin, height);
@@ -181,9 +180,9 @@ void LayoutEngine::emitBand(Band& band, double height) {
   m_y = top + height;
   // Sub-reports flow from their place in the band through as many pages as they need.
   double end = m_y;
-  for (const SubReport* s : subReports) {
+  for (SubReport* s : subReports) {
     m_y = top + s->top();
-    layoutSection(const_cast<SubReport*>(s)->section(), false);
+    layoutSection(s->section(), false);
     end = std::max(end, m_y);
   }
   m_y = end;

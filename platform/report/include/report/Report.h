@@ -39,6 +39,7 @@ class Report {
 
   // Body: title, groups, detail, sub-details, summary, on the report's pipeline.
   Section& body() { return m_body; }
+  const Section& body() const { return m_body; }
   Pipeline* pipeline() const { return m_body.pipeline(); }
   void setPipeline(Pipeline* p) { m_body.setPipeline(p); }
   Band& title() { return m_body.title(); }
