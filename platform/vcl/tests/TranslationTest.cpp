@@ -57,8 +57,9 @@ TEST(Localizer, FilePresentLoadsTheSecondSectionAbsentRaises) {
   const QString path = QDir(dir.path()).filePath("traducaodevexpress.ini");
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("[English]\ncxSGridNoDataInfoText=<No data to display>\n"
-          "[Portuguese (Brazil)]\ncxSGridNoDataInfoText=<Nenhum dado para exibir>\n");
+  f.write(
+      "[English]\ncxSGridNoDataInfoText=<No data to display>\n"
+      "[Portuguese (Brazil)]\ncxSGridNoDataInfoText=<Nenhum dado para exibir>\n");
   f.close();
   TcxLocalizer loc(nullptr, "cxLocalizer");
   loc.LoadFromFile(path);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "db/TDataSet.h"
+#include "vcl/Controls.h"
+#include "vcl/DataSetModel.h"
+
+class TDataSource;
+class TField;
+class TDBGrid;
+
+// A column of a data grid: its field, title, width, alignment, read-only.
+class TColumn {
+ public:
+  TColumn(TDBGrid* grid, int index) : m_grid(grid), m_index(index) {}
+  TDBGrid* Grid() const { return m_grid; }
+  int Index() const { return m_index; }
+  QString FieldName() const;
+  void SetFieldName(const QString& name);
+  TField* Field() const;
+  QString TitleCaption() const;
+  void SetTitleCaption(const QString& caption);
+  void SetTitleAlignment(TAlignment alignment);
+  TAlignment TitleAlignment() const;
+  int Width() const;
+  void SetWidth(int width);
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment alignment);
+  bool ReadOnly() const;
+  void SetReadOnly(bool readOnly);
+  bool Visible() const;
+  void SetVisible(bool visible);
+
+ private:
+  vcl::ColumnBinding& b() const;
+  TDBGrid* m_grid;
+  int m_index;
+};
+
+// The selected rows of a multi-select grid, as bookmarks in the order they were selected.
+class TBookmarkList {
+ public:
+  int Count() const { return int(m_items.size()); }
+  const TBookmark& Items(int index) const { return m_items.at(size_t(index)); }
+  const TBookmark& operator[](int index) const { return Items(index); }
+  bool CurrentRowSelected() const;
+  void Clear();
+
+ private:
+  friend class TDBGrid;
+  TDBGrid* m_grid = nullptr;
+  std::vector<TBookmark> m_items;
+};
+
+// Data grid over a data source. Without columns of its own it shows one per field, in the
+// result's order. The dataset keeps the cursor: the grid's current row is the dataset's.
+class TDBGrid : public QTableView, public vcl::Control {
+ public:
+  TDBGrid(QWidget* parent, const QString& name);
+  ~TDBGrid() override;
+  QString ClassName() const override { return QStringLiteral("TDBGrid"); }
+
+  TDataSource* DataSource() const { return m_model->link().DataSource(); }
+  void SetDataSource(TDataSource* source);
+
+  // Persistent columns; adding the first one stops the automatic columns.
+  TColumn* AddColumn(const QString& fieldName, const QString& title, int width = 64);
+  int ColumnCount() const { return int(m_bindings.size()); }
+  TColumn* Columns(int index) const { return m_columns.at(size_t(index)).get(); }
+
+  int SelectedIndex() const;  // column of the current cell
+  void SetSelectedIndex(int index);
+  TField* SelectedField() const;
+
+  bool ReadOnly() const { return m_model->readOnly; }
+  void SetReadOnly(bool readOnly);
+  bool MultiSelect() const { return m_multiSelect; }
+  void SetMultiSelect(bool multiSelect);
+  TBookmarkList& SelectedRows() { return m_selected; }
+  const TBookmarkList& SelectedRows() const { return m_selected; }
+
+  std::function<void(TColumn* Column)> OnTitleClick;
+  std::function<void(int recNo, QColor& background, QColor& text)>& RowColors() {
+    return m_model->rowColors;
+  }
+
+  vcl::DataSetModel* model() const { return m_model; }
+  vcl::ColumnBinding& binding(int index) { return m_bindings.at(size_t(index)); }
+  void applyColumnLayout();
+
+ private:
+  void rebuildAutoColumns();
+  void followCursor();
+  void rowChosen(int row);
+  void selectionChanged(const QItemSelection& added, const QItemSelection& removed);
+
+  std::vector<vcl::ColumnBinding> m_bindings;
+  std::vector<std::unique_ptr<TColumn>> m_columns;
+  vcl::DataSetModel* m_model;
+  bool m_persistent = false;
+  bool m_multiSelect = false;
+  bool m_syncing = false;
+  TBookmarkList m_selected;
+};

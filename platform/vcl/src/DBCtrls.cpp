@@ -1,0 +1,207 @@
+#include "vcl/DBCtrls.h"
+
+#include "db/TDataSet.h"
+#include "db/TDataSource.h"
+#include "db/TField.h"
+#include "vcl/Guard.h"
+
+namespace {
+// Puts the dataset in edit mode for a control's change, as the data source allows.
+bool beginEdit(TDataSource* source) {
+  if (!source || !source->DataSet() || !source->DataSet()->Active()) return false;
+  TDataSet* ds = source->DataSet();
+  if (ds->State() == dsEdit || ds->State() == dsInsert) return true;
+  if (!source->AutoEdit() || !ds->CanModify()) return false;
+  source->Edit();
+  return ds->State() == dsEdit || ds->State() == dsInsert;
+}
+}  // namespace
+
+TDBEdit::TDBEdit(QWidget* parent, const QString& name)
+    : QLineEdit(parent), vcl::Control(this, name) {
+  m_link.onDataSetChanged = [this] { refresh(); };
+  m_link.onScrolled = [this] { refresh(); };
+  m_link.onStateChanged = [this] { refresh(); };
+  m_link.onRecordChanged = [this](TField* f) {
+    if (!f || f == Field()) refresh();
+  };
+  QObject::connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
+  QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!m_refreshing) fireGuarded(OnChange);
+  });
+}
+
+void TDBEdit::SetDataField(const QString& field) {
+  m_field = field;
+  refresh();
+}
+
+void TDBEdit::SetReadOnly(bool readOnly) {
+  m_readOnly = readOnly;
+  refresh();
+}
+
+void TDBEdit::refresh() {
+  if (m_refreshing) return;
+  m_refreshing = true;
+  TField* f = Field();
+  const bool editing = f && hasFocus();
+  const QString t = f ? (editing ? f->AsString() : f->DisplayText()) : QString();
+  if (t != text()) setText(t);
+  setReadOnly(m_readOnly || !f || f->ReadOnly());
+  m_refreshing = false;
+}
+
+void TDBEdit::typed(const QString& t) {
+  vcl::guarded(this, [&] {
+    TField* f = Field();
+    if (!f || !beginEdit(DataSource())) {
+      refresh();  // the dataset refuses: the field's value comes back
+      return;
+    }
+    m_refreshing = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{m_refreshing};
+    f->SetAsString(t);
+  });
+}
+
+TDBMemo::TDBMemo(QWidget* parent, const QString& name)
+    : QPlainTextEdit(parent), vcl::Control(this, name) {
+  setTabChangesFocus(true);
+  m_link.onDataSetChanged = [this] { refresh(); };
+  m_link.onScrolled = [this] { refresh(); };
+  m_link.onRecordChanged = [this](TField* f) {
+    if (!f || f == Field()) refresh();
+  };
+  QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (m_refreshing) return;
+    vcl::guarded(this, [this] {
+      TField* f = Field();
+      if (!f || m_readOnly || !beginEdit(DataSource())) {
+        refresh();
+        return;
+      }
+      m_refreshing = true;
+      struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+      } done{m_refreshing};
+      QString t = toPlainText();
+      t.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+      f->SetAsString(t);
+    });
+    fireGuarded(OnChange);
+  });
+}
+
+bool TDBMemo::InheritsFrom(const QString& name) const {
+  return name == QLatin1String("TDBMemo") || name == QLatin1String("TCustomMemo");
+}
+
+void TDBMemo::SetDataField(const QString& field) {
+  m_field = field;
+  refresh();
+}
+
+void TDBMemo::SetReadOnly(bool readOnly) {
+  m_readOnly = readOnly;
+  setReadOnly(readOnly);
+}
+
+void TDBMemo::refresh() {
+  if (m_refreshing) return;
+  m_refreshing = true;
+  TField* f = Field();
+  QString t = f ? f->AsString() : QString();
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  if (t != toPlainText()) setPlainText(t);
+  m_refreshing = false;
+}
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
+    : QComboBox(parent), vcl::Control(this, name) {
+  setEditable(false);
+  m_list.onDataSetChanged = [this] { reload(); };
+  m_list.onRecordChanged = [this](TField*) { reload(); };
+  m_data.onDataSetChanged = [this] { followDataField(); };
+  m_data.onScrolled = [this] { followDataField(); };
+  m_data.onRecordChanged = [this](TField* f) {
+    if (!f || f->FieldName().compare(m_dataField, Qt::CaseInsensitive) == 0) followDataField();
+  };
+  QObject::connect(this, &QComboBox::activated, this,
+                   [this](int i) { vcl::guarded(this, [this, i] { chosen(i); }); });
+}
+
+void TDBLookupComboBox::SetKeyField(const QString& field) {
+  m_keyField = field;
+  reload();
+}
+
+void TDBLookupComboBox::SetListField(const QString& field) {
+  m_listField = field;
+  reload();
+}
+
+void TDBLookupComboBox::SetDataField(const QString& field) {
+  m_dataField = field;
+  followDataField();
+}
+
+void TDBLookupComboBox::reload() {
+  if (m_updating) return;
+  m_updating = true;
+  clear();
+  m_keys.clear();
+  TField* key = m_list.Field(m_keyField);
+  TField* shown = m_list.Field(m_listField.section(u';', 0, 0));
+  if (key && shown) {
+    TDataSet* ds = m_list.DataSet();
+    const int n = ds->RecordCount();
+    for (int r = 1; r <= n; ++r) {
+      m_keys.append(ds->ValueAt(r, *key));
+      addItem(ds->DisplayTextAt(r, *shown));
+    }
+  }
+  setCurrentIndex(indexOfKey(m_key));
+  m_updating = false;
+}
+
+int TDBLookupComboBox::indexOfKey(const Variant& key) const {
+  if (key.IsNull() || key.IsEmpty()) return -1;
+  for (int i = 0; i < m_keys.size(); ++i)
+    if (m_keys[i] == key) return i;
+  return -1;
+}
+
+void TDBLookupComboBox::select(const Variant& key, bool moveCursor) {
+  const int index = indexOfKey(key);
+  m_key = index >= 0 ? m_keys[index] : (key.IsEmpty() ? Variant::Null() : key);
+  m_updating = true;
+  setCurrentIndex(index);
+  m_updating = false;
+  if (moveCursor && index >= 0) m_list.DataSet()->SetRecNo(index + 1);
+}
+
+void TDBLookupComboBox::SetKeyValue(const Variant& key) {
+  select(key, true);
+}
+
+void TDBLookupComboBox::chosen(int index) {
+  if (index < 0 || index >= m_keys.size()) return;
+  const Variant key = m_keys[index];
+  select(key, true);
+  if (TField* f = m_data.Field(m_dataField)) {
+    if (beginEdit(m_data.DataSource())) f->SetAsVariant(key);
+  }
+  if (OnClick) OnClick(this);
+  if (OnChange) OnChange(this);
+}
+
+void TDBLookupComboBox::followDataField() {
+  if (m_dataField.isEmpty()) return;
+  TField* f = m_data.Field(m_dataField);
+  select(f ? f->AsVariant() : Variant::Null(), false);
+}

@@ -1,0 +1,253 @@
+#include "vcl/DBGrids.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "db/TDataSource.h"
+#include "db/TField.h"
+#include "vcl/Guard.h"
+
+vcl::ColumnBinding& TColumn::b() const {
+  return m_grid->binding(m_index);
+}
+QString TColumn::FieldName() const {
+  return b().fieldName;
+}
+void TColumn::SetFieldName(const QString& name) {
+  b().fieldName = name;
+  m_grid->model()->reset();
+}
+TField* TColumn::Field() const {
+  return m_grid->model()->fieldOf(m_index);
+}
+QString TColumn::TitleCaption() const {
+  return b().caption;
+}
+void TColumn::SetTitleCaption(const QString& caption) {
+  b().caption = caption;
+  emit m_grid->model()->headerDataChanged(Qt::Horizontal, m_index, m_index);
+}
+void TColumn::SetTitleAlignment(TAlignment alignment) {
+  b().titleAlignment = alignment;
+  emit m_grid->model()->headerDataChanged(Qt::Horizontal, m_index, m_index);
+}
+TAlignment TColumn::TitleAlignment() const {
+  return b().titleAlignment;
+}
+int TColumn::Width() const {
+  return b().width;
+}
+void TColumn::SetWidth(int width) {
+  b().width = width;
+  m_grid->applyColumnLayout();
+}
+TAlignment TColumn::Alignment() const {
+  if (b().alignmentSet) return b().alignment;
+  TField* f = Field();
+  return f && f->AlignRight() ? taRightJustify : taLeftJustify;
+}
+void TColumn::SetAlignment(TAlignment alignment) {
+  b().alignment = alignment;
+  b().alignmentSet = true;
+}
+bool TColumn::ReadOnly() const {
+  return b().readOnly;
+}
+void TColumn::SetReadOnly(bool readOnly) {
+  b().readOnly = readOnly;
+}
+bool TColumn::Visible() const {
+  return b().visible;
+}
+void TColumn::SetVisible(bool visible) {
+  b().visible = visible;
+  m_grid->applyColumnLayout();
+}
+
+bool TBookmarkList::CurrentRowSelected() const {
+  TDataSet* ds = m_grid ? m_grid->model()->link().DataSet() : nullptr;
+  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+  const TBookmark current = ds->GetBookmark();
+  for (const TBookmark& b : m_items)
+    if (b == current) return true;
+  return false;
+}
+
+void TBookmarkList::Clear() {
+  m_items.clear();
+  if (m_grid) m_grid->clearSelection();
+}
+
+TDBGrid::TDBGrid(QWidget* parent, const QString& name)
+    : QTableView(parent),
+      vcl::Control(this, name),
+      m_model(new vcl::DataSetModel(this, &m_bindings)) {
+  m_selected.m_grid = this;
+  setModel(m_model);
+  verticalHeader()->setDefaultSectionSize(18);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  auto& link = m_model->link();
+  link.onDataSetChanged = [this] {
+    if (!m_persistent) rebuildAutoColumns();
+    m_selected.m_items.clear();
+    m_model->reset();
+    applyColumnLayout();
+    followCursor();
+  };
+  link.onScrolled = [this] { followCursor(); };
+  QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (OnTitleClick && section >= 0 && section < ColumnCount())
+      vcl::guarded(this, [this, section] { OnTitleClick(Columns(section)); });
+  });
+  QObject::connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+                   [this](const QModelIndex& current) {
+                     if (!m_syncing && current.isValid())
+                       vcl::guarded(this, [this, current] { rowChosen(current.row()); });
+                   });
+  QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   [this](const QItemSelection& added, const QItemSelection& removed) {
+                     vcl::guarded(this, [&] { selectionChanged(added, removed); });
+                   });
+}
+
+TDBGrid::~TDBGrid() {
+  m_model->link().SetDataSource(nullptr);
+}
+
+void TDBGrid::SetDataSource(TDataSource* source) {
+  m_model->link().SetDataSource(source);
+}
+
+TColumn* TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
+  if (!m_persistent) {
+    m_bindings.clear();
+    m_columns.clear();
+    m_persistent = true;
+  }
+  vcl::ColumnBinding b;
+  b.fieldName = fieldName;
+  b.caption = title;
+  b.width = width;
+  m_bindings.push_back(b);
+  m_columns.push_back(std::make_unique<TColumn>(this, int(m_bindings.size()) - 1));
+  m_model->reset();
+  applyColumnLayout();
+  return m_columns.back().get();
+}
+
+void TDBGrid::rebuildAutoColumns() {
+  m_bindings.clear();
+  m_columns.clear();
+  TDataSet* ds = m_model->link().DataSet();
+  if (!ds || !ds->Active()) return;
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    TField* f = &ds->Fields()[i];
+    vcl::ColumnBinding b;
+    b.fieldName = f->FieldName();
+    b.caption = f->DisplayLabel();
+    b.width = std::max(64, std::min(300, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8));
+    b.visible = f->Visible();
+    m_bindings.push_back(b);
+    m_columns.push_back(std::make_unique<TColumn>(this, i));
+  }
+}
+
+void TDBGrid::applyColumnLayout() {
+  for (int i = 0; i < ColumnCount(); ++i) {
+    setColumnWidth(i, m_bindings[size_t(i)].width);
+    setColumnHidden(i, !m_bindings[size_t(i)].visible);
+  }
+}
+
+int TDBGrid::SelectedIndex() const {
+  const QModelIndex c = currentIndex();
+  return c.isValid() ? c.column() : (ColumnCount() > 0 ? 0 : -1);
+}
+
+void TDBGrid::SetSelectedIndex(int index) {
+  if (index < 0 || index >= ColumnCount()) return;
+  const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+  m_syncing = true;
+  selectionModel()->setCurrentIndex(
+      m_model->index(row, index),
+      m_multiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+  m_syncing = false;
+}
+
+TField* TDBGrid::SelectedField() const {
+  return m_model->fieldOf(SelectedIndex());
+}
+
+void TDBGrid::SetReadOnly(bool readOnly) {
+  m_model->readOnly = readOnly;
+}
+
+void TDBGrid::SetMultiSelect(bool multiSelect) {
+  m_multiSelect = multiSelect;
+  setSelectionBehavior(multiSelect ? QAbstractItemView::SelectRows
+                                   : QAbstractItemView::SelectItems);
+  setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                               : QAbstractItemView::SingleSelection);
+  m_selected.m_items.clear();
+}
+
+void TDBGrid::followCursor() {
+  if (m_syncing) return;
+  TDataSet* ds = m_model->link().DataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const int row = ds->RecNo() - 1;
+  const int column = std::max(0, SelectedIndex());
+  if (currentIndex().row() == row) return;
+  m_syncing = true;
+  selectionModel()->setCurrentIndex(
+      m_model->index(row, column),
+      m_multiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+  m_syncing = false;
+}
+
+void TDBGrid::rowChosen(int row) {
+  TDataSet* ds = m_model->link().DataSet();
+  if (ds && ds->Active() && ds->RecNo() != row + 1) ds->SetRecNo(row + 1);
+}
+
+void TDBGrid::selectionChanged(const QItemSelection& added, const QItemSelection& removed) {
+  if (!m_multiSelect) return;
+  TDataSet* ds = m_model->link().DataSet();
+  if (!ds || !ds->Active()) return;
+  // A row's bookmark: the cursor visits it and comes back, the grid not following.
+  auto bookmarkOf = [this, ds](int row) {
+    if (ds->RecNo() == row + 1) return ds->GetBookmark();
+    const TBookmark here = ds->GetBookmark();
+    m_syncing = true;
+    struct Back {
+      bool& flag;
+      ~Back() { flag = false; }
+    } back{m_syncing};
+    ds->SetRecNo(row + 1);
+    const TBookmark b = ds->GetBookmark();
+    ds->GotoBookmark(here);
+    return b;
+  };
+  auto rowsOf = [](const QItemSelection& s) {
+    QList<int> rows;
+    for (const QItemSelectionRange& r : s)
+      for (int row = r.top(); row <= r.bottom(); ++row)
+        if (!rows.contains(row)) rows << row;
+    return rows;
+  };
+  for (int row : rowsOf(removed)) {
+    const TBookmark b = bookmarkOf(row);
+    std::erase(m_selected.m_items, b);
+  }
+  for (int row : rowsOf(added)) {
+    const TBookmark b = bookmarkOf(row);
+    if (std::find(m_selected.m_items.begin(), m_selected.m_items.end(), b) ==
+        m_selected.m_items.end())
+      m_selected.m_items.push_back(b);
+  }
+}

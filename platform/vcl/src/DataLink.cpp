@@ -1,0 +1,54 @@
+#include "vcl/DataLink.h"
+
+#include "db/TDataSet.h"
+#include "db/TDataSource.h"
+
+namespace vcl {
+
+DataLink::~DataLink() {
+  disconnect();
+}
+
+void DataLink::disconnect() {
+  for (auto& c : m_connections)
+    QObject::disconnect(c);
+}
+
+void DataLink::SetDataSource(TDataSource* source) {
+  disconnect();
+  m_source = source;
+  if (source) {
+    m_connections[0] = QObject::connect(source, &TDataSource::dataSetChanged, [this] {
+      if (onDataSetChanged) onDataSetChanged();
+    });
+    m_connections[1] = QObject::connect(source, &TDataSource::recordChanged, [this](TField* f) {
+      if (onRecordChanged) onRecordChanged(f);
+    });
+    m_connections[2] = QObject::connect(source, &TDataSource::scrolled, [this] {
+      if (onScrolled) onScrolled();
+    });
+    m_connections[3] = QObject::connect(source, &TDataSource::stateChanged, [this] {
+      if (onStateChanged) onStateChanged();
+    });
+    m_connections[4] = QObject::connect(source, &QObject::destroyed, [this] {
+      m_source = nullptr;
+      if (onDataSetChanged) onDataSetChanged();
+    });
+  }
+  if (onDataSetChanged) onDataSetChanged();
+}
+
+TDataSet* DataLink::DataSet() const {
+  return m_source ? m_source->DataSet() : nullptr;
+}
+
+bool DataLink::Active() const {
+  TDataSet* ds = DataSet();
+  return ds && ds->Active();
+}
+
+TField* DataLink::Field(const QString& name) const {
+  return Active() && !name.isEmpty() ? DataSet()->FindField(name) : nullptr;
+}
+
+}  // namespace vcl
