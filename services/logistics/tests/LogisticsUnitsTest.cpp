@@ -83,6 +83,27 @@ TEST(LogisticsUnits, SoapActionsNamespacesAndStyles) {
     EXPECT_EQ(r.invokable.GetNamespace(*c.intf), c.ns);
     EXPECT_EQ(bool(r.invokable.GetInvokeOptions(*c.intf) & ioDocument), c.document);
   }
+  // Every operation of an interface gets its action from the same default.
+  struct Prefix {
+    const soap::TypeInfo* intf;
+    QString prefix;  // empty: every action is empty
+    size_t operations;
+  };
+  const Prefix prefixes[] = {
+      {&soap::TypeInfoOf<WS_PamCard::WSTransacional>(), "", 1},
+      {&soap::TypeInfoOf<WSIntegracaoSafeTrace::LeitorCarnesWS>(), "", 1},
+      {&soap::TypeInfoOf<U_AverbacaoSeguroATM::ATMWebSvrPortType>(), "urn:ATMWebSvr#", 7},
+      {&soap::TypeInfoOf<U_RoterizacaoVisilogWS::VisiLog_Rotas_PRO_WSSoap>(), "http://tempuri.org/",
+       3},
+  };
+  for (const Prefix& p : prefixes) {
+    EXPECT_EQ(p.intf->methods.size(), p.operations);
+    for (const soap::MethodInfo& m : p.intf->methods) {
+      const QString name = QString::fromUtf8(m.name.data(), qsizetype(m.name.size()));
+      EXPECT_EQ(r.invokable.GetSOAPAction(*p.intf, name),
+                p.prefix.isEmpty() ? "" : p.prefix + name);
+    }
+  }
   EXPECT_EQ(r.invokable.GetReturnName(soap::TypeInfoOf<WS_PamCard::WSTransacional>(), "execute"),
             "return");
   EXPECT_EQ(soap::TypeInfoOf<U_AverbacaoSeguroATM::ATMWebSvrPortType>().methods[4].params.size(),
