@@ -11,8 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 #include "zdb/Connection.h"
@@ -209,8 +209,8 @@ void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, 
   // The plans, compared step by step (the adapter's text is what it prepares).
   const QStringList pa = plan(d.conn->sqliteHandle(), d.conn->translate(adapterSql).toStdString());
   const QStringList ph = plan(d.conn->sqliteHandle(), hand);
-  std::fprintf(stderr, "%s: plan of %d steps through the adapter, %d by hand, %s\n", what, int(pa.size()),
-               int(ph.size()), pa == ph ? "identical" : "different");
+  std::fprintf(stderr, "%s: plan of %d steps through the adapter, %d by hand, %s\n", what,
+               int(pa.size()), int(ph.size()), pa == ph ? "identical" : "different");
   if (pa != ph)
     for (int i = 0; i < std::max(pa.size(), ph.size()); ++i)
       std::fprintf(stderr, "    %-60s | %s\n", qPrintable(pa.value(i)), qPrintable(ph.value(i)));
@@ -232,19 +232,24 @@ void BM_Report(benchmark::State& state) {
   static const std::string handD = handDetail(true), handR = handResumo();
   checkSame(d, detail, handD, "Q_Relatorio");
   checkSame(d, resumo, handR, "QResumo");
-  using Clock = std::chrono::steady_clock;
+  // Thread CPU time: the machine may be busy with other work, which wall time would count.
+  auto cpuNow = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+  };
   double adapterS = 0, rawS = 0;
   int rows = 0, rows2 = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = cpuNow();
     benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
     benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
-    const auto t1 = Clock::now();
+    const double t1 = cpuNow();
     benchmark::DoNotOptimize(rawRun(d, handD, &rows));
     benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
-    const auto t2 = Clock::now();
-    adapterS += std::chrono::duration<double>(t1 - t0).count();
-    rawS += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = cpuNow();
+    adapterS += t1 - t0;
+    rawS += t2 - t1;
   }
   state.counters["adapter_ms"] =
       benchmark::Counter(adapterS * 1000, benchmark::Counter::kAvgIterations);
@@ -319,13 +324,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::string name = r.benchmark_name();
       const auto cut = name.find("/min_time:");
       if (cut != std::string::npos) name.erase(cut);
-      times_[name] = r.GetAdjustedRealTime();
+      times_[name] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratios (engine / raw, same run):\n");
+    std::printf("\nratios (engine / raw, same run, CPU time):\n");
     for (const auto& [label, r] : ratios())
       std::printf("  %s: %.3f\n", qPrintable(label), r);
     ratio("BM_Rows/engine:1", "BM_Rows/engine:0", "(c) 100k rows stepped (goal <= 1.3)");
