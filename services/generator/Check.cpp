@@ -43,7 +43,11 @@ bool CheckUnit(Unit& unit, std::vector<std::string>& errors) {
         if (!t.base.empty() && !isClassLike(unit.find(t.base))) {
           fail(t.at, t.name + ": base " + t.base + " is no class of the unit");
         }
-        for (const Property& p : t.props) {
+        for (size_t k = 0; k < t.props.size(); ++k) {
+          const Property& p = t.props[k];
+          for (size_t j = 0; j < k; ++j) {
+            if (t.props[j].name == p.name) fail(p.at, "property " + p.name + " twice");
+          }
           const Type* pt = unit.find(p.type);
           if (!known(p.type)) fail(p.at, "unknown type " + p.type);
           if (!p.items.empty() && !(pt && pt->kind == Kind::Array)) {
@@ -62,6 +66,9 @@ bool CheckUnit(Unit& unit, std::vector<std::string>& errors) {
         break;
       case Kind::Enum:
         if (t.values.empty()) fail(t.at, "enum " + t.name + " has no value");
+        if (std::set<std::string>(t.values.begin(), t.values.end()).size() != t.values.size()) {
+          fail(t.at, "enum " + t.name + " repeats a value");
+        }
         if (t.values.size() > 256) fail(t.at, "enum " + t.name + " has over 256 values");
         break;
       case Kind::Scalar:
@@ -115,8 +122,10 @@ bool CheckUnit(Unit& unit, std::vector<std::string>& errors) {
     for (const Operation& op : i.operations) {
       if (!ops.insert(op.name).second) fail(op.at, "operation " + op.name + " twice");
       if (!op.result.empty() && !known(op.result)) fail(op.at, "unknown type " + op.result);
+      std::set<std::string> params;
       for (const Param& p : op.params) {
         if (!known(p.type)) fail(p.at, "unknown type " + p.type);
+        if (!params.insert(p.name).second) fail(p.at, "parameter " + p.name + " twice");
       }
     }
   }

@@ -46,6 +46,9 @@ TEST(ContractGen, RejectsBadDefinitionsWithTheirLine) {
       {"unit U\nenum E\n", "enum E has no value"},
       {"unit U\nop x\n", "op outside an interface"},
       {"class A\n", "no unit line"},
+      {"unit U\nclass A\nprop x string\nprop x int\n", "Unit.contract:4: property x twice"},
+      {"unit U\nenum E\nvalue a\nvalue a\n", "enum E repeats a value"},
+      {"unit U\ninterface I ns=WCF\nop f\nparam a int\nparam a int\n", "parameter a twice"},
   };
   for (const Case& c : cases) {
     const GenRun run = generate(c.definitions);
