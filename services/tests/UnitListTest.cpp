@@ -28,4 +28,13 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
     EXPECT_EQ(counter, 0);
 }
 
+TEST(UnitList, PluginRegistriesFilledOnce) {
+  services::InitializeContractUnits();
+  services::InitializeContractUnits();
+  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(), 31u);
+  EXPECT_EQ(&InvRegistry(), &soap::PluginRegistries().invokable);
+  EXPECT_EQ(&RemClassRegistry(), &soap::PluginRegistries().types);
+  services::FinalizeContractUnits();
+}
+
 }  // namespace

@@ -16,4 +16,12 @@ void InitializeContractUnits(soap::Registries& registries);
 // The units' finalizations, in reverse order; they withdraw nothing.
 void FinalizeContractUnits(soap::Registries& registries);
 
+// The same on this plug-in's own registries (soap::PluginRegistries()).
+inline void InitializeContractUnits() {
+  InitializeContractUnits(soap::PluginRegistries());
+}
+inline void FinalizeContractUnits() {
+  FinalizeContractUnits(soap::PluginRegistries());
+}
+
 }  // namespace services
