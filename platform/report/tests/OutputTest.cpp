@@ -107,6 +107,10 @@ TEST(Output, PdfHasOnePageOfA4PerReportPage) {
   const QString text = pdfText(file);
   for (const char* s : {"Grouped", "Agente 0", "Agente 11", "Página 1 de 2", "Página 2 de 2"})
     EXPECT_TRUE(text.contains(s)) << s;
+  // Arial is drawn with Liberation Sans, embedded in the file.
+  const QString fonts = run("pdffonts", {file});
+  EXPECT_TRUE(fonts.contains(QRegularExpression("\\nLiberationSans +\\S.* yes ")))
+      << fonts.toStdString();
 
   g.report.pageSetup().setOrientation(PageSetup::Orientation::Landscape);
   g.report.reset();

@@ -91,3 +91,20 @@ TEST_F(ViewerFixture, PaintsThePageAndRegenerates) {
   EXPECT_EQ(viewer->absolutePageNo(), 3);
   EXPECT_EQ(viewer->status(), "Página 3 de 4");
 }
+
+// Printing from the viewer goes to the printer device with the report's dialog, whatever device
+// the report was set to.
+TEST_F(ViewerFixture, PrintsThroughTheReportsDialog) {
+  struct Cancel : PrintDialogService {
+    int asked = 0;
+    bool execPrintDialog(PrintOptions&) override { return ++asked, false; }
+    void showPreview(Report&) override {}
+    bool execSaveDialog(QString&) override { return false; }
+  } service;
+  setPrintDialogService(&service);
+  g.report.setDeviceType(DeviceType::Screen);
+  viewer->print();
+  setPrintDialogService(nullptr);
+  EXPECT_EQ(service.asked, 1);
+  EXPECT_EQ(g.report.deviceType(), DeviceType::Screen);
+}
