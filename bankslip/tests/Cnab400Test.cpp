@@ -10,36 +10,6 @@
 namespace bankslip::testes {
 namespace {
 
-QString B(int n) {
-  return QString(n, QLatin1Char(' '));
-}
-QString Zs(int n) {
-  return QString(n, QLatin1Char('0'));
-}
-// Text followed by blanks up to n characters.
-QString P(const char* texto, int n) {
-  const QString t = QString::fromUtf8(texto);
-  return t + B(n - int(t.size()));
-}
-
-struct Esperado {
-  int linha;
-  int inicio;
-  QString valor;
-};
-
-void Conferir(const TStringList& linhas, const std::vector<Esperado>& campos,
-              const std::vector<int>& inteiras, int tamanho) {
-  std::vector<QByteArray> textos;
-  std::vector<Posicao> posicoes;
-  textos.reserve(campos.size());
-  for (const Esperado& c : campos) {
-    textos.push_back(c.valor.toUtf8());
-    posicoes.push_back({c.linha, c.inicio, textos.back().constData()});
-  }
-  ConferirPosicoes(linhas, posicoes, inteiras, tamanho);
-}
-
 // Movements and document kinds of the remittance, one title each (title 0 and 1 in full).
 struct Variacao {
   const char* ocorrencia;
@@ -309,15 +279,6 @@ QString Detalhe341(const char* ocorrencia) {
                      {280, "          123"},
                      {296, "161226"},
                      {325, "JOSE DA CONCEICAO ACOUGUE"}});
-}
-
-bool LerRetorno(const QString& banco, TfvlCobranca& c, const TStringList& retorno) {
-  BankCall call;
-  call.ACobranca = &c;
-  TStringList copia = retorno;
-  call.Retorno = &copia;
-  DispatchBank(banco, QStringLiteral("LerRetorno"), call, {}, {});
-  return call.Booleano;
 }
 
 TEST_F(Cnab400, RetornoDoBanco341) {

@@ -7,6 +7,7 @@
 #include "TestTitulos.h"
 
 #include "bankslip/Cobranca.h"
+#include "bankslip/fvlBancoRegistry.h"
 #include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,46 @@ inline const Propriedades& PartesComuns() {
       {"DataDocumento", "2026-12-01"},
   };
   return kPartes;
+}
+
+inline QString B(int n) {
+  return QString(n, QLatin1Char(' '));
+}
+inline QString Zs(int n) {
+  return QString(n, QLatin1Char('0'));
+}
+// Text followed by blanks up to n characters.
+inline QString P(const char* texto, int n) {
+  const QString t = QString::fromUtf8(texto);
+  return t + B(n - int(t.size()));
+}
+
+struct Esperado {
+  int linha;
+  int inicio;
+  QString valor;
+};
+
+inline void Conferir(const TStringList& linhas, const std::vector<Esperado>& campos,
+              const std::vector<int>& inteiras, int tamanho) {
+  std::vector<QByteArray> textos;
+  std::vector<Posicao> posicoes;
+  textos.reserve(campos.size());
+  for (const Esperado& c : campos) {
+    textos.push_back(c.valor.toUtf8());
+    posicoes.push_back({c.linha, c.inicio, textos.back().constData()});
+  }
+  ConferirPosicoes(linhas, posicoes, inteiras, tamanho);
+}
+
+// The bank's own reader, called directly as the batch would.
+inline bool LerRetorno(const QString& banco, TfvlCobranca& c, const TStringList& retorno) {
+  BankCall call;
+  call.ACobranca = &c;
+  TStringList copia = retorno;
+  call.Retorno = &copia;
+  DispatchBank(banco, QStringLiteral("LerRetorno"), call, {}, {});
+  return call.Booleano;
 }
 
 inline void Adicionar(TfvlCobranca& c, const QString& banco, const Propriedades& proprias) {

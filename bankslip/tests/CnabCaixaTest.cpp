@@ -1,0 +1,786 @@
+// Bank 104's files: the CNAB 240 and CNAB 400 remittances checked field by field against the
+// record tables and then byte for byte, and returns laid out field by field.
+
+#include "CnabTeste.h"
+
+#include "rtl/Exceptions.h"
+#include "testsupport/Golden.h"
+
+namespace bankslip::testes {
+namespace {
+
+using O = TTipoOcorrencia;
+
+struct Movimento {
+  const char* ocorrencia;
+  const char* codigo;
+};
+
+const Movimento kMovimentos[] = {
+    {"toRemessaRegistrar", "01"},
+    {"toRemessaBaixar", "02"},
+    {"toRemessaConcederAbatimento", "04"},
+    {"toRemessaCancelarAbatimento", "05"},
+    {"toRemessaAlterarVencimento", "06"},
+    {"toRemessaConcederDesconto", "07"},
+    {"toRemessaCancelarDesconto", "08"},
+    {"toRemessaProtestar", "09"},
+    {"toRemessaCancelarInstrucaoProtesto", "10"},
+    {"toRemessaDispensarJuros", "31"},
+    {"toRemessaAlterarNomeEnderecoSacado", "31"},
+};
+
+const std::pair<const char*, const char*> kEspecies[] = {
+    {"edCheque", "01"},
+    {"edDuplicataMercantil", "02"},
+    {"edDuplicataMercantialIndicacao", "03"},
+    {"edDuplicataServico", "04"},
+    {"edDuplicataServicoIndicacao", "05"},
+    {"edDuplicataRural", "06"},
+    {"edLetraCambio", "07"},
+    {"edNotaCreditoComercial", "08"},
+    {"edNotaCreditoExportacao", "09"},
+    {"edNotaCreditoIndustrial", "10"},
+    {"edNotaCreditoRural", "11"},
+    {"edNotaPromissoria", "12"},
+    {"edNotaPromissoriaRural", "13"},
+    {"edTriplicataMercantil", "14"},
+    {"edTriplicataServico", "15"},
+    {"edNotaSeguro", "16"},
+    {"edRecibo", "17"},
+    {"edFatura", "18"},
+    {"edNotaDebito", "19"},
+    {"edApoliceSeguro", "20"},
+    {"edMensalidadeEscolar", "21"},
+    {"edParcelaConsorcio", "22"},
+    {"edWarrant", "99"},
+};
+
+QString Seq(int n, int largura) {
+  return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
+}
+
+class Caixa : public ComBancos {
+ protected:
+  // Title i: movement i mod 11, document kind i; the first four vary interest, discount,
+  // protest, write-off, issue and payer.
+  void Preencher(TfvlCobranca& c, int quantos) {
+    c.DataArquivo = EncodeDateTime(2026, 12, 15, 14, 30, 5);
+    c.NumeroArquivo = 7;
+    for (int i = 0; i < quantos; ++i) {
+      const char* ocorrencia = kMovimentos[i % std::size(kMovimentos)].ocorrencia;
+      const char* especie = kEspecies[i % std::size(kEspecies)].first;
+      std::vector<std::pair<const char*, const char*>> extra;
+      switch (i) {
+        case 0:
+          extra = {{"ValorMoraJuros", "1.5"},
+                   {"ValorDesconto", "10"},
+                   {"DataDesconto", "2026-12-10"},
+                   {"ValorAbatimento", "2.005"},
+                   {"DataProtesto", "2027-01-19"},
+                   {"DataBaixa", "2027-03-20"},
+                   {"Instrucoes", "PROTESTAR\nAPOS 5 DIAS"}};
+          break;
+        case 1:
+          extra = {{"EmissaoBoleto", "ebBancoReemite"},
+                   {"Sacado.TipoInscricao", "tiOutro"},
+                   {"DataDocumento", "0"}};
+          break;
+        case 2:
+          extra = {{"ValorMoraJuros", "0.33"},
+                   {"DataMoraJuros", "2026-12-21"},
+                   {"EmissaoBoleto", "ebBancoEmite"}};
+          break;
+        case 3:
+          extra = {{"EmissaoBoleto", "ebBancoNaoReemite"}, {"AceiteDocumento", "adSim"}};
+          break;
+        default:
+          break;
+      }
+      auto t = Titulo(QStringLiteral("104"), PartesComuns());
+      SetPropriedadeTitulo(*t, QStringLiteral("TipoOcorrencia"), QLatin1String(ocorrencia));
+      SetPropriedadeTitulo(*t, QStringLiteral("EspecieDocumento"), QLatin1String(especie));
+      for (const auto& [caminho, valor] : extra)
+        SetPropriedadeTitulo(*t, QString::fromUtf8(caminho), QString::fromUtf8(valor));
+      c.Titulos().Add(*t);
+    }
+  }
+
+  QByteArray Remessa(TfvlCobranca& c) {
+    c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
+    EXPECT_TRUE(c.GerarRemessa());
+    return Ler(c.NomeArquivo);
+  }
+
+  static TStringList Linhas(const QByteArray& bytes) {
+    TStringList linhas;
+    linhas.SetText(QString::fromLatin1(bytes));
+    return linhas;
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
+  TfvlCobranca c;
+  c.LayoutArquivo = TLayoutArquivo::laCNAB240;
+  const int n = int(std::size(kEspecies));
+  Preencher(c, n);
+  const QByteArray bytes = Remessa(c);
+  const TStringList linhas = Linhas(bytes);
+  ASSERT_EQ(linhas.Count(), 2 * n + 4);
+  EXPECT_EQ(bytes.count("\r\n"), 2 * n + 4);
+
+  const QString nome = P("FRIGORIFICO NORVEX LTDA", 30);
+  std::vector<Esperado> campos = {
+      // File header.
+      {0, 1, "104"},
+      {0, 4, "0000"},
+      {0, 8, "0"},
+      {0, 9, B(9)},
+      {0, 18, "2"},
+      {0, 19, "12345678000190"},
+      {0, 33, "0000000000004321"},
+      {0, 49, B(4)},
+      {0, 53, "01234"},
+      {0, 58, "5"},
+      {0, 59, "000000067890"},
+      {0, 71, "1"},
+      {0, 72, "9"},
+      {0, 73, nome},
+      {0, 103, P("CAIXA ECONOMICA FEDERAL", 30)},
+      {0, 133, B(10)},
+      {0, 143, "1"},
+      {0, 144, "15122026"},
+      {0, 152, "143005"},
+      {0, 158, "000007"},
+      {0, 164, "030"},
+      {0, 167, Zs(5)},
+      {0, 172, B(20)},
+      {0, 192, B(20)},
+      {0, 212, B(29)},
+      // Batch header.
+      {1, 1, "104"},
+      {1, 4, "0001"},
+      {1, 8, "1"},
+      {1, 9, "R"},
+      {1, 10, "01"},
+      {1, 12, "00"},
+      {1, 14, "020"},
+      {1, 17, " "},
+      {1, 18, "2"},
+      {1, 19, "012345678000190"},
+      {1, 34, "0000000000004321"},
+      {1, 50, B(4)},
+      {1, 54, "01234"},
+      {1, 59, "5"},
+      {1, 60, "000000067890"},
+      {1, 72, "1"},
+      {1, 73, "9"},
+      {1, 74, nome},
+      {1, 104, B(40)},
+      {1, 144, B(40)},
+      {1, 184, "00000007"},
+      {1, 192, "15122026"},
+      {1, 200, B(8)},
+      {1, 208, B(33)},
+  };
+  // Segment P of the first two titles in full.
+  const struct {
+    int linha;
+    const char* registro;
+    const char* movimento;
+    const char* emissao;
+    const char* especie;
+    const char* dataDocumento;
+    const char* juros;
+    const char* desconto;
+    const char* abatimento;
+    const char* protestoBaixa;
+  } kP[] = {
+      {2, "00001", "01", "22", "01", "01122026", "100000000000000000000150",
+       "110122026000000000001000", "000000000000201", "1301090"},
+      {4, "00003", "02", "41", "02", "00000000", "400000000000000000000000",
+       "000000000000000000000000", "000000000000000", "3002000"},
+  };
+  for (const auto& p : kP) {
+    const std::vector<Esperado> segmento = {
+        {p.linha, 1, "104"},
+        {p.linha, 4, "0001"},
+        {p.linha, 8, "3"},
+        {p.linha, 9, p.registro},
+        {p.linha, 14, "P"},
+        {p.linha, 15, " "},
+        {p.linha, 16, p.movimento},
+        {p.linha, 18, "01234"},
+        {p.linha, 23, "5"},
+        {p.linha, 24, "000000067890"},
+        {p.linha, 36, "1"},
+        {p.linha, 37, "9"},
+        {p.linha, 38, B(9)},
+        {p.linha, 47, "00000012345"},
+        {p.linha, 58, "111"},
+        {p.linha, 61, p.emissao},
+        {p.linha, 63, "000PED-0001"},
+        {p.linha, 74, B(4)},
+        {p.linha, 78, "20122026"},
+        {p.linha, 86, "000000000123456"},
+        {p.linha, 101, Zs(5)},
+        {p.linha, 106, " "},
+        {p.linha, 107, p.especie},
+        {p.linha, 109, "N"},
+        {p.linha, 110, p.dataDocumento},
+        {p.linha, 118, p.juros},
+        {p.linha, 142, p.desconto},
+        {p.linha, 166, Zs(15)},
+        {p.linha, 181, p.abatimento},
+        {p.linha, 196, P("PED-0001", 25)},
+        {p.linha, 221, p.protestoBaixa},
+        {p.linha, 228, "09"},
+        {p.linha, 230, B(10)},
+        {p.linha, 240, " "},
+    };
+    campos.insert(campos.end(), segmento.begin(), segmento.end());
+  }
+  // Segment Q of the first two titles in full.
+  const struct {
+    int linha;
+    const char* registro;
+    const char* movimento;
+    const char* inscricao;
+  } kQ[] = {{3, "00002", "01", "1"}, {5, "00004", "02", "9"}};
+  for (const auto& q : kQ) {
+    const std::vector<Esperado> segmento = {
+        {q.linha, 1, "104"},
+        {q.linha, 4, "0001"},
+        {q.linha, 8, "3"},
+        {q.linha, 9, q.registro},
+        {q.linha, 14, "Q"},
+        {q.linha, 15, " "},
+        {q.linha, 16, q.movimento},
+        {q.linha, 18, q.inscricao},
+        {q.linha, 19, "000012345678901"},
+        {q.linha, 34, P("JOSE DA CONCEICAO ACOUGUE", 40)},
+        {q.linha, 74, P("RUA DAS FLORES 120 SALA 3", 40)},
+        {q.linha, 114, P("CENTRO", 15)},
+        {q.linha, 129, "88010000"},
+        {q.linha, 137, P("FLORIANOPOLIS", 15)},
+        {q.linha, 152, "SC"},
+        {q.linha, 154, "0"},
+        {q.linha, 155, Zs(15)},
+        {q.linha, 170, B(40)},
+        {q.linha, 210, B(3)},
+        {q.linha, 213, B(20)},
+        {q.linha, 233, B(8)},
+    };
+    campos.insert(campos.end(), segmento.begin(), segmento.end());
+  }
+  // Interest with its date, the other issue codes, acceptance.
+  campos.push_back({6, 61, "11"});
+  campos.push_back({6, 118, "121122026000000000000033"});
+  campos.push_back({8, 61, "52"});
+  campos.push_back({8, 109, "A"});
+  for (int i = 0; i < n; ++i) {
+    const int p = 2 + 2 * i;
+    const QString movimento = QLatin1String(kMovimentos[i % std::size(kMovimentos)].codigo);
+    if (i < 2) continue;  // checked in full above
+    campos.push_back({p, 9, Seq(2 * i + 1, 5) + "P " + movimento});
+    campos.push_back({p + 1, 9, Seq(2 * i + 2, 5) + "Q " + movimento});
+    campos.push_back({p, 107, QLatin1String(kEspecies[i].second)});
+  }
+  const int lote = 2 * n + 2;
+  const std::vector<Esperado> trailers = {
+      {lote, 1, "104"},
+      {lote, 4, "0001"},
+      {lote, 8, "5"},
+      {lote, 9, B(9)},
+      {lote, 18, Seq(2 * n + 2, 6)},
+      {lote, 24, Zs(6)},
+      {lote, 30, Zs(17)},
+      {lote, 47, B(23)},
+      {lote, 70, Zs(6)},
+      {lote, 76, Zs(17)},
+      {lote, 93, B(31)},
+      {lote, 124, B(117)},
+      {lote + 1, 1, "104"},
+      {lote + 1, 4, "9999"},
+      {lote + 1, 8, "9"},
+      {lote + 1, 9, B(9)},
+      {lote + 1, 18, "000001"},
+      {lote + 1, 24, Seq(2 * n + 4, 6)},
+      {lote + 1, 30, B(6)},
+      {lote + 1, 36, B(205)},
+  };
+  campos.insert(campos.end(), trailers.begin(), trailers.end());
+  Conferir(linhas, campos, {0, 1, 2, 3, 4, 5, lote, lote + 1}, 240);
+  EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-104-cnab240.txt"), bytes);
+}
+
+TEST_F(Caixa, RemessaDeTesteEDuasContagens) {
+  TfvlCobranca c;
+  c.LayoutArquivo = TLayoutArquivo::laCNAB240;
+  c.TipoMovimento = TTipoMovimento::tmRemessaTeste;
+  Preencher(c, 2);
+  const TStringList linhas = Linhas(Remessa(c));
+  ASSERT_EQ(linhas.Count(), 8);
+  EXPECT_EQ(c.TipoMovimento, TTipoMovimento::tmRemessaTeste);
+  Conferir(linhas, {{0, 192, P("REMESSA-TESTE", 20)}, {6, 18, "000006"}, {7, 24, "000008"}}, {},
+           240);
+}
+
+TEST_F(Caixa, RemessaCnab240Recusada) {
+  struct Caso {
+    Propriedades propriedades;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {{{"Cedente.ContaBancaria.Banco.Codigo", "341"}},
+       "O título (Nosso Número: 12345) não pertence ao banco 104 (Caixa Econ. Federal)"},
+      {{{"TipoOcorrencia", "toRemessaDebitarEmConta"}},
+       "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001"},
+      {{{"DataProtesto", "2027-03-30"}},
+       "Prazo de protesto de 100 dias não cabe no arquivo remessa (máximo 99) - Nosso número: "
+       "12345 / Seu número: PED-0001"},
+      {{{"DataBaixa", "2029-09-15"}},
+       "Prazo de baixa de 1000 dias não cabe no arquivo remessa (máximo 999) - Nosso número: "
+       "12345 / Seu número: PED-0001"},
+  };
+  for (const Caso& caso : casos) {
+    TfvlCobranca c;
+    c.LayoutArquivo = TLayoutArquivo::laCNAB240;
+    c.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
+    Adicionar(c, QStringLiteral("104"), {});
+    Adicionar(c, QStringLiteral("104"), caso.propriedades);
+    try {
+      c.GerarRemessa();
+      ADD_FAILURE() << caso.mensagem;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
+    }
+    EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+  }
+
+  // A layout the bank has no writer for: nothing written, False.
+  TfvlCobranca outro;
+  outro.LayoutArquivo = TLayoutArquivo::laOutro;
+  outro.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
+  Adicionar(outro, QStringLiteral("104"), {});
+  EXPECT_FALSE(outro.GerarRemessa());
+  EXPECT_EQ(Ler(outro.NomeArquivo), QByteArray("anterior"));
+}
+
+TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
+  TfvlCobranca c;
+  const int n = int(std::size(kMovimentos));
+  Preencher(c, n);
+  const QByteArray bytes = Remessa(c);
+  const TStringList linhas = Linhas(bytes);
+  ASSERT_EQ(linhas.Count(), n + 2);
+  EXPECT_EQ(bytes.count("\r\n"), n + 2);
+
+  std::vector<Esperado> campos = {
+      {0, 1, "01REMESSA01"},
+      {0, 12, P("COBRANCA", 15)},
+      {0, 27, "1234"},
+      {0, 31, "00000067890"},
+      {0, 42, "1"},
+      {0, 43, B(4)},
+      {0, 47, P("FRIGORIFICO NORVEX LTDA", 30)},
+      {0, 77, "104"},
+      {0, 80, P("C ECON FEDERAL", 15)},
+      {0, 95, "151226"},
+      {0, 101, B(289)},
+      {0, 390, "00007"},
+      {0, 395, "000001"},
+  };
+  const struct {
+    int linha;
+    const char* instrucoes;
+    const char* movimento;
+    const char* dataDocumento;
+    const char* inscricao;
+  } kDetalhes[] = {
+      {1, "PROTESTAR  APOS 5 DIAS", "01", "011226", "01"},
+      {2, "", "02", "000000", "03"},
+  };
+  for (const auto& d : kDetalhes) {
+    const int l = d.linha;
+    const std::vector<Esperado> detalhe = {
+        {l, 1, "1"},
+        {l, 2, "02"},
+        {l, 4, "12345678000190"},
+        {l, 18, "1234"},
+        {l, 22, "00000067890"},
+        {l, 33, "1"},
+        {l, 34, B(2)},
+        {l, 36, "00"},
+        {l, 38, P("PED-0001", 25)},
+        {l, 63, "0000012345"},
+        {l, 73, "5"},
+        {l, 74, B(3)},
+        {l, 77, P(d.instrucoes, 30)},
+        {l, 107, "09"},
+        {l, 109, d.movimento},
+        {l, 111, P("PED-0001", 10)},
+        {l, 121, "201226"},
+        {l, 127, "0000000123456"},
+        {l, 140, "104"},
+        {l, 143, Zs(5)},
+        {l, 148, "09"},
+        {l, 150, "N"},
+        {l, 151, d.dataDocumento},
+        {l, 157, B(4)},
+        {l, 161, Zs(13)},
+        {l, 174, Zs(6)},
+        {l, 180, Zs(13)},
+        {l, 193, Zs(13)},
+        {l, 206, Zs(13)},
+        {l, 219, d.inscricao},
+        {l, 221, "00012345678901"},
+        {l, 235, P("JOSE DA CONCEICAO ACOUGUE", 40)},
+        {l, 275, P("RUA DAS FLORES 120 SALA 3", 40)},
+        {l, 315, P("CENTRO", 12)},
+        {l, 327, "88010000"},
+        {l, 335, P("FLORIANOPOLIS", 15)},
+        {l, 350, "SC"},
+        {l, 352, Zs(6)},
+        {l, 358, Zs(10)},
+        {l, 368, B(22)},
+        {l, 390, "00"},
+        {l, 392, "00"},
+        {l, 394, "1"},
+        {l, 395, Seq(l + 1, 6)},
+    };
+    campos.insert(campos.end(), detalhe.begin(), detalhe.end());
+  }
+  // Every movement mapped, whatever the document kind and acceptance.
+  for (int i = 2; i < n; ++i) {
+    campos.push_back({i + 1, 109, QLatin1String(kMovimentos[i].codigo)});
+    campos.push_back({i + 1, 148, "09N"});
+    campos.push_back({i + 1, 395, Seq(i + 2, 6)});
+  }
+  campos.push_back({n + 1, 1, "9"});
+  campos.push_back({n + 1, 2, B(393)});
+  campos.push_back({n + 1, 395, Seq(n + 2, 6)});
+  Conferir(linhas, campos, {0, 1, 2, n + 1}, 400);
+  EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-104-cnab400.txt"), bytes);
+
+  TfvlCobranca recusada;
+  Adicionar(recusada, QStringLiteral("104"), {{"TipoOcorrencia", "toRemessaOutrasOcorrencias"}});
+  EXPECT_THROW(recusada.GerarRemessa(), Exception);
+  TfvlCobranca misturada;
+  Adicionar(misturada, QStringLiteral("104"), {});
+  Adicionar(misturada, QStringLiteral("001"), {});
+  try {
+    misturada.GerarRemessa();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message,
+              QString::fromUtf8("Titulo não pertence ao banco 104 - Caixa Econ. Federal"));
+  }
+}
+
+// CNAB 240 return: file header, batch header, the given detail lines, two trailers.
+TStringList Retorno240(std::initializer_list<QString> detalhes, const char* banco = "104",
+                       const char* tipo = "2") {
+  TStringList linhas;
+  linhas.Add(Linha(240, {{1, banco},
+                         {4, "0000"},
+                         {8, "0"},
+                         {18, "2"},
+                         {19, "12345678000190"},
+                         {33, "0000000000004321"},
+                         {53, "01234"},
+                         {58, "5"},
+                         {59, "000000067890"},
+                         {71, "1"},
+                         {73, "FRIGORIFICO NORVEX LTDA"},
+                         {143, tipo}}));
+  linhas.Add(Linha(
+      240, {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}}));
+  for (const QString& d : detalhes)
+    linhas.Add(d);
+  linhas.Add(Linha(240, {{1, "104"}, {4, "0001"}, {8, "5"}}));
+  linhas.Add(Linha(240, {{1, "104"}, {4, "9999"}, {8, "9"}}));
+  return linhas;
+}
+
+QString T(const char* ocorrencia, const char* nosso = "0000012345") {
+  return Linha(240, {{1, "104"},
+                     {8, "3"},
+                     {14, "T"},
+                     {16, ocorrencia},
+                     {47, nosso},
+                     {59, "PED-0001   "},
+                     {74, "20122026"},
+                     {82, "000000000123456"},
+                     {133, "1"},
+                     {134, "000012345678901"},
+                     {149, "JOSE DA CONCEICAO ACOUGUE"},
+                     {199, "000000000000250"},
+                     {214, "AB12"}});
+}
+
+QString U(const char* mora = "000000000000041") {
+  return Linha(240, {{1, "104"},
+                     {8, "3"},
+                     {14, "U"},
+                     {18, mora},
+                     {33, "000000000000150"},
+                     {48, "000000000000334"},
+                     {63, "000000000000010"},
+                     {108, "            321"},
+                     {123, "000000000000123"},
+                     {146, "17122026"}});
+}
+
+TEST_F(Caixa, RetornoCnab240) {
+  const QString tZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "T"}, {16, "09"}, {74, "00000000"}});
+  const QString uZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "U"}, {146, "00000000"}});
+  const QString y = Linha(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {16, "xx"}});
+  const TStringList retorno =
+      Retorno240({T("06"), U(), T("02", "0000099999"), y, U("000000000000700"), tZero, uZero});
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c, retorno));
+  EXPECT_EQ(c.LayoutArquivo, TLayoutArquivo::laCNAB240);
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 12, 16));
+  ASSERT_EQ(c.Titulos().Count(), 4);
+
+  const TfvlTitulo& t = c.Titulos()[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, TTipoInscricao::tiPessoaJuridica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190"));
+  EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("0000000000004321"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("104"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, QStringLiteral("01234"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoAgencia, QStringLiteral("5"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("000000067890"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, QStringLiteral("1"));
+  EXPECT_EQ(t.Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
+  EXPECT_EQ(t.TipoOcorrencia, O::toRetornoLiquidado);
+  EXPECT_EQ(t.NossoNumero, QStringLiteral("0000012345"));
+  EXPECT_EQ(t.SeuNumero, QStringLiteral("PED-0001   "));
+  EXPECT_EQ(t.DataVencimento, EncodeDate(2026, 12, 20));
+  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
+  EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiPessoaFisica);
+  EXPECT_EQ(t.Sacado.NumeroCPFCGC, QStringLiteral("000012345678901"));
+  EXPECT_EQ(t.Sacado.Nome, QStringLiteral("JOSE DA CONCEICAO ACOUGUE"));
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
+  EXPECT_EQ(t.MotivoRejeicaoComando, QStringLiteral("AB12      "));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromCents(150));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromCents(334));
+  EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
+  EXPECT_EQ(t.ValorOutrasDespesas, Currency::FromCents(321));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
+  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 17));
+
+  // A T without its U carries nothing of the title before it; the Y segment is passed over.
+  const TfvlTitulo& soT = c.Titulos()[1];
+  EXPECT_EQ(soT.NossoNumero, QStringLiteral("0000099999"));
+  EXPECT_EQ(soT.TipoOcorrencia, O::toRetornoRegistroConfirmado);
+  EXPECT_EQ(soT.ValorMoraJuros, Currency());
+  EXPECT_TRUE(soT.DataCredito.IsZero());
+  // A U alone: its amounts, the header's beneficiary, nothing of the T before.
+  const TfvlTitulo& soU = c.Titulos()[2];
+  EXPECT_EQ(soU.ValorMoraJuros, Currency::FromCents(700));
+  EXPECT_TRUE(soU.NossoNumero.isEmpty());
+  EXPECT_EQ(soU.ValorDocumento, Currency());
+  EXPECT_EQ(soU.Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
+  // Zero dates and blank amounts: "not set".
+  const TfvlTitulo& zero = c.Titulos()[3];
+  EXPECT_TRUE(zero.DataVencimento.IsZero());
+  EXPECT_TRUE(zero.DataCredito.IsZero());
+  EXPECT_EQ(zero.ValorDocumento, Currency());
+  EXPECT_EQ(zero.ValorMoraJuros, Currency());
+}
+
+TEST_F(Caixa, OcorrenciasDoRetornoCnab240) {
+  const std::pair<const char*, O> casos[] = {
+      {"02", O::toRetornoRegistroConfirmado},
+      {"03", O::toRetornoRegistroRecusado},
+      {"30", O::toRetornoRegistroRecusado},
+      {"06", O::toRetornoLiquidado},
+      {"17", O::toRetornoLiquidado},
+      {"09", O::toRetornoBaixado},
+      {"12", O::toRetornoRecebimentoInstrucaoConcederAbatimento},
+      {"13", O::toRetornoRecebimentoInstrucaoCancelarAbatimento},
+      {"14", O::toRetornoRecebimentoInstrucaoAlterarVencimento},
+      {"19", O::toRetornoRecebimentoInstrucaoProtestar},
+      {"20", O::toRetornoRecebimentoInstrucaoSustarProtesto},
+      {"23", O::toRetornoEncaminhadoACartorio},
+      {"24", O::toRetornoRetiradoDeCartorio},
+      {"25", O::toRetornoProtestado},
+      {"26", O::toRetornoComandoRecusado},
+      {"27", O::toRetornoRecebimentoInstrucaoAlterarDados},
+      {"28", O::toRetornoDebitoTarifas},
+      {"36", O::toRetornoRecebimentoInstrucaoConcederDesconto},
+      {"37", O::toRetornoRecebimentoInstrucaoCancelarDesconto},
+      {"43", O::toRetornoProtestoOuSustacaoEstornado},
+      {"44", O::toRetornoBaixaOuLiquidacaoEstornada},
+      {"45", O::toRetornoDadosAlterados},
+      {"01", O::toRetornoOutrasOcorrencias},
+      {"99", O::toRetornoOutrasOcorrencias},
+  };
+  for (const auto& [codigo, membro] : casos) {
+    TfvlCobranca c;
+    ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c, Retorno240({T(codigo), U()})));
+    ASSERT_EQ(c.Titulos().Count(), 1);
+    EXPECT_EQ(c.Titulos()[0].TipoOcorrencia, membro) << codigo;
+  }
+}
+
+TEST_F(Caixa, RetornoRecusado) {
+  struct Caso {
+    TStringList retorno;
+    const char* mensagem;
+    TLayoutArquivo layout;
+  };
+  TStringList semHeader = Retorno240({T("06"), U()});
+  semHeader[0].replace(7, 1, QLatin1Char('1'));
+  TStringList semLote = Retorno240({T("06"), U()});
+  semLote[1].replace(8, 3, QStringLiteral("T02"));
+  TStringList retorno400;
+  retorno400.Add(Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}}));
+  retorno400.Add(Linha(400, {{1, "9"}}));
+  TStringList cabecalho400 = retorno400;
+  cabecalho400[0] = Linha(400, {{1, "02REMESSA01COBRANCA"}, {77, "104"}});
+  const Caso casos[] = {
+      {TStringList(), "O retorno está vazio. Não há dados para processar",
+       TLayoutArquivo::laCNAB400},
+      {Retorno240({}, "104", "1"),
+       "ret.txt não é um arquivo de retorno de cobrança com layout CNAB240",
+       TLayoutArquivo::laCNAB240},
+      {Retorno240({}, "341"),
+       "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal",
+       TLayoutArquivo::laCNAB240},
+      {semHeader,
+       "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout "
+       "CNAB240",
+       TLayoutArquivo::laCNAB240},
+      {semLote, "Este não é um lote de retorno de cobrança", TLayoutArquivo::laCNAB240},
+      {TStringList(QStringList{QString(300, QLatin1Char('0'))}),
+       "Tamanho de registro inválido: 300", TLayoutArquivo::laOutro},
+      {retorno400, "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal",
+       TLayoutArquivo::laCNAB400},
+      {cabecalho400, "ret.txt não é um arquivo de retorno de cobrança com layout CNAB400",
+       TLayoutArquivo::laCNAB400},
+  };
+  for (const Caso& caso : casos) {
+    TfvlCobranca c;
+    c.NomeArquivo = QStringLiteral("ret.txt");
+    try {
+      LerRetorno(QStringLiteral("104"), c, caso.retorno);
+      ADD_FAILURE() << caso.mensagem;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
+    }
+    EXPECT_EQ(c.LayoutArquivo, caso.layout) << caso.mensagem;
+  }
+}
+
+TStringList Retorno400(std::initializer_list<QString> detalhes) {
+  TStringList linhas;
+  linhas.Add(Linha(400, {{1, "02RETORNO01COBRANCA"},
+                         {47, "FRIGORIFICO NORVEX LTDA"},
+                         {77, "104"},
+                         {95, "150399"},
+                         {390, "00042"}}));
+  for (const QString& d : detalhes)
+    linhas.Add(d);
+  linhas.Add(Linha(400, {{1, "9"}}));
+  return linhas;
+}
+
+QString Detalhe400(const char* ocorrencia, const char* credito = "161226") {
+  return Linha(400, {{1, "1"},
+                     {2, "02"},
+                     {4, "12345678000190"},
+                     {18, "1234"},
+                     {22, "00000067890"},
+                     {33, "1"},
+                     {38, "PED-0001"},
+                     {63, "0000012345"},
+                     {80, ocorrencia},
+                     {107, "14"},
+                     {153, "0000000123456"},
+                     {176, "0000000000250"},
+                     {215, "0000000000010"},
+                     {228, "0000000000334"},
+                     {241, "0000000000150"},
+                     {267, "0000000000041"},
+                     {280, "          123"},
+                     {294, credito},
+                     {325, "JOSE DA CONCEICAO ACOUGUE"}});
+}
+
+TEST_F(Caixa, RetornoCnab400) {
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(
+      QStringLiteral("104"), c,
+      Retorno400({Detalhe400("021"), Linha(400, {{1, "2"}}), Detalhe400("099", "000000")})));
+  EXPECT_EQ(c.LayoutArquivo, TLayoutArquivo::laCNAB400);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(1999, 3, 15));
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  ASSERT_EQ(c.Titulos().Count(), 2);
+  const TfvlTitulo& t = c.Titulos()[0];
+  EXPECT_EQ(t.Cedente.TipoInscricao, TTipoInscricao::tiPessoaJuridica);
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190"));
+  EXPECT_EQ(t.Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("104"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, QStringLiteral("1234"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("00000067890"));
+  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, QStringLiteral("1"));
+  EXPECT_TRUE(t.Cedente.CodigoCedente.isEmpty());
+  EXPECT_EQ(t.SeuNumero, P("PED-0001", 25));
+  EXPECT_EQ(t.NossoNumero, QStringLiteral("0000012345"));
+  EXPECT_EQ(t.TipoOcorrencia, O::toRetornoLiquidado);
+  EXPECT_EQ(t.MotivoRejeicaoComando, QStringLiteral("021"));
+  EXPECT_EQ(t.Carteira, QStringLiteral("14"));
+  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
+  EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromCents(334));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromCents(150));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
+  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 16));
+  EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiPessoaFisica);
+  EXPECT_EQ(t.Sacado.Nome, P("JOSE DA CONCEICAO ACOUGUE", 30));
+  EXPECT_EQ(c.Titulos()[1].TipoOcorrencia, O::toRetornoRegistroRecusado);
+  EXPECT_TRUE(c.Titulos()[1].DataCredito.IsZero());
+
+  const std::pair<const char*, O> casos[] = {
+      {"001", O::toRetornoRegistroConfirmado},
+      {"002", O::toRetornoBaixado},
+      {"023", O::toRetornoBaixado},
+      {"024", O::toRetornoBaixado},
+      {"003", O::toRetornoAbatimentoConcedido},
+      {"004", O::toRetornoAbatimentoCancelado},
+      {"005", O::toRetornoVencimentoAlterado},
+      {"006", O::toRetornoDadosAlterados},
+      {"012", O::toRetornoDadosAlterados},
+      {"030", O::toRetornoDadosAlterados},
+      {"020", O::toRetornoTituloEmSer},
+      {"022", O::toRetornoLiquidado},
+      {"025", O::toRetornoProtestado},
+      {"026", O::toRetornoEncaminhadoACartorio},
+      {"027", O::toRetornoProtestoSustado},
+      {"028", O::toRetornoProtestoOuSustacaoEstornado},
+      {"029", O::toRetornoProtestoOuSustacaoEstornado},
+      {"031", O::toRetornoDebitoTarifas},
+      {"032", O::toRetornoDebitoTarifas},
+      {"033", O::toRetornoBaixaOuLiquidacaoEstornada},
+      {"013", O::toRetornoOutrasOcorrencias},
+      {"100", O::toRetornoOutrasOcorrencias},
+  };
+  for (const auto& [codigo, membro] : casos) {
+    TfvlCobranca r;
+    ASSERT_TRUE(LerRetorno(QStringLiteral("104"), r, Retorno400({Detalhe400(codigo)})));
+    ASSERT_EQ(r.Titulos().Count(), 1);
+    EXPECT_EQ(r.Titulos()[0].TipoOcorrencia, membro) << codigo;
+  }
+}
+
+}  // namespace
+}  // namespace bankslip::testes
