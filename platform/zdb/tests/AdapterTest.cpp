@@ -255,7 +255,7 @@ TEST(Adapter, OneStatementPerCallAndUnsupportedConstructsAreNamed) {
 }
 
 TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
-  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
   const QString sql =
       "SELECT * FROM (\nSELECT /*PRG #4387*/ E.*, G.DESCRICAO GRUPO FROM ZELTA_VEN.EQUIPE_VENDA E, "
       "ZELTA_FIN.GRUPO_REGIAO_VENDA G WHERE E.ID_GRUPO_REGIAO_VENDA = G.ID_GRUPO_REGIAO_VENDA (+) "
@@ -272,7 +272,7 @@ TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
 }
 
 TEST(Adapter, ColumnsCarryServerNamesAndFieldTypes) {
-  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
   zdb::Statement st = c->prepare(
       "select e.codigo_empresa, e.razao_social nome, e.logotipo, 1.5 \"Taxa\", "
       "nvl(e.codigo_empresa, 0), i.descricao_erro, i.data, user "

@@ -36,7 +36,7 @@ QStringList recebido(Connection& c, int agent, QDate from, QDate to, int filter)
 }
 
 TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
-  auto c = zdb::erp::openFixture({"base", "commission"}, "ANA");
+  auto c = zdb::erp::openFixture({"companies", "teams", "commission", "received"}, "ANA");
   const QDate march1(2026, 3, 1), march31(2026, 3, 31), april30(2026, 4, 30);
   // ANA: teams 10 and 20 with their orders; team 5 only her own orders (order 9 is DIEGO's).
   // The receipt of 31/03 16:00 falls on the last day and counts.
@@ -58,7 +58,7 @@ TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
 }
 
 TEST(Packages, CompanyRightsAndPermission) {
-  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
   c->execute("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
   EXPECT_EQ(c->scalar("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"),
             QVariant(qlonglong(2)));
@@ -82,7 +82,7 @@ TEST(Packages, CompanyRightsAndPermission) {
 }
 
 TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
-  auto c = zdb::erp::openFixture({"base"}, "ANA");
+  auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
   const QString translate = "select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual";
   EXPECT_EQ(c->scalar(translate, {{"1", "ORA-00001: unique constraint (X) violated"}}),
             QVariant("Registro já cadastrado!"));

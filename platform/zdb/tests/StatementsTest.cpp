@@ -337,7 +337,8 @@ std::vector<Case> pluginStatements() {
 }
 
 TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
-  auto c = zdb::erp::openFixture({"base", "commission", "freight"}, "ANA");
+  auto c =
+      zdb::erp::openFixture({"companies", "teams", "commission", "received", "freight"}, "ANA");
   c->executeScript(
       "INSERT INTO zelta.ZELTA_SESSION VALUES ('*BDE*USER NAME', 'ana', 2), "
       "('*BDE*SERVER NAME', 'ERP', 1), ('*BDE*LANGUAGE', '1', 3), ('*BDE**BDE*X', NULL, 4), "

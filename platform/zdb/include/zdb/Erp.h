@@ -16,8 +16,10 @@ ZDB_EXPORT void createDatabase(const QString& dir);
 // Fresh in-memory ERP database with the seed applied (what tests start from).
 ZDB_EXPORT std::unique_ptr<Connection> openMemory(const QString& user = "ZELTA");
 
-// Small fixed fixtures for tests, applied by name in the given order: "companies", "teams",
-// "commission", "freight", "received". fixtureNames() lists them.
+// Small fixed fixtures for tests, applied by name in the given order: "companies" (companies,
+// rights, employees, agents), "teams" (sales teams, members, users; needs companies),
+// "commission" (price tables, products, March 2026 orders and invoices; needs teams),
+// "received" (receipts of those orders), "freight" (freight bills). fixtureNames() lists them.
 ZDB_EXPORT QStringList fixtureNames();
 ZDB_EXPORT void applyFixture(Connection& conn, const QString& name);
 ZDB_EXPORT std::unique_ptr<Connection> openFixture(const QStringList& names,
