@@ -1,0 +1,51 @@
+// zdb-sql as the host drives it: --create, then --demo, then statements.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Result {
+  int code;
+  QString out;
+  QString err;
+};
+
+Result zdbSql(const QStringList& args, const QByteArray& input = {}) {
+  QProcess p;
+  p.start(QStringLiteral(ZDB_SQL), args);
+  p.write(input);
+  p.closeWriteChannel();
+  p.waitForFinished(120000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Console, CreatesFillsAndQueriesADatabase) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  EXPECT_EQ(zdbSql({dir, "select 1 from dual"}).code, 1);  // no database yet
+  ASSERT_EQ(zdbSql({dir, "--create"}).code, 0);
+  const Result demo = zdbSql({dir, "--demo"});
+  ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
+
+  const Result q = zdbSql(
+      {dir, "--user", "ana",
+       "select user, count(*) equipes from zelta_ven.equipe_venda_usuario where username = user"});
+  EXPECT_EQ(q.code, 0);
+  EXPECT_EQ(q.out, "USER EQUIPES\n---- -------\nANA        2\n\n1 row selected.\n");
+
+  // Statements on standard input: ';' ends one, a block keeps its END;
+  const Result s = zdbSql({dir},
+                          "select 'a;b' x from dual;\nBEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(2); END;\n"
+                          "delete zelta.clausula_in where chave = 99;\n");
+  EXPECT_EQ(s.code, 0) << s.err.toStdString();
+  EXPECT_EQ(s.out, "X\n---\na;b\n\n1 row selected.\n0 rows processed.\n0 rows processed.\n");
+
+  const Result bad = zdbSql({dir, "select * from zelta.nao_existe"});
+  EXPECT_NE(bad.code, 0);
+  EXPECT_TRUE(bad.err.startsWith("ORA-00942: ")) << bad.err.toStdString();
+}
+
+}  // namespace
