@@ -1,5 +1,6 @@
 #include "db/testing/ErpTestDatabase.h"
 
+#include "rtl/Exceptions.h"
 #include "zdb/Erp.h"
 
 namespace db::testing {
@@ -8,7 +9,8 @@ ErpTestDatabase::ErpTestDatabase(const QStringList& fixtures, const QString& use
                                  const QString& databaseName)
     : m_host(fixtures.isEmpty() ? zdb::erp::openMemory(user)
                                 : zdb::erp::openFixture(fixtures, user)),
-      m_database(std::make_unique<TDatabase>()) {
+      m_database(databaseName.isEmpty() ? nullptr : std::make_unique<TDatabase>()) {
+  if (!m_database) return;
   m_database->setObjectName(QStringLiteral("Database1"));
   m_database->SetDatabaseName(databaseName);
   m_database->SetDriverName(QStringLiteral("ORACLE"));

@@ -13,7 +13,8 @@ namespace db::testing {
 
 // A fresh in-memory ERP database from the engine's seed (plus named fixtures), playing the
 // host's connection, and a "Data_Base" that adopts its handle as the plug-in's data module
-// does in DBSync. The host connection outlives the adoption.
+// does in DBSync. The host connection outlives the adoption. With an empty database name only
+// the host's connection is made (for tests whose data module adopts it through DBSync).
 class ErpTestDatabase {
  public:
   explicit ErpTestDatabase(const QStringList& fixtures = {}, const QString& user = "ZELTA",
@@ -21,7 +22,7 @@ class ErpTestDatabase {
   ~ErpTestDatabase();
 
   zdb::Connection& host() { return *m_host; }
-  TDatabase& database() { return *m_database; }
+  TDatabase& database();
   // Plain SQL on the host's connection (fixtures of a test), untranslated.
   void script(const QString& sqliteText) { m_host->executeScript(sqliteText); }
   // Oracle SQL on the host's connection; returns rows affected.
