@@ -130,6 +130,21 @@ QPicture Report::pagePicture(int n) {
   return m_store.picture(n - 1);
 }
 
+QImage Report::pageImage(int n, double dpi) {
+  if (!m_laidOut) layout();
+  if (n < 1 || n > m_store.count())
+    throw Exception(QStringLiteral("Page %1 does not exist").arg(n));
+  const QSizeF size = m_store.page(n - 1).size * (dpi / kDesignDpi);
+  QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paintPage(n, painter);
+  return image;
+}
+
 QString Report::dump() {
   if (!m_laidOut) layout();
   return m_store.dump();

@@ -393,6 +393,8 @@ TEST(Layout, PicturesRulesAndSystemValues) {
   when.setType(SystemVariable::Type::PrintDateTime);
   when.setDisplayFormat("dd/mm/yyyy hh:nn");
   when.setBounds(200, 0, 120, 16);
+  b.add<SystemVariable>("sysAgora").setType(SystemVariable::Type::PrintDateTime);
+  b.elements().back()->setBounds(200, 20, 120, 16);
   auto& day = b.add<SystemVariable>("sysDia");
   day.setType(SystemVariable::Type::PrintDate);
   day.setBounds(400, 0, 120, 16);
@@ -403,4 +405,5 @@ TEST(Layout, PicturesRulesAndSystemValues) {
   EXPECT_TRUE(dump.contains("line 24.0,64.0 - 742.0,64.0 1.0 dot"));
   EXPECT_TRUE(dump.contains("\"05/03/2024 14:07\""));
   EXPECT_TRUE(dump.contains("\"05/03/2024\""));
+  EXPECT_TRUE(dump.contains("\"05/03/2024 14:07:00\""));
 }

@@ -203,11 +203,9 @@ TEST(Output, PagePictureAndDeviceScale) {
   EXPECT_EQ(pic.boundingRect(), QRect(0, 0, 794, 1123));
   EXPECT_THROW(r.report.pagePicture(4), Exception);
 
-  QImage direct = blankPage(96), played = blankPage(96), fine = blankPage(288);
-  {
-    QPainter p(&direct);
-    r.report.paintPage(1, p);
-  }
+  const QImage direct = r.report.pageImage(1);
+  EXPECT_EQ(direct.size(), QSize(794, 1123));
+  QImage played = blankPage(96), fine = blankPage(288);
   {
     QPainter p(&played);
     drawPicture(p, pic);

@@ -6,6 +6,7 @@
 #include "report/PageStore.h"
 #include "rtl/DateTime.h"
 
+#include <QImage>
 #include <QPicture>
 #include <QString>
 
@@ -95,6 +96,8 @@ class Report {
   // Phase two: draws page `n` (1-based) on the painter's device, through the one transform.
   void paintPage(int n, QPainter& painter);
   QPicture pagePicture(int n);
+  // Page `n` drawn on a white image of the given resolution (96: one pixel per design pixel).
+  QImage pageImage(int n, double dpi = kDesignDpi);
   QString dump();
 
   // Output settings.
