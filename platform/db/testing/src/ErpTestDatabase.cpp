@@ -22,6 +22,11 @@ ErpTestDatabase::~ErpTestDatabase() {
   m_database.reset();
 }
 
+TDatabase& ErpTestDatabase::database() {
+  if (!m_database) throw EDatabaseError(QStringLiteral("This test database has no TDatabase"));
+  return *m_database;
+}
+
 TDatabase::Connector memoryConnector(const QStringList& fixtures) {
   return [fixtures](TDatabase& db) {
     QString user = db.Params().Values(QStringLiteral("USER NAME"));
