@@ -64,6 +64,10 @@ void TColumn::SetVisible(bool visible) {
   m_grid->applyColumnLayout();
 }
 
+TDBGrid* TColumn::Grid() const {
+  return dynamic_cast<TDBGrid*>(m_grid);
+}
+
 bool TBookmarkList::CurrentRowSelected() const {
   TDataSet* ds = m_grid ? m_grid->model()->link().DataSet() : nullptr;
   if (!ds || !ds->Active() || ds->IsEmpty()) return false;
@@ -78,10 +82,8 @@ void TBookmarkList::Clear() {
   if (m_grid) m_grid->clearSelection();
 }
 
-TDBGrid::TDBGrid(QWidget* parent, const QString& name)
-    : QTableView(parent),
-      vcl::Control(this, name),
-      m_model(new vcl::DataSetModel(this, &m_bindings)) {
+vcl::DataTableView::DataTableView(QWidget* parent)
+    : QTableView(parent), m_model(new vcl::DataSetModel(this, &m_bindings)) {
   m_selected.m_grid = this;
   setModel(m_model);
   verticalHeader()->setDefaultSectionSize(18);
@@ -115,15 +117,15 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
                    });
 }
 
-TDBGrid::~TDBGrid() {
+vcl::DataTableView::~DataTableView() {
   m_model->link().SetDataSource(nullptr);
 }
 
-void TDBGrid::SetDataSource(TDataSource* source) {
+void vcl::DataTableView::SetDataSource(TDataSource* source) {
   m_model->link().SetDataSource(source);
 }
 
-TColumn* TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
+TColumn* vcl::DataTableView::AddColumn(const QString& fieldName, const QString& title, int width) {
   if (!m_persistent) {
     m_bindings.clear();
     m_columns.clear();
@@ -140,7 +142,7 @@ TColumn* TDBGrid::AddColumn(const QString& fieldName, const QString& title, int 
   return m_columns.back().get();
 }
 
-void TDBGrid::rebuildAutoColumns() {
+void vcl::DataTableView::rebuildAutoColumns() {
   m_bindings.clear();
   m_columns.clear();
   TDataSet* ds = m_model->link().DataSet();
@@ -157,19 +159,19 @@ void TDBGrid::rebuildAutoColumns() {
   }
 }
 
-void TDBGrid::applyColumnLayout() {
+void vcl::DataTableView::applyColumnLayout() {
   for (int i = 0; i < ColumnCount(); ++i) {
     setColumnWidth(i, m_bindings[size_t(i)].width);
     setColumnHidden(i, !m_bindings[size_t(i)].visible);
   }
 }
 
-int TDBGrid::SelectedIndex() const {
+int vcl::DataTableView::SelectedIndex() const {
   const QModelIndex c = currentIndex();
   return c.isValid() ? c.column() : (ColumnCount() > 0 ? 0 : -1);
 }
 
-void TDBGrid::SetSelectedIndex(int index) {
+void vcl::DataTableView::SetSelectedIndex(int index) {
   if (index < 0 || index >= ColumnCount()) return;
   const int row = currentIndex().isValid() ? currentIndex().row() : 0;
   m_syncing = true;
@@ -179,15 +181,15 @@ void TDBGrid::SetSelectedIndex(int index) {
   m_syncing = false;
 }
 
-TField* TDBGrid::SelectedField() const {
+TField* vcl::DataTableView::SelectedField() const {
   return m_model->fieldOf(SelectedIndex());
 }
 
-void TDBGrid::SetReadOnly(bool readOnly) {
+void vcl::DataTableView::SetReadOnly(bool readOnly) {
   m_model->readOnly = readOnly;
 }
 
-void TDBGrid::SetMultiSelect(bool multiSelect) {
+void vcl::DataTableView::SetMultiSelect(bool multiSelect) {
   m_multiSelect = multiSelect;
   setSelectionBehavior(multiSelect ? QAbstractItemView::SelectRows
                                    : QAbstractItemView::SelectItems);
@@ -196,7 +198,7 @@ void TDBGrid::SetMultiSelect(bool multiSelect) {
   m_selected.m_items.clear();
 }
 
-void TDBGrid::followCursor() {
+void vcl::DataTableView::followCursor() {
   if (m_syncing) return;
   TDataSet* ds = m_model->link().DataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
@@ -210,12 +212,13 @@ void TDBGrid::followCursor() {
   m_syncing = false;
 }
 
-void TDBGrid::rowChosen(int row) {
+void vcl::DataTableView::rowChosen(int row) {
   TDataSet* ds = m_model->link().DataSet();
   if (ds && ds->Active() && ds->RecNo() != row + 1) ds->SetRecNo(row + 1);
 }
 
-void TDBGrid::selectionChanged(const QItemSelection& added, const QItemSelection& removed) {
+void vcl::DataTableView::selectionChanged(const QItemSelection& added,
+                                          const QItemSelection& removed) {
   if (!m_multiSelect) return;
   TDataSet* ds = m_model->link().DataSet();
   if (!ds || !ds->Active()) return;
@@ -251,3 +254,6 @@ void TDBGrid::selectionChanged(const QItemSelection& added, const QItemSelection
       m_selected.m_items.push_back(b);
   }
 }
+
+TDBGrid::TDBGrid(QWidget* parent, const QString& name)
+    : vcl::DataTableView(parent), vcl::Control(this, name) {}

@@ -9,6 +9,7 @@
 #include "db/testing/ErpTestDatabase.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
+#include "vcl/GridViews.h"
 
 namespace {
 
@@ -123,6 +124,83 @@ TEST_F(DataFixture, MultiSelectKeepsBookmarksInSelectionOrder) {
   EXPECT_EQ(grid.SelectedRows().Count(), 1);
   grid.SelectedRows().Clear();
   EXPECT_EQ(grid.SelectedRows().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+  db::testing::ErpTestDatabase erp;
+  TQuery q;
+  TDataSource ds;
+  void SetUp() override {
+    erp.script(
+        "CREATE TABLE zelta.T_USU (USERNAME VARCHAR2(30), VISUALIZA INTEGER, VALOR REAL);"
+        "INSERT INTO zelta.T_USU VALUES ('ANA', 1, 1500.5), ('CARLOS', 0, 2250), "
+        "('JOAO', 1, NULL);");
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Add("select username, visualiza, valor from zelta.t_usu order by username");
+    q.SetCachedUpdates(true);
+    q.Open();
+    ds.SetDataSet(&q);
+  }
+};
+
+TEST_F(ViewFixture, CheckColumnTicksWithItsValuesAndTheFooterSummarises) {
+  TForm form(nullptr);
+  TcxGrid grid(&form, "cxGridUsuarios");
+  TcxGridDBTableView view(&grid, "DBTVUsuarios");
+  view.CreateColumn("DBTVUsuariosUSERNAME", "USERNAME", "Usuário", 433);
+  TcxGridColumn* check =
+      view.CreateColumn("DBTVUsuariosVISUALIZA", "VISUALIZA", "Visualizar Pedidos da Equipe", 241);
+  check->SetCheckBox("1", "0");
+  view.CreateColumn("DBTVUsuariosVALOR", "VALOR", "Valor", 80);
+  view.SetDataSource(&ds);
+  view.AddFooterSummary("USERNAME", skCount, "Total:,0");
+  view.AddFooterSummary("VALOR", skSum, "#,0.00");
+  view.SetFooterVisible(true);
+
+  auto* model = view.table()->model();
+  EXPECT_EQ(model->data(model->index(0, 1), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(model->data(model->index(1, 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_TRUE(model->flags(model->index(1, 1)) & Qt::ItemIsUserCheckable);
+  ASSERT_TRUE(model->setData(model->index(1, 1), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(q.RecNo(), 2);
+  EXPECT_EQ(q.FieldByName("VISUALIZA").AsString(), "1");
+  EXPECT_EQ(q.State(), dsBrowse);  // ticked and posted
+
+  EXPECT_EQ(view.FooterText(0), "Total:3");
+  EXPECT_EQ(view.FooterText(2), "3.750,50");  // the null value is left out
+  EXPECT_EQ(view.FooterText(1), "");
+
+  QList<int> painted;
+  view.RowColors() = [&](int recNo, QColor& background, QColor&) {
+    painted << recNo;
+    if (recNo == 3) background = Qt::red;
+  };
+  EXPECT_EQ(model->data(model->index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(model->data(model->index(0, 0), Qt::BackgroundRole).isValid());
+
+  view.SetEditing(false);
+  EXPECT_FALSE(model->flags(model->index(1, 1)) & Qt::ItemIsUserCheckable);
+}
+
+TEST_F(ViewFixture, BestFitAndBands) {
+  TForm form(nullptr);
+  TcxGridDBBandedTableView view(&form, "cxGridBandTV");
+  view.resize(400, 200);
+  view.AddBand("Pessoa");
+  view.AddBand("Valores");
+  view.CreateColumn("c1", "USERNAME", "Usuário", 10);
+  view.CreateColumn("c2", "VALOR", "Valor", 10)->BandIndex = 1;
+  view.Columns(0)->MinWidth = 50;
+  view.SetDataSource(&ds);
+  view.ApplyBestFit();
+  EXPECT_GE(view.Columns(0)->Width(), 50);
+  EXPECT_GT(view.Columns(1)->Width(), 10);
+  EXPECT_EQ(view.BandCount(), 2);
+  EXPECT_GT(view.table()->y(), 0);  // the bands take room above the table
 }
 
 }  // namespace

@@ -13,12 +13,17 @@
 class TDataSource;
 class TField;
 class TDBGrid;
+namespace vcl {
+class DataTableView;
+}
 
 // A column of a data grid: its field, title, width, alignment, read-only.
 class TColumn {
  public:
-  TColumn(TDBGrid* grid, int index) : m_grid(grid), m_index(index) {}
-  TDBGrid* Grid() const { return m_grid; }
+  TColumn(vcl::DataTableView* grid, int index) : m_grid(grid), m_index(index) {}
+  // The data grid of the column (nullptr for a column of a grid view).
+  TDBGrid* Grid() const;
+  vcl::DataTableView* View() const { return m_grid; }
   int Index() const { return m_index; }
   QString FieldName() const;
   void SetFieldName(const QString& name);
@@ -38,7 +43,7 @@ class TColumn {
 
  private:
   vcl::ColumnBinding& b() const;
-  TDBGrid* m_grid;
+  vcl::DataTableView* m_grid;
   int m_index;
 };
 
@@ -52,18 +57,19 @@ class TBookmarkList {
   void Clear();
 
  private:
-  friend class TDBGrid;
-  TDBGrid* m_grid = nullptr;
+  friend class vcl::DataTableView;
+  vcl::DataTableView* m_grid = nullptr;
   std::vector<TBookmark> m_items;
 };
 
-// Data grid over a data source. Without columns of its own it shows one per field, in the
-// result's order. The dataset keeps the cursor: the grid's current row is the dataset's.
-class TDBGrid : public QTableView, public vcl::Control {
+namespace vcl {
+
+// A table over a data source. Without columns of its own it shows one per field, in the
+// result's order. The dataset keeps the cursor: the table's current row is the dataset's.
+class DataTableView : public QTableView {
  public:
-  TDBGrid(QWidget* parent, const QString& name);
-  ~TDBGrid() override;
-  QString ClassName() const override { return QStringLiteral("TDBGrid"); }
+  explicit DataTableView(QWidget* parent);
+  ~DataTableView() override;
 
   TDataSource* DataSource() const { return m_model->link().DataSource(); }
   void SetDataSource(TDataSource* source);
@@ -106,4 +112,13 @@ class TDBGrid : public QTableView, public vcl::Control {
   bool m_multiSelect = false;
   bool m_syncing = false;
   TBookmarkList m_selected;
+};
+
+}  // namespace vcl
+
+// The class library's data grid.
+class TDBGrid : public vcl::DataTableView, public vcl::Control {
+ public:
+  TDBGrid(QWidget* parent, const QString& name);
+  QString ClassName() const override { return QStringLiteral("TDBGrid"); }
 };
