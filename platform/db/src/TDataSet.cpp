@@ -18,13 +18,6 @@ namespace {
 
 const Cell kNullCell = Cell::null();
 
-// Runs a flag change and puts it back on the way out, also on failure.
-struct FlagGuard {
-  explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-  ~FlagGuard() { flag = false; }
-  bool& flag;
-};
-
 }  // namespace
 
 TDataSet::TDataSet(QObject* owner) : QObject(owner) {
