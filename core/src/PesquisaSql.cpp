@@ -135,7 +135,7 @@ void AplicaOrdem(QStringList& linhas, const QString& coluna) {
 
 void AplicaOrdemConsulta(QStringList& linhas, const QString& coluna) {
   const int o = ultimaLinhaCom(linhas, MarcaOrderBy);
-  // A marker on the first line would leave no statement: it is kept, as no managed order.
+  // A marker on the first line is not the form's managed order: it stays.
   if (o > 0)
     linhas.erase(linhas.begin() + o, linhas.end());
   else if (o < 0)
