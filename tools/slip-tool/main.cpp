@@ -6,6 +6,8 @@
 // digit, free field, the 44-digit bar code and the typeable line. A title that fails prints its
 // message instead and the tool exits with 1 at the end. --png DIR also writes each bar picture.
 
+#include "cobranca.h"
+
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
@@ -33,7 +35,11 @@ QString ComoTexto(const QJsonValue& valor) {
 }
 
 int Uso() {
-  std::fputs("uso: slip-tool [--png PASTA] TITULOS.json\n", stderr);
+  std::fputs(
+      "uso: slip-tool [--png PASTA] TITULOS.json\n"
+      "     slip-tool --remessa ARQUIVO [--batch chave=valor]... TITULOS.json\n"
+      "     slip-tool --retorno ARQUIVO\n",
+      stderr);
   return 2;
 }
 
@@ -42,6 +48,7 @@ int Uso() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
+  if (ArquivoDeCobranca(args)) return ExecutarArquivoDeCobranca(args);
   QString pastaPng;
   if (args.size() >= 2 && args.first() == QLatin1String("--png")) {
     pastaPng = args.at(1);
