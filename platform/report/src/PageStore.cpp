@@ -3,6 +3,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <unordered_set>
+
 namespace report {
 
 namespace {
@@ -215,10 +217,13 @@ QString PageStore::dump() const {
 
 size_t PageStore::memoryUsed() const {
   size_t bytes = m_pages.capacity() * sizeof(Page);
+  // Texts repeated on every page (captions) share their data: count each once.
+  std::unordered_set<const QChar*> seen;
   for (const Page& pg : m_pages) {
     bytes += pg.items.capacity() * sizeof(Primitive) + pg.bands.capacity() * sizeof(BandPlacement);
     for (const Primitive& p : pg.items)
-      if (!p.text.isEmpty()) bytes += size_t(p.text.capacity()) * sizeof(QChar);
+      if (!p.text.isEmpty() && seen.insert(p.text.constData()).second)
+        bytes += size_t(p.text.capacity() + 1) * sizeof(QChar);
   }
   for (const QImage& img : m_images)
     bytes += size_t(img.sizeInBytes());

@@ -87,18 +87,24 @@ void Report::throwMissing(const QString& name) {
 
 const PageStore& Report::layout() {
   const TDateTime when = m_printDateTime.value_or(Now());
-  const bool twoPasses = printsPageCount(*this);
-  int count = 0;
-  if (twoPasses) {
-    // First pass only counts the pages, for "page X of Y".
+  m_laidOut = false;
+  try {
+    int count = 0;
+    if (printsPageCount(*this)) {
+      // The first pass only counts the pages, for "page X of Y".
+      if (m_beforePrint) m_beforePrint();
+      LayoutEngine pass(*this, m_store, 0, when);
+      pass.run();
+      count = m_store.count();
+    }
     if (m_beforePrint) m_beforePrint();
-    LayoutEngine pass(*this, m_store, 0, when);
-    pass.run();
-    count = m_store.count();
+    LayoutEngine engine(*this, m_store, count, when);
+    engine.run();
+  } catch (...) {
+    // A failing event leaves no half-made pages behind.
+    m_store.clear();
+    throw;
   }
-  if (m_beforePrint) m_beforePrint();
-  LayoutEngine engine(*this, m_store, count, when);
-  engine.run();
   m_laidOut = true;
   if (m_afterPrint) m_afterPrint();
   return m_store;

@@ -407,3 +407,17 @@ TEST(Layout, PicturesRulesAndSystemValues) {
   EXPECT_TRUE(dump.contains("\"05/03/2024\""));
   EXPECT_TRUE(dump.contains("\"05/03/2024 14:07:00\""));
 }
+
+TEST(Layout, FailingEventLeavesNoPages) {
+  GroupedReport g;
+  g.add("T1", "A1", 1);
+  g.add("T1", "A2", 2);
+  int calls = 0;
+  g.report.detail().setBeforePrint([&](Band&, bool&) {
+    if (++calls == 2) throw Exception("falhou");
+  });
+  EXPECT_THROW(g.report.layout(), Exception);
+  EXPECT_FALSE(g.report.laidOut());
+  EXPECT_EQ(g.report.pages().count(), 0);
+  EXPECT_EQ(g.report.pageCount(), 1);  // laid out again, the event now passes
+}

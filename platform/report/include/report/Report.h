@@ -20,7 +20,16 @@ class QPrinter;
 namespace report {
 
 // A banded report: page setup, page bands and a body section of rows; laid out into a page
-// store, then drawn on the screen, a printer or a PDF file.
+// store, then drawn on the screen, a printer or a PDF file. A form builds one in code:
+//
+//   Report rep("ppRelatorio");
+//   rep.pageSetup().setOrientation(PageSetup::Orientation::Landscape);
+//   rep.setPipeline(&pipeline);                      // a DbPipeline over the form's query
+//   auto& t = rep.detail().add<DBText>("txtValor");  // elements by name
+//   t.setPipeline(&pipeline), t.setFieldName("VALOR"), t.setDisplayFormat("#,0.00");
+//   t.setBounds(mm(170.1), 0, mm(15.6), mm(3.2));
+//   rep.detail().setBeforePrint([&](Band&, bool& print) { ... });
+//   rep.preview();  /  rep.print();  /  rep.writePdf(path);
 class Report {
  public:
   explicit Report(QString name = {});
