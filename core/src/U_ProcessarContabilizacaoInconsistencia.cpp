@@ -76,6 +76,21 @@ constexpr ColunaDetalhe kDetalhe[] = {
     {"DOCUMENTO", 86.5, 107.2, false},
 };
 
+struct ColunaGrade {
+  const char* titulo;
+  const char* campo;
+  int largura;
+};
+
+constexpr ColunaGrade kGrade[] = {
+    {"Empresa", "CODIGO_EMPRESA", 60},
+    {"Data", "DATA", 80},
+    {"Chave", "CHAVE", 70},
+    {"Espécie", "ESPECIE", 120},
+    {"Documento", "DOCUMENTO", 100},
+    {"Descrição", "DESCRICAO", 420},
+};
+
 struct Titulo {
   const char* texto;
   double esquerdaMm;
@@ -128,8 +143,31 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
 
 void TF_ProcessarContabilizacaoInconsistencia::montaGrade() {
-  cxGrid1 = new QWidget(this);
-  cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+  // The footer counts the rows under the first column.
+  Panel_Rodape = new TPanel(this, QStringLiteral("Panel_Rodape"));
+  Panel_Rodape->SetAlign(alBottom);
+  Panel_Rodape->SetHeight(21);
+  Panel_Rodape->SetBevelOuter(bvNone);
+  lblTotal = new TLabel(Panel_Rodape, QStringLiteral("lblTotal"));
+  lblTotal->SetBounds(4, 2, 200, 17);
+
+  cxGrid1 = new TDBGrid(this, QStringLiteral("cxGrid1"));
+  cxGrid1->SetAlign(alClient);
+  cxGrid1->SetReadOnly(true);
+  for (const ColunaGrade& c : kGrade) {
+    TColumn* coluna =
+        cxGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+    coluna->SetTitleAlignment(taCenter);
+  }
+  cxGrid1->SetDataSource(DS_Inconsistencia);
+  QObject::connect(DS_Inconsistencia, &TDataSource::dataSetChanged, this,
+                   [this] { atualizaRodape(); });
+  atualizaRodape();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape() {
+  const int linhas = Q_Inconsistencia->Active() ? Q_Inconsistencia->RecordCount() : 0;
+  lblTotal->SetCaption(FormatFloat(QStringLiteral("Total:,0"), linhas));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {

@@ -97,10 +97,11 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   pendente(QStringLiteral("NF-e"));
   pendente(QStringLiteral("CT-e"));
   int linhas = -1;
-  QString empresa, periodo, relatorio;
+  QString empresa, periodo, relatorio, rodape;
   QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
     auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
     linhas = f->Q_Inconsistencia->RecordCount();
+    rodape = f->lblTotal->Caption();
     empresa = f->sEmpresaContabil;
     periodo = f->sPeriodoContabil;
     relatorio = f->Relatorio->dump();
@@ -110,6 +111,7 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   QApplication::processEvents();
   EXPECT_TRUE(*lista);
   EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(rodape, QStringLiteral("Total:2"));
   EXPECT_EQ(empresa, QStringLiteral("FRIGORíFICO EXEMPLO"));
   const QString hoje = DateToStr(Date());
   EXPECT_EQ(periodo, hoje + QStringLiteral(" a ") + hoje);

@@ -4,6 +4,10 @@
 #include <QKeyEvent>
 
 #include "core/C_Single_Form5.h"
+#include "db/TDataSource.h"
+#include "db/TQuery.h"
+#include "db/testing/ErpTestDatabase.h"
+#include "vcl/DBGrids.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -65,6 +69,28 @@ TEST_F(FormKeys, EscClosesThroughTheExitButtonsHandler) {
   tecla(ultimo, Qt::Key_Escape, QString());
   EXPECT_EQ(cliques, 1);
   EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormKeys, EnterInADataGridWalksItsColumnsAndWraps) {
+  db::testing::ErpTestDatabase erp;
+  TQuery q;
+  q.SetDatabaseName(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral("select 1 a, 2 b, 3 c from dual"));
+  TDataSource ds;
+  ds.SetDataSet(&q);
+  auto* grade = new TDBGrid(form, QStringLiteral("DBGrid1"));
+  grade->SetBounds(120, 50, 200, 100);
+  grade->SetDataSource(&ds);
+  grade->show();
+  q.Open();
+  QApplication::processEvents();
+  grade->SetSelectedIndex(0);
+  for (int esperado : {1, 2, 0, 1}) {
+    tecla(grade, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(grade->SelectedIndex(), esperado);
+    EXPECT_EQ(QApplication::focusWidget(), grade);
+  }
+  delete grade;
 }
 
 TEST(SingleForm, LayoutOfTheToolbar) {

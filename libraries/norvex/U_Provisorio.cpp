@@ -15,11 +15,11 @@ TF_Provisorio::TF_Provisorio(QWidget* AOwner) : TF_Single_Form5(AOwner) {
   ToolBar1->layoutButtons();
 
   lblAgente = new TLabel(this, QStringLiteral("lblAgente"), QStringLiteral("Agente"));
-  lblAgente->SetBounds(40, 74, 80, 17);
+  lblAgente->SetBounds(20, 74, 105, 17);
   edtRep = new TEdit(this, QStringLiteral("edtRep"));
   edtRep->SetBounds(130, 71, 90, 21);
   lblEquipe = new TLabel(this, QStringLiteral("lblEquipe"), QStringLiteral("Equipe de Venda"));
-  lblEquipe->SetBounds(40, 101, 90, 17);
+  lblEquipe->SetBounds(20, 101, 105, 17);
   mmEquipe = new TMemo(this, QStringLiteral("mmEquipe"));
   mmEquipe->SetBounds(130, 98, 90, 45);
   edtDataFatIni = new TEdit(this, QStringLiteral("edtDataFatIni"));

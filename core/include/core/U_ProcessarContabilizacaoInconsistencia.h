@@ -7,6 +7,9 @@
 #include "db/TQuery.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 // The accounting inconsistencies the server recorded for a failed posting, with their report.
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
@@ -21,7 +24,9 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   TSpeedButton* B_Imprime;
   TQuery* Q_Inconsistencia;
   TDataSource* DS_Inconsistencia;
-  QWidget* cxGrid1;
+  TDBGrid* cxGrid1;
+  TPanel* Panel_Rodape;
+  TLabel* lblTotal;
   std::unique_ptr<report::Pipeline> ppInconsistencia;
   std::unique_ptr<TppReport> Relatorio;
 
@@ -34,5 +39,6 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 
  private:
   void montaGrade();
+  void atualizaRodape();
   void montaRelatorio();
 };
