@@ -179,7 +179,8 @@ QString OrdenaTexto(const QString& sql, const QString& campo) {
   } else {
     base = sql.left(fimCorpo);
   }
-  QString novo = base;
+  // Trailing blanks of the base would pile up click after click.
+  QString novo = TrimRight(base);
   if (!filtro.isEmpty()) novo = junta(junta(novo, QStringLiteral(" where ")), filtro);
   const QString nome = NomeColuna(campo);
   const QString asc = QStringLiteral(" ASC /* ORDER ASC */");

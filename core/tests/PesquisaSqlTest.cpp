@@ -4,6 +4,10 @@
 
 using namespace pesquisa;
 
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 const QString kFiltro = QStringLiteral("WHERE Upper(\"NOME\") LIKE :PARAMETRO_PESQUISA");
@@ -101,30 +105,30 @@ TEST(PesquisaSql, OrdenaTextoFindsTheStatementsOwnClauses) {
   };
   const Caso casos[] = {
       {"order by at the end", "select * from t where a = 1 order by NOME\r\n", "NOME",
-       "select * from t  where a = 1 order by \"NOME\" ASC /* ORDER ASC */"},
+       "select * from t where a = 1 order by \"NOME\" ASC /* ORDER ASC */"},
       {"same title again flips",
-       "select * from t  where a = 1 order by \"NOME\" ASC /* ORDER ASC */\r\n", "NOME",
-       "select * from t  where a = 1 order by \"NOME\" DESC /* ORDER DESC */"},
-      {"and back", "select * from t  where a = 1 order by \"NOME\" DESC /* ORDER DESC */\r\n",
-       "NOME", "select * from t  where a = 1 order by \"NOME\" ASC /* ORDER ASC */"},
+       "select * from t where a = 1 order by \"NOME\" ASC /* ORDER ASC */\r\n", "NOME",
+       "select * from t where a = 1 order by \"NOME\" DESC /* ORDER DESC */"},
+      {"and back", "select * from t where a = 1 order by \"NOME\" DESC /* ORDER DESC */\r\n",
+       "NOME", "select * from t where a = 1 order by \"NOME\" ASC /* ORDER ASC */"},
       {"another title starts ascending",
        "select * from t order by \"NOME\" ASC /* ORDER ASC */\r\n", "COD",
-       "select * from t  order by \"COD\" ASC /* ORDER ASC */"},
+       "select * from t order by \"COD\" ASC /* ORDER ASC */"},
       {"where inside a sub-query only", "select * from (select * from t where a = 1) x\r\n", "A",
-       "select * from (select * from t where a = 1) x\r\n order by \"A\" ASC /* ORDER ASC */"},
+       "select * from (select * from t where a = 1) x order by \"A\" ASC /* ORDER ASC */"},
       {"sub-query with its own order by",
        "select * from (select a from t order by b) x where a > 0\r\n", "A",
-       "select * from (select a from t order by b) x  where a > 0 order by \"A\" ASC /* ORDER "
+       "select * from (select a from t order by b) x where a > 0 order by \"A\" ASC /* ORDER "
        "ASC */"},
       {"keywords in a literal, a quoted name, a comment and a longer word",
        "select 'where x order by y' \"where\", nowhere from t /* where */ where c = 'order by'",
        "C",
-       "select 'where x order by y' \"where\", nowhere from t /* where */  where c = 'order by' "
+       "select 'where x order by y' \"where\", nowhere from t /* where */ where c = 'order by' "
        "order by \"C\" ASC /* ORDER ASC */"},
       {"where followed by a parenthesis", "select * from t where(a = 1)", "A",
-       "select * from t  where (a = 1) order by \"A\" ASC /* ORDER ASC */"},
+       "select * from t where (a = 1) order by \"A\" ASC /* ORDER ASC */"},
       {"filter ending in a line comment", "select * from t\r\nwhere a = 1 -- only ones\r\n", "A",
-       "select * from t\r\n where a = 1 -- only ones\n order by \"A\" ASC /* ORDER ASC */"},
+       "select * from t where a = 1 -- only ones\n order by \"A\" ASC /* ORDER ASC */"},
       {"analytic order inside parentheses", "select row_number() over (order by a) n from t", "N",
        "select row_number() over (order by a) n from t order by \"N\" ASC /* ORDER ASC */"},
   };

@@ -50,7 +50,7 @@ TEST_F(Pesquisa, Global5SearchWithOneRowConfirmsAtOnceAndBindsTheTypedValue) {
   ASSERT_TRUE(*acao);
   EXPECT_EQ(linhasComDuas, 3);
   EXPECT_EQ(r.AsString(), QStringLiteral("BEATRIZ"));
-  EXPECT_FALSE(statement.contains(QStringLiteral("BEA"))) << statement;
+  EXPECT_FALSE(statement.contains(QStringLiteral("BEA"))) << statement.toStdString();
   EXPECT_EQ(statement.count(pesquisa::MarcaWhere), 1);
   EXPECT_TRUE(statement.contains(QStringLiteral("WHERE Upper(\"NOME\") LIKE :PARAMETRO_PESQUISA")));
   EXPECT_FALSE(f->Query->Active());
