@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include "LibraryFixture.h"
 #include "core/U_Erro.h"
@@ -52,6 +53,25 @@ TEST_F(Erro, ShowsTheServersTextAndKeepsTheRawOne) {
             QStringLiteral("Divisão por zero!"));
   EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-01476: divisor is equal to zero"));
   EXPECT_EQ(enviados(kTraducao + QStringLiteral("\r\n")), 1);
+}
+
+TEST_F(Erro, EnterOrFecharClosesTheDialog) {
+  for (const char* modo : {"Enter", "Fechar"}) {
+    SCOPED_TRACE(modo);
+    QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
+      if (QLatin1String(modo) == QLatin1String("Fechar")) {
+        F_Erro->Fechar1->Click();
+        return;
+      }
+      F_Erro->Memo1->setFocus();
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(F_Erro->Memo1, &enter);
+    });
+    F_Erro->Translate(nullptr, Exception(QStringLiteral("fecha")));
+    EXPECT_TRUE(*visto);
+    EXPECT_FALSE(F_Erro->isVisible());
+    EXPECT_EQ(F_Erro->ModalResult(), mrOk);
+  }
 }
 
 TEST_F(Erro, OnlyTheExactMarkerSelectsTheInconsistencyList) {
