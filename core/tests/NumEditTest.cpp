@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "core/NumEdit.h"
+#include "vcl/Application.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+constexpr char16_t kBack = 8;
+constexpr char16_t kColar = 22;
+
+TEST(NumEdit, KeystrokeTable) {
+  struct Caso {
+    const char* nome;
+    const char* texto;
+    int cursor, selInicio, selTamanho;
+    char16_t tecla;
+    int decimals;
+    const char* resultado;
+    int cursorFinal;
+    bool beep;
+  };
+  const Caso casos[] = {
+      {"digit typed at the caret", "12", 1, 0, 0, u'5', 2, "152", 2, false},
+      {"digit replaces the selection", "1234", 0, 1, 2, u'9', 2, "194", 2, false},
+      {"letter refused", "12", 2, 0, 0, u'a', 2, "12", 2, true},
+      {"blank refused", "12", 2, 0, 0, u' ', 2, "12", 2, true},
+      {"comma cuts what exceeds the places", "12345", 2, 0, 0, u',', 2, "12,34", 3, false},
+      {"point is the separator too", "12345", 2, 0, 0, u'.', 2, "12,34", 3, false},
+      {"separator at the end", "12", 2, 0, 0, u',', 2, "12,", 3, false},
+      {"second separator moves the caret", "12,34", 2, 0, 0, u'.', 2, "12,34", 3, false},
+      {"separator over the whole text", "12,34", 5, 0, 5, u',', 2, ",", 1, false},
+      {"separator without places", "12", 2, 0, 0, u',', 0, "12", 2, true},
+      {"full places: the digit pushes the last out", "12,34", 3, 0, 0, u'5', 2, "12,53", 4, false},
+      {"full places at the end", "12,34", 5, 0, 0, u'5', 2, "12,34", 5, true},
+      {"digit before the separator is free", "12,34", 1, 0, 0, u'5', 2, "152,34", 2, false},
+      {"free place after the separator", "12,3", 4, 0, 0, u'5', 2, "12,35", 5, false},
+      {"backspace is not limited", "12,34", 5, 0, 0, kBack, 2, "12,3", 4, false},
+      {"backspace deletes the selection", "12,34", 0, 0, 3, kBack, 2, "34", 0, false},
+      {"minus makes it negative", "15", 1, 0, 0, u'-', 2, "-15", 2, false},
+      {"minus again makes it positive", "-15", 2, 0, 0, u'-', 2, "15", 1, false},
+      {"minus on zero does nothing", "0", 1, 0, 0, u'-', 2, "0", 1, false},
+      {"minus replaces the whole text", "15", 2, 0, 2, u'-', 2, "-", 1, false},
+      {"nothing before the minus sign", "-15", 0, 0, 0, u'1', 2, "-15", 0, true},
+      {"backspace before the minus sign", "-15", 0, 0, 0, kBack, 2, "-15", 0, true},
+      {"minus before the sign toggles", "-15", 0, 0, 0, u'-', 2, "15", 0, false},
+      {"digit over a selected negative", "-15", 0, 0, 3, u'7', 2, "7", 1, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const TNumEditResultado r =
+        FiltraTeclaNumEdit({QString::fromUtf8(c.texto), c.cursor, c.selInicio, c.selTamanho},
+                           QChar(c.tecla), c.decimals, u',');
+    EXPECT_EQ(r.texto, QString::fromUtf8(c.resultado));
+    EXPECT_EQ(r.cursor, c.cursorFinal);
+    EXPECT_EQ(r.beep, c.beep);
+    EXPECT_FALSE(r.repassa);
+  }
+  const TNumEditResultado cola = FiltraTeclaNumEdit({"12", 2, 0, 0}, QChar(kColar), 2, u',');
+  EXPECT_TRUE(cola.repassa);
+  EXPECT_FALSE(cola.beep);
+}
+
+TEST(NumEdit, ValueTable) {
+  struct Caso {
+    const char* texto;
+    double valor;
+  };
+  const Caso casos[] = {
+      {"-0,5", -0.5}, {"1.2.3", 123},       {"1,2,3", 1.23}, {"", 0},       {"abc", 0},
+      {"-", 0},       {"1.234,50", 1234.5}, {"-0", 0},       {"12-3", 123}, {"-1.234,5", -1234.5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_DOUBLE_EQ(ValorNumEdit(QString::fromUtf8(c.texto), u','), c.valor);
+  }
+  EXPECT_EQ(TextoNumEdit(1234.5, 2, true), QStringLiteral("1.234,50"));
+  EXPECT_EQ(TextoNumEdit(1234.5, 2, false), QStringLiteral("1234,50"));
+  EXPECT_EQ(TextoNumEdit(-1234567.125, 0, true), QStringLiteral("-1.234.567"));
+  EXPECT_EQ(TextoNumEdit(0.005, 2, false), QStringLiteral("0,01"));
+}
+
+TEST(NumEdit, ControlKeepsTheTextAndShowsSeparatorsUnfocused) {
+  TNumEdit e(nullptr, QStringLiteral("edtRep"));
+  e.SetValue(1234.5);
+  EXPECT_EQ(e.Text(), QStringLiteral("1234,50"));
+  EXPECT_EQ(e.TextoExibido(), QStringLiteral("1.234,50"));
+  e.SetShowSeparator(false);
+  EXPECT_EQ(e.TextoExibido(), QStringLiteral("1234,50"));
+  e.SetDecimals(0);
+  EXPECT_EQ(e.Text(), QStringLiteral("1235"));
+  e.SetText(QStringLiteral("edtRep"));
+  EXPECT_EQ(e.Value(), 0) << "the name stands for zero";
+
+  // Keys reach the control through its own key handling.
+  e.SetDecimals(2);
+  e.SetValue(12.34);
+  e.setCursorPosition(5);
+  const int beeps = vcl::beepCount();
+  QKeyEvent cinco(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+  QApplication::sendEvent(&e, &cinco);
+  EXPECT_EQ(e.Text(), QStringLiteral("12,34"));
+  EXPECT_EQ(vcl::beepCount(), beeps + 1);
+  QKeyEvent menos(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+  QApplication::sendEvent(&e, &menos);
+  EXPECT_EQ(e.Text(), QStringLiteral("-12,34"));
+  EXPECT_DOUBLE_EQ(e.Value(), -12.34);
+}
+
+TEST(NumEdit, RangeCheckOnLeavingKeepsTheFocusAndSkipsTheExitEvent) {
+  TNumEdit e(nullptr, QStringLiteral("edtRep"));
+  int foraDaFaixa = 0, saidas = 0;
+  e.OnExit = [&](TObject*) { ++saidas; };
+  auto sai = [&] { static_cast<vcl::Control&>(e).OnExit(&e); };
+
+  e.SetValue(-5);
+  sai();
+  EXPECT_EQ(saidas, 1) << "no range: any value leaves";
+
+  e.SetMinValue(1);
+  e.SetMaxValue(10);
+  e.SetValue(11);
+  const int beeps = vcl::beepCount();
+  sai();
+  EXPECT_EQ(saidas, 1);
+  EXPECT_EQ(vcl::beepCount(), beeps + 1) << "no handler: a beep";
+  EXPECT_EQ(e.selectedText(), e.Text());
+
+  e.OnOutOfRange = [&](TObject* s) {
+    EXPECT_EQ(s, &e);
+    ++foraDaFaixa;
+  };
+  sai();
+  EXPECT_EQ(foraDaFaixa, 1);
+  EXPECT_EQ(vcl::beepCount(), beeps + 1);
+
+  for (double dentro : {1.0, 10.0}) {
+    e.SetValue(dentro);
+    sai();
+  }
+  EXPECT_EQ(saidas, 3);
+}
+
+}  // namespace
