@@ -352,14 +352,17 @@ void CarregarRetorno(const QString& arquivo, TStringList& linhas) {
 }
 
 void GravarRemessa(const QString& arquivo, const TStringList& linhas) {
-  QByteArray bytes;
+  // The lines are fitted text (plain ASCII), so each character is its own byte.
   qsizetype tamanho = 0;
   for (const QString& linha : linhas)
     tamanho += linha.size() + 2;
-  bytes.reserve(tamanho);
+  QByteArray bytes(tamanho, Qt::Uninitialized);
+  char* saida = bytes.data();
   for (const QString& linha : linhas) {
-    bytes += linha.toLatin1();
-    bytes += "\r\n";
+    for (const QChar c : linha)
+      *saida++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    *saida++ = '\r';
+    *saida++ = '\n';
   }
   QSaveFile file(arquivo);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -5,6 +5,7 @@
 
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/Cobranca.h"
+#include "bankslip/fvlBancoRegistry.h"
 #include "bankslip/fvlPropriedades.h"
 
 #include <benchmark/benchmark.h>
@@ -108,7 +109,7 @@ void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
   c->GerarRemessa();
   const QByteArray bytes = Ler(c->NomeArquivo);
   const QString referencia = Caminho("referencia.txt");
-  double gerar = 0, fwrite = 0;
+  double gerar = 0, fwrite = 0, somenteLinhas = 0;
   size_t heapMaximo = 0;
   for (auto _ : state) {
     const size_t antes = mallinfo2().uordblks;
@@ -120,7 +121,16 @@ void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
     t0 = Relogio::now();
     EscreverComFwrite(referencia, bytes);
     fwrite += Segundos(t0);
+    // The lines alone, through the bank class as the batch calls it.
+    TStringList linhas;
+    bankslip::BankCall call;
+    call.ACobranca = c.get();
+    call.Remessa = &linhas;
+    t0 = Relogio::now();
+    bankslip::DispatchBank(QLatin1String(banco), QStringLiteral("GerarRemessa"), call, {}, {});
+    somenteLinhas += Segundos(t0);
   }
+  state.counters["ms_linhas"] = 1000 * somenteLinhas / double(state.iterations());
   state.counters["ms_remessa"] = 1000 * gerar / double(state.iterations());
   state.counters["ms_fwrite"] = 1000 * fwrite / double(state.iterations());
   state.counters["ratio_vs_fwrite"] = gerar / fwrite;

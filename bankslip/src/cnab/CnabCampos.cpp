@@ -61,7 +61,7 @@ Registro& Registro::Campo(int posicao, QLatin1StringView valor) {
 
 Registro& Registro::Repetir(int posicao, int quantidade, char caracter) {
   Posicao(posicao);
-  m_texto.append(QString(quantidade, QLatin1Char(caracter)));
+  m_texto.resize(m_texto.size() + quantidade, QLatin1Char(caracter));
   return *this;
 }
 
