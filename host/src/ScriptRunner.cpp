@@ -1,16 +1,19 @@
 #include "ScriptRunner.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -36,7 +39,7 @@ constexpr StepSpec kSteps[] = {
     {"answer-file", 1, 1},   {"answer-print", 1, 2}, {"answer-printer", 0, 1},
     {"expect-dialog", 1, 1}, {"expect-text", 2, 2},  {"expect-window", 1, 1},
     {"screenshot", 2, 2},    {"close", 1, 1},        {"sleep", 1, 1},
-    {"echo", 0, 99},
+    {"echo", 0, 99},         {"select", 2, 99},      {"dblclick", 1, 1},
 };
 
 const StepSpec* specOf(const QString& name) {
@@ -374,6 +377,36 @@ void ScriptRunner::run(const Step& step) {
     QWidget* w = findWindow(a[0]);
     if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
     w->close();
+  } else if (cmd == QLatin1String("select")) {
+    QWidget* w = findWidget(a[0]);
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!view) view = w->findChild<QAbstractItemView*>();
+    if (!view || !view->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
+    // The first row becomes current (the dataset's cursor follows); all are selected.
+    bool first = true;
+    for (const QString& r : a.mid(1)) {
+      bool ok = false;
+      const int row = r.toInt(&ok);
+      if (!ok || row < 0 || row >= view->model()->rowCount())
+        fail(QStringLiteral("%1 has no row %2").arg(a[0], r));
+      const QModelIndex index = view->model()->index(row, 0);
+      view->selectionModel()->setCurrentIndex(
+          index, (first ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                     QItemSelectionModel::Rows);
+      first = false;
+    }
+  } else if (cmd == QLatin1String("dblclick")) {
+    QWidget* w = findWidget(a[0]);
+    QWidget* target = w;
+    QPoint pos = w->rect().center();
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->currentIndex().isValid()) {
+      target = view->viewport();
+      pos = view->visualRect(view->currentIndex()).center();
+    }
+    // Only the double click itself: a press first would reset a grid's selection.
+    const QPointF local(pos), global(target->mapToGlobal(pos));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dbl);
   } else if (cmd == QLatin1String("sleep")) {
     const int ms = a[0].toInt();
     QElapsedTimer t;

@@ -2,8 +2,13 @@
 // (DBSync, one form entry point with the modal flag, LibExit) around one small form.
 #include <QStringList>
 
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/Guard.h"
@@ -17,13 +22,14 @@ namespace {
 
 QStringList g_params;
 bool g_connected = false;
+TDatabase* Database1 = nullptr;
 
 class TF_Teste : public TForm {
  public:
   explicit TF_Teste(QWidget* owner) : TForm(owner) {
     setObjectName("F_Teste");
     SetCaption("Teste");
-    SetClientSize(320, 150);
+    SetClientSize(320, 300);
     KeyPreview = true;
     lblSessao = new TLabel(this, "lblSessao", sessionText());
     lblSessao->SetBounds(10, 10, 300, 17);
@@ -40,6 +46,34 @@ class TF_Teste : public TForm {
       B_Sair->Click();
     };
     SetPopupMenu(PopupMenu1);
+    Q_Equipes = new TQuery(this);
+    Q_Equipes->setObjectName("Q_Equipes");
+    Q_Equipes->SetDatabaseName("Data_Base");
+    Q_Equipes->SQL().Add(
+        "select 1 CODIGO, 'NORTE' NOME from dual union all select 2, 'SUL' from dual "
+        "union all select 3, 'LESTE' from dual");
+    DS_Equipes = new TDataSource(this);
+    DS_Equipes->SetDataSet(Q_Equipes);
+    DBGrid1 = new TDBGrid(this, "DBGrid1");
+    DBGrid1->SetBounds(10, 105, 300, 100);
+    DBGrid1->SetMultiSelect(true);
+    DBGrid1->SetDataSource(DS_Equipes);
+    DBGrid1->OnDblClick = [this](TObject*) {
+      QStringList codes;
+      for (int i = 0; i < DBGrid1->SelectedRows().Count(); ++i) {
+        Q_Equipes->GotoBookmark(DBGrid1->SelectedRows()[i]);
+        codes << Q_Equipes->FieldByName("CODIGO").AsString();
+      }
+      lblSelecao->SetCaption(
+          QString("%1 selecionadas: %2").arg(codes.size()).arg(codes.join(", ")));
+    };
+    edtAtual = new TDBEdit(this, "edtAtual");
+    edtAtual->SetBounds(10, 210, 150, 21);
+    edtAtual->SetDataSource(DS_Equipes);
+    edtAtual->SetDataField("NOME");
+    lblSelecao = new TLabel(this, "lblSelecao", "");
+    lblSelecao->SetBounds(10, 240, 300, 17);
+    OnShow = [this](TObject*) { Q_Equipes->Open(); };
     B_Ola->OnClick = [this](TObject*) {
       MessageDlg("Olá, " + edtNome->Text() + "!", mtInformation, {mbOK});
     };
@@ -66,6 +100,11 @@ class TF_Teste : public TForm {
   TSpeedButton* B_Falha;
   TSpeedButton* B_Sair;
   TPopupMenu* PopupMenu1;
+  TQuery* Q_Equipes;
+  TDataSource* DS_Equipes;
+  TDBGrid* DBGrid1;
+  TDBEdit* edtAtual;
+  TLabel* lblSelecao;
 };
 
 TF_Teste* F_Teste = nullptr;
@@ -81,6 +120,11 @@ TEST_EXPORT void DBSync(void*, void* handle, void*) {
     zdb::Connection* conn = zdb::Connection::fromHandle(handle);
     if (!conn) throw Exception("DBSync: handle inválido");
     g_connected = true;
+    if (!Database1) {
+      Database1 = new TDatabase(Application->Owner());
+      Database1->SetDatabaseName("Data_Base");
+    }
+    Database1->SetHandle(handle);
     g_params.clear();
     zdb::Statement st = conn->prepare(
         "select name, c_value from zelta.zelta_session where name like '*BDE*%' order by n_value");
@@ -108,5 +152,7 @@ TEST_EXPORT void LibExit() {
   vcl::exportGuard([] {
     Application->OnException = nullptr;
     g_connected = false;
+    delete Database1;
+    Database1 = nullptr;
   });
 }

@@ -2,6 +2,7 @@
 
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
+#include "vcl/Guard.h"
 
 namespace vcl {
 
@@ -18,17 +19,18 @@ void DataLink::SetDataSource(TDataSource* source) {
   disconnect();
   m_source = source;
   if (source) {
+    // A control that fails to show a change must not break the dataset operation behind it.
     m_connections[0] = QObject::connect(source, &TDataSource::dataSetChanged, [this] {
-      if (onDataSetChanged) onDataSetChanged();
+      if (onDataSetChanged) guarded(nullptr, onDataSetChanged);
     });
     m_connections[1] = QObject::connect(source, &TDataSource::recordChanged, [this](TField* f) {
-      if (onRecordChanged) onRecordChanged(f);
+      if (onRecordChanged) guarded(nullptr, [&] { onRecordChanged(f); });
     });
     m_connections[2] = QObject::connect(source, &TDataSource::scrolled, [this] {
-      if (onScrolled) onScrolled();
+      if (onScrolled) guarded(nullptr, onScrolled);
     });
     m_connections[3] = QObject::connect(source, &TDataSource::stateChanged, [this] {
-      if (onStateChanged) onStateChanged();
+      if (onStateChanged) guarded(nullptr, onStateChanged);
     });
     m_connections[4] = QObject::connect(source, &QObject::destroyed, [this] {
       m_source = nullptr;

@@ -60,6 +60,15 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+  // Painting runs inside Qt's event handling: a value that cannot be shown shows nothing.
+  try {
+    return cell(index, role);
+  } catch (...) {
+    return {};
+  }
+}
+
+QVariant DataSetModel::cell(const QModelIndex& index, int role) const {
   TField* f = fieldOf(index.column());
   if (!f || !index.isValid()) return {};
   const ColumnBinding& c = (*m_columns)[index.column()];

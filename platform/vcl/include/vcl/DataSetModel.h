@@ -53,6 +53,7 @@ class DataSetModel : public QAbstractTableModel {
   bool readOnly = false;
 
  private:
+  QVariant cell(const QModelIndex& index, int role) const;
   vcl::DataLink m_link;
   std::vector<ColumnBinding>* m_columns;
 };
