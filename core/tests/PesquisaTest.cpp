@@ -1,3 +1,5 @@
+#include <QKeyEvent>
+
 #include "LibraryFixture.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal2.h"
@@ -17,6 +19,13 @@ class Pesquisa : public Biblioteca {
         "CREATE TABLE zelta.PESSOA_T (ID INTEGER, NOME VARCHAR2(40), ATIVO INTEGER);"
         "INSERT INTO zelta.PESSOA_T VALUES (1, 'ANA', 1), (2, 'BEATRIZ', 1), (3, 'MARIANA', 0),"
         " (4, 'CARLOS', 1), (5, 'JOANA', 1);"));
+  }
+  static void envia(QWidget* alvo, int key, const QString& text) {
+    alvo->setFocus();
+    QApplication::processEvents();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(alvo, &press);
+    QApplication::processEvents();
   }
   static void tecla(TForm* f, int key) {
     TMenuItem* item = f->FormPopupMenu()->FindShortCut(ShortCut(key));
@@ -54,6 +63,34 @@ TEST_F(Pesquisa, Global5SearchWithOneRowConfirmsAtOnceAndBindsTheTypedValue) {
   EXPECT_EQ(statement.count(pesquisa::MarcaWhere), 1);
   EXPECT_TRUE(statement.contains(QStringLiteral("WHERE Upper(\"NOME\") LIKE :PARAMETRO_PESQUISA")));
   EXPECT_FALSE(f->Query->Active());
+}
+
+TEST_F(Pesquisa, KeysGoThroughTheFormsLayer) {
+  TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
+  QWidget* focoAposBusca = nullptr;
+  int linhas = -1;
+  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->Word_Search);
+    f->Word_Search->SetText(QStringLiteral("an"));
+    envia(f->Word_Search, Qt::Key_Return, QStringLiteral("\r"));
+    linhas = f->Query->RecordCount();
+    focoAposBusca = QApplication::focusWidget();
+    envia(f->DBGrid1, Qt::Key_Return, QStringLiteral("\r"));
+  });
+  const Variant r = f->Open(kPessoas, 1, 2, 3, pgWordSearch, QString());
+  ASSERT_TRUE(*acao);
+  EXPECT_EQ(linhas, 3);
+  EXPECT_EQ(focoAposBusca, f->DBGrid1);
+  EXPECT_EQ(r.AsInteger(), 1);
+
+  QuandoVisivel esc(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    envia(f->DBGrid1, Qt::Key_Escape, QStringLiteral("\x1b"));
+  });
+  EXPECT_TRUE(f->Open(kPessoas, 1, 2, 3, pgSingle, QString()).IsNull());
+  ASSERT_TRUE(*esc);
 }
 
 TEST_F(Pesquisa, Global5HidesRowidAndOrdersByTheTrimmedColumn) {
