@@ -1,7 +1,7 @@
 // Remittance and return files of 100,000 titles: bank 341's CNAB 400 and bank 104's CNAB 240.
 // Writing is set against writing the same bytes with one fwrite, reading against reading the
-// file's bytes with one fread, both in the same run; the heap the batch holds afterwards is
-// reported per title.
+// file's bytes with one fread, both in the same run. Memory: the heap the remittance's lines
+// take while they are built, what a write leaves behind, and what a read batch holds per title.
 
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/Cobranca.h"
@@ -110,6 +110,7 @@ void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
   const QByteArray bytes = Ler(c->NomeArquivo);
   const QString referencia = Caminho("referencia.txt");
   double gerar = 0, fwrite = 0, somenteLinhas = 0;
+  size_t heapLinhas = 0;
   size_t heapMaximo = 0;
   for (auto _ : state) {
     const size_t antes = mallinfo2().uordblks;
@@ -126,9 +127,11 @@ void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
     bankslip::BankCall call;
     call.ACobranca = c.get();
     call.Remessa = &linhas;
+    const size_t semLinhas = mallinfo2().uordblks;
     t0 = Relogio::now();
     bankslip::DispatchBank(QLatin1String(banco), QStringLiteral("GerarRemessa"), call, {}, {});
     somenteLinhas += Segundos(t0);
+    heapLinhas = mallinfo2().uordblks - semLinhas;
   }
   state.counters["ms_linhas"] = 1000 * somenteLinhas / double(state.iterations());
   state.counters["ms_remessa"] = 1000 * gerar / double(state.iterations());
@@ -136,6 +139,7 @@ void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
   state.counters["ratio_vs_fwrite"] = gerar / fwrite;
   state.counters["MB_arquivo"] = double(bytes.size()) / 1e6;
   state.counters["heap_retido_KB"] = double(heapMaximo) / 1024;
+  state.counters["MB_linhas_em_memoria"] = double(heapLinhas) / 1e6;
 }
 
 // A return file of the bank's layout for the same titles: the remittance written once, its
