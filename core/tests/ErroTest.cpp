@@ -1,6 +1,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "LibraryFixture.h"
 #include "core/U_Erro.h"
@@ -118,6 +120,8 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   pendente(QStringLiteral("CT-e"));
   int linhas = -1;
   QString empresa, periodo, relatorio, rodape;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
   QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
     auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
     linhas = f->Q_Inconsistencia->RecordCount();
@@ -125,6 +129,12 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
     empresa = f->sEmpresaContabil;
     periodo = f->sPeriodoContabil;
     relatorio = f->Relatorio->dump();
+    dialogs.answerPrintToFile(pdf);
+    try {
+      f->B_ImprimeClick(nullptr);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.Message.toStdString();
+    }
     f->B_Sair->click();
   });
   F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-20001: CTB_ONLINE conta")));
@@ -132,6 +142,13 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   EXPECT_TRUE(*lista);
   EXPECT_EQ(linhas, 2);
   EXPECT_EQ(rodape, QStringLiteral("Total:2"));
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(texto.waitForFinished(20000));
+  const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(impresso.contains(QStringLiteral("Relação Inconsistências Contabilização")))
+      << impresso.toStdString();
+  EXPECT_TRUE(impresso.contains(QStringLiteral("FRIGORíFICO EXEMPLO")));
   EXPECT_EQ(empresa, QStringLiteral("FRIGORíFICO EXEMPLO"));
   const QString hoje = DateToStr(Date());
   EXPECT_EQ(periodo, hoje + QStringLiteral(" a ") + hoje);
