@@ -1,10 +1,19 @@
 #include "vcl/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QVariant>
 
 #include "hostapi/HostDialogs.h"
@@ -18,6 +27,68 @@ DialogProvider* g_provider = nullptr;
 
 constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
                                        mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
+
+// "Excel (*.xlsx)|*.xlsx|PDF (*.pdf)|*.pdf" → "Excel (*.xlsx);;PDF (*.pdf)".
+QString qtFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    out << (parts[i].contains(u'(') ? parts[i]
+                                    : QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]));
+  return out.join(QLatin1String(";;"));
+}
+
+// Printer (from the system's list), page range, print to file with PDF as the default.
+DialogAnswer printDialog(QWidget* parent, const DialogRequest& r) {
+  QDialog dlg(parent);
+  dlg.setWindowTitle(r.caption.isEmpty() ? QStringLiteral("Imprimir") : r.caption);
+  auto* form = new QFormLayout(&dlg);
+  auto* printer = new QComboBox(&dlg);
+  printer->addItems(r.printers.isEmpty() ? QPrinterInfo::availablePrinterNames() : r.printers);
+  form->addRow(QStringLiteral("Impressora"), printer);
+  auto* all = new QRadioButton(QStringLiteral("Todas"), &dlg);
+  auto* range = new QRadioButton(QStringLiteral("Páginas"), &dlg);
+  all->setChecked(true);
+  auto* from = new QSpinBox(&dlg);
+  auto* to = new QSpinBox(&dlg);
+  for (QSpinBox* box : {from, to})
+    box->setRange(std::max(1, r.minPage), std::max(1, r.maxPage));
+  to->setValue(to->maximum());
+  auto* pages = new QHBoxLayout;
+  pages->addWidget(all);
+  pages->addWidget(range);
+  pages->addWidget(from);
+  pages->addWidget(to);
+  range->setEnabled(r.allowPageRange);
+  form->addRow(QStringLiteral("Intervalo"), pages);
+  auto* toFile = new QCheckBox(QStringLiteral("Imprimir em arquivo"), &dlg);
+  auto* file = new QLineEdit(r.value, &dlg);
+  auto* format = new QComboBox(&dlg);
+  format->addItem(r.defaultFileFormat.isEmpty() ? QStringLiteral("PDF") : r.defaultFileFormat);
+  toFile->setEnabled(r.allowPrintToFile);
+  toFile->setChecked(r.allowPrintToFile && printer->count() == 0);
+  form->addRow(toFile);
+  form->addRow(QStringLiteral("Arquivo"), file);
+  form->addRow(QStringLiteral("Formato"), format);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(buttons);
+  DialogAnswer a;
+  if (dlg.exec() != QDialog::Accepted) return a;
+  a.printToFile = toFile->isChecked();
+  if ((a.printToFile && file->text().trimmed().isEmpty()) ||
+      (!a.printToFile && printer->currentText().isEmpty()))
+    return a;  // nowhere to print: as a cancel
+  a.result = mrOk;
+  a.printer = printer->currentText();
+  a.allPages = all->isChecked();
+  a.fromPage = a.allPages ? 0 : from->value();
+  a.toPage = a.allPages ? 0 : to->value();
+  a.value = file->text().trimmed();
+  a.fileFormat = format->currentText();
+  return a;
+}
 
 // The built-in dialogs: Qt's, inside this layer only.
 class QtDialogs : public DialogProvider {
@@ -55,24 +126,15 @@ class QtDialogs : public DialogProvider {
       }
       case DialogRequest::SaveFile:
       case DialogRequest::OpenFile: {
-        QString filter = r.filter;
-        filter.replace(u'|', QLatin1String(";;"));
+        const QString filter = qtFilter(r.filter);
         a.value = r.kind == DialogRequest::SaveFile
-                      ? QFileDialog::getSaveFileName(parent, r.caption, r.value, QString())
-                      : QFileDialog::getOpenFileName(parent, r.caption, r.value, QString());
+                      ? QFileDialog::getSaveFileName(parent, r.caption, r.value, filter)
+                      : QFileDialog::getOpenFileName(parent, r.caption, r.value, filter);
         a.result = a.value.isEmpty() ? mrCancel : mrOk;
         return a;
       }
-      case DialogRequest::Print: {
-        // Printing to a file is what the stand-in offers: the name of a PDF file.
-        bool ok = false;
-        a.value = QInputDialog::getText(parent, r.caption, QStringLiteral("PDF"), QLineEdit::Normal,
-                                        r.value, &ok);
-        a.result = ok && !a.value.isEmpty() ? mrOk : mrCancel;
-        a.printToFile = true;
-        a.fileFormat = r.defaultFileFormat;
-        return a;
-      }
+      case DialogRequest::Print:
+        return printDialog(parent, r);
     }
     return a;
   }

@@ -89,3 +89,47 @@ TEST(HostDialogs, WithoutAnOverrideTheHostTableAnswers) {
 }
 
 }  // namespace
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QTimer>
+
+namespace {
+
+// Accepts whatever modal dialog opens next, as a user pressing its default button would.
+void acceptNextDialog(const QString& buttonText = {}) {
+  QTimer::singleShot(0, [buttonText] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == buttonText) b->click();
+    } else if (auto* dlg = qobject_cast<QDialog*>(w)) {
+      dlg->accept();
+    }
+  });
+}
+
+TEST(BuiltInDialogs, MessageButtonsAndPrintToFileByDefault) {
+  vcl::DialogRequest msg;
+  msg.text = "Deseja sobrescrever?";
+  msg.buttons = {mbYes, mbNo};
+  acceptNextDialog(vcl::buttonText(mbNo));
+  EXPECT_EQ(vcl::builtInDialogs().ask(msg).result, mrNo);
+
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+  vcl::DialogRequest print;
+  print.kind = vcl::DialogRequest::Print;
+  print.value = "/tmp/ven111.pdf";
+  print.maxPage = 3;
+  acceptNextDialog();
+  const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
+  EXPECT_EQ(a.result, mrOk);
+  EXPECT_TRUE(a.printToFile);  // no printer: to a file
+  EXPECT_EQ(a.value, "/tmp/ven111.pdf");
+  EXPECT_EQ(a.fileFormat, "PDF");
+  EXPECT_TRUE(a.allPages);
+}
+
+}  // namespace
