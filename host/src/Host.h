@@ -7,6 +7,8 @@
 
 #include "ErpSession.h"
 #include "PluginModule.h"
+#include "U_Fretes_CTRC.h"
+#include "vcl/Dialogs.h"
 
 // What the launcher and the script runner share: the database session and the loaded plug-ins.
 class Host {
@@ -37,9 +39,28 @@ class Host {
     while (!m_modules.empty())
       m_modules.pop_back();
   }
-  ~Host() { unloadAll(); }
+  // The host's freight-bill list, shown modeless; its print buttons call the plug-ins.
+  TF_Fretes_CTRC_Host* openFretes() {
+    if (!m_fretes) {
+      m_fretes.reset(vcl::CreateForm<TF_Fretes_CTRC_Host>(
+          nullptr, m_session.handle(), [this](const QString& entry, TF_Fretes_CTRC* form) {
+            if (PluginModule* m = moduleWith(entry))
+              m->callFreight(entry, form);
+            else
+              MessageDlg(QStringLiteral("Nenhum plug-in carregado oferece %1.").arg(entry),
+                         mtWarning, {mbOK});
+          }));
+    }
+    m_fretes->Show();
+    return m_fretes.get();
+  }
+  ~Host() {
+    m_fretes.reset();
+    unloadAll();
+  }
 
  private:
   ErpSession m_session;
+  std::unique_ptr<TF_Fretes_CTRC_Host> m_fretes;
   std::vector<std::unique_ptr<PluginModule>> m_modules;
 };

@@ -57,6 +57,7 @@ void TF_Menu::build() {
           // Needs the host's freight-bill list, which opens it; not offered from the menu.
           b->SetEnabled(false);
           b->SetHint(QStringLiteral("Chamado pela lista de fretes CTRC"));
+          b->SetCaption(titleOf(entry) + QStringLiteral(" (pela lista de fretes)"));
           break;
         }
         PluginModule* m = module.get();
@@ -64,6 +65,12 @@ void TF_Menu::build() {
       }
     }
   }
+  auto* fretes = new TSpeedButton(this, QStringLiteral("B_Fretes"),
+                                  QStringLiteral("Lista de Fretes CTRC (do ERP)"));
+  fretes->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  fretes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  fretes->OnClick = [this](TObject*) { m_host.openFretes(); };
+  layout->addWidget(fretes);
   layout->addStretch();
   adjustSize();
 }

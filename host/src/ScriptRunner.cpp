@@ -40,6 +40,7 @@ constexpr StepSpec kSteps[] = {
     {"expect-dialog", 1, 1}, {"expect-text", 2, 2},  {"expect-window", 1, 1},
     {"screenshot", 2, 2},    {"close", 1, 1},        {"sleep", 1, 1},
     {"echo", 0, 99},         {"select", 2, 99},      {"dblclick", 1, 1},
+    {"fretes", 0, 0},
 };
 
 const StepSpec* specOf(const QString& name) {
@@ -275,6 +276,8 @@ void ScriptRunner::run(const Step& step) {
     if (!m) fail(QStringLiteral("no loaded plug-in exports %1").arg(a[0]));
     m->callForm(a[0], mode == QLatin1String("modal"));
     say(QStringLiteral("  %1 returned").arg(a[0]));
+  } else if (cmd == QLatin1String("fretes")) {
+    m_host.openFretes();
   } else if (cmd == QLatin1String("unload")) {
     if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
     m_host.unloadAll();
