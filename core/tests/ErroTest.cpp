@@ -45,7 +45,7 @@ class Erro : public Biblioteca {
   void pendente(const QString& especie) {
     host->execute(QStringLiteral("insert into zelta_fis.inconsistencia_pendente (codigo_empresa, "
                                  "data, chave, especie, documento, descricao_erro) values (1, "
-                                 "sysdate, 7, :e, 'NF 1', 'conta sem saldo')"),
+                                 "trunc(sysdate), 7, :e, 'NF 1', 'conta sem saldo')"),
                   {{QStringLiteral("e"), especie}});
   }
 };
