@@ -133,7 +133,7 @@ struct Esperado {
 };
 
 inline void Conferir(const TStringList& linhas, const std::vector<Esperado>& campos,
-              const std::vector<int>& inteiras, int tamanho) {
+                     const std::vector<int>& inteiras, int tamanho) {
   std::vector<QByteArray> textos;
   std::vector<Posicao> posicoes;
   textos.reserve(campos.size());
