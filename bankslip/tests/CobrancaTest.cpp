@@ -7,6 +7,8 @@
 #include "rtl/Format.h"
 #include "testsupport/Golden.h"
 
+#include <QPointer>
+
 namespace bankslip::testes {
 namespace {
 
@@ -63,6 +65,14 @@ TEST_F(Lote, RemessaPeloBancoDoPrimeiroTitulo) {
   Adicionar(bradesco, QStringLiteral("237"), {});
   EXPECT_FALSE(bradesco.GerarRemessa());
   EXPECT_EQ(Ler(bradesco.NomeArquivo), QByteArray("anterior"));
+
+  // A file that cannot be written is reported, not passed over.
+  TfvlCobranca semPasta;
+  semPasta.NomeArquivo = Caminho("nao-existe/remessa.txt");
+  Adicionar(semPasta, QStringLiteral("341"), {});
+  EXPECT_TRUE(Mensagem([&] {
+                semPasta.GerarRemessa();
+              }).startsWith(QString::fromUtf8("Não foi possível gravar o arquivo remessa")));
 
   TfvlCobranca semBanco;
   Adicionar(semBanco, QStringLiteral("999"), {});
@@ -183,6 +193,16 @@ TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {
   ASSERT_EQ(retorno.Titulos().Count(), 1);
   EXPECT_EQ(retorno.Titulos()[0].Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
   EXPECT_EQ(retorno.Titulos()[0].TipoOcorrencia, TTipoOcorrencia::toRetornoRegistroConfirmado);
+}
+
+TEST_F(Lote, DonoLiberaOLote) {
+  QPointer<TfvlCobranca> lote;
+  {
+    QObject dono;
+    lote = new TfvlCobranca(&dono);
+    Adicionar(*lote, QStringLiteral("341"), {});
+  }
+  EXPECT_TRUE(lote.isNull());
 }
 
 TEST_F(Lote, Relatorio) {
