@@ -1,0 +1,315 @@
+#include "reports/U_RComissoesFaturamentoLiquidacao.h"
+
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_Library.h"
+#include "core/U_Preview.h"
+#include "core/U_ZELTA.h"
+#include "reports/U_RComissoesFaturamentoLiquidacaoSql.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+#include "vcl/Dialogs.h"
+
+QPointer<TF_RComissoesFaturamentoLiquidacao> F_RComissoesFaturamentoLiquidacao;
+
+namespace {
+
+const QString kFiltroEquipeAgente = QStringLiteral(
+    "   AND EV.CODIGO_EQUIPE_VENDA in (select c.caracter from zelta.clausula_in c where c.chave = "
+    "10) ");
+
+const char* const kSqlEquipes =
+    "select /*PRG #347*/ e.codigo_equipe_venda \"Código\", e.Descricao \"Descricao\"\n"
+    "  from zelta_ven.equipe_venda e, zelta_ven.equipe_venda_usuario eu\n"
+    " where e.id_equipe_venda = eu.id_equipe_venda\n"
+    "   and eu.username = user\n"
+    " order by to_char(e.codigo_equipe_venda,'FM00000')";
+
+const char* const kSqlAgentes =
+    "SELECT DISTINCT R.CODIGO_REPRESENTANTE \"Código\",\n"
+    "       R.NOME_FANTASIA \"Nome Fantasia\",\n"
+    "       R.RAZAO_SOCIAL \"Razão Social\"\n"
+    "  FROM ZELTA_VEN.V_ENTIDADE E,\n"
+    "       ZELTA_FIN.REPRESENTANTE R,\n"
+    "       ZELTA_VEN.EQUIPE_VENDA_MEMBRO EVM,\n"
+    "       ZELTA_VEN.EQUIPE_VENDA EV,\n"
+    "       (SELECT DISTINCT EVU.ID_EQUIPE_VENDA, EVU.USERNAME, EVU.VISUALIZA_PEDIDO_EQUIPE, "
+    "F.ID_ENTIDADE\n"
+    "          FROM ZELTA_VEN.EQUIPE_VENDA_USUARIO EVU, ZELTA_RH.FUNCIONARIO F\n"
+    "         WHERE F.USERNAME = EVU.USERNAME\n"
+    "           AND F.USERNAME = TRIM(USER)) EU\n"
+    " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE\n"
+    "   AND R.CODIGO_REPRESENTANTE = EVM.CODIGO_REPRESENTANTE\n"
+    "   AND EVM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA\n"
+    "   AND EV.ID_EQUIPE_VENDA  = EU.ID_EQUIPE_VENDA\n"
+    "   AND ((EU.VISUALIZA_PEDIDO_EQUIPE = 1) OR         (EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND "
+    "R.ID_ENTIDADE = EU.ID_ENTIDADE))\n";
+
+const char* const kSqlAgenteValido[] = {
+    "SELECT DISTINCT /*PRG# 344*/",
+    "       PED.CODIGO_REPRESENTANTE \"Agente\",",
+    "       REP.razao_social \"Descrição\",",
+    "       PED.SEQUENCIAL_ROMANEIO \"Romaneio\",",
+    "       PED.SEQUENCIAL_PEDIDO \"Pedido\"",
+    "  FROM ZELTA_VEN.PEDIDO PED,",
+    "       ZELTA_FIN.REPRESENTANTE REP",
+    " WHERE PED.CODIGO_REPRESENTANTE = REP.CODIGO_REPRESENTANTE",
+    "   AND REP.CODIGO_REPRESENTANTE = :agente",
+    "   AND PED.CODIGO_EMPRESA = :empresa",
+    "   AND EXISTS (SELECT 1",
+    "                 FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO EM,",
+    "                      ZELTA_VEN.EQUIPE_VENDA_USUARIO EU,",
+    "                      ZELTA_VEN.EQUIPE_VENDA EV",
+    "                WHERE EM.ID_EQUIPE_VENDA = EU.ID_EQUIPE_VENDA",
+    "                  AND EM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA",
+    "                  AND EU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA",
+    "                  AND EM.CODIGO_REPRESENTANTE = PED.CODIGO_REPRESENTANTE",
+    "                  AND EU.USERNAME = USER",
+    "               UNION ALL",
+    "               SELECT 1",
+    "                 FROM ZELTA_VEN.EQUIPE_VENDA_USUARIO EU",
+    "                WHERE EU.ID_EQUIPE_VENDA = PED.ID_EQUIPE_VENDA",
+    "                  AND EU.USERNAME = USER)",
+    " ORDER BY PED.SEQUENCIAL_PEDIDO DESC",
+};
+
+TLabel* rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y, int largura) {
+  auto* l = new TLabel(pai, QString::fromLatin1(nome), QString::fromUtf8(texto));
+  l->SetBounds(x, y, largura, 17);
+  return l;
+}
+
+TSpeedButton* botaoPesquisa(QWidget* pai, const char* nome, int x, int y) {
+  auto* b = new TSpeedButton(pai, QString::fromLatin1(nome), QStringLiteral("..."));
+  b->SetBounds(x, y, 20, 19);
+  b->SetFlat(true);
+  b->SetHint(QStringLiteral("Pesquisa Pedidos"));
+  return b;
+}
+
+TLabel* rotuloDestaque(QWidget* pai, const char* nome, const char* texto, int x, int y) {
+  auto* l = rotulo(pai, nome, texto, x, y, 222);
+  l->SetFontColor(QColor(0, 0, 128));
+  l->SetFontBold(true);
+  return l;
+}
+
+TQuery* consulta(QObject* dono, const char* nome) {
+  auto* q = new TQuery(dono);
+  q->setObjectName(QString::fromLatin1(nome));
+  q->SetDatabaseName(QStringLiteral("Data_Base"));
+  return q;
+}
+
+TDataSource* fonte(QObject* dono, const char* nome, TQuery* q) {
+  auto* ds = new TDataSource(dono);
+  ds->setObjectName(QString::fromLatin1(nome));
+  ds->SetDataSet(q);
+  return ds;
+}
+
+// The information message, then a silent stop.
+[[noreturn]] void Interrompe(const QString& mensagem) {
+  MessageDlg(mensagem, mtInformation, {mbOK});
+  throw EAbort();
+}
+
+}  // namespace
+
+QString TaxaGeral(double comissao, double recebido) {
+  const double taxa = recebido == 0 ? 0 : RoundHalfAway(comissao / recebido * 100, 2);
+  return FormatFloat(QStringLiteral("#,##0.00"), taxa);
+}
+
+TF_RComissoesFaturamentoLiquidacao::TF_RComissoesFaturamentoLiquidacao(QWidget* AOwner)
+    : TF_Print_Form5(AOwner) {
+  setObjectName(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));
+  SetCaption(QStringLiteral("VEN111 - Relatório Análise Comissões Faturamento x Liquidação"));
+  SetClientSize(652, 234);
+
+  Q_Empresa = consulta(this, "Q_Empresa");
+  Q_Empresa->SQL().Assign(SqlEmpresa());
+  DS_Empresa = fonte(this, "DS_Empresa", Q_Empresa);
+  Q_Relatorio = consulta(this, "Q_Relatorio");
+  Q_Relatorio->SQL().Assign(SqlRelatorio());
+  ds_Relatorio = fonte(this, "ds_Relatorio", Q_Relatorio);
+  QResumo = consulta(this, "QResumo");
+  QResumo->SQL().Assign(SqlResumo());
+  DsResumo = fonte(this, "DsResumo", QResumo);
+  ppBDERelatorio = std::make_unique<TppBDEPipeline>(ds_Relatorio);
+  ppBDEPipelineResumo = std::make_unique<TppBDEPipeline>(DsResumo);
+
+  // In tab order.
+  lblEmpresa = rotulo(this, "lblEmpresa", "Empresa", 20, 74, 105);
+  cmbEmpresa = new TDBLookupComboBox(this, QStringLiteral("cmbEmpresa"));
+  cmbEmpresa->SetBounds(130, 71, 316, 21);
+  cmbEmpresa->SetListSource(DS_Empresa);
+  cmbEmpresa->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
+  cmbEmpresa->SetListField(QStringLiteral("RAZAO_SOCIAL"));
+  lblEquipe = rotulo(this, "lblEquipe", "Equipe de Venda", 20, 101, 105);
+  mmEquipe = new TMemo(this, QStringLiteral("mmEquipe"));
+  mmEquipe->SetBounds(130, 98, 90, 45);
+  mmEquipe->SetScrollBars(ssVertical);
+  SpeedButton1 = botaoPesquisa(this, "SpeedButton1", 226, 96);
+  lnlEquipeVenda = rotuloDestaque(this, "lnlEquipeVenda", "< Todas >", 252, 98);
+  lblAgente = rotulo(this, "lblAgente", "Agente", 20, 149, 105);
+  edtRep = new TNumEdit(this, QStringLiteral("edtRep"));
+  edtRep->SetBounds(130, 146, 90, 21);
+  edtRep->SetAlignment(taRightJustify);
+  edtRep->SetDecimals(0);
+  edtRep->SetShowSeparator(false);
+  edtRep->SetValue(0);
+  B_Agente = botaoPesquisa(this, "B_Agente", 226, 146);
+  lblRep = rotuloDestaque(this, "lblRep", "< Todos >", 252, 149);
+  lblDataFaturamento = rotulo(this, "lblDataFaturamento", "Data Faturamento", 20, 173, 105);
+  edtDataFatIni = new TcxDateEdit(this, QStringLiteral("edtDataFatIni"));
+  edtDataFatIni->SetBounds(130, 170, 116, 21);
+  edtDataFatFim = new TcxDateEdit(this, QStringLiteral("edtDataFatFim"));
+  edtDataFatFim->SetBounds(252, 170, 116, 21);
+
+  MontaRelatorio();
+
+  SpeedButton1->OnClick = [this](TObject* Sender) { SpeedButton1Click(Sender); };
+  mmEquipe->OnExit = [this](TObject* Sender) { mmEquipeExit(Sender); };
+  mmEquipe->OnKeyDown = [this](TObject* Sender, int& Key, TShiftState Shift) {
+    mmEquipeKeyDown(Sender, Key, Shift);
+  };
+  B_Agente->OnClick = [this](TObject* Sender) { B_AgenteClick(Sender); };
+  edtRep->OnExit = [this](TObject* Sender) { edtRepExit(Sender); };
+  edtRep->OnKeyDown = [this](TObject* Sender, int& Key, TShiftState Shift) {
+    edtRepKeyDown(Sender, Key, Shift);
+  };
+  // Both report buttons share one handler, which tells them apart by the sender.
+  B_Visualiza->OnClick = [this](TObject* Sender) { B_VisualizaClick(Sender); };
+  B_Imprime->OnClick = [this](TObject* Sender) { B_VisualizaClick(Sender); };
+}
+
+TF_RComissoesFaturamentoLiquidacao::~TF_RComissoesFaturamentoLiquidacao() {
+  // The report reads the pipelines, the pipelines the data sources: undo in that order.
+  ppRelatorio.reset();
+  ppBDEPipelineResumo.reset();
+  ppBDERelatorio.reset();
+}
+
+void TF_RComissoesFaturamentoLiquidacao::FormShow(TObject* Sender) {
+  TF_Print_Form5::FormShow(Sender);
+  Q_Empresa->Close();
+  Q_Empresa->Open();
+  cmbEmpresa->SetKeyValue(EmpresaAtual());
+  edtDataFatIni->SetDate(DateOf(DataHoraServidor()));
+  edtDataFatFim->SetDate(DateOf(DataHoraServidor()));
+}
+
+void TF_RComissoesFaturamentoLiquidacao::MontaFiltroEquipes() {
+  v_equipes_cabecalho.clear();
+  LimpaClausulaIn(10);
+  if (Trim(mmEquipe->Text()).isEmpty()) {
+    v_equipes_cabecalho = QStringLiteral("< Todas >");
+  } else {
+    for (const QString& linha : mmEquipe->Lines().toStringList()) {
+      const QString equipe = Trim(linha);
+      if (equipe.isEmpty()) continue;
+      InsereClausulaIn(10, Variant(equipe));
+      if (!v_equipes_cabecalho.isEmpty()) v_equipes_cabecalho += QStringLiteral(", ");
+      v_equipes_cabecalho += equipe;
+    }
+  }
+  ppRelatorio->elementAs<report::Label>(QStringLiteral("ppEquipes"))
+      .setCaption(v_equipes_cabecalho);
+}
+
+void TF_RComissoesFaturamentoLiquidacao::SpeedButton1Click(TObject*) {
+  mmEquipe->SetFocus();
+  const Variant escolha =
+      F_PesquisaGlobal5->Open(QString::fromUtf8(kSqlEquipes), 1, 2, 2, pgWordSearch, QString());
+  if (escolha.IsNull()) return;
+  mmEquipe->Lines().Add(VarToStr(escolha));
+  mmEquipe->SetFocus();
+  mmEquipeExit(mmEquipe);
+}
+
+void TF_RComissoesFaturamentoLiquidacao::mmEquipeExit(TObject*) {
+  lnlEquipeVenda->SetCaption(Trim(mmEquipe->Text()).isEmpty() ? QStringLiteral("<Todas>")
+                                                              : QString());
+}
+
+void TF_RComissoesFaturamentoLiquidacao::mmEquipeKeyDown(TObject*, int& Key, TShiftState) {
+  if (Key == VK_F3) SpeedButton1->Click();
+}
+
+void TF_RComissoesFaturamentoLiquidacao::B_AgenteClick(TObject*) {
+  MontaFiltroEquipes();
+  QString sql = QString::fromUtf8(kSqlAgentes);
+  if (!Trim(mmEquipe->Text()).isEmpty()) sql += kFiltroEquipeAgente;
+  const Variant escolha = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
+  if (escolha.IsNull()) return;
+  edtRep->SetValue(escolha.AsDouble());
+  edtRepExit(edtRep);
+}
+
+void TF_RComissoesFaturamentoLiquidacao::edtRepExit(TObject*) {
+  if (edtRep->Value() == 0) {
+    lblRep->SetCaption(QStringLiteral("< Todos >"));
+    return;
+  }
+  TQuery q;
+  q.SetDatabaseName(QStringLiteral("Data_Base"));
+  for (const char* linha : kSqlAgenteValido)
+    q.SQL().Add(QString::fromUtf8(linha));
+  q.ParamByName(QStringLiteral("agente")).SetAsFloat(edtRep->Value());
+  q.ParamByName(QStringLiteral("empresa"))
+      .SetAsFloat(Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
+  q.Open();
+  if (!q.IsEmpty()) {
+    lblRep->SetCaption(q.FieldByName(QStringLiteral("Descrição")).AsString());
+    return;
+  }
+  MessageDlg(QStringLiteral("Representante Inválido! Não Cadastrado no Sistema ou não pertence a "
+                            "esta equipe!"),
+             mtWarning, {mbOK});
+  edtRep->SetFocus();
+  lblRep->SetCaption(QString());
+  edtRep->SetValue(0);
+}
+
+void TF_RComissoesFaturamentoLiquidacao::edtRepKeyDown(TObject*, int& Key, TShiftState) {
+  if (Key == VK_F3) B_Agente->Click();
+}
+
+void TF_RComissoesFaturamentoLiquidacao::B_VisualizaClick(TObject* Sender) {
+  if (edtDataFatIni->IsEmpty() || edtDataFatFim->IsEmpty())
+    Interrompe(QStringLiteral("Informe a Data do Faturamento!"));
+  const TDateTime inicio = DateOf(edtDataFatIni->Date());
+  const TDateTime fim = DateOf(edtDataFatFim->Date());
+  if (fim < inicio)
+    Interrompe(QStringLiteral("Data Inicial do Faturamento não pode ser maior que a final!"));
+  MontaFiltroEquipes();
+  Q_Relatorio->Close();
+  QResumo->Close();
+  Q_Relatorio->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
+      .SetAsFloat(Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
+  Q_Relatorio->ParamByName(QStringLiteral("CODIGO_REPRESENTANTE")).SetAsFloat(edtRep->Value());
+  Q_Relatorio->ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDate(inicio);
+  Q_Relatorio->ParamByName(QStringLiteral("DATA_FINAL")).SetAsDate(fim);
+  Q_Relatorio->ParamByName(QStringLiteral("filtrar_equipe"))
+      .SetAsInteger(Trim(mmEquipe->Text()).isEmpty() ? 0 : 1);
+  QResumo->Params().AssignValues(Q_Relatorio->Params());
+  Q_Relatorio->Open();
+  QResumo->Open();
+  if (Q_Relatorio->IsEmpty()) Interrompe(QStringLiteral("Não Existe Dados para Exibição"));
+
+  ppRelatorio->reset();
+  if (Sender == B_Visualiza) {
+    ppRelatorio->setDeviceType(report::DeviceType::Screen);
+    ppRelatorio->setAllowPrintToFile(true);
+    TF_Preview* preview = vcl::CreateForm<TF_Preview>(this);
+    F_Preview = preview;
+    struct Libera {
+      TF_Preview* p;
+      ~Libera() { p->Release(); }
+    } libera{preview};
+    preview->Execute(ppRelatorio.get());
+  } else if (Sender == B_Imprime) {
+    ppRelatorio->setDeviceType(report::DeviceType::Printer);
+    ppRelatorio->print();
+  }
+}
