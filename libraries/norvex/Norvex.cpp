@@ -1,19 +1,11 @@
 // Main unit of the first plug-in: its exports and its load and unload blocks.
-#include <QPointer>
-
 #include <cstdint>
 
-#include "U_Provisorio.h"
 #include "core/U_Library.h"
+#include "reports/U_RComissoesFaturamentoLiquidacao.h"
 #include "vcl/Guard.h"
 
 #define NORVEX_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-QPointer<TForm> F_RComissoesFaturamentoLiquidacao;
-
-}  // namespace
 
 NORVEX_EXPORT void DBSync(void*, void* handle, void*) {
   vcl::exportGuard([handle] { SincronizaBanco(handle); });
@@ -26,7 +18,7 @@ NORVEX_EXPORT void LibExit() {
 NORVEX_EXPORT void Ex_F_RComissoesFaturamentoLiquidacao(void*, uint8_t modal) {
   vcl::exportGuard([modal] {
     VerificaBibliotecaPronta();
-    TF_Provisorio* form = nullptr;
+    TF_RComissoesFaturamentoLiquidacao* form = nullptr;
     Application->CreateForm(form);
     F_RComissoesFaturamentoLiquidacao = form;
     ExibeFormulario(form, modal != 0);
