@@ -58,6 +58,7 @@ class TForm : public QWidget, public vcl::Control {
 
   // Modeless show. OnShow runs first (guarded).
   void Show();
+  void SetVisible(bool visible) override { visible ? Show() : Hide(); }
   // Runs the form's own loop until ModalResult is set or the form closes; returns the result.
   TModalResult ShowModal();
   bool Modal() const { return m_loop != nullptr; }
