@@ -77,7 +77,8 @@ TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportament
   DBGrid1->SetDataSource(DataSource1);
   DBGrid1->SetReadOnly(true);
   // Connected after the grid's own link, so the grid's columns exist when this runs.
-  QObject::connect(DataSource1, &TDataSource::dataSetChanged, this, [this] { AjustaColunas(); });
+  m_ajusteColunas = QObject::connect(DataSource1, &TDataSource::dataSetChanged, this,
+                                     [this] { AjustaColunas(); });
 
   PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
   ItemBusca = PopupMenu1->Add(
@@ -117,6 +118,11 @@ TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportament
     if (m_comportamento.buscaSoComValor) BotaoBusca->SetEnabled(!Word_Search->Text().isEmpty());
   };
   realign(this);
+}
+
+// The query closes while the children go: the column adjustment must not run by then.
+TF_PesquisaFiltro::~TF_PesquisaFiltro() {
+  QObject::disconnect(m_ajusteColunas);
 }
 
 void TF_PesquisaFiltro::B_OKClick(TObject*) {

@@ -26,6 +26,7 @@ class TF_PesquisaFiltro : public TForm {
     bool buscaSoComValor;    // the search button only while a value is typed
   };
   TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportamento);
+  ~TF_PesquisaFiltro() override;
 
   TQuery* Query;
   TDataSource* DataSource1;
@@ -73,4 +74,5 @@ class TF_PesquisaFiltro : public TForm {
   void ConfirmaSeUnica();
 
   Comportamento m_comportamento;
+  QMetaObject::Connection m_ajusteColunas;
 };
