@@ -5,6 +5,8 @@
 
 #include "core/NumEdit.h"
 #include "vcl/Application.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
@@ -145,6 +147,36 @@ TEST(NumEdit, RangeCheckOnLeavingKeepsTheFocusAndSkipsTheExitEvent) {
     sai();
   }
   EXPECT_EQ(saidas, 3);
+}
+
+TEST(NumEdit, OutOfRangeKeepsTheFocusInAForm) {
+  std::unique_ptr<TForm> form(vcl::CreateForm<TForm>(nullptr));
+  auto* numero = new TNumEdit(form.get(), QStringLiteral("edtRep"));
+  numero->SetBounds(10, 10, 80, 21);
+  auto* outro = new TEdit(form.get(), QStringLiteral("edtOutro"));
+  outro->SetBounds(10, 40, 80, 21);
+  int saidas = 0, entradas = 0;
+  numero->OnExit = [&](TObject*) { ++saidas; };
+  outro->OnEnter = [&](TObject*) { ++entradas; };
+  numero->SetMinValue(1);
+  numero->SetMaxValue(10);
+  form->Show();
+  QApplication::setActiveWindow(form.get());
+  numero->setFocus();
+  QApplication::processEvents();
+  numero->SetValue(11);
+  EXPECT_EQ(numero->selectedText(), numero->Text()) << "a value set while focused is selected";
+  outro->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), numero);
+  EXPECT_EQ(saidas, 0);
+  EXPECT_EQ(entradas, 0);
+  numero->SetValue(10);
+  outro->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), outro);
+  EXPECT_EQ(saidas, 1);
+  EXPECT_EQ(entradas, 1);
 }
 
 }  // namespace
