@@ -18,7 +18,7 @@ int ultimaLinhaCom(const QStringList& linhas, const QString& marca) {
 
 // Walks the text skipping literals, quoted names and comments; calls `palavra` for every
 // word outside them with its start, end and parenthesis depth. Returns whether the text
-// ends inside a "--" comment (a piece appended on the same line would be commented out).
+// ends inside a "--" comment (text appended on the same line would be commented out).
 template <class F>
 bool percorre(const QString& s, F&& palavra) {
   const int n = s.size();
@@ -64,7 +64,7 @@ bool percorre(const QString& s, F&& palavra) {
   return false;
 }
 
-// Joins two pieces so that a "--" comment ending the first cannot swallow the second.
+// Joins two texts so that a "--" comment ending the first cannot swallow the second.
 QString junta(const QString& a, const QString& b) {
   if (percorre(a, [](int, int, int) {})) return a + QStringLiteral("\n") + b;
   return a + b;
