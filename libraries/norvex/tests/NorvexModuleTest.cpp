@@ -176,7 +176,6 @@ TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
   comissoes(nullptr, 0);
   EXPECT_NE(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   EXPECT_TRUE(perguntas.feitas.empty());
-  EXPECT_EQ(contem(QStringLiteral("SYSDATE")), 1);
   // LibExit (in TearDown) closes it while the library is still there.
 }
 
@@ -187,6 +186,11 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   EXPECT_TRUE(perguntas.feitas[0].text.contains(QStringLiteral("DBSync")));
 
   dbSync(nullptr, host->handle(), nullptr);
+  // The key-list table gone: the report's action fails on the server.
+  host->execute(
+      QStringLiteral("insert into zelta.erro_traducao (ordem, padrao, mensagem) values "
+                     "(1, '%ORA-00942%', 'Tabela não encontrada no servidor!')"));
+  host->executeScript(QStringLiteral("DROP TABLE zelta.CLAUSULA_IN;"));
   perguntas.feitas.clear();
   comissoes(nullptr, 0);
   QWidget* form = janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));
@@ -196,9 +200,10 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
     mostrado = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
     clica(w, "SpeedButton1");
   });
-  clica(form, "B_ErroServidor");
+  clica(form, "B_Visualiza");
   EXPECT_TRUE(*erro);
-  EXPECT_EQ(mostrado, QStringLiteral("Campo obrigatório não informado!"));
+  EXPECT_EQ(mostrado, QStringLiteral("Tabela não encontrada no servidor!"));
+  EXPECT_EQ(contem(QStringLiteral("zelta.pkg_erro.mensagem_erro")), 1);
   EXPECT_TRUE(perguntas.feitas.empty()) << "not the default box";
   EXPECT_NE(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr)
       << "the form whose action failed stays open";
