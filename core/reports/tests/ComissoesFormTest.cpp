@@ -1,0 +1,174 @@
+#include <QTemporaryDir>
+
+#include "ComissoesFixture.h"
+#include "report/Elements.h"
+#include "vcl/Guard.h"
+
+namespace {
+
+struct CasoDatas {
+  const char* nome;
+  const char* inicio;
+  const char* fim;
+  const char* mensagem;  // nullptr: the report runs
+};
+
+const CasoDatas kDatas[] = {
+    {"InicioVazio", "", "31/03/2026", "Informe a Data do Faturamento!"},
+    {"FimVazio", "01/03/2026", "", "Informe a Data do Faturamento!"},
+    {"FimAntesDoInicio", "31/03/2026", "01/03/2026",
+     "Data Inicial do Faturamento não pode ser maior que a final!"},
+    {"MesmoDia", "10/03/2026", "10/03/2026", nullptr},
+    {"SemDados", "01/01/2020", "31/01/2020", "Não Existe Dados para Exibição"},
+};
+
+}  // namespace
+
+class ComissoesDatas : public Comissoes, public ::testing::WithParamInterface<CasoDatas> {};
+
+// Each message stops the action silently; the next click runs again (the guard let go).
+TEST_P(ComissoesDatas, MensagemOuRelatorio) {
+  const CasoDatas& c = GetParam();
+  QTemporaryDir dir;
+  form->edtDataFatIni->SetText(QString::fromUtf8(c.inicio));
+  form->edtDataFatFim->SetText(QString::fromUtf8(c.fim));
+  if (c.mensagem) {
+    dialogs.answer(mrOk);
+    vcl::guarded(form->B_Imprime, [&] { form->B_Imprime->Click(); });
+  } else {
+    imprime(dir.filePath("r.pdf"));
+  }
+  EXPECT_EQ(dialogs.pending(), 0);
+  if (c.mensagem) {
+    EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+    EXPECT_FALSE(QFile::exists(dir.filePath("r.pdf")));
+  } else {
+    EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
+  }
+  EXPECT_FALSE(form->AcaoEmAndamento());
+  form->edtDataFatIni->SetText(QStringLiteral("01/03/2026"));
+  form->edtDataFatFim->SetText(QStringLiteral("31/03/2026"));
+  imprime(dir.filePath("depois.pdf"));
+  EXPECT_TRUE(QFile::exists(dir.filePath("depois.pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, ComissoesDatas, ::testing::ValuesIn(kDatas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Comissoes, DatasCortadasNoDiaEParametros) {
+  QTemporaryDir dir;
+  form->edtDataFatIni->SetDate(TDateTime(46082.75));  // 01/03/2026 18:00
+  form->edtDataFatFim->SetDate(TDateTime(46112.5));   // 31/03/2026 12:00
+  imprime(dir.filePath("r.pdf"));
+  EXPECT_EQ(form->Q_Relatorio->ParamByName("data_inicial").AsDateTime(), TDateTime(46082));
+  EXPECT_EQ(form->Q_Relatorio->ParamByName("data_final").AsDateTime(), TDateTime(46112));
+  EXPECT_EQ(form->QResumo->ParamByName("data_final").AsDateTime(), TDateTime(46112));
+  EXPECT_EQ(form->QResumo->ParamByName("codigo_empresa").AsFloat(), 1.0);
+  EXPECT_EQ(form->Q_Relatorio->ParamByName("filtrar_equipe").AsInteger(), 0);
+  EXPECT_EQ(form->Q_Relatorio->RecordCount(), 5);
+  EXPECT_EQ(form->QResumo->RecordCount(), 2);
+}
+
+// Blank lines set no filter; " 12 " and "12" are stored as the same text, twice.
+TEST_F(Comissoes, MemoDeEquipes) {
+  QTemporaryDir dir;
+  form->mmEquipe->SetText(QStringLiteral("   \r\n\r\n \t "));
+  imprime(dir.filePath("todas.pdf"));
+  EXPECT_EQ(chave10(), 0);
+  EXPECT_EQ(form->v_equipes_cabecalho, QStringLiteral("< Todas >"));
+  EXPECT_EQ(form->ppRelatorio->elementAs<report::Label>("ppEquipes").caption(), "< Todas >");
+  EXPECT_EQ(form->Q_Relatorio->ParamByName("filtrar_equipe").AsInteger(), 0);
+  form->mmEquipeExit(form->mmEquipe);
+  EXPECT_EQ(form->lnlEquipeVenda->Caption(), QStringLiteral("<Todas>"));
+
+  form->mmEquipe->SetText(QStringLiteral(" 12 \r\n12"));
+  dialogs.answer(mrOk);
+  imprime(dir.filePath("doze.pdf"));
+  EXPECT_EQ(equipesGravadas("12"), 2);
+  EXPECT_EQ(chave10(), 2);
+  EXPECT_EQ(form->v_equipes_cabecalho, QStringLiteral("12, 12"));
+  EXPECT_EQ(form->Q_Relatorio->ParamByName("filtrar_equipe").AsInteger(), 1);
+  EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não Existe Dados para Exibição"));
+  form->mmEquipeExit(form->mmEquipe);
+  EXPECT_EQ(form->lnlEquipeVenda->Caption(), QString());
+
+  form->mmEquipe->SetText(QStringLiteral("10"));
+  imprime(dir.filePath("dez.pdf"));
+  EXPECT_EQ(form->Q_Relatorio->RecordCount(), 5);
+}
+
+TEST_F(Comissoes, ChecagemDoAgente) {
+  host->clearStatementLog();
+  form->edtRep->SetValue(0);
+  form->edtRepExit(form->edtRep);
+  EXPECT_EQ(form->lblRep->Caption(), QStringLiteral("< Todos >"));
+  EXPECT_EQ(enviados("PRG# 344"), 0);
+
+  form->edtRep->SetValue(101);
+  form->edtRepExit(form->edtRep);
+  EXPECT_EQ(form->lblRep->Caption(), QStringLiteral("ANA PAULA FERREIRA"));
+  EXPECT_EQ(enviados("PRG# 344"), 1);
+
+  // No visible order of company 1: the warning, back to 0, the focus stays.
+  form->edtRep->SetValue(999);
+  dialogs.answer(mrOk);
+  form->edtRepExit(form->edtRep);
+  EXPECT_EQ(dialogs.last().type, mtWarning);
+  EXPECT_EQ(dialogs.last().text, QStringLiteral("Representante Inválido! Não Cadastrado no "
+                                                "Sistema ou não pertence a esta equipe!"));
+  EXPECT_EQ(form->edtRep->Value(), 0.0);
+  EXPECT_EQ(form->lblRep->Caption(), QString());
+  EXPECT_EQ(form->ActiveControl(), form->edtRep);
+}
+
+// The guard leaves the agent field first, so the check runs before the report.
+TEST_F(Comissoes, GuardaSaiDoCampoAntes) {
+  QTemporaryDir dir;
+  form->edtRep->SetFocus();
+  form->edtRep->SetValue(102);
+  imprime(dir.filePath("r.pdf"));
+  EXPECT_EQ(form->lblRep->Caption(), QStringLiteral("CARLOS EDUARDO SOUZA"));
+  EXPECT_EQ(form->Q_Relatorio->ParamByName("codigo_representante").AsFloat(), 102.0);
+  EXPECT_EQ(form->Q_Relatorio->RecordCount(), 2);
+}
+
+namespace {
+
+// Clicks both report buttons again while the print dialog of the first click is up.
+class Reentrante : public vcl::DialogRecorder {
+ public:
+  TF_RComissoesFaturamentoLiquidacao* form = nullptr;
+  int impressoes = 0;
+  vcl::DialogAnswer ask(const vcl::DialogRequest& r) override {
+    if (r.kind == vcl::DialogRequest::Print) {
+      ++impressoes;
+      vcl::guarded(form->B_Visualiza, [&] { form->B_Visualiza->Click(); });
+      vcl::guarded(form->B_Imprime, [&] { form->B_Imprime->Click(); });
+    }
+    return DialogRecorder::ask(r);
+  }
+};
+
+}  // namespace
+
+TEST_F(Comissoes, SegundoCliqueRecusado) {
+  Reentrante r;
+  r.form = form;
+  vcl::setDialogProvider(&r);
+  QTemporaryDir dir;
+  r.answerPrintToFile(dir.filePath("r.pdf"));
+  vcl::guarded(form->B_Imprime, [&] { form->B_Imprime->Click(); });
+  vcl::setDialogProvider(&dialogs);
+  EXPECT_EQ(r.impressoes, 1);
+  EXPECT_EQ(r.unanswered(), 0);
+  EXPECT_TRUE(QFile::exists(dir.filePath("r.pdf")));
+  EXPECT_FALSE(form->AcaoEmAndamento());
+}
+
+TEST(TaxaGeral, ArredondaLongeDoZero) {
+  EXPECT_EQ(TaxaGeral(10, 300), QStringLiteral("3,33"));
+  EXPECT_EQ(TaxaGeral(1, 8), QStringLiteral("12,50"));
+  EXPECT_EQ(TaxaGeral(0, 0), QStringLiteral("0,00"));
+  EXPECT_EQ(TaxaGeral(5, 0), QStringLiteral("0,00"));
+  EXPECT_EQ(TaxaGeral(12345, 1000), QStringLiteral("1.234,50"));
+}
