@@ -77,8 +77,10 @@ void InicializaBiblioteca() {
 }
 
 void SincronizaBanco(zdb::Handle handle) {
-  if (g_estado == TEstadoBiblioteca::SemAplicacao || g_estado == TEstadoBiblioteca::Liberada ||
-      !DataModule_Library)
+  // A library the host closed may stay mapped (thread-local destructors keep it in memory),
+  // so a load after LibExit finds it released: it starts again as a fresh load would.
+  if (g_estado == TEstadoBiblioteca::Liberada) InicializaBiblioteca();
+  if (g_estado == TEstadoBiblioteca::SemAplicacao || !DataModule_Library)
     throw Exception(QStringLiteral("A biblioteca não está carregada."));
   TDataModule_Library& dm = *DataModule_Library;
   TDatabase& db = *dm.Database1;
@@ -126,7 +128,8 @@ void VerificaBibliotecaPronta() {
       throw Exception(
           QStringLiteral("A conexão com o banco de dados não foi recebida: DBSync falhou."));
     case TEstadoBiblioteca::Liberada:
-      throw Exception(QStringLiteral("A biblioteca já foi finalizada (LibExit)."));
+      throw Exception(
+          QStringLiteral("A biblioteca foi finalizada (LibExit); é preciso um novo DBSync."));
     case TEstadoBiblioteca::SemAplicacao:
       throw Exception(QStringLiteral("A biblioteca não está carregada."));
   }

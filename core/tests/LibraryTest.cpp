@@ -197,6 +197,15 @@ TEST_F(Biblioteca, LibExitFreesInOrderOnceAndDropsTheHandler) {
   EXPECT_EQ(zdb::Connection::fromHandle(handle()), host.get());
 }
 
+TEST_F(Biblioteca, ADBSyncAfterLibExitStartsTheLibraryAgain) {
+  FinalizaBiblioteca();
+  SincronizaBanco(handle());
+  EXPECT_EQ(EstadoBiblioteca(), TEstadoBiblioteca::Sincronizada);
+  ASSERT_FALSE(F_Erro.isNull());
+  EXPECT_TRUE(database1().Adopted());
+  EXPECT_NO_THROW(VerificaBibliotecaPronta());
+}
+
 TEST_F(Biblioteca, TheSecondLibraryKeepsTheReportLookUpUntilUnload) {
   QPointer<QObject> report = F_PesquisaGlobal5Report.data();
   FinalizaBiblioteca(false);
