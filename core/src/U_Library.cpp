@@ -170,9 +170,12 @@ void FinalizaBiblioteca(bool liberaPesquisaReport) {
   if (DataModule_Library) {
     // Modeless forms must not outlive the data module their queries run on.
     DataModule_Library->Database1->CloseDataSets();
-    const QList<TForm*> abertos = Application->Forms();
-    for (TForm* form : abertos)
-      if (!global(form) && form->parent() == Application->Owner()) delete form;
+    QList<QPointer<TForm>> abertos;
+    for (TForm* form : Application->Forms())
+      abertos << form;
+    // A form frees the forms it owns, so each is looked at only while it still exists.
+    for (const QPointer<TForm>& form : abertos)
+      if (form && !global(form) && form->parent() == Application->Owner()) delete form.data();
   }
   libera(F_PesquisaGlobal);
   libera(F_PesquisaGlobal2);
