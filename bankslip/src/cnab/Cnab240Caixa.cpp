@@ -308,11 +308,6 @@ void NaoPertence(const TfvlTitulo& t) {
                       .arg(t.NossoNumero, kCodigo, TfvlBanco104::GetNomeBanco()));
 }
 
-[[noreturn]] void OutroBanco() {
-  throw Exception(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2")
-                      .arg(kCodigo, TfvlBanco104::GetNomeBanco()));
-}
-
 // The beneficiary of the file header, which every title of the return carries.
 struct CedenteRetorno {
   explicit CedenteRetorno(const QString& h)
@@ -413,8 +408,7 @@ bool GerarRemessaCaixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
 
 bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
   ACobranca.Titulos().Clear();
-  if (Retorno.Count() == 0)
-    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+  ExigirRetorno(Retorno);
   const qsizetype tamanho = Retorno[0].size();
   if (tamanho == 240) {
     ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
@@ -432,7 +426,7 @@ bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
 bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
   Remessa.Clear();
   const TfvlTituloList& titulos = ACobranca.Titulos();
-  if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
+  ExigirTitulos(titulos);
   const TfvlTitulo& primeiro = titulos[0];
   if (CodigoBanco(primeiro) != kCodigo) NaoPertence(primeiro);
   Remessa.Add(CabecalhoArquivo(ACobranca, primeiro));
@@ -473,8 +467,7 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
 bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
   TfvlTituloList& titulos = ACobranca.Titulos();
   titulos.Clear();
-  if (Retorno.Count() == 0)
-    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+  ExigirRetorno(Retorno);
   const QString& cabecalho = Retorno[0];
   if (cabecalho.size() != 240) {
     ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
@@ -485,7 +478,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno)
   if (Trecho(cabecalho, 143, 1) != QLatin1String("2"))
     throw Exception(ACobranca.NomeArquivo +
                     QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-  if (Trecho(cabecalho, 1, 3) != kCodigo) OutroBanco();
+  if (Trecho(cabecalho, 1, 3) != kCodigo) OutroBanco(kCodigo, TfvlBanco104::GetNomeBanco());
   if (Trecho(cabecalho, 8, 1) != QLatin1String("0"))
     throw Exception(
         QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "

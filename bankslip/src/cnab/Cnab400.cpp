@@ -2,12 +2,11 @@
 // parameters.
 
 #include "bankslip/Cobranca.h"
+#include "cnab/Cnab400Comum.h"
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
-
-#include <memory>
 
 namespace bankslip::cnab {
 
@@ -144,12 +143,6 @@ O OcorrenciaRetorno(int codigo) {
   return O::toRetornoOutrasOcorrencias;
 }
 
-TTipoInscricao Inscricao(const QString& codigo) {
-  if (codigo == QLatin1String("01")) return TTipoInscricao::tiPessoaFisica;
-  if (codigo == QLatin1String("02")) return TTipoInscricao::tiPessoaJuridica;
-  return TTipoInscricao::tiOutro;
-}
-
 QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
   const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
   return Registro(400)
@@ -217,78 +210,39 @@ QString Detalhe(const TfvlTitulo& t, int i) {
       .Texto();
 }
 
+void LerDetalhe(const QString& linha, TfvlTitulo& t) {
+  TfvlCedente& ced = t.Cedente;
+  TfvlContaBancaria& conta = ced.ContaBancaria;
+  conta.NumeroConta = Trecho(linha, 24, 5);
+  ced.CodigoCedente = conta.NumeroConta;
+  conta.DigitoConta = Trecho(linha, 29, 1);
+  ced.DigitoCodigoCedente = conta.DigitoConta;
+  t.SeuNumero = Trecho(linha, 38, 25);
+  t.NossoNumero = Trecho(linha, 63, 8);
+  t.Carteira = Trecho(linha, 83, 3);
+  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
+  t.ValorDocumento = LerValor(linha, 153, 13);
+  t.EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
+  LerValores400(linha, t);
+  t.DataCredito = LerDDMMAA(linha, 296);
+  t.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
+}
+
 }  // namespace
 
 bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
                          const QString& nome) {
-  Remessa.Clear();
-  const TfvlTituloList& titulos = ACobranca.Titulos();
-  if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
-  Remessa.Add(Cabecalho(ACobranca, titulos[0]));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TfvlTitulo& t = titulos[i];
-    if (CodigoBanco(t) != codigo)
-      throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
-    Remessa.Add(Detalhe(t, i));
-  }
-  Remessa.Add(Registro(400)
-                  .Campo(1, QLatin1StringView("9"))
-                  .Repetir(2, 393, ' ')
-                  .Campo(395, Z(QString::number(titulos.Count() + 2), 6))
-                  .Texto());
-  return true;
+  return GerarRemessa400(ACobranca, Remessa, codigo, nome, Cabecalho, Detalhe);
 }
 
 bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
                        const QString& nome) {
-  TfvlTituloList& titulos = ACobranca.Titulos();
-  titulos.Clear();
-  if (Retorno.Count() == 0)
-    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-  const QString& cabecalho = Retorno[0];
-  if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+  ACobranca.Titulos().Clear();
+  ExigirRetorno(Retorno);
+  if (!Retorno[0].startsWith(QLatin1String("02RETORNO01COBRANCA")))
     throw Exception(ACobranca.NomeArquivo +
                     QStringLiteral(" não é um arquivo de retorno de cobrança"));
-  if (Trecho(cabecalho, 77, 3) != codigo)
-    throw Exception(
-        QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
-  const QString cedente = Trim(Trecho(cabecalho, 47, 30));
-  ACobranca.DataArquivo = LerDDMMAA(cabecalho, 95);
-  ACobranca.NumeroArquivo = LerInteiro(Trecho(cabecalho, 109, 5));
-
-  for (int i = 1; i < Retorno.Count() - 1; ++i) {
-    const QString& linha = Retorno[i];
-    if (!linha.startsWith(QLatin1Char('1'))) continue;
-    ExigirTamanho(linha, i, 400);
-    auto t = std::make_unique<TfvlTitulo>();
-    TfvlCedente& ced = t->Cedente;
-    TfvlContaBancaria& conta = ced.ContaBancaria;
-    ced.TipoInscricao = Inscricao(Trecho(linha, 2, 2));
-    ced.NumeroCPFCGC = Trecho(linha, 4, 14);
-    conta.Banco.SetCodigo(codigo);
-    ced.Nome = cedente;
-    conta.CodigoAgencia = Trecho(linha, 18, 4);
-    conta.NumeroConta = Trecho(linha, 24, 5);
-    ced.CodigoCedente = conta.NumeroConta;
-    conta.DigitoConta = Trecho(linha, 29, 1);
-    ced.DigitoCodigoCedente = conta.DigitoConta;
-    t->SeuNumero = Trecho(linha, 38, 25);
-    t->NossoNumero = Trecho(linha, 63, 8);
-    t->Carteira = Trecho(linha, 83, 3);
-    t->TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
-    t->ValorDocumento = LerValor(linha, 153, 13);
-    t->EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
-    t->ValorDespesaCobranca = LerValor(linha, 176, 13);
-    t->ValorIOF = LerValor(linha, 215, 13);
-    t->ValorAbatimento = LerValor(linha, 228, 13);
-    t->ValorDesconto = LerValor(linha, 241, 13);
-    t->ValorMoraJuros = LerValor(linha, 267, 13);
-    t->ValorOutrosCreditos = LerValor(linha, 280, 13);
-    t->DataCredito = LerDDMMAA(linha, 296);
-    t->Sacado.TipoInscricao = TTipoInscricao::tiOutro;
-    t->Sacado.Nome = Trecho(linha, 325, 30);
-    titulos.Insert(titulos.Count(), std::move(t));
-  }
+  LerRetorno400(ACobranca, Retorno, codigo, nome, 109, LerDetalhe);
   return true;
 }
 

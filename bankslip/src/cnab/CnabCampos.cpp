@@ -136,6 +136,20 @@ void OcorrenciaInvalida(const TfvlTitulo& t) {
           .arg(t.NossoNumero, t.SeuNumero));
 }
 
+void ExigirTitulos(const TfvlTituloList& titulos) {
+  if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
+}
+
+void ExigirRetorno(const TStringList& retorno) {
+  if (retorno.Count() == 0)
+    throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+}
+
+void OutroBanco(const QString& codigo, const QString& nome) {
+  throw Exception(
+      QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
+}
+
 Currency LerValor(const QString& linha, int posicao, int n) {
   const QString texto = Trim(Trecho(linha, posicao, n));
   if (texto.isEmpty()) return Currency();

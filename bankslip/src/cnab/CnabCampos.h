@@ -7,6 +7,7 @@
 #include "bankslip/fvlUtil.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
+#include "rtl/StringList.h"
 
 #include <QString>
 
@@ -64,6 +65,11 @@ QString EnderecoSacado(const TfvlTitulo& t);
 QString CodigoBanco(const TfvlTitulo& t);
 
 [[noreturn]] void OcorrenciaInvalida(const TfvlTitulo& t);
+// A remittance needs at least one title, a return at least one line.
+void ExigirTitulos(const TfvlTituloList& titulos);
+void ExigirRetorno(const TStringList& retorno);
+// A return whose header names another bank.
+[[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 
 // Reading a return line; positions from 1, as in the layouts.
 inline QString Trecho(const QString& linha, int posicao, int n) {

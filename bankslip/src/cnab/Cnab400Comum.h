@@ -1,0 +1,33 @@
+#pragma once
+
+// What the CNAB 400 files of every bank share: the remittance's frame around the bank's own
+// header and detail records, and the return's header and detail loop with the amounts that
+// stand at the same positions for all of them.
+
+#include "rtl/StringList.h"
+
+#include <QString>
+
+class TfvlCobranca;
+class TfvlTitulo;
+
+namespace bankslip::cnab {
+
+using Cabecalho400 = QString (*)(const TfvlCobranca& c, const TfvlTitulo& primeiro);
+using Detalhe400 = QString (*)(const TfvlTitulo& t, int indice);
+using LeitorDetalhe400 = void (*)(const QString& linha, TfvlTitulo& t);
+
+// Header of the first title, a detail per title (every one of bank `codigo`), the trailer.
+bool GerarRemessa400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
+                     const QString& nome, Cabecalho400 cabecalho, Detalhe400 detalhe);
+
+// The bank's own header checks already done: the bank code, the file's date and number
+// (`posicaoNumero`, 5 digits), then every detail line ("1"), checked for length, with the
+// beneficiary of the header and the line's common fields; `ler` reads the bank's own.
+void LerRetorno400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
+                   const QString& nome, int posicaoNumero, LeitorDetalhe400 ler);
+
+// The costs, rebates, interest and credits at their common positions, and the payer's name.
+void LerValores400(const QString& linha, TfvlTitulo& t);
+
+}  // namespace bankslip::cnab
