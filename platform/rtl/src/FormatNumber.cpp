@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace rtl {
@@ -160,12 +161,20 @@ ParsedFormat parseFormat(const QString& format) {
   return parsed;
 }
 
-// Formats are few and reused on every row of a report: parse each one once per thread, and
-// keep the last one at hand since a column formats many values in a row.
-const ParsedFormat& cachedFormat(const QString& format) {
-  thread_local QHash<QString, ParsedFormat> cache;
-  thread_local QString lastKey;
-  thread_local const ParsedFormat* last = nullptr;
+// Formats are few and reused on every row of a report: parse each one once, and keep the
+// last one at hand since a column formats many values in a row. The cache belongs to the
+// thread the plug-in runs on; it is a plain static because a thread_local with a destructor
+// pins the plug-in in memory and a later dlopen would get the released instance back.
+// Other threads parse the format each time.
+const ParsedFormat& cachedFormat(const QString& format, ParsedFormat& scratch) {
+  static const std::thread::id owner = std::this_thread::get_id();
+  if (std::this_thread::get_id() != owner) {
+    scratch = parseFormat(format);
+    return scratch;
+  }
+  static QHash<QString, ParsedFormat> cache;
+  static QString lastKey;
+  static const ParsedFormat* last = nullptr;
   if (last && lastKey.size() == format.size() &&
       (lastKey.constData() == format.constData() || lastKey == format)) {
     return *last;
@@ -274,7 +283,8 @@ QString render(const Section& sec, const Decimal& value, bool minus,
 }  // namespace
 
 QString formatDecimal(const QString& format, Decimal value, const TFormatSettings& settings) {
-  const ParsedFormat& parsed = cachedFormat(format);
+  ParsedFormat scratch;
+  const ParsedFormat& parsed = cachedFormat(format, scratch);
   if (format.isEmpty()) {
     value.roundToSignificant(kFloatPrecision);
     QString out;
