@@ -35,7 +35,7 @@ const Variacao kVariacoes[] = {
     {"toRemessaRegistrar", "01", "edCheque", "99"},
 };
 
-class Cnab400 : public ComBancos {
+class Cnab400 : public ComArquivos {
  protected:
   void Preencher(TfvlCobranca& c, const QString& banco) {
     c.DataArquivo = EncodeDate(2026, 12, 15);
@@ -66,8 +66,6 @@ class Cnab400 : public ComBancos {
       }
     }
   }
-
-  QTemporaryDir dir;
 };
 
 TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
@@ -78,8 +76,7 @@ TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
   EXPECT_EQ(c.TipoMovimento, TTipoMovimento::tmRemessa);
 
   const QByteArray bytes = Ler(c.NomeArquivo);
-  TStringList linhas;
-  linhas.SetText(QString::fromLatin1(bytes));
+  const TStringList linhas = Linhas(bytes);
   const int n = int(std::size(kVariacoes));
   ASSERT_EQ(linhas.Count(), n + 2);
   EXPECT_EQ(bytes.count("\r\n"), n + 2);
@@ -208,13 +205,9 @@ TEST_F(Cnab400, Banco653UsaSeuCodigoENome) {
   Conferir(remessa, {{0, 77, "653"}, {0, 80, "BANCO INDUSVAL "}, {1, 140, "653"}}, {}, 400);
 
   Adicionar(c, QStringLiteral("341"), {});
-  try {
-    DispatchBank(QStringLiteral("653"), QStringLiteral("GerarRemessa"), call, {}, {});
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, QString::fromUtf8("Titulo não pertence ao banco 653 - Banco Indusval S. "
-                                           "A. - Voiter"));
-  }
+  EsperarErro(
+      [&] { DispatchBank(QStringLiteral("653"), QStringLiteral("GerarRemessa"), call, {}, {}); },
+      "Titulo não pertence ao banco 653 - Banco Indusval S. A. - Voiter");
 }
 
 TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
@@ -230,55 +223,35 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
   };
   for (const Caso& caso : casos) {
     TfvlCobranca c;
-    c.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
-    Adicionar(c, QStringLiteral("341"), {});
-    Adicionar(c, QStringLiteral("341"), caso.propriedades);
-    try {
-      c.GerarRemessa();
-      ADD_FAILURE() << caso.mensagem;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
-    }
-    EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+    ConferirRemessaRecusada(c, QStringLiteral("341"), caso.propriedades, caso.mensagem);
   }
 }
 
 // A return of bank 341: header, details and a trailer, fields where the tables put them.
 TStringList Retorno341(const char* banco, std::initializer_list<QString> detalhes) {
-  TStringList linhas;
-  linhas.Add(Linha(400, {{1, "02RETORNO01COBRANCA"},
-                         {47, "FRIGORIFICO NORVEX LTDA       "},
-                         {77, banco},
-                         {95, "151226"},
-                         {109, "  042"},
-                         {395, "000001"}}));
-  for (const QString& d : detalhes)
-    linhas.Add(d);
-  linhas.Add(Linha(400, {{1, "9"}, {395, "000009"}}));
-  return linhas;
+  return Arquivo({Linha(400, {{1, "02RETORNO01COBRANCA"},
+                              {47, "FRIGORIFICO NORVEX LTDA       "},
+                              {77, banco},
+                              {95, "151226"},
+                              {109, "  042"},
+                              {395, "000001"}})},
+                 detalhes, {Linha(400, {{1, "9"}, {395, "000009"}})});
 }
 
 QString Detalhe341(const char* ocorrencia) {
-  return Linha(400, {{1, "1"},
-                     {2, "02"},
-                     {4, "12345678000190"},
-                     {18, "1234"},
-                     {24, "67890"},
-                     {29, "1"},
-                     {38, "PED-0001"},
-                     {63, "00012345"},
-                     {83, "109"},
-                     {109, ocorrencia},
-                     {153, "0000000123456"},
-                     {174, "08"},
-                     {176, "0000000000250"},
-                     {215, "0000000000010"},
-                     {228, "0000000000334"},
-                     {241, "0000000000150"},
-                     {267, "0000000000041"},
-                     {280, "          123"},
-                     {296, "161226"},
-                     {325, "JOSE DA CONCEICAO ACOUGUE"}});
+  return Linha(400, Campos{{1, "1"},
+                           {2, "02"},
+                           {4, "12345678000190"},
+                           {18, "1234"},
+                           {24, "67890"},
+                           {29, "1"},
+                           {38, "PED-0001"},
+                           {63, "00012345"},
+                           {83, "109"},
+                           {109, ocorrencia},
+                           {174, "08"},
+                           {296, "161226"}} +
+                        ValoresRetorno400());
 }
 
 TEST_F(Cnab400, RetornoDoBanco341) {
@@ -307,17 +280,9 @@ TEST_F(Cnab400, RetornoDoBanco341) {
   EXPECT_EQ(t.NossoNumero, QStringLiteral("00012345"));
   EXPECT_EQ(t.Carteira, QStringLiteral("109"));
   EXPECT_EQ(t.TipoOcorrencia, TTipoOcorrencia::toRetornoLiquidado);
-  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
   EXPECT_EQ(t.EspecieDocumento, TEspecieDocumento::edDuplicataServico);
-  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
-  EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
-  EXPECT_EQ(t.ValorAbatimento, Currency::FromCents(334));
-  EXPECT_EQ(t.ValorDesconto, Currency::FromCents(150));
-  EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
-  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
-  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 16));
+  ConferirValoresRetorno400(t);
   EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiOutro);
-  EXPECT_EQ(t.Sacado.Nome, P("JOSE DA CONCEICAO ACOUGUE", 30));
 
   // Zero dates and blank amounts read as "not set"; a blank document kind is edOutros.
   const TfvlTitulo& z = c.Titulos()[1];
@@ -364,12 +329,8 @@ TEST_F(Cnab400, OcorrenciasDoRetorno341) {
       {"47", O::toRetornoOutrasOcorrencias},
       {"57", O::toRetornoOutrasOcorrencias},
   };
-  for (const auto& [codigo, membro] : casos) {
-    TfvlCobranca c;
-    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, Retorno341("341", {Detalhe341(codigo)})));
-    ASSERT_EQ(c.Titulos().Count(), 1);
-    EXPECT_EQ(c.Titulos()[0].TipoOcorrencia, membro) << codigo;
-  }
+  ConferirOcorrencias(QStringLiteral("341"), casos,
+                      [](const char* codigo) { return Retorno341("341", {Detalhe341(codigo)}); });
 }
 
 TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
@@ -395,12 +356,7 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.NomeArquivo = QStringLiteral("ret.txt");
-    try {
-      LerRetorno(caso.banco, c, caso.retorno);
-      ADD_FAILURE() << caso.mensagem;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
-    }
+    EsperarErro([&] { LerRetorno(caso.banco, c, caso.retorno); }, caso.mensagem);
   }
 }
 

@@ -60,7 +60,7 @@ QString Seq(int n, int largura) {
   return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
 }
 
-class Caixa : public ComBancos {
+class Caixa : public ComArquivos {
  protected:
   // Title i: movement i mod 11, document kind i; the first four vary interest, discount,
   // protest, write-off, issue and payer.
@@ -105,20 +105,6 @@ class Caixa : public ComBancos {
       c.Titulos().Add(*t);
     }
   }
-
-  QByteArray Remessa(TfvlCobranca& c) {
-    c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
-    EXPECT_TRUE(c.GerarRemessa());
-    return Ler(c.NomeArquivo);
-  }
-
-  static TStringList Linhas(const QByteArray& bytes) {
-    TStringList linhas;
-    linhas.SetText(QString::fromLatin1(bytes));
-    return linhas;
-  }
-
-  QTemporaryDir dir;
 };
 
 TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
@@ -348,16 +334,7 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.LayoutArquivo = TLayoutArquivo::laCNAB240;
-    c.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
-    Adicionar(c, QStringLiteral("104"), {});
-    Adicionar(c, QStringLiteral("104"), caso.propriedades);
-    try {
-      c.GerarRemessa();
-      ADD_FAILURE() << caso.mensagem;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
-    }
-    EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+    ConferirRemessaRecusada(c, QStringLiteral("104"), caso.propriedades, caso.mensagem);
   }
 
   // A layout the bank has no writer for: nothing written, False.
@@ -471,38 +448,32 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
   TfvlCobranca misturada;
   Adicionar(misturada, QStringLiteral("104"), {});
   Adicionar(misturada, QStringLiteral("001"), {});
-  try {
-    misturada.GerarRemessa();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message,
-              QString::fromUtf8("Titulo não pertence ao banco 104 - Caixa Econ. Federal"));
-  }
+  EsperarErro([&] { misturada.GerarRemessa(); },
+              "Titulo não pertence ao banco 104 - Caixa Econ. Federal");
 }
 
 // CNAB 240 return: file header, batch header, the given detail lines, two trailers.
 TStringList Retorno240(std::initializer_list<QString> detalhes, const char* banco = "104",
                        const char* tipo = "2") {
-  TStringList linhas;
-  linhas.Add(Linha(240, {{1, banco},
-                         {4, "0000"},
-                         {8, "0"},
-                         {18, "2"},
-                         {19, "12345678000190"},
-                         {33, "0000000000004321"},
-                         {53, "01234"},
-                         {58, "5"},
-                         {59, "000000067890"},
-                         {71, "1"},
-                         {73, "FRIGORIFICO NORVEX LTDA"},
-                         {143, tipo}}));
-  linhas.Add(Linha(
-      240, {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}}));
-  for (const QString& d : detalhes)
-    linhas.Add(d);
-  linhas.Add(Linha(240, {{1, "104"}, {4, "0001"}, {8, "5"}}));
-  linhas.Add(Linha(240, {{1, "104"}, {4, "9999"}, {8, "9"}}));
-  return linhas;
+  return Arquivo(
+      {Linha(240, {{1, banco},
+                   {4, "0000"},
+                   {8, "0"},
+                   {18, "2"},
+                   {19, "12345678000190"},
+                   {33, "0000000000004321"},
+                   {53, "01234"},
+                   {58, "5"},
+                   {59, "000000067890"},
+                   {71, "1"},
+                   {73, "FRIGORIFICO NORVEX LTDA"},
+                   {143, tipo}}),
+       Linha(
+           240,
+           {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}})},
+      detalhes,
+      {Linha(240, {{1, "104"}, {4, "0001"}, {8, "5"}}),
+       Linha(240, {{1, "104"}, {4, "9999"}, {8, "9"}})});
 }
 
 QString T(const char* ocorrencia, const char* nosso = "0000012345") {
@@ -622,12 +593,9 @@ TEST_F(Caixa, OcorrenciasDoRetornoCnab240) {
       {"01", O::toRetornoOutrasOcorrencias},
       {"99", O::toRetornoOutrasOcorrencias},
   };
-  for (const auto& [codigo, membro] : casos) {
-    TfvlCobranca c;
-    ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c, Retorno240({T(codigo), U()})));
-    ASSERT_EQ(c.Titulos().Count(), 1);
-    EXPECT_EQ(c.Titulos()[0].TipoOcorrencia, membro) << codigo;
-  }
+  ConferirOcorrencias(QStringLiteral("104"), casos, [](const char* codigo) {
+    return Retorno240({T(codigo), U()});
+  });
 }
 
 TEST_F(Caixa, RetornoRecusado) {
@@ -669,49 +637,33 @@ TEST_F(Caixa, RetornoRecusado) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.NomeArquivo = QStringLiteral("ret.txt");
-    try {
-      LerRetorno(QStringLiteral("104"), c, caso.retorno);
-      ADD_FAILURE() << caso.mensagem;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, QString::fromUtf8(caso.mensagem));
-    }
+    EsperarErro([&] { LerRetorno(QStringLiteral("104"), c, caso.retorno); }, caso.mensagem);
     EXPECT_EQ(c.LayoutArquivo, caso.layout) << caso.mensagem;
   }
 }
 
 TStringList Retorno400(std::initializer_list<QString> detalhes) {
-  TStringList linhas;
-  linhas.Add(Linha(400, {{1, "02RETORNO01COBRANCA"},
-                         {47, "FRIGORIFICO NORVEX LTDA"},
-                         {77, "104"},
-                         {95, "150399"},
-                         {390, "00042"}}));
-  for (const QString& d : detalhes)
-    linhas.Add(d);
-  linhas.Add(Linha(400, {{1, "9"}}));
-  return linhas;
+  return Arquivo({Linha(400, {{1, "02RETORNO01COBRANCA"},
+                              {47, "FRIGORIFICO NORVEX LTDA"},
+                              {77, "104"},
+                              {95, "150399"},
+                              {390, "00042"}})},
+                 detalhes, {Linha(400, {{1, "9"}})});
 }
 
 QString Detalhe400(const char* ocorrencia, const char* credito = "161226") {
-  return Linha(400, {{1, "1"},
-                     {2, "02"},
-                     {4, "12345678000190"},
-                     {18, "1234"},
-                     {22, "00000067890"},
-                     {33, "1"},
-                     {38, "PED-0001"},
-                     {63, "0000012345"},
-                     {80, ocorrencia},
-                     {107, "14"},
-                     {153, "0000000123456"},
-                     {176, "0000000000250"},
-                     {215, "0000000000010"},
-                     {228, "0000000000334"},
-                     {241, "0000000000150"},
-                     {267, "0000000000041"},
-                     {280, "          123"},
-                     {294, credito},
-                     {325, "JOSE DA CONCEICAO ACOUGUE"}});
+  return Linha(400, Campos{{1, "1"},
+                           {2, "02"},
+                           {4, "12345678000190"},
+                           {18, "1234"},
+                           {22, "00000067890"},
+                           {33, "1"},
+                           {38, "PED-0001"},
+                           {63, "0000012345"},
+                           {80, ocorrencia},
+                           {107, "14"},
+                           {294, credito}} +
+                        ValoresRetorno400());
 }
 
 TEST_F(Caixa, RetornoCnab400) {
@@ -737,16 +689,8 @@ TEST_F(Caixa, RetornoCnab400) {
   EXPECT_EQ(t.TipoOcorrencia, O::toRetornoLiquidado);
   EXPECT_EQ(t.MotivoRejeicaoComando, QStringLiteral("021"));
   EXPECT_EQ(t.Carteira, QStringLiteral("14"));
-  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
-  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
-  EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
-  EXPECT_EQ(t.ValorAbatimento, Currency::FromCents(334));
-  EXPECT_EQ(t.ValorDesconto, Currency::FromCents(150));
-  EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
-  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
-  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 16));
+  ConferirValoresRetorno400(t);
   EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiPessoaFisica);
-  EXPECT_EQ(t.Sacado.Nome, P("JOSE DA CONCEICAO ACOUGUE", 30));
   EXPECT_EQ(c.Titulos()[1].TipoOcorrencia, O::toRetornoRegistroRecusado);
   EXPECT_TRUE(c.Titulos()[1].DataCredito.IsZero());
 
@@ -774,12 +718,8 @@ TEST_F(Caixa, RetornoCnab400) {
       {"013", O::toRetornoOutrasOcorrencias},
       {"100", O::toRetornoOutrasOcorrencias},
   };
-  for (const auto& [codigo, membro] : casos) {
-    TfvlCobranca r;
-    ASSERT_TRUE(LerRetorno(QStringLiteral("104"), r, Retorno400({Detalhe400(codigo)})));
-    ASSERT_EQ(r.Titulos().Count(), 1);
-    EXPECT_EQ(r.Titulos()[0].TipoOcorrencia, membro) << codigo;
-  }
+  ConferirOcorrencias(QStringLiteral("104"), casos,
+                      [](const char* codigo) { return Retorno400({Detalhe400(codigo)}); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "bankslip/Cobranca.h"
 #include "bankslip/fvlBancoRegistry.h"
+#include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <functional>
-
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace bankslip::testes {
@@ -57,14 +58,45 @@ inline void ConferirPosicoes(const TStringList& linhas, const std::vector<Posica
   }
 }
 
+using Campos = std::vector<std::pair<int, const char*>>;
+
 // A return line of `tamanho` blanks with the given fields laid in.
-inline QString Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos) {
+inline QString Linha(int tamanho, const Campos& campos) {
   QString linha(tamanho, QLatin1Char(' '));
   for (const auto& [inicio, valor] : campos) {
     const QString v = QString::fromUtf8(valor);
     linha.replace(inicio - 1, v.size(), v);
   }
   return linha.left(tamanho);
+}
+
+inline Campos operator+(Campos a, const Campos& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A return file: its headers, the given detail lines, then the trailers.
+inline TStringList Arquivo(std::initializer_list<QString> cabecalhos,
+                           std::initializer_list<QString> detalhes,
+                           std::initializer_list<QString> finais) {
+  TStringList linhas;
+  for (const QString& c : cabecalhos)
+    linhas.Add(c);
+  for (const QString& d : detalhes)
+    linhas.Add(d);
+  for (const QString& f : finais)
+    linhas.Add(f);
+  return linhas;
+}
+
+// The amounts and the payer's name that every CNAB 400 return detail carries at the same
+// positions, and what a title reads from them.
+inline const Campos& ValoresRetorno400() {
+  static const Campos kValores = {{153, "0000000123456"}, {176, "0000000000250"},
+                                  {215, "0000000000010"}, {228, "0000000000334"},
+                                  {241, "0000000000150"}, {267, "0000000000041"},
+                                  {280, "          123"}, {325, "JOSE DA CONCEICAO ACOUGUE"}};
+  return kValores;
 }
 
 // The lines as the bank's file holds them: CR LF after each, Windows-1252.
@@ -126,6 +158,29 @@ inline QString P(const char* texto, int n) {
   return t + B(n - int(t.size()));
 }
 
+inline void ConferirValoresRetorno400(const TfvlTitulo& t) {
+  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
+  EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
+  EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
+  EXPECT_EQ(t.ValorAbatimento, Currency::FromCents(334));
+  EXPECT_EQ(t.ValorDesconto, Currency::FromCents(150));
+  EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
+  EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
+  EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 16));
+  EXPECT_EQ(t.Sacado.Nome, P("JOSE DA CONCEICAO ACOUGUE", 30));
+}
+
+// Runs `acao`, which must raise an Exception with `mensagem`.
+template <class Acao>
+void EsperarErro(Acao&& acao, const char* mensagem) {
+  try {
+    acao();
+    ADD_FAILURE() << mensagem;
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, QString::fromUtf8(mensagem));
+  }
+}
+
 struct Esperado {
   int linha;
   int inicio;
@@ -160,5 +215,47 @@ inline void Adicionar(TfvlCobranca& c, const QString& banco, const Propriedades&
     SetPropriedadeTitulo(*t, QString::fromUtf8(caminho), QString::fromUtf8(valor));
   c.Titulos().Add(*t);
 }
+
+// Each return code, read from a one-title return built by `retorno`, is the given member.
+template <class Retorno, size_t N>
+void ConferirOcorrencias(const QString& banco,
+                         const std::pair<const char*, TTipoOcorrencia> (&casos)[N],
+                         Retorno retorno) {
+  for (const auto& [codigo, membro] : casos) {
+    TfvlCobranca c;
+    ASSERT_TRUE(LerRetorno(banco, c, retorno(codigo)));
+    ASSERT_EQ(c.Titulos().Count(), 1);
+    EXPECT_EQ(c.Titulos()[0].TipoOcorrencia, membro) << codigo;
+  }
+}
+
+// The remittance tests write into a directory of their own.
+class ComArquivos : public ComBancos {
+ protected:
+  QByteArray Remessa(TfvlCobranca& c) {
+    c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
+    EXPECT_TRUE(c.GerarRemessa());
+    return Ler(c.NomeArquivo);
+  }
+
+  static TStringList Linhas(const QByteArray& bytes) {
+    TStringList linhas;
+    linhas.SetText(QString::fromLatin1(bytes));
+    return linhas;
+  }
+
+  // The batch `c`, a plain title and one with `propriedades`, is refused with `mensagem`, and
+  // the file already there keeps its bytes.
+  void ConferirRemessaRecusada(TfvlCobranca& c, const QString& banco,
+                               const Propriedades& propriedades, const char* mensagem) {
+    c.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
+    Adicionar(c, banco, {});
+    Adicionar(c, banco, propriedades);
+    EsperarErro([&] { c.GerarRemessa(); }, mensagem);
+    EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+  }
+
+  QTemporaryDir dir;
+};
 
 }  // namespace bankslip::testes
