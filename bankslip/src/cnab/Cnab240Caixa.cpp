@@ -54,37 +54,33 @@ struct Conta {
   QString agencia, digitoAgencia, numero, digitoConta, digito;
 };
 
+constexpr Codigo<D, const char*> kEspecies[] = {
+    {D::edCheque, "01"},
+    {D::edDuplicataMercantil, "02"},
+    {D::edDuplicataMercantialIndicacao, "03"},
+    {D::edDuplicataServico, "04"},
+    {D::edDuplicataServicoIndicacao, "05"},
+    {D::edDuplicataRural, "06"},
+    {D::edLetraCambio, "07"},
+    {D::edNotaCreditoComercial, "08"},
+    {D::edNotaCreditoExportacao, "09"},
+    {D::edNotaCreditoIndustrial, "10"},
+    {D::edNotaCreditoRural, "11"},
+    {D::edNotaPromissoria, "12"},
+    {D::edNotaPromissoriaRural, "13"},
+    {D::edTriplicataMercantil, "14"},
+    {D::edTriplicataServico, "15"},
+    {D::edNotaSeguro, "16"},
+    {D::edRecibo, "17"},
+    {D::edFatura, "18"},
+    {D::edNotaDebito, "19"},
+    {D::edApoliceSeguro, "20"},
+    {D::edMensalidadeEscolar, "21"},
+    {D::edParcelaConsorcio, "22"},
+};
+
 QString Especie(D especie) {
-  static constexpr struct {
-    D especie;
-    const char* codigo;
-  } kEspecies[] = {
-      {D::edCheque, "01"},
-      {D::edDuplicataMercantil, "02"},
-      {D::edDuplicataMercantialIndicacao, "03"},
-      {D::edDuplicataServico, "04"},
-      {D::edDuplicataServicoIndicacao, "05"},
-      {D::edDuplicataRural, "06"},
-      {D::edLetraCambio, "07"},
-      {D::edNotaCreditoComercial, "08"},
-      {D::edNotaCreditoExportacao, "09"},
-      {D::edNotaCreditoIndustrial, "10"},
-      {D::edNotaCreditoRural, "11"},
-      {D::edNotaPromissoria, "12"},
-      {D::edNotaPromissoriaRural, "13"},
-      {D::edTriplicataMercantil, "14"},
-      {D::edTriplicataServico, "15"},
-      {D::edNotaSeguro, "16"},
-      {D::edRecibo, "17"},
-      {D::edFatura, "18"},
-      {D::edNotaDebito, "19"},
-      {D::edApoliceSeguro, "20"},
-      {D::edMensalidadeEscolar, "21"},
-      {D::edParcelaConsorcio, "22"},
-  };
-  for (const auto& e : kEspecies)
-    if (e.especie == especie) return QLatin1String(e.codigo);
-  return QStringLiteral("99");
+  return QLatin1String(Traduzir(kEspecies, especie, "99"));
 }
 
 QString Emissao(TEmissaoBoleto emissao) {
@@ -101,53 +97,33 @@ QString Emissao(TEmissaoBoleto emissao) {
   return QStringLiteral("52");
 }
 
+constexpr Codigo<int, O> kOcorrencias[] = {
+    {2, O::toRetornoRegistroConfirmado},
+    {3, O::toRetornoRegistroRecusado},
+    {30, O::toRetornoRegistroRecusado},
+    {6, O::toRetornoLiquidado},
+    {17, O::toRetornoLiquidado},
+    {9, O::toRetornoBaixado},
+    {12, O::toRetornoRecebimentoInstrucaoConcederAbatimento},
+    {13, O::toRetornoRecebimentoInstrucaoCancelarAbatimento},
+    {14, O::toRetornoRecebimentoInstrucaoAlterarVencimento},
+    {19, O::toRetornoRecebimentoInstrucaoProtestar},
+    {20, O::toRetornoRecebimentoInstrucaoSustarProtesto},
+    {23, O::toRetornoEncaminhadoACartorio},
+    {24, O::toRetornoRetiradoDeCartorio},
+    {25, O::toRetornoProtestado},
+    {26, O::toRetornoComandoRecusado},
+    {27, O::toRetornoRecebimentoInstrucaoAlterarDados},
+    {28, O::toRetornoDebitoTarifas},
+    {36, O::toRetornoRecebimentoInstrucaoConcederDesconto},
+    {37, O::toRetornoRecebimentoInstrucaoCancelarDesconto},
+    {43, O::toRetornoProtestoOuSustacaoEstornado},
+    {44, O::toRetornoBaixaOuLiquidacaoEstornada},
+    {45, O::toRetornoDadosAlterados},
+};
+
 O OcorrenciaRetorno(int codigo) {
-  switch (codigo) {
-    case 2:
-      return O::toRetornoRegistroConfirmado;
-    case 3:
-    case 30:
-      return O::toRetornoRegistroRecusado;
-    case 6:
-    case 17:
-      return O::toRetornoLiquidado;
-    case 9:
-      return O::toRetornoBaixado;
-    case 12:
-      return O::toRetornoRecebimentoInstrucaoConcederAbatimento;
-    case 13:
-      return O::toRetornoRecebimentoInstrucaoCancelarAbatimento;
-    case 14:
-      return O::toRetornoRecebimentoInstrucaoAlterarVencimento;
-    case 19:
-      return O::toRetornoRecebimentoInstrucaoProtestar;
-    case 20:
-      return O::toRetornoRecebimentoInstrucaoSustarProtesto;
-    case 23:
-      return O::toRetornoEncaminhadoACartorio;
-    case 24:
-      return O::toRetornoRetiradoDeCartorio;
-    case 25:
-      return O::toRetornoProtestado;
-    case 26:
-      return O::toRetornoComandoRecusado;
-    case 27:
-      return O::toRetornoRecebimentoInstrucaoAlterarDados;
-    case 28:
-      return O::toRetornoDebitoTarifas;
-    case 36:
-      return O::toRetornoRecebimentoInstrucaoConcederDesconto;
-    case 37:
-      return O::toRetornoRecebimentoInstrucaoCancelarDesconto;
-    case 43:
-      return O::toRetornoProtestoOuSustacaoEstornado;
-    case 44:
-      return O::toRetornoBaixaOuLiquidacaoEstornada;
-    case 45:
-      return O::toRetornoDadosAlterados;
-    default:
-      return O::toRetornoOutrasOcorrencias;
-  }
+  return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
 // Days of a protest or write-off instruction; a count the field cannot hold is refused
@@ -367,31 +343,22 @@ void LerSegmentoU(const QString& l, TfvlTitulo& t) {
 }  // namespace
 
 QString MovimentoCaixa(const TfvlTitulo& t) {
-  switch (t.TipoOcorrencia) {
-    case O::toRemessaRegistrar:
-      return QStringLiteral("01");
-    case O::toRemessaBaixar:
-      return QStringLiteral("02");
-    case O::toRemessaConcederAbatimento:
-      return QStringLiteral("04");
-    case O::toRemessaCancelarAbatimento:
-      return QStringLiteral("05");
-    case O::toRemessaAlterarVencimento:
-      return QStringLiteral("06");
-    case O::toRemessaConcederDesconto:
-      return QStringLiteral("07");
-    case O::toRemessaCancelarDesconto:
-      return QStringLiteral("08");
-    case O::toRemessaProtestar:
-      return QStringLiteral("09");
-    case O::toRemessaCancelarInstrucaoProtesto:
-      return QStringLiteral("10");
-    case O::toRemessaDispensarJuros:
-    case O::toRemessaAlterarNomeEnderecoSacado:
-      return QStringLiteral("31");
-    default:
-      OcorrenciaInvalida(t);
-  }
+  static constexpr Codigo<O, const char*> kMovimentos[] = {
+      {O::toRemessaRegistrar, "01"},
+      {O::toRemessaBaixar, "02"},
+      {O::toRemessaConcederAbatimento, "04"},
+      {O::toRemessaCancelarAbatimento, "05"},
+      {O::toRemessaAlterarVencimento, "06"},
+      {O::toRemessaConcederDesconto, "07"},
+      {O::toRemessaCancelarDesconto, "08"},
+      {O::toRemessaProtestar, "09"},
+      {O::toRemessaCancelarInstrucaoProtesto, "10"},
+      {O::toRemessaDispensarJuros, "31"},
+      {O::toRemessaAlterarNomeEnderecoSacado, "31"},
+  };
+  const char* codigo = Traduzir(kMovimentos, t.TipoOcorrencia, nullptr);
+  if (!codigo) OcorrenciaInvalida(t);
+  return QLatin1String(codigo);
 }
 
 bool GerarRemessaCaixa(TfvlCobranca& ACobranca, TStringList& Remessa) {

@@ -15,128 +15,78 @@ namespace {
 using O = TTipoOcorrencia;
 using D = TEspecieDocumento;
 
+constexpr Codigo<O, const char*> kMovimentos[] = {
+    {O::toRemessaRegistrar, "01"},          {O::toRemessaBaixar, "02"},
+    {O::toRemessaConcederAbatimento, "04"}, {O::toRemessaCancelarAbatimento, "05"},
+    {O::toRemessaAlterarVencimento, "06"},  {O::toRemessaAlterarNumeroControle, "08"},
+    {O::toRemessaProtestar, "09"},          {O::toRemessaCancelarInstrucaoProtesto, "18"},
+    {O::toRemessaDispensarJuros, "47"},
+};
+
 QString Movimento(const TfvlTitulo& t) {
-  switch (t.TipoOcorrencia) {
-    case O::toRemessaRegistrar:
-      return QStringLiteral("01");
-    case O::toRemessaBaixar:
-      return QStringLiteral("02");
-    case O::toRemessaConcederAbatimento:
-      return QStringLiteral("04");
-    case O::toRemessaCancelarAbatimento:
-      return QStringLiteral("05");
-    case O::toRemessaAlterarVencimento:
-      return QStringLiteral("06");
-    case O::toRemessaAlterarNumeroControle:
-      return QStringLiteral("08");
-    case O::toRemessaProtestar:
-      return QStringLiteral("09");
-    case O::toRemessaCancelarInstrucaoProtesto:
-      return QStringLiteral("18");
-    case O::toRemessaDispensarJuros:
-      return QStringLiteral("47");
-    default:
-      OcorrenciaInvalida(t);
-  }
+  const char* codigo = Traduzir(kMovimentos, t.TipoOcorrencia, nullptr);
+  if (!codigo) OcorrenciaInvalida(t);
+  return QLatin1String(codigo);
 }
 
+constexpr Codigo<D, const char*> kEspecies[] = {
+    {D::edDuplicataMercantil, "01"},
+    {D::edDuplicataMercantialIndicacao, "01"},
+    {D::edNotaPromissoria, "02"},
+    {D::edNotaPromissoriaRural, "02"},
+    {D::edNotaSeguro, "03"},
+    {D::edMensalidadeEscolar, "04"},
+    {D::edRecibo, "05"},
+    {D::edContrato, "06"},
+    {D::edCosseguros, "07"},
+    {D::edDuplicataServico, "08"},
+    {D::edDuplicataServicoIndicacao, "08"},
+    {D::edLetraCambio, "09"},
+    {D::edNotaDebito, "13"},
+};
+
 QString Especie(D especie) {
-  switch (especie) {
-    case D::edDuplicataMercantil:
-    case D::edDuplicataMercantialIndicacao:
-      return QStringLiteral("01");
-    case D::edNotaPromissoria:
-    case D::edNotaPromissoriaRural:
-      return QStringLiteral("02");
-    case D::edNotaSeguro:
-      return QStringLiteral("03");
-    case D::edMensalidadeEscolar:
-      return QStringLiteral("04");
-    case D::edRecibo:
-      return QStringLiteral("05");
-    case D::edContrato:
-      return QStringLiteral("06");
-    case D::edCosseguros:
-      return QStringLiteral("07");
-    case D::edDuplicataServico:
-    case D::edDuplicataServicoIndicacao:
-      return QStringLiteral("08");
-    case D::edLetraCambio:
-      return QStringLiteral("09");
-    case D::edNotaDebito:
-      return QStringLiteral("13");
-    default:
-      return QStringLiteral("99");
-  }
+  return QLatin1String(Traduzir(kEspecies, especie, "99"));
 }
+
+constexpr Codigo<int, D> kEspeciesRetorno[] = {
+    {1, D::edDuplicataMercantil}, {2, D::edNotaPromissoria},  {3, D::edNotaSeguro},
+    {4, D::edMensalidadeEscolar}, {5, D::edRecibo},           {6, D::edContrato},
+    {7, D::edCosseguros},         {8, D::edDuplicataServico}, {9, D::edLetraCambio},
+    {13, D::edNotaDebito},
+};
 
 D EspecieRetorno(const QString& codigo) {
   if (Trim(codigo).isEmpty()) return D::edOutros;
-  switch (LerInteiro(codigo)) {
-    case 1:
-      return D::edDuplicataMercantil;
-    case 2:
-      return D::edNotaPromissoria;
-    case 3:
-      return D::edNotaSeguro;
-    case 4:
-      return D::edMensalidadeEscolar;
-    case 5:
-      return D::edRecibo;
-    case 6:
-      return D::edContrato;
-    case 7:
-      return D::edCosseguros;
-    case 8:
-      return D::edDuplicataServico;
-    case 9:
-      return D::edLetraCambio;
-    case 13:
-      return D::edNotaDebito;
-    default:
-      return D::edOutros;
-  }
+  return Traduzir(kEspeciesRetorno, LerInteiro(codigo), D::edOutros);
 }
 
+constexpr Codigo<int, O> kOcorrencias[] = {
+    {2, O::toRetornoRegistroConfirmado},
+    {3, O::toRetornoRegistroRecusado},
+    {6, O::toRetornoLiquidado},
+    {8, O::toRetornoLiquidado},
+    {9, O::toRetornoBaixado},
+    {11, O::toRetornoTituloEmSer},
+    {12, O::toRetornoAbatimentoConcedido},
+    {13, O::toRetornoAbatimentoCancelado},
+    {14, O::toRetornoVencimentoAlterado},
+    {16, O::toRetornoComandoRecusado},
+    {17, O::toRetornoComandoRecusado},
+    {19, O::toRetornoRecebimentoInstrucaoProtestar},
+    {20, O::toRetornoRecebimentoInstrucaoSustarProtesto},
+    {23, O::toRetornoEncaminhadoACartorio},
+    {32, O::toRetornoProtestado},
+    {34, O::toRetornoDespesasProtesto},
+    {45, O::toRetornoDespesasProtesto},
+    {35, O::toRetornoDespesasSustacaoProtesto},
+    {46, O::toRetornoDespesasSustacaoProtesto},
+};
+
+// The table never gives "other occurrences"; the fee codes come in ranges.
 O OcorrenciaRetorno(int codigo) {
-  switch (codigo) {
-    case 2:
-      return O::toRetornoRegistroConfirmado;
-    case 3:
-      return O::toRetornoRegistroRecusado;
-    case 6:
-    case 8:
-      return O::toRetornoLiquidado;
-    case 9:
-      return O::toRetornoBaixado;
-    case 11:
-      return O::toRetornoTituloEmSer;
-    case 12:
-      return O::toRetornoAbatimentoConcedido;
-    case 13:
-      return O::toRetornoAbatimentoCancelado;
-    case 14:
-      return O::toRetornoVencimentoAlterado;
-    case 16:
-    case 17:
-      return O::toRetornoComandoRecusado;
-    case 19:
-      return O::toRetornoRecebimentoInstrucaoProtestar;
-    case 20:
-      return O::toRetornoRecebimentoInstrucaoSustarProtesto;
-    case 23:
-      return O::toRetornoEncaminhadoACartorio;
-    case 32:
-      return O::toRetornoProtestado;
-    case 34:
-    case 45:
-      return O::toRetornoDespesasProtesto;
-    case 35:
-    case 46:
-      return O::toRetornoDespesasSustacaoProtesto;
-    default:
-      break;
-  }
+  const O o = Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
+  if (o != O::toRetornoOutrasOcorrencias) return o;
   if ((codigo >= 26 && codigo <= 30) || codigo == 33 || (codigo >= 36 && codigo <= 44) ||
       codigo == 48 || (codigo >= 51 && codigo <= 56))
     return O::toRetornoDebitoTarifas;

@@ -16,53 +16,38 @@ using O = TTipoOcorrencia;
 
 const QString kCodigo = QStringLiteral("104");
 
+constexpr Codigo<int, O> kOcorrencias[] = {
+    {1, O::toRetornoRegistroConfirmado},
+    {2, O::toRetornoBaixado},
+    {23, O::toRetornoBaixado},
+    {24, O::toRetornoBaixado},
+    {3, O::toRetornoAbatimentoConcedido},
+    {4, O::toRetornoAbatimentoCancelado},
+    {5, O::toRetornoVencimentoAlterado},
+    {6, O::toRetornoDadosAlterados},
+    {7, O::toRetornoDadosAlterados},
+    {8, O::toRetornoDadosAlterados},
+    {9, O::toRetornoDadosAlterados},
+    {10, O::toRetornoDadosAlterados},
+    {11, O::toRetornoDadosAlterados},
+    {12, O::toRetornoDadosAlterados},
+    {30, O::toRetornoDadosAlterados},
+    {20, O::toRetornoTituloEmSer},
+    {21, O::toRetornoLiquidado},
+    {22, O::toRetornoLiquidado},
+    {25, O::toRetornoProtestado},
+    {26, O::toRetornoEncaminhadoACartorio},
+    {27, O::toRetornoProtestoSustado},
+    {28, O::toRetornoProtestoOuSustacaoEstornado},
+    {29, O::toRetornoProtestoOuSustacaoEstornado},
+    {31, O::toRetornoDebitoTarifas},
+    {32, O::toRetornoDebitoTarifas},
+    {33, O::toRetornoBaixaOuLiquidacaoEstornada},
+    {99, O::toRetornoRegistroRecusado},
+};
+
 O OcorrenciaRetorno(int codigo) {
-  switch (codigo) {
-    case 1:
-      return O::toRetornoRegistroConfirmado;
-    case 2:
-    case 23:
-    case 24:
-      return O::toRetornoBaixado;
-    case 3:
-      return O::toRetornoAbatimentoConcedido;
-    case 4:
-      return O::toRetornoAbatimentoCancelado;
-    case 5:
-      return O::toRetornoVencimentoAlterado;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 30:
-      return O::toRetornoDadosAlterados;
-    case 20:
-      return O::toRetornoTituloEmSer;
-    case 21:
-    case 22:
-      return O::toRetornoLiquidado;
-    case 25:
-      return O::toRetornoProtestado;
-    case 26:
-      return O::toRetornoEncaminhadoACartorio;
-    case 27:
-      return O::toRetornoProtestoSustado;
-    case 28:
-    case 29:
-      return O::toRetornoProtestoOuSustacaoEstornado;
-    case 31:
-    case 32:
-      return O::toRetornoDebitoTarifas;
-    case 33:
-      return O::toRetornoBaixaOuLiquidacaoEstornada;
-    case 99:
-      return O::toRetornoRegistroRecusado;
-    default:
-      return O::toRetornoOutrasOcorrencias;
-  }
+  return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
 QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {

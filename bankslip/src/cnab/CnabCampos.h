@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <type_traits>
+
 class TfvlCobranca;
 
 namespace bankslip::cnab {
@@ -63,6 +66,22 @@ QString CodigoInscricao(TTipoInscricao tipo);
 QString EnderecoSacado(const TfvlTitulo& t);
 // The account's bank code fitted to three digits.
 QString CodigoBanco(const TfvlTitulo& t);
+
+// A line of a layout's code table.
+template <class De, class Para>
+struct Codigo {
+  De de;
+  Para para;
+};
+
+// What the table gives for `de`, or `senao` where it has no line for it.
+template <class De, class Para, size_t N>
+constexpr Para Traduzir(const Codigo<De, Para> (&tabela)[N], std::type_identity_t<De> de,
+                        std::type_identity_t<Para> senao) {
+  for (const auto& c : tabela)
+    if (c.de == de) return c.para;
+  return senao;
+}
 
 [[noreturn]] void OcorrenciaInvalida(const TfvlTitulo& t);
 // A remittance needs at least one title, a return at least one line.
