@@ -1,11 +1,24 @@
 // Main unit of the first plug-in: its exports and its load and unload blocks.
 #include <cstdint>
 
+#include "NorvexUnits.h"
+#include "bankslip/BankslipLoad.h"
 #include "core/U_Library.h"
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
+#include "services/ContractUnits.h"
 #include "vcl/Guard.h"
 
 #define NORVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+void CarregaUnidades() {
+  bankslip::BankslipLoad();
+  services::InitializeContractUnits();
+}
+
+void DescarregaUnidades() {
+  services::FinalizeContractUnits();
+  bankslip::BankslipUnload();
+}
 
 NORVEX_EXPORT void DBSync(void*, void* handle, void*) {
   vcl::exportGuard([handle] { SincronizaBanco(handle); });
