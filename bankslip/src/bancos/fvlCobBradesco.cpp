@@ -31,6 +31,15 @@ QString Numero422(const TfvlTitulo& t) {
   return AnoCorrente() + Nosso(t, 8) + CalcularModulo11B(Nosso(t, 8), 9);
 }
 
+// The plain rule: wallet 2 and nosso número 11 for the digit; agency, wallet, number, account.
+QString DigitoNossoBradesco(const TfvlTitulo& t) {
+  return DigitoBradesco(Carteira(t, 2) + Nosso(t, 11));
+}
+
+QString CampoLivreBradesco(const TfvlTitulo& t, const QString& numero, const QString& conta) {
+  return Agencia(t) + Carteira(t, 2) + numero + conta + "0";
+}
+
 QString AgenciaCedenteBradesco(const TfvlTitulo& t) {
   return Agencia(t) + "-" + Conta(t).DigitoAgencia + "/" + Ced7Mais(t) + "-" +
          t.Cedente.DigitoCodigoCedente;
@@ -44,7 +53,7 @@ QString TfvlBanco237::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
     return DigitoBradesco(Carteira(t, 2) + Z(Conta(t).CodigoAgenciaCorrespondente, 2) +
                           Nosso(t, 9));
   if (correspondente == QLatin1String("422")) return DigitoBradesco(Carteira(t, 2) + Numero422(t));
-  return DigitoBradesco(Carteira(t, 2) + Nosso(t, 11));
+  return DigitoNossoBradesco(t);
 }
 
 QString TfvlBanco237::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
@@ -53,7 +62,7 @@ QString TfvlBanco237::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const bool contaDoCedente =
       correspondente == QLatin1String("229") || correspondente == QLatin1String("707");
   const QString conta = contaDoCedente ? Ced(t, 7) : NumeroConta(t, 7);
-  return Agencia(t) + Carteira(t, 2) + numero + conta + "0";
+  return CampoLivreBradesco(t, numero, conta);
 }
 
 void TfvlBanco237::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
@@ -83,11 +92,11 @@ void TfvlBanco237::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
 }
 
 QString TfvlBanco329::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
-  return DigitoBradesco(Carteira(t, 2) + Nosso(t, 11));
+  return DigitoNossoBradesco(t);
 }
 
 QString TfvlBanco329::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return Agencia(t) + Carteira(t, 2) + Nosso(t, 11) + NumeroConta(t, 7) + "0";
+  return CampoLivreBradesco(t, Nosso(t, 11), NumeroConta(t, 7));
 }
 
 void TfvlBanco329::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
@@ -102,11 +111,11 @@ void TfvlBanco329::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
 }
 
 QString TfvlBanco457::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
-  return DigitoBradesco(Carteira(t, 2) + Nosso(t, 11));
+  return DigitoNossoBradesco(t);
 }
 
 QString TfvlBanco457::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return Agencia(t) + Carteira(t, 2) + Nosso(t, 11) + NumeroConta(t, 7) + "0";
+  return CampoLivreBradesco(t, Nosso(t, 11), NumeroConta(t, 7));
 }
 
 void TfvlBanco457::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
