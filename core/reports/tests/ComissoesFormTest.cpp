@@ -1,6 +1,9 @@
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ComissoesFixture.h"
+#include "core/U_Preview.h"
 #include "report/Elements.h"
 #include "vcl/Guard.h"
 
@@ -171,4 +174,25 @@ TEST(TaxaGeral, ArredondaLongeDoZero) {
   EXPECT_EQ(TaxaGeral(0, 0), QStringLiteral("0,00"));
   EXPECT_EQ(TaxaGeral(5, 0), QStringLiteral("0,00"));
   EXPECT_EQ(TaxaGeral(12345, 1000), QStringLiteral("1.234,50"));
+}
+
+// "&Visualiza" shows the report in the preview, which is released once closed.
+TEST_F(Comissoes, VisualizaNaPrevia) {
+  int paginas = 0;
+  bool executado = false;
+  QTimer::singleShot(0, [&] {
+    TF_Preview* p = F_Preview;
+    ASSERT_TRUE(p && p->isVisible());
+    p->NumEdit1Enter(p->NumEdit1);
+    executado = p->Executado();
+    paginas = p->ppViewer1->pageCount();
+    p->Close();
+  });
+  vcl::guarded(form->B_Visualiza, [&] { form->B_Visualiza->Click(); });
+  EXPECT_TRUE(executado);
+  EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(form->ppRelatorio->deviceType(), report::DeviceType::Screen);
+  EXPECT_TRUE(form->ppRelatorio->allowPrintToFile());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(F_Preview.isNull());
 }
