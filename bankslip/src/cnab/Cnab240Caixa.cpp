@@ -51,7 +51,29 @@ struct Conta {
     digitoConta = Z(c.DigitoConta, 1);
     digito = CalcularModulo11(agencia + numero, 9);
   }
+  void operator()(Registro& r, int p) const {
+    r.Campo(p, agencia)
+        .Campo(p + 5, digitoAgencia)
+        .Campo(p + 6, numero)
+        .Campo(p + 18, digitoConta)
+        .Campo(p + 19, digito);
+  }
   QString agencia, digitoAgencia, numero, digitoConta, digito;
+};
+
+// The beneficiary as both headers carry it, its registration number `n` digits long.
+struct Beneficiario {
+  void operator()(Registro& r, int p) const {
+    const TfvlCedente& ced = t.Cedente;
+    r.Campo(p, TipoInscricao(ced.TipoInscricao, "3"))
+        .Campo(p + 1, Z(ced.NumeroCPFCGC, n))
+        .Campo(p + 1 + n, Z(ced.CodigoCedente, 16))
+        .Repetir(p + 17 + n, 4, ' ')
+        .Campos(p + 21 + n, Conta(t))
+        .Campo(p + 41 + n, E(ced.Nome, 30));
+  }
+  const TfvlTitulo& t;
+  int n;
 };
 
 constexpr Codigo<D, const char*> kEspecies[] = {
@@ -141,23 +163,12 @@ QString Prazo(const TfvlTitulo& t, TDateTime data, int n, const char* qual) {
 }
 
 QString CabecalhoArquivo(const TfvlCobranca& c, const TfvlTitulo& t) {
-  const Conta conta(t);
-  const TfvlCedente& ced = t.Cedente;
   return Registro(240)
       .Campo(1, kCodigo)
       .Campo(4, QLatin1StringView("0000"))
       .Campo(8, QLatin1StringView("0"))
       .Repetir(9, 9, ' ')
-      .Campo(18, TipoInscricao(ced.TipoInscricao, "3"))
-      .Campo(19, Z(ced.NumeroCPFCGC, 14))
-      .Campo(33, Z(ced.CodigoCedente, 16))
-      .Repetir(49, 4, ' ')
-      .Campo(53, conta.agencia)
-      .Campo(58, conta.digitoAgencia)
-      .Campo(59, conta.numero)
-      .Campo(71, conta.digitoConta)
-      .Campo(72, conta.digito)
-      .Campo(73, E(ced.Nome, 30))
+      .Campos(18, Beneficiario{t, 14})
       .Campo(103, E(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30))
       .Repetir(133, 10, ' ')
       .Campo(143, QLatin1StringView("1"))
@@ -176,8 +187,6 @@ QString CabecalhoArquivo(const TfvlCobranca& c, const TfvlTitulo& t) {
 }
 
 QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
-  const Conta conta(t);
-  const TfvlCedente& ced = t.Cedente;
   return Registro(240)
       .Campo(1, kCodigo)
       .Campo(4, NumeroLote())
@@ -187,16 +196,7 @@ QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campo(12, QLatin1StringView("00"))
       .Campo(14, QLatin1StringView("020"))
       .Repetir(17, 1, ' ')
-      .Campo(18, TipoInscricao(ced.TipoInscricao, "3"))
-      .Campo(19, Z(ced.NumeroCPFCGC, 15))
-      .Campo(34, Z(ced.CodigoCedente, 16))
-      .Repetir(50, 4, ' ')
-      .Campo(54, conta.agencia)
-      .Campo(59, conta.digitoAgencia)
-      .Campo(60, conta.numero)
-      .Campo(72, conta.digitoConta)
-      .Campo(73, conta.digito)
-      .Campo(74, E(ced.Nome, 30))
+      .Campos(18, Beneficiario{t, 15})
       .Repetir(104, 80, ' ')
       .Campo(184, Z(QString::number(c.NumeroArquivo), 8))
       .Campo(192, DDMMAAAA(c.DataArquivo))
@@ -205,7 +205,6 @@ QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
 }
 
 QString SegmentoP(const TfvlTitulo& t, int i, const QString& movimento) {
-  const Conta conta(t);
   const bool juros = t.ValorMoraJuros > Currency();
   const bool desconto = t.ValorDesconto > Currency();
   const bool protesto = t.DataProtesto > t.DataVencimento;
@@ -218,11 +217,7 @@ QString SegmentoP(const TfvlTitulo& t, int i, const QString& movimento) {
       .Campo(14, QLatin1StringView("P"))
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
-      .Campo(18, conta.agencia)
-      .Campo(23, conta.digitoAgencia)
-      .Campo(24, conta.numero)
-      .Campo(36, conta.digitoConta)
-      .Campo(37, conta.digito)
+      .Campos(18, Conta(t))
       .Repetir(38, 9, ' ')
       .Campo(47, Z(t.NossoNumero, 11))
       .Campo(58, QLatin1StringView("111"))

@@ -26,6 +26,12 @@ class Registro {
   Registro& Campo(int posicao, const QString& valor);
   Registro& Campo(int posicao, QLatin1StringView valor);
   Registro& Repetir(int posicao, int quantidade, char caracter);
+  // A block of fields that several records carry, written from `posicao` by `bloco`.
+  template <class Bloco>
+  Registro& Campos(int posicao, const Bloco& bloco) {
+    bloco(*this, posicao);
+    return *this;
+  }
   // The finished record; raises unless it is exactly as long as the layout says.
   QString Texto() const;
 
