@@ -251,7 +251,6 @@ QString SegmentoP(const TfvlTitulo& t, int i, const QString& movimento) {
 
 QString SegmentoQ(const TfvlTitulo& t, int i, const QString& movimento) {
   const TfvlPessoa& sacado = t.Sacado;
-  const TfvlEndereco& e = sacado.Endereco;
   return Registro(240)
       .Campo(1, kCodigo)
       .Campo(4, NumeroLote())
@@ -263,11 +262,7 @@ QString SegmentoQ(const TfvlTitulo& t, int i, const QString& movimento) {
       .Campo(18, TipoInscricao(sacado.TipoInscricao, "9"))
       .Campo(19, Z(sacado.NumeroCPFCGC, 15))
       .Campo(34, E(sacado.Nome, 40))
-      .Campo(74, E(EnderecoSacado(t), 40))
-      .Campo(114, E(e.Bairro, 15))
-      .Campo(129, EZ(e.CEP, 8))
-      .Campo(137, E(e.Cidade, 15))
-      .Campo(152, BD(e.Estado, 2))
+      .Campos(74, EnderecoDoSacado{t, 15})
       .Campo(154, QLatin1StringView("0"))
       .Repetir(155, 15, '0')
       .Repetir(170, 71, ' ')

@@ -115,7 +115,6 @@ QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
 QString Detalhe(const TfvlTitulo& t, int i) {
   const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
   const TfvlPessoa& sacado = t.Sacado;
-  const TfvlEndereco& e = sacado.Endereco;
   return Registro(400)
       .Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
@@ -150,11 +149,7 @@ QString Detalhe(const TfvlTitulo& t, int i) {
       .Campo(221, Z(sacado.NumeroCPFCGC, 14))
       .Campo(235, E(sacado.Nome, 30))
       .Repetir(265, 10, ' ')
-      .Campo(275, E(EnderecoSacado(t), 40))
-      .Campo(315, E(e.Bairro, 12))
-      .Campo(327, EZ(e.CEP, 8))
-      .Campo(335, E(e.Cidade, 15))
-      .Campo(350, BD(e.Estado, 2))
+      .Campos(275, EnderecoDoSacado{t, 12})
       .Repetir(352, 43, ' ')
       .Campo(395, Z(QString::number(i + 2), 6))
       .Texto();

@@ -126,6 +126,15 @@ QString EnderecoSacado(const TfvlTitulo& t) {
   return e.Rua + " " + e.Numero + " " + e.Complemento;
 }
 
+void EnderecoDoSacado::operator()(Registro& r, int p) const {
+  const TfvlEndereco& e = t.Sacado.Endereco;
+  r.Campo(p, E(EnderecoSacado(t), 40))
+      .Campo(p + 40, E(e.Bairro, bairro))
+      .Campo(p + 40 + bairro, EZ(e.CEP, 8))
+      .Campo(p + 48 + bairro, E(e.Cidade, 15))
+      .Campo(p + 63 + bairro, BD(e.Estado, 2));
+}
+
 QString CodigoBanco(const TfvlTitulo& t) {
   return Z(t.Cedente.ContaBancaria.Banco.Codigo(), 3);
 }

@@ -66,6 +66,14 @@ QString HHMMSS(TDateTime data);
 // Whole days from `de` to `ate`, a fraction of a day dropped.
 int Dias(TDateTime de, TDateTime ate);
 
+// The payer's address block: street, number and complement (40), district (`bairro` long),
+// postcode, city and state.
+struct EnderecoDoSacado {
+  void operator()(Registro& r, int p) const;
+  const TfvlTitulo& t;
+  int bairro;
+};
+
 // "01" natural person, "02" company, "03" other.
 QString CodigoInscricao(TTipoInscricao tipo);
 // The payer's street, number and complement joined by blanks.
