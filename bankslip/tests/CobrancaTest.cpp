@@ -30,15 +30,6 @@ class Lote : public ComBancos {
   QTemporaryDir dir;
 };
 
-QString Mensagem(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return QStringLiteral("(sem exceção)");
-}
-
 TEST_F(Lote, RemessaPeloBancoDoPrimeiroTitulo) {
   TfvlCobranca vazia;
   EXPECT_EQ(Mensagem([&] { vazia.GerarRemessa(); }),

@@ -3,9 +3,11 @@
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlPropriedades.h"
+#include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -46,6 +48,16 @@ std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, const Pares& propriedad
 
 inline std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, Propriedades propriedades = {}) {
   return Titulo<Propriedades>(banco, propriedades);
+}
+
+// The message `acao` raises, or a text no test expects when it raises nothing.
+inline QString Mensagem(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return QStringLiteral("(sem exceção)");
 }
 
 // Every test program starts with the library's load.

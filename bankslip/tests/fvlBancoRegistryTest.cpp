@@ -9,15 +9,6 @@
 namespace bankslip::testes {
 namespace {
 
-QString Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return QStringLiteral("<no exception>");
-}
-
 const char* const kOrdem[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
                               "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
                               "212", "643", "224", "021", "604", "329", "457", "094"};
