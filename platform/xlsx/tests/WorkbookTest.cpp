@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "rtl/Exceptions.h"
+#include "xlsx/Workbook.h"
+
+namespace {
+
+// One part of the saved package, through unzip.
+QString parte(const QString& arquivo, const QString& nome) {
+  QProcess p;
+  p.start("unzip", {"-p", arquivo, nome});
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(Workbook, GravaTextoNumeroEData) {
+  QTemporaryDir dir;
+  xlsx::Workbook wb;
+  xlsx::Worksheet& s = wb.sheet(0);
+  s.setName("Relatório");
+  s.writeText(0, 0, "CODIGO");
+  s.writeText(1, 0, "00123");
+  s.writeNumber(1, 1, 12.5);
+  s.writeDateTime(1, 2, TDateTime(43862));  // 01/02/2020
+  s.setColumnWidth(0, 9);
+  wb.addSheet("Relatório");  // a repeated name is numbered, not refused
+  const QString arquivo = dir.filePath("r.xlsx");
+  wb.save(arquivo);
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(2), "PK");
+  if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "no unzip";
+  EXPECT_TRUE(parte(arquivo, "xl/sharedStrings.xml").contains("<t>00123</t>"));
+  const QString planilha = parte(arquivo, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(planilha.contains("<v>12.5</v>"));
+  EXPECT_TRUE(planilha.contains("<v>43862</v>"));
+  const QString livro = parte(arquivo, "xl/workbook.xml");
+  EXPECT_TRUE(livro.contains("name=\"Relatório\""));
+  EXPECT_TRUE(livro.contains("name=\"Relatório 2\""));
+}
+
+TEST(Workbook, ErroDeGravacaoTemACausa) {
+  xlsx::Workbook wb;
+  wb.sheet(0).writeText(0, 0, "x");
+  try {
+    wb.save("/nao/existe/r.xlsx");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message.contains("/nao/existe/r.xlsx"));
+  }
+  EXPECT_THROW(wb.sheet(3), Exception);
+}
