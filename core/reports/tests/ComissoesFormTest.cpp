@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "ComissoesFixture.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Preview.h"
 #include "report/Elements.h"
 #include "vcl/Guard.h"
@@ -195,4 +196,28 @@ TEST_F(Comissoes, VisualizaNaPrevia) {
   EXPECT_TRUE(form->ppRelatorio->allowPrintToFile());
   QCoreApplication::processEvents();
   EXPECT_TRUE(F_Preview.isNull());
+}
+
+// The team look-up adds the chosen code as the memo's last line; the agent look-up, with the
+// memo's teams under key 10, fills the agent and runs the check.
+TEST_F(Comissoes, PesquisasDeEquipeEAgente) {
+  auto confirma = [] {
+    QTimer::singleShot(0, [] {
+      if (F_PesquisaGlobal5 && F_PesquisaGlobal5->isVisible())
+        vcl::guarded(F_PesquisaGlobal5->B_OK, [] { F_PesquisaGlobal5->B_OK->Click(); });
+    });
+  };
+  form->mmEquipe->SetText(QStringLiteral("20"));
+  confirma();
+  vcl::guarded(form->SpeedButton1, [&] { form->SpeedButton1->Click(); });
+  // ANA's teams by code: 5, 10, 20; the first row is confirmed.
+  EXPECT_EQ(form->mmEquipe->Lines().toStringList(), QStringList({"20", "5"}));
+  EXPECT_EQ(form->lnlEquipeVenda->Caption(), QString());
+
+  form->mmEquipe->SetText(QStringLiteral("10"));
+  confirma();
+  vcl::guarded(form->B_Agente, [&] { form->B_Agente->Click(); });
+  EXPECT_EQ(equipesGravadas("10"), 1);
+  EXPECT_EQ(form->edtRep->Value(), 101.0);
+  EXPECT_EQ(form->lblRep->Caption(), QStringLiteral("ANA PAULA FERREIRA"));
 }
