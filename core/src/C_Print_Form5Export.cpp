@@ -20,8 +20,6 @@ void escreveCampo(xlsx::Worksheet& planilha, int linha, int coluna, const TField
     case ftFloat:
     case ftCurrency:
     case ftBCD:
-      planilha.writeNumber(linha, coluna, campo.AsFloat());
-      break;
     case ftSmallint:
     case ftInteger:
     case ftWord:
