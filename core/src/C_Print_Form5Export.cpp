@@ -79,6 +79,8 @@ void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const QString& caminho,
 }
 
 void TF_Print_Form5::exportar_excel2(TQuery* Q_Registro, const QString& caminho) {
+  // An existing file is never replaced without asking.
+  if (!ConfirmaSobrescrever(caminho)) return;
   try {
     xlsx::Workbook& pasta = XLS();
     // One sheet per file: a fresh workbook rather than an empty sheet more at every export.

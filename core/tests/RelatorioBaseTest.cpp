@@ -224,9 +224,16 @@ TEST_F(Exportacao, PlanilhaDiretaMantemTexto) {
   EXPECT_EQ(s.cell(1, 1).number, 12.5);
   EXPECT_EQ(s.cell(1, 2).kind, xlsx::Cell::Kind::DateTime);
   EXPECT_EQ(dialogs.last().caption, ".:: Processo Concluído ::.");
-  // A second export is still one sheet.
+  // The file exists now: No keeps it; Yes writes it again, still one sheet.
+  const auto antes = dialogs.asked().size();
   dialogs.answer(mrNo);
   form->exportar_excel2(&q, arquivo);
+  EXPECT_EQ(dialogs.asked().size(), antes + 1);
+  EXPECT_EQ(dialogs.last().type, mtWarning);
+  dialogs.answer(mrYes);
+  dialogs.answer(mrNo);
+  form->exportar_excel2(&q, arquivo);
+  EXPECT_EQ(dialogs.last().caption, ".:: Processo Concluído ::.");
   EXPECT_EQ(form->XLS().sheetCount(), 1);
 }
 
