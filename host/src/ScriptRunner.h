@@ -21,6 +21,8 @@ class ScriptRunner : public QObject {
   // False when the file cannot be read or holds an unknown step.
   bool parse(QString& error);
   void start();
+  // True once every step ran and the plug-ins were unloaded.
+  bool finished() const { return m_finished; }
 
  private:
   struct Step {

@@ -97,8 +97,15 @@ int main(int argc, char** argv) {
     ScriptRunner runner(*host, cli.value(script), cli.value(out), cli.value(timeout).toInt());
     QString error;
     if (!runner.parse(error)) return fatal(error);
+    // The script, not the last window, decides when the host is done: closing a window
+    // must not end the run before the remaining steps and LibExit.
+    app.setQuitOnLastWindowClosed(false);
     runner.start();
-    const int rc = app.exec();
+    int rc = app.exec();
+    if (rc == 0 && !runner.finished()) {
+      std::fprintf(stderr, "erp-host: the script stopped before its last step\n");
+      rc = 1;
+    }
     host.reset();
     return rc;
   }
