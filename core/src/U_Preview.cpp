@@ -1,6 +1,7 @@
 #include "core/U_Preview.h"
 
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <limits>
 
@@ -89,9 +90,14 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
   L_Status->SetAlign(alBottom);
   L_Status->SetHeight(18);
 
-  ppViewer1 = new TppViewer(this);
+  // The viewer fills what the toolbar and the status line leave, at any window size.
+  Panel_Viewer = new TPanel(this, QStringLiteral("Panel_Viewer"));
+  Panel_Viewer->SetAlign(alClient);
+  auto* layout = new QVBoxLayout(Panel_Viewer);
+  layout->setContentsMargins(0, 0, 0, 0);
+  ppViewer1 = new TppViewer(Panel_Viewer);
   ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-  ppViewer1->setGeometry(0, 48, 1024, 630);
+  layout->addWidget(ppViewer1);
   ppViewer1->setPageColor(palette().color(QPalette::Window));
   ppViewer1->setBackgroundColor(Qt::gray);
   ppViewer1->setZoomSetting(Zoom::PageWidth);

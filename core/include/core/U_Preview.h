@@ -31,6 +31,7 @@ class TF_Preview : public TForm {
   TSpeedButton* B_Ultima;
   TGroupBox* GB_Zoom;
   TComboBox* AdrockComboBox1;
+  TPanel* Panel_Viewer;
   TppViewer* ppViewer1;
   TLabel* L_Status;
   TPopupMenu* PopupMenu1;

@@ -239,6 +239,7 @@ void TF_RComissoesFaturamentoLiquidacao::MontaRelatorio() {
   quando.setBounds(mm(246.3), mm(0.4), mm(26), mm(alturaTexto(8)));
   auto& pagina = rod.add<SystemVariable>(QStringLiteral("ppPagina"));
   pagina.setType(SystemVariable::Type::PageSetDesc);
+  pagina.setAutoSize(true);
   pagina.setFont(fonte(8));
   pagina.setBounds(mm(273.5), mm(0.4), mm(largura - 273.5), mm(alturaTexto(8)));
 

@@ -246,7 +246,7 @@ QString SystemVariable::text(const LayoutContext& ctx) const {
 }
 
 void SystemVariable::render(LayoutContext& ctx, QPointF origin, double bandHeight) const {
-  emitText(ctx, origin, bandHeight, text(ctx), false, false);
+  emitText(ctx, origin, bandHeight, text(ctx), false, m_autoSize);
 }
 
 void DBCalc::accumulate() {

@@ -268,12 +268,17 @@ class SystemVariable : public Element {
   // FormatDateTime format of the date/time kinds; empty takes the short date (and long time).
   const QString& displayFormat() const { return m_format; }
   void setDisplayFormat(const QString& f) { m_format = f; }
+  // Auto-sized variables take the width of their text, as labels do: "page X of Y" grows
+  // with the page count instead of being cut at its box.
+  bool autoSize() const { return m_autoSize; }
+  void setAutoSize(bool v) { m_autoSize = v; }
   QString text(const LayoutContext& ctx) const;
   void render(LayoutContext& ctx, QPointF origin, double bandHeight) const override;
 
  private:
   Type m_type = Type::PageNumber;
   QString m_format;
+  bool m_autoSize = false;
 };
 
 // A calculation over the rows of its section: a plain sum (or count) of a field, restarting
