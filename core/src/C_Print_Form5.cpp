@@ -144,16 +144,7 @@ void TF_Print_Form5::executaProtegido(const TNotifyEvent& evento, TObject* Sende
 }
 
 void TF_Print_Form5::FormKeyPress(TObject*, QChar& Key) {
-  if (Key != QChar(13)) return;
-  QWidget* focused = ActiveControl();
-  vcl::Control* control = focused ? vcl::Control::owning(focused) : nullptr;
-  if (control && control->InheritsFrom(QStringLiteral("TDBGrid"))) {
-    SelecionaProximaColuna(control->widget());
-    return;
-  }
-  if (control && control->InheritsFrom(QStringLiteral("TCustomMemo"))) return;
-  Key = QChar();
-  SelectNext(focused, true, true);
+  RegraEnter(*this, Key);
 }
 
 void TF_Print_Form5::FormShow(TObject*) {}

@@ -44,8 +44,12 @@ void TF_Single_Form5::FormCreate(TObject*) {
 }
 
 void TF_Single_Form5::FormKeyPress(TObject*, QChar& Key) {
+  RegraEnter(*this, Key);
+}
+
+void RegraEnter(TForm& form, QChar& Key) {
   if (Key != QChar(13)) return;
-  QWidget* focused = ActiveControl();
+  QWidget* focused = form.ActiveControl();
   vcl::Control* control = focused ? vcl::Control::owning(focused) : nullptr;
   if (control && control->InheritsFrom(QStringLiteral("TDBGrid"))) {
     SelecionaProximaColuna(control->widget());
@@ -53,7 +57,7 @@ void TF_Single_Form5::FormKeyPress(TObject*, QChar& Key) {
   }
   if (control && control->InheritsFrom(QStringLiteral("TCustomMemo"))) return;
   Key = QChar();
-  SelectNext(focused, true, true);
+  form.SelectNext(focused, true, true);
 }
 
 bool SelecionaProximaColuna(QWidget* grid) {

@@ -24,6 +24,10 @@ class TF_Single_Form5 : public TF_Global_Form5 {
   void FormKeyPress(TObject* Sender, QChar& Key);
 };
 
+// The Enter rule of the base forms: Enter moves to the next control in tab order; in a
+// data-aware grid to the next column; a memo keeps it for a new line.
+void RegraEnter(TForm& form, QChar& Key);
+
 // Selects the next column of a data-aware grid, from the last back to the first; false when
 // the control is not such a grid.
 bool SelecionaProximaColuna(QWidget* grid);

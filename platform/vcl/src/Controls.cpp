@@ -161,6 +161,18 @@ void realign(QWidget* container) {
   }
 }
 
+Qt::Alignment qtAlignment(TAlignment a) {
+  switch (a) {
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case taLeftJustify:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 QString stripAccelerator(const QString& caption) {
   QString out;
   out.reserve(caption.size());

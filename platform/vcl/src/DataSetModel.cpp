@@ -3,23 +3,10 @@
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "vcl/Controls.h"
 #include "vcl/Guard.h"
 
 namespace vcl {
-
-namespace {
-Qt::Alignment qtAlign(TAlignment a) {
-  switch (a) {
-    case taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-}  // namespace
 
 DataSetModel::DataSetModel(QObject* parent, std::vector<ColumnBinding>* columns)
     : QAbstractTableModel(parent), m_columns(columns) {
@@ -81,7 +68,7 @@ QVariant DataSetModel::cell(const QModelIndex& index, int role) const {
       if (!c.checkBox) return {};
       return ds->DisplayTextAt(recNo, *f) == c.checkedValue ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-      return int(c.alignmentSet ? qtAlign(c.alignment)
+      return int(c.alignmentSet ? qtAlignment(c.alignment)
                                 : (f->AlignRight() ? Qt::AlignRight | Qt::AlignVCenter
                                                    : Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::BackgroundRole:
@@ -102,7 +89,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
   const ColumnBinding& c = (*m_columns)[section];
   if (role == Qt::DisplayRole) return c.caption;
-  if (role == Qt::TextAlignmentRole) return int(qtAlign(c.titleAlignment));
+  if (role == Qt::TextAlignmentRole) return int(qtAlignment(c.titleAlignment));
   return {};
 }
 

@@ -3,20 +3,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-namespace {
-Qt::Alignment qtAlignment(TAlignment a) {
-  switch (a) {
-    case taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-}  // namespace
-
 TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption)
     : QLabel(parent), vcl::Control(this, name) {
   SetCaption(caption.isNull() ? name : caption);
@@ -28,7 +14,7 @@ void TLabel::SetCaption(const QString& caption) {
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
-  setAlignment(qtAlignment(alignment));
+  setAlignment(vcl::qtAlignment(alignment));
 }
 
 TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent), vcl::Control(this, name) {
@@ -36,7 +22,7 @@ TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent), vcl::Con
 }
 
 void TEdit::SetAlignment(TAlignment alignment) {
-  setAlignment(qtAlignment(alignment));
+  setAlignment(vcl::qtAlignment(alignment));
 }
 
 int TMemoLines::Count() const {

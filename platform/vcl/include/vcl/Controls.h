@@ -95,6 +95,8 @@ void realign(QWidget* container);
 
 // Caption with "&" accelerators as plain text ("&&" is a literal ampersand).
 QString stripAccelerator(const QString& caption);
+// Horizontal alignment of a control or grid cell, centred vertically.
+Qt::Alignment qtAlignment(TAlignment a);
 
 }  // namespace vcl
 
