@@ -14,31 +14,7 @@ struct FechaAoSair {
 }  // namespace
 
 TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportamento)
-    : TForm(AOwner), m_comportamento(std::move(comportamento)) {
-  setObjectName(m_comportamento.nome);
-  SetCaption(QStringLiteral("Pesquisa "));
-  SetBorderStyle(bsSizeable);
-  SetClientSize(560, 380);
-  KeyPreview = true;
-
-  Query = new TQuery(this);
-  Query->setObjectName(QStringLiteral("Query"));
-  Query->SetDatabaseName(QStringLiteral("Data_Base"));
-  Query->SetReadOnly(true);
-  DataSource1 = new TDataSource(this);
-  DataSource1->setObjectName(QStringLiteral("DataSource1"));
-  DataSource1->SetDataSet(Query);
-
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
-  Panel_ToolBar->SetHeight(32);
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetAlign(alClient);
-  ToolBar1->ButtonWidth = 70;
-  ToolBar1->ButtonHeight = 26;
-  B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-
+    : TF_PesquisaBase(AOwner, comportamento.nome), m_comportamento(std::move(comportamento)) {
   Panel1 = new TPanel(this, QStringLiteral("Panel1"));
   Panel1->SetAlign(alTop);
   Panel1->SetHeight(56);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/C_PesquisaBase.h"
 #include "core/PesquisaSql.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
@@ -15,7 +16,7 @@
 // What the look-up dialogs with a filter row have in common: the wrapped statement, the
 // grid, the filter row, the toolbar, the menus and their keys. Each dialog says how it
 // differs through its Comportamento.
-class TF_PesquisaFiltro : public TForm {
+class TF_PesquisaFiltro : public TF_PesquisaBase {
  public:
   struct Comportamento {
     QString nome;            // component name of the global instance
@@ -28,13 +29,7 @@ class TF_PesquisaFiltro : public TForm {
   TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportamento);
   ~TF_PesquisaFiltro() override;
 
-  TQuery* Query;
-  TDataSource* DataSource1;
   TDBGrid* DBGrid1;
-  TPanel* Panel_ToolBar;
-  TToolBar* ToolBar1;
-  TSpeedButton* B_OK;
-  TSpeedButton* B_Cancela;
   TSpeedButton* BotaoBusca;  // B_Localiza or B_Pesquisa
   TPanel* Panel1;
   TComboBox* ComboBox1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "core/C_PesquisaBase.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
@@ -15,18 +16,12 @@
 
 // Look-up dialog on a query the caller prepares, with a text parameter WordSearch for the
 // typed value. Keeps every column of the last confirmed row.
-class TF_PesquisaGlobal : public TForm {
+class TF_PesquisaGlobal : public TF_PesquisaBase {
  public:
   explicit TF_PesquisaGlobal(QWidget* AOwner);
   QString ClassName() const override { return QStringLiteral("TF_PesquisaGlobal"); }
 
-  TQuery* Query;
-  TDataSource* DataSource1;
   TDBGrid* DBGrid1;
-  TPanel* Panel_ToolBar;
-  TToolBar* ToolBar1;
-  TSpeedButton* B_OK;
-  TSpeedButton* B_Cancela;
   TPanel* Panel1;
   TLabel* Label1;
   TRadioButton* RadioButton1;

@@ -1,0 +1,27 @@
+#include "core/C_PesquisaBase.h"
+
+TF_PesquisaBase::TF_PesquisaBase(QWidget* AOwner, const QString& nome) : TForm(AOwner) {
+  setObjectName(nome);
+  SetCaption(QStringLiteral("Pesquisa "));
+  SetBorderStyle(bsSizeable);
+  SetClientSize(560, 380);
+  KeyPreview = true;
+
+  Query = new TQuery(this);
+  Query->setObjectName(QStringLiteral("Query"));
+  Query->SetDatabaseName(QStringLiteral("Data_Base"));
+  Query->SetReadOnly(true);
+  DataSource1 = new TDataSource(this);
+  DataSource1->setObjectName(QStringLiteral("DataSource1"));
+  DataSource1->SetDataSet(Query);
+
+  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
+  Panel_ToolBar->SetAlign(alTop);
+  Panel_ToolBar->SetHeight(32);
+  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
+  ToolBar1->SetAlign(alClient);
+  ToolBar1->ButtonWidth = 70;
+  ToolBar1->ButtonHeight = 26;
+  B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+  B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+}
