@@ -127,13 +127,13 @@ bool ScriptRunner::parse(QString& error) {
                    qEnvironmentVariable(m.captured(1).toLatin1().constData()));
     if (text.isEmpty() || text.startsWith(u'#')) continue;
     const QStringList args = QProcess::splitCommand(text);
-    const StepSpec* spec = args.isEmpty() ? nullptr : specOf(args[0]);
-    if (!spec) {
+    const StepSpec* stepSpec = args.isEmpty() ? nullptr : specOf(args[0]);
+    if (!stepSpec) {
       error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(m_scriptPath).arg(line).arg(text);
       return false;
     }
     const int n = int(args.size()) - 1;
-    if (n < spec->minArgs || n > spec->maxArgs) {
+    if (n < stepSpec->minArgs || n > stepSpec->maxArgs) {
       error = QStringLiteral("%1:%2: wrong number of arguments for %3")
                   .arg(m_scriptPath)
                   .arg(line)

@@ -15,14 +15,14 @@ QString installedFamily(const QString& family) {
   return family;
 }
 
-QFont fontFor(const FontSpec& spec, double deviceDpiY) {
-  QFont font(installedFamily(spec.family));
+QFont fontFor(const FontSpec& fontSpec, double deviceDpiY) {
+  QFont font(installedFamily(fontSpec.family));
   // Points of the 96-unit inch: the device resolves points with its own resolution, and the
   // design transform then scales, so the size is set against the design resolution.
-  font.setPointSizeF(spec.size * kDesignDpi / deviceDpiY);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
+  font.setPointSizeF(fontSpec.size * kDesignDpi / deviceDpiY);
+  font.setBold(fontSpec.bold);
+  font.setItalic(fontSpec.italic);
+  font.setUnderline(fontSpec.underline);
   // No hinting: glyph advances then scale linearly, so every device measures alike.
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setKerning(true);

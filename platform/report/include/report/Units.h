@@ -41,7 +41,7 @@ struct FontSpec {
 
 // Family actually installed for a design family (Arial is served by Liberation Sans).
 QString installedFamily(const QString& family);
-// The QFont that draws `spec` on a device of the given vertical resolution.
-QFont fontFor(const FontSpec& spec, double deviceDpiY = kDesignDpi);
+// The QFont that draws `fontSpec` on a device of the given vertical resolution.
+QFont fontFor(const FontSpec& fontSpec, double deviceDpiY = kDesignDpi);
 
 }  // namespace report
