@@ -7,6 +7,7 @@ function(nv_add_test name)
   set(env "QT_QPA_PLATFORM=offscreen" "NV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENV})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "${env}"
     DISCOVERY_TIMEOUT 60)
