@@ -2,14 +2,7 @@
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* AOwner)
     : TF_PesquisaFiltro(AOwner, {QStringLiteral("F_PesquisaGlobal5"),
-                                 {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                  QStringLiteral("Contendo"), QStringLiteral("="),
-                                  QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                                  QStringLiteral(">="), QStringLiteral("<>")},
-                                 true,
-                                 true,
-                                 true,
-                                 true}),
+                                 pesquisa::OperadoresPesquisa5(), true, true, true, true}),
       B_Localiza(BotaoBusca),
       Localizar1(ItemBusca) {
   OnShow = [this](TObject* s) { FormShow(s); };

@@ -7,14 +7,7 @@
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* AOwner)
     : TF_PesquisaFiltro(AOwner, {QStringLiteral("F_PesquisaGlobal5Report"),
-                                 {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                  QStringLiteral("Contendo"), QStringLiteral("="),
-                                  QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                                  QStringLiteral(">="), QStringLiteral("<>")},
-                                 true,
-                                 true,
-                                 false,
-                                 true}),
+                                 pesquisa::OperadoresPesquisa5(), true, true, false, true}),
       B_Localiza(BotaoBusca) {
   // Ticks live only here: cached, and the update object writes nothing.
   Query->SetReadOnly(false);

@@ -78,6 +78,14 @@ QString NomeColuna(const QString& nome) {
   return u'"' + s + u'"';
 }
 
+const QStringList& OperadoresPesquisa5() {
+  static const QStringList operadores = {
+      QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+      QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+      QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+  return operadores;
+}
+
 Comparacao Predicado(const QString& operador, const QString& valor) {
   const QString v = Trim(valor);
   if (operador == QLatin1String("Contendo")) return {QStringLiteral("LIKE"), u'%' + v + u'%'};

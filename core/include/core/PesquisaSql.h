@@ -25,6 +25,10 @@ struct Comparacao {
 };
 Comparacao Predicado(const QString& operador, const QString& valor);
 
+// The operators of TF_PesquisaGlobal5 in their order (a caller's default operator counts from
+// 1 in it); TF_PesquisaGlobal5Report offers the same list.
+const QStringList& OperadoresPesquisa5();
+
 enum class Caixa { Maiusculas, Minusculas, Identico };
 
 // The lines a dialog runs: the caller's SELECT wrapped, both markers, and the initial order
