@@ -6,6 +6,7 @@
 #include "U_AverbacaoSeguroATM.h"
 #include "U_RoterizacaoVisilogWS.h"
 #include "WSIntegracaoSafeTrace.h"
+#include "WSNFe.h"
 #include "WS_CEP.h"
 #include "WS_MDE.h"
 #include "WS_PamCard.h"
@@ -16,12 +17,16 @@ namespace services {
 
 namespace {
 // Load order of both plug-ins. Units still to come take their places in this order:
-// WSIntegracaoRavex first, WSCargas after WS_CEP, then WSNFe, WSCTe and WSMDFe before
-// InvoiceCareServices1, and ApisulLog after U_RoterizacaoVisilogWS.
-constexpr std::array<const UnitDescriptor*, 7> kUnits{
-    &WSIntegracaoSafeTrace::unitDescriptor,  &WS_CEP::unitDescriptor,
-    &InvoiceCareServices1::unitDescriptor,   &WS_MDE::unitDescriptor,
-    &U_RoterizacaoVisilogWS::unitDescriptor, &WS_PamCard::unitDescriptor,
+// WSIntegracaoRavex first, WSCargas after WS_CEP, then WSCTe and WSMDFe after WSNFe, and
+// ApisulLog after U_RoterizacaoVisilogWS.
+constexpr std::array<const UnitDescriptor*, 8> kUnits{
+    &WSIntegracaoSafeTrace::unitDescriptor,
+    &WS_CEP::unitDescriptor,
+    &WSNFe::unitDescriptor,
+    &InvoiceCareServices1::unitDescriptor,
+    &WS_MDE::unitDescriptor,
+    &U_RoterizacaoVisilogWS::unitDescriptor,
+    &WS_PamCard::unitDescriptor,
     &U_AverbacaoSeguroATM::unitDescriptor,
 };
 }  // namespace

@@ -1,3 +1,4 @@
+#include "DestroyLog.h"
 #include "PatternProbe.h"
 #include "services/Registration.h"
 
@@ -8,19 +9,6 @@
 using namespace PatternProbe;
 
 namespace {
-
-// Records the addresses of remotable objects as their base destructor runs.
-class DestroyLog {
- public:
-  DestroyLog() {
-    previous = soap::SetDestroyHook([this](const TRemotable* r) { order.push_back(r); });
-  }
-  ~DestroyLog() { soap::SetDestroyHook(previous); }
-  std::vector<const void*> order;
-
- private:
-  soap::DestroyHook previous;
-};
 
 int specifiedCount(const Probe2& p) {
   const bool specified[] = {p.Texto_Specified(),    p.Inteiro_Specified(), p.Curto_Specified(),
