@@ -199,6 +199,15 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
        "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001"},
       {{{"ValorDocumento", "-1"}},
        "O valor -1,00 não cabe no campo de 13 dígitos do arquivo remessa"},
+      // Fields of digits refuse any other character instead of sending another number.
+      {{{"Cedente.ContaBancaria.CodigoAgencia", "12X4"}},
+       "O campo agência do arquivo remessa aceita só dígitos: \"12X4\""},
+      {{{"NossoNumero", "0000AB-5"}},
+       "O campo nosso número do arquivo remessa aceita só dígitos: \"0000AB-5\""},
+      {{{"Sacado.NumeroCPFCGC", "123.456.789-01"}},
+       "O campo CPF/CNPJ do sacado do arquivo remessa aceita só dígitos: \"123.456.789-01\""},
+      {{{"Cedente.ContaBancaria.NumeroConta", "-345"}},
+       "O campo conta do arquivo remessa aceita só dígitos: \"-345\""},
   };
   for (const Caso& caso : casos) {
     TfvlCobranca c;
@@ -320,6 +329,10 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
   };
   TStringList semCabecalho = Retorno341("341", {});
   semCabecalho[0] = Linha(400, {{1, "02RETORNO01COBRANCO"}, {77, "341"}});
+  TStringList cortado = Retorno341("341", {Detalhe341("06"), Detalhe341("09")});
+  cortado.Delete(cortado.Count() - 1);
+  TStringList cortado653 = Retorno341("653", {Detalhe341("06")});
+  cortado653.Delete(cortado653.Count() - 1);
   const Caso casos[] = {
       {"341", TStringList(), "O retorno está vazio. Não há dados para processar"},
       {"341", Retorno341("653", {}),
@@ -331,6 +344,11 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
        "'0X' is not a valid integer value"},
       {"341", Retorno341("341", {Detalhe341("06").left(390)}),
        "Linha 2 do retorno tem 390 caracteres em vez de 400"},
+      // Cut before its trailer, the file would lose its last title and still be read.
+      {"341", cortado,
+       "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 3)"},
+      {"653", cortado653,
+       "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 2)"},
   };
   for (const Caso& caso : casos) {
     TfvlCobranca c;

@@ -330,11 +330,26 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
       {{{"DataBaixa", "2029-09-15"}},
        "Prazo de baixa de 1000 dias não cabe no arquivo remessa (máximo 999) - Nosso número: "
        "12345 / Seu número: PED-0001"},
+      {{{"NossoNumero", "0000AB-5"}},
+       "O campo nosso número do arquivo remessa aceita só dígitos: \"0000AB-5\""},
+      {{{"Cedente.ContaBancaria.CodigoAgencia", "12X4"}},
+       "O campo agência do arquivo remessa aceita só dígitos: \"12X4\""},
+      {{{"Sacado.NumeroCPFCGC", "123.456.789-01"}},
+       "O campo CPF/CNPJ do sacado do arquivo remessa aceita só dígitos: \"123.456.789-01\""},
   };
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.LayoutArquivo = TLayoutArquivo::laCNAB240;
     ConferirRemessaRecusada(c, QStringLiteral("104"), caso.propriedades, caso.mensagem);
+  }
+  // The file number stands in both headers, in fields of 6 and 8 digits.
+  for (const auto& [numero, mensagem] :
+       {std::pair{-1, "O número do arquivo remessa -1 não cabe em 6 dígitos"},
+        std::pair{1234567, "O número do arquivo remessa 1234567 não cabe em 6 dígitos"}}) {
+    TfvlCobranca c;
+    c.LayoutArquivo = TLayoutArquivo::laCNAB240;
+    c.NumeroArquivo = numero;
+    ConferirRemessaRecusada(c, QStringLiteral("104"), {}, mensagem);
   }
 
   // A layout the bank has no writer for: nothing written, False.
@@ -720,6 +735,44 @@ TEST_F(Caixa, RetornoCnab400) {
   };
   ConferirOcorrencias(QStringLiteral("104"), casos,
                       [](const char* codigo) { return Retorno400({Detalhe400(codigo)}); });
+}
+
+// Cut before its trailers, a return would lose its last title and still be read.
+TEST_F(Caixa, RetornoCortadoAntesDoTrailerRecusado) {
+  auto semUltimas = [](TStringList linhas, int n) {
+    for (int i = 0; i < n; ++i)
+      linhas.Delete(linhas.Count() - 1);
+    return linhas;
+  };
+  const TStringList cnab240 = Retorno240({T("06"), U(), T("09"), U()});
+  const TStringList cnab400 = Retorno400({Detalhe400("021"), Detalhe400("099")});
+  const std::pair<TStringList, const char*> casos[] = {
+      {semUltimas(cnab240, 2),
+       "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 6)"},
+      {semUltimas(cnab240, 1),
+       "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 7)"},
+      {semUltimas(cnab240, 3),
+       "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 5)"},
+      {[&] {
+         TStringList l = cnab240;
+         l.Delete(l.Count() - 2);
+         return l;
+       }(),
+       "O retorno está incompleto: falta o registro trailer do lote (linha 6)"},
+      {semUltimas(cnab400, 1),
+       "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 3)"},
+  };
+  for (const auto& [retorno, mensagem] : casos) {
+    TfvlCobranca c;
+    EsperarErro([&] { LerRetorno(QStringLiteral("104"), c, retorno); }, mensagem);
+    EXPECT_EQ(c.Titulos().Count(), 0) << mensagem;
+  }
+  // Blank lines after the trailer are not records.
+  TStringList comBrancos = cnab240;
+  comBrancos.Add(QString());
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c, comBrancos));
+  EXPECT_EQ(c.Titulos().Count(), 2);
 }
 
 }  // namespace

@@ -140,7 +140,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }
 
-TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() {
+  // The query closes while the form's widgets are torn down; the footer is gone by then.
+  QObject::disconnect(DS_Inconsistencia, nullptr, this, nullptr);
+}
 
 void TF_ProcessarContabilizacaoInconsistencia::montaGrade() {
   // The footer counts the rows under the first column.

@@ -45,9 +45,9 @@ TTipoInscricao InscricaoRetorno(const QString& codigo) {
 struct Conta {
   explicit Conta(const TfvlTitulo& t) {
     const TfvlContaBancaria& c = t.Cedente.ContaBancaria;
-    agencia = Z(c.CodigoAgencia, 5);
+    agencia = N(c.CodigoAgencia, 5, "agência");
     digitoAgencia = Z(c.DigitoAgencia, 1);
-    numero = Z(c.NumeroConta, 12);
+    numero = N(c.NumeroConta, 12, "conta");
     digitoConta = Z(c.DigitoConta, 1);
     digito = CalcularModulo11(agencia + numero, 9);
   }
@@ -66,8 +66,8 @@ struct Beneficiario {
   void operator()(Registro& r, int p) const {
     const TfvlCedente& ced = t.Cedente;
     r.Campo(p, TipoInscricao(ced.TipoInscricao, "3"))
-        .Campo(p + 1, Z(ced.NumeroCPFCGC, n))
-        .Campo(p + 1 + n, Z(ced.CodigoCedente, 16))
+        .Campo(p + 1, N(ced.NumeroCPFCGC, n, "CPF/CNPJ do cedente"))
+        .Campo(p + 1 + n, N(ced.CodigoCedente, 16, "código do cedente"))
         .Repetir(p + 17 + n, 4, ' ')
         .Campos(p + 21 + n, Conta(t))
         .Campo(p + 41 + n, E(ced.Nome, 30));
@@ -174,7 +174,7 @@ QString CabecalhoArquivo(const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campo(143, QLatin1StringView("1"))
       .Campo(144, DDMMAAAA(c.DataArquivo))
       .Campo(152, HHMMSS(c.DataArquivo))
-      .Campo(158, Z(QString::number(c.NumeroArquivo), 6))
+      .Campo(158, NumeroArquivo(c.NumeroArquivo, 6))
       .Campo(164, QLatin1StringView("030"))
       .Repetir(167, 5, '0')
       .Repetir(172, 20, ' ')
@@ -198,7 +198,7 @@ QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
       .Repetir(17, 1, ' ')
       .Campos(18, Beneficiario{t, 15})
       .Repetir(104, 80, ' ')
-      .Campo(184, Z(QString::number(c.NumeroArquivo), 8))
+      .Campo(184, NumeroArquivo(c.NumeroArquivo, 6).rightJustified(8, u'0'))
       .Campo(192, DDMMAAAA(c.DataArquivo))
       .Repetir(200, 41, ' ')
       .Texto();
@@ -219,7 +219,7 @@ QString SegmentoP(const TfvlTitulo& t, int i, const QString& movimento) {
       .Campo(16, movimento)
       .Campos(18, Conta(t))
       .Repetir(38, 9, ' ')
-      .Campo(47, Z(t.NossoNumero, 11))
+      .Campo(47, N(t.NossoNumero, 11, "nosso número"))
       .Campo(58, QLatin1StringView("111"))
       .Campo(61, Emissao(t.EmissaoBoleto))
       .Campo(63, Z(t.SeuNumero, 11))
@@ -260,7 +260,7 @@ QString SegmentoQ(const TfvlTitulo& t, int i, const QString& movimento) {
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
       .Campo(18, TipoInscricao(sacado.TipoInscricao, "9"))
-      .Campo(19, Z(sacado.NumeroCPFCGC, 15))
+      .Campo(19, N(sacado.NumeroCPFCGC, 15, "CPF/CNPJ do sacado"))
       .Campo(34, E(sacado.Nome, 40))
       .Campos(74, EnderecoDoSacado{t, 15})
       .Campo(154, QLatin1StringView("0"))
@@ -443,6 +443,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno)
   const QString lote = Retorno.Count() > 1 ? Retorno[1] : QString();
   if (Trecho(lote, 9, 3) != QLatin1String("T01"))
     throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
+  ExigirTrailer(Retorno, 8, u'9', true);
   ACobranca.NumeroArquivo = LerInteiro(Trecho(lote, 184, 8));
   ACobranca.DataArquivo = LerDDMMAAAA(lote, 192);
 

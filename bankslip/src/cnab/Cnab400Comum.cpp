@@ -43,6 +43,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QS
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler) {
   const QString& cabecalho = Retorno[0];
   if (Trecho(cabecalho, 77, 3) != codigo) OutroBanco(codigo, nome);
+  ExigirTrailer(Retorno, 1, u'9');
   const QString cedente = Trim(Trecho(cabecalho, 47, 30));
   ACobranca.DataArquivo = LerDDMMAA(cabecalho, 95);
   ACobranca.NumeroArquivo = LerInteiro(Trecho(cabecalho, posicaoNumero, 5));

@@ -73,6 +73,21 @@ QString Registro::Texto() const {
   return m_texto;
 }
 
+QString N(const QString& valor, int n, const char* campo) {
+  if (!SoDigitos(valor.trimmed()))
+    throw Exception(QStringLiteral("O campo %1 do arquivo remessa aceita só dígitos: \"%2\"")
+                        .arg(QString::fromUtf8(campo), valor));
+  return Z(valor, n);
+}
+
+QString NumeroArquivo(int numero, int n) {
+  const QString texto = QString::number(numero);
+  if (numero < 0 || texto.size() > n)
+    throw Exception(
+        QStringLiteral("O número do arquivo remessa %1 não cabe em %2 dígitos").arg(texto).arg(n));
+  return Z(texto, n);
+}
+
 QString Centavos(Currency valor, int n) {
   const int64_t centavos = valor.ToCents();
   int64_t limite = 1;
@@ -152,6 +167,22 @@ void ExigirTitulos(const TfvlTituloList& titulos) {
 void ExigirRetorno(const TStringList& retorno) {
   if (retorno.Count() == 0)
     throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+}
+
+void ExigirTrailer(const TStringList& retorno, int posicao, QChar tipo, bool loteAntes) {
+  int ultima = retorno.Count() - 1;
+  while (ultima > 0 && Trim(retorno[ultima]).isEmpty())
+    --ultima;
+  auto tipoDe = [&](int i) { return i > 0 ? Trecho(retorno[i], posicao, 1) : QString(); };
+  if (tipoDe(ultima) != QString(tipo))
+    throw Exception(
+        QStringLiteral("O retorno está incompleto: falta o registro trailer no fim do arquivo "
+                       "(linha %1)")
+            .arg(ultima + 1));
+  if (loteAntes && (ultima < 2 || Trecho(retorno[ultima - 1], 8, 1) != QLatin1String("5")))
+    throw Exception(
+        QStringLiteral("O retorno está incompleto: falta o registro trailer do lote (linha %1)")
+            .arg(ultima));
 }
 
 void OutroBanco(const QString& codigo, const QString& nome) {

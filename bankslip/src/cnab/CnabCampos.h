@@ -56,6 +56,13 @@ inline QString EZ(const QString& v, int n) {  // left-aligned, zeros on the righ
   return AjustarTexto(v, n, true, QLatin1Char('0'));
 }
 
+// A numeric field fitted as Z does; a value with any other character than digits (blanks around
+// aside) is refused naming `campo`: the bank would read another number.
+QString N(const QString& valor, int n, const char* campo);
+// The file's sequence number in n digits; a negative one or one longer than the field is
+// refused: cut, the headers that carry it in fields of different sizes would disagree.
+QString NumeroArquivo(int numero, int n);
+
 // An amount as whole cents (half away from zero), zero-filled to n digits. A negative amount
 // or one with more digits than the field raises: it would shift every later position.
 QString Centavos(Currency valor, int n);
@@ -101,6 +108,9 @@ constexpr Para Traduzir(const Codigo<De, Para> (&tabela)[N], std::type_identity_
 // A remittance needs at least one title, a return at least one line.
 void ExigirTitulos(const TfvlTituloList& titulos);
 void ExigirRetorno(const TStringList& retorno);
+// A return cut short loses its last titles: the last line that is not blank must be the trailer
+// (`tipo` at `posicao`), and for CNAB 240 the batch trailer ("5" at 8) must stand before it.
+void ExigirTrailer(const TStringList& retorno, int posicao, QChar tipo, bool loteAntes = false);
 // A return whose header names another bank.
 [[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 

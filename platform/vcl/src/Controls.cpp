@@ -10,27 +10,31 @@
 namespace vcl {
 
 namespace {
-// Never destroyed: the application object frees the last controls while the library unloads,
-// after function-local statics made later than it are gone.
-QHash<const QWidget*, Control*>& registry() {
-  static auto* controls = new QHash<const QWidget*, Control*>;
-  return *controls;
-}
+// Made with the first control and freed with the last one: the application object frees the
+// last controls while the library unloads, when no static of its own can be relied on.
+QHash<const QWidget*, Control*>* g_controls = nullptr;
 }  // namespace
 
 Control::Control(QWidget* self, const QString& name) : m_self(self) {
   if (!name.isEmpty()) self->setObjectName(name);
-  registry().insert(self, this);
+  if (!g_controls) g_controls = new QHash<const QWidget*, Control*>;
+  g_controls->insert(self, this);
 }
 
 Control::~Control() {
-  registry().remove(m_self);
+  if (g_controls) {
+    g_controls->remove(m_self);
+    if (g_controls->isEmpty()) {
+      delete g_controls;
+      g_controls = nullptr;
+    }
+  }
   for (TForm* form : application().Forms())
     if (form->trackedControl() == this) form->focusMovedTo(nullptr);
 }
 
 Control* Control::of(const QWidget* widget) {
-  return widget ? registry().value(widget, nullptr) : nullptr;
+  return widget && g_controls ? g_controls->value(widget, nullptr) : nullptr;
 }
 
 Control* Control::owning(const QWidget* widget) {

@@ -118,6 +118,8 @@ vcl::DataTableView::DataTableView(QWidget* parent)
 }
 
 vcl::DataTableView::~DataTableView() {
+  // Unlinked quietly: a reset now would reach views and strips torn down with the grid.
+  m_model->blockSignals(true);
   m_model->link().SetDataSource(nullptr);
 }
 

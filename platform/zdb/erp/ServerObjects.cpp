@@ -41,7 +41,7 @@ void registerTableFunction(sqlite3* db, ConnectionData* cd);  // TableFunction.c
 namespace {
 
 ConnectionData* cdOf(sqlite3_context* ctx) {
-  return static_cast<ConnectionData*>(sqlite3_user_data(ctx));
+  return connectionOf(ctx);
 }
 
 void resultText(sqlite3_context* ctx, const QString& s) {
@@ -222,8 +222,7 @@ const Def kDefs[] = {
 
 void registerServerObjects(sqlite3* db, ConnectionData* cd) {
   for (const Def& d : kDefs)
-    sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8, cd, d.fn, nullptr, nullptr,
-                               nullptr);
+    createFunction(db, d.name, d.args, SQLITE_UTF8, cd, d.fn);
   registerTableFunction(db, cd);
 }
 

@@ -15,14 +15,15 @@ namespace {
 const char* const kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
                                 "zelta_fis", "zelta_rh",  "zelta_mat"};
 
-// Open connections, so a handle from another module can be checked before use.
+// Open connections, so a handle from another module can be checked before use. Never
+// destroyed: a connection held by a static elsewhere closes after this library's statics.
 QMutex& registryMutex() {
-  static QMutex m;
-  return m;
+  static auto* m = new QMutex;
+  return *m;
 }
 QSet<Connection*>& registry() {
-  static QSet<Connection*> s;
-  return s;
+  static auto* s = new QSet<Connection*>;
+  return *s;
 }
 
 QString quoteIdent(const QString& name) {
@@ -99,6 +100,8 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
   erp::registerServerObjects(d->db, d);
+  // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
+  restrictConnection(d->db);
   {
     QMutexLocker lock(&registryMutex());
     registry().insert(c.get());
@@ -114,6 +117,16 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                   QStringLiteral("no ERP database in %1 (create it with --create)").arg(dir));
     if (!QDir().mkpath(dir))
       throw Error(kNotConnected, QStringLiteral("cannot create the folder %1").arg(dir));
+  }
+  if (exists) {
+    // SQLite would create a missing schema file empty: the data would be gone without a word.
+    for (const char* s : kSchemas) {
+      const QString file = QDir(dir).filePath(QLatin1String(s) + ".db");
+      if (!QFileInfo::exists(file))
+        throw Error(kNotConnected,
+                    QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
+                        .arg(dir, QString::fromLatin1(s).toUpper(), file));
+    }
   }
   std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
   if (!exists) erp::seedNewDatabase(*c);
@@ -171,7 +184,9 @@ bool Connection::inTransaction() const {
 
 void Connection::beginTransaction() {
   if (inTransaction()) d_->raise(Error(1453, "a transaction is already in progress"));
-  d_->exec("BEGIN");
+  // Every schema's write lock up front, in one order for all: a transaction taking them as it
+  // writes could hold one schema while another waits for it with the next (see runBlock).
+  d_->exec("BEGIN IMMEDIATE");
 }
 
 void Connection::commit() {

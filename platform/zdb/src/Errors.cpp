@@ -34,6 +34,11 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement) {
                  QStringLiteral("column ambiguously defined (%1)")
                      .arg(after("ambiguous column name:").toUpper()),
                  statement);
+  if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH)
+    return Error(kNoPrivilege,
+                 QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA and "
+                                "virtual tables are not available)"),
+                 statement);
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:

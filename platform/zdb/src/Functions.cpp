@@ -1,5 +1,6 @@
 // The dialect's SQL functions: Oracle's conversions and the session's USER and SYSDATE.
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "Internal.h"
@@ -9,8 +10,11 @@ namespace zdb {
 namespace {
 
 ConnectionData* cdOf(sqlite3_context* ctx) {
-  return static_cast<ConnectionData*>(sqlite3_user_data(ctx));
+  return connectionOf(ctx);
 }
+
+// The longest text the server's SQL functions return.
+constexpr qint64 kMaxText = 4000;
 
 QString argText(sqlite3_value* v) {
   return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
@@ -508,9 +512,13 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** v, bool left) {
   if (isNull(v[0]) || isNull(v[1]) || (argc > 2 && isNull(v[2]))) return sqlite3_result_null(ctx);
   const SessionFormat& f = cdOf(ctx)->format;
   const QString s = valueText(v[0], f);
-  const qint64 n = qint64(sqlite3_value_double(v[1]));
+  const double width = sqlite3_value_double(v[1]);
+  if (!(width >= 1)) return sqlite3_result_null(ctx);
+  if (width > kMaxText)
+    return resultError(ctx, kTooLong, "result of string concatenation is too long");
+  const qint64 n = qint64(width);
   const QString with = argc > 2 ? valueText(v[2], f) : QStringLiteral(" ");
-  if (n < 1 || with.isEmpty()) return sqlite3_result_null(ctx);
+  if (with.isEmpty()) return sqlite3_result_null(ctx);
   if (s.size() >= n) return resultText(ctx, s.left(n));
   QString fill;
   while (fill.size() < n - s.size())
@@ -590,9 +598,15 @@ void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
   if (parseDate(text, &dt)) return resultText(ctx, formatDate(dt));
   const QString mask = sessionMask(cdOf(ctx)->format);
   DateError err{0, ""};
-  if (toDate(text, mask, &dt, &err) ||
-      toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &err))
-    return resultText(ctx, formatDate(dt));
+  if (toDate(text, mask, &dt, &err)) return resultText(ctx, formatDate(dt));
+  // With a time of day the text is read by the mask and the time; without one, the mask's
+  // error is the one to tell.
+  DateError withTime{0, ""};
+  if (text.contains(u' ')) {
+    if (toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &withTime))
+      return resultText(ctx, formatDate(dt));
+    err = withTime;
+  }
   resultError(ctx, err.code, QString::fromLatin1(err.text));
 }
 
@@ -604,10 +618,213 @@ void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   for (int i = 0; i < argc; ++i) {
     if (isNull(v[i])) continue;
     out += valueText(v[i], f);
+    if (out.size() > kMaxText)
+      return resultError(ctx, kTooLong, "result of string concatenation is too long");
     any = true;
   }
   if (!any || out.isEmpty()) return sqlite3_result_null(ctx);
   resultText(ctx, out);
+}
+
+// ---- arithmetic and text as the server computes them -------------------------------------
+
+// An operand of + - * / and MOD: a number, a date (days count as numbers) or NULL. Text is read
+// by the session's number format, as the server converts it.
+struct Operand {
+  enum Kind { Null, Int, Real, Date } kind = Null;
+  qint64 i = 0;
+  double d = 0;
+  QDateTime dt;
+  double real() const { return kind == Int ? double(i) : d; }
+};
+
+bool readOperand(sqlite3_context* ctx, sqlite3_value* v, Operand* out) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return true;
+    case SQLITE_INTEGER:
+      out->kind = Operand::Int;
+      out->i = sqlite3_value_int64(v);
+      return true;
+    case SQLITE_FLOAT:
+      out->kind = Operand::Real;
+      out->d = sqlite3_value_double(v);
+      return true;
+    case SQLITE_TEXT: {
+      const QString text = argText(v);
+      if (parseDate(text, &out->dt)) {
+        out->kind = Operand::Date;
+        return true;
+      }
+      if (text.trimmed().isEmpty()) return true;
+      bool isInt = false;
+      const qint64 n = text.trimmed().toLongLong(&isInt);
+      if (isInt) {
+        out->kind = Operand::Int;
+        out->i = n;
+        return true;
+      }
+      if (parseNumber(text, cdOf(ctx)->format, &out->d)) {
+        out->kind = Operand::Real;
+        return true;
+      }
+      resultError(ctx, kInvalidNumber, "invalid number");
+      return false;
+    }
+    default:
+      resultError(ctx, 932, "inconsistent datatypes: expected NUMBER got BLOB");
+      return false;
+  }
+}
+
+void resultDate(sqlite3_context* ctx, const QDateTime& dt, double days) {
+  if (!std::isfinite(days) || std::fabs(days) > 4e6)
+    return resultError(ctx, 1841, "(full) year must be between -4713 and +9999, and not be 0");
+  const QDateTime r = dt.addSecs(qint64(std::llround(days * 86400)));
+  if (!r.isValid() || r.date().year() < 1 || r.date().year() > 9999)
+    return resultError(ctx, 1841, "(full) year must be between -4713 and +9999, and not be 0");
+  resultText(ctx, formatDate(r));
+}
+
+void resultReal(sqlite3_context* ctx, double d) {
+  if (!std::isfinite(d)) return resultError(ctx, 1426, "numeric overflow");
+  sqlite3_result_double(ctx, d);
+}
+
+enum class Op { Add, Sub, Mul, Div };
+
+void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
+  Operand a, b;
+  if (!readOperand(ctx, v[0], &a) || !readOperand(ctx, v[1], &b)) return;
+  if (a.kind == Operand::Null || b.kind == Operand::Null) return sqlite3_result_null(ctx);
+  const bool da = a.kind == Operand::Date, db = b.kind == Operand::Date;
+  if (da || db) {
+    if (op == Op::Add && da && db) return resultError(ctx, 975, "date + date not allowed");
+    if (op == Op::Add)
+      return da ? resultDate(ctx, a.dt, b.real()) : resultDate(ctx, b.dt, a.real());
+    if (op == Op::Sub && da && db) return resultNumber(ctx, b.dt.secsTo(a.dt) / 86400.0);
+    if (op == Op::Sub && da) return resultDate(ctx, a.dt, -b.real());
+    return resultError(ctx, 932, "inconsistent datatypes: expected NUMBER got DATE");
+  }
+  if (op == Op::Div) {
+    if (b.real() == 0) return resultError(ctx, kDivisorZero, "divisor is equal to zero");
+    return resultReal(ctx, a.real() / b.real());
+  }
+  if (a.kind == Operand::Int && b.kind == Operand::Int) {
+    qint64 r = 0;
+    const bool overflow = op == Op::Add   ? __builtin_add_overflow(a.i, b.i, &r)
+                          : op == Op::Sub ? __builtin_sub_overflow(a.i, b.i, &r)
+                                          : __builtin_mul_overflow(a.i, b.i, &r);
+    if (!overflow) return sqlite3_result_int64(ctx, r);
+  }
+  const double x = a.real(), y = b.real();
+  resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
+}
+
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Add);
+}
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Sub);
+}
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Mul);
+}
+void fnDiv(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Div);
+}
+
+// MOD(m, 0) is m; the result has the sign of m.
+void fnMod(sqlite3_context* ctx, int, sqlite3_value** v) {
+  Operand a, b;
+  if (!readOperand(ctx, v[0], &a) || !readOperand(ctx, v[1], &b)) return;
+  if (a.kind == Operand::Null || b.kind == Operand::Null) return sqlite3_result_null(ctx);
+  if (a.kind == Operand::Date || b.kind == Operand::Date)
+    return resultError(ctx, 932, "inconsistent datatypes: expected NUMBER got DATE");
+  if (b.real() == 0) return sqlite3_result_value(ctx, v[0]);
+  if (a.kind == Operand::Int && b.kind == Operand::Int)
+    return sqlite3_result_int64(ctx, b.i == -1 ? 0 : a.i % b.i);
+  resultNumber(ctx, std::fmod(a.real(), b.real()));
+}
+
+// A text literal compared with a value: read by the session's date format when the value is a
+// date; unchanged otherwise.
+void fnDateLiteral(sqlite3_context* ctx, int, sqlite3_value** v) {
+  QDateTime dt;
+  if (!looksLikeDate(v[0], &dt) || sqlite3_value_type(v[1]) != SQLITE_TEXT)
+    return sqlite3_result_value(ctx, v[1]);
+  fnNlsDate(ctx, 1, v + 1);
+}
+
+// A position or length argument, truncated as the server does.
+bool intArg(sqlite3_context* ctx, sqlite3_value* v, qint64* out) {
+  Operand o;
+  if (!readOperand(ctx, v, &o)) return false;
+  if (o.kind == Operand::Date) {
+    resultError(ctx, 932, "inconsistent datatypes: expected NUMBER got DATE");
+    return false;
+  }
+  const double d = std::trunc(o.real());
+  *out = o.kind == Operand::Int ? o.i : qint64(std::clamp(d, -1e15, 1e15));
+  return true;
+}
+
+void resultTextOrNull(sqlite3_context* ctx, const QString& s) {
+  if (s.isEmpty()) return sqlite3_result_null(ctx);
+  resultText(ctx, s);
+}
+
+// SUBSTR: position 0 counts as 1, a negative one from the end; nothing left is NULL.
+void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  for (int i = 0; i < argc; ++i)
+    if (isNull(v[i])) return sqlite3_result_null(ctx);
+  const QString s = valueText(v[0], cdOf(ctx)->format);
+  qint64 pos = 0, len = 0;
+  if (!intArg(ctx, v[1], &pos) || (argc > 2 && !intArg(ctx, v[2], &len))) return;
+  const qint64 n = s.size();
+  const qint64 from = pos > 0 ? pos - 1 : pos == 0 ? 0 : n + pos;
+  if (from < 0 || from >= n) return sqlite3_result_null(ctx);
+  const qint64 count = argc > 2 ? len : n - from;
+  if (count < 1) return sqlite3_result_null(ctx);
+  resultTextOrNull(ctx, s.mid(from, std::min(count, n - from)));
+}
+
+void trimSide(sqlite3_context* ctx, int argc, sqlite3_value** v, bool left, bool right) {
+  if (isNull(v[0]) || (argc > 1 && isNull(v[1]))) return sqlite3_result_null(ctx);
+  const SessionFormat& f = cdOf(ctx)->format;
+  const QString s = valueText(v[0], f);
+  const QString set = argc > 1 ? valueText(v[1], f) : QStringLiteral(" ");
+  qsizetype b = 0, e = s.size();
+  while (left && b < e && set.contains(s[b]))
+    ++b;
+  while (right && e > b && set.contains(s[e - 1]))
+    --e;
+  resultTextOrNull(ctx, s.mid(b, e - b));
+}
+void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  trimSide(ctx, argc, v, true, true);
+}
+void fnLtrim(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  trimSide(ctx, argc, v, true, false);
+}
+void fnRtrim(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  trimSide(ctx, argc, v, false, true);
+}
+
+// REPLACE(s, what[, with]): without "with" (or with NULL) the matches are removed.
+void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const SessionFormat& f = cdOf(ctx)->format;
+  QString s = valueText(v[0], f);
+  const QString what = isNull(v[1]) ? QString() : valueText(v[1], f);
+  const QString with = argc > 2 && !isNull(v[2]) ? valueText(v[2], f) : QString();
+  if (!what.isEmpty()) {
+    const qint64 grows = qint64(s.count(what)) * (with.size() - what.size());
+    if (s.size() + grows > kMaxText && grows > 0)
+      return resultError(ctx, kTooLong, "result of string concatenation is too long");
+    s.replace(what, with);
+  }
+  resultTextOrNull(ctx, s);
 }
 
 struct FnDef {
@@ -639,6 +856,21 @@ const FnDef kFunctions[] = {
     {"zdb_nls_number", 1, fnNlsNumber, true},
     {"zdb_nls_date", 1, fnNlsDate, true},
     {"zdb_concat", -1, fnConcat, true},
+    {"zdb_add", 2, fnAdd, true},
+    {"zdb_sub", 2, fnSub, true},
+    {"zdb_mul", 2, fnMul, true},
+    {"zdb_div", 2, fnDiv, true},
+    {"zdb_date_literal", 2, fnDateLiteral, true},
+    {"mod", 2, fnMod, true},
+    {"substr", 2, fnSubstr, true},
+    {"substr", 3, fnSubstr, true},
+    {"trim", 1, fnTrim, true},
+    {"ltrim", 1, fnLtrim, true},
+    {"ltrim", 2, fnLtrim, true},
+    {"rtrim", 1, fnRtrim, true},
+    {"rtrim", 2, fnRtrim, true},
+    {"replace", 2, fnReplace, true},
+    {"replace", 3, fnReplace, true},
 };
 
 }  // namespace
@@ -659,11 +891,42 @@ bool parseDate(const QString& s, QDateTime* out) {
   return true;
 }
 
+namespace {
+
+struct FunctionSlot {
+  SqlFunction fn;
+  ConnectionData* cd;
+};
+
+void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  try {
+    static_cast<FunctionSlot*>(sqlite3_user_data(ctx))->fn(ctx, argc, v);
+  } catch (const Error& e) {
+    resultError(ctx, e.code(), e.text());
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  } catch (const std::exception& e) {
+    resultError(ctx, 600, QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace
+
+void createFunction(sqlite3* db, const char* name, int args, int flags, ConnectionData* cd,
+                    SqlFunction fn) {
+  sqlite3_create_function_v2(db, name, args, flags, new FunctionSlot{fn, cd}, guardedCall, nullptr,
+                             nullptr, [](void* p) { delete static_cast<FunctionSlot*>(p); });
+}
+
+ConnectionData* connectionOf(sqlite3_context* ctx) {
+  return static_cast<FunctionSlot*>(sqlite3_user_data(ctx))->cd;
+}
+
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
   for (const FnDef& f : kFunctions) {
     // USER and SYSDATE are constant within a statement, as on the server.
     const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite3_create_function_v2(db, f.name, f.args, flags, cd, f.fn, nullptr, nullptr, nullptr);
+    createFunction(db, f.name, f.args, flags, cd, f.fn);
   }
 }
 

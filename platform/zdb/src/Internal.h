@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 
+#include "InternalCodes.h"
 #include "Translator.h"
 #include "zdb/Connection.h"
 
@@ -46,7 +47,18 @@ struct ConnectionData {
   void exec(const char* sql);  // internal statements, never logged
 };
 
+using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// Registers fn so that no exception leaves it into SQLite: an Error becomes the statement's
+// error, an allocation failure SQLite's out-of-memory.
+void createFunction(sqlite3* db, const char* name, int args, int flags, ConnectionData* cd,
+                    SqlFunction fn);
+// The connection of a function registered with createFunction.
 ConnectionData* connectionOf(sqlite3_context* ctx);
+
+// Refuses what the server does not have (ATTACH, DETACH, VACUUM INTO, PRAGMA, virtual tables,
+// the two-argument fts3_tokenizer) on the connection from now on.
+void restrictConnection(sqlite3* db);
 
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);

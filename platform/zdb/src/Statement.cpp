@@ -130,21 +130,39 @@ void bindBlock(StatementData* d, sqlite3_stmt* st) {
   }
 }
 
+void runStatements(StatementData* d) {
+  for (sqlite3_stmt* st : d->subs) {
+    sqlite3_reset(st);
+    bindBlock(d, st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) d->fail(rc, st);
+    sqlite3_reset(st);
+  }
+}
+
 void runBlock(StatementData* d) {
   ConnectionData* cd = d->cd;
-  // Never SQLite's BEGIN/COMMIT: a savepoint nests inside the host's open transaction.
+  // Outside a transaction the block takes every schema's write lock before its first
+  // statement: taken one by one as it goes, two blocks writing two schemas in opposite order
+  // would each hold one and wait for the other. Inside the host's transaction a savepoint nests.
+  if (sqlite3_get_autocommit(cd->db)) {
+    cd->exec("BEGIN IMMEDIATE");
+    try {
+      runStatements(d);
+      cd->exec("COMMIT");
+    } catch (...) {
+      if (!sqlite3_get_autocommit(cd->db))
+        sqlite3_exec(cd->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    return;
+  }
   const QByteArray sp = QByteArray("zdb_block_") + QByteArray::number(++cd->blockSerial);
   cd->exec(("SAVEPOINT " + sp).constData());
   try {
-    for (sqlite3_stmt* st : d->subs) {
-      sqlite3_reset(st);
-      bindBlock(d, st);
-      int rc;
-      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      }
-      if (rc != SQLITE_DONE) d->fail(rc, st);
-      sqlite3_reset(st);
-    }
+    runStatements(d);
   } catch (...) {
     cd->exec(("ROLLBACK TO " + sp).constData());
     cd->exec(("RELEASE " + sp).constData());

@@ -1,5 +1,6 @@
 #include "Tokenizer.h"
 
+#include "InternalCodes.h"
 #include "zdb/Error.h"
 
 namespace zdb {
@@ -143,6 +144,11 @@ std::vector<int> matchParens(const std::vector<Token>& toks) {
   std::vector<int> stack;
   for (int i = 0; i < int(toks.size()); ++i) {
     if (toks[i].punct(u'(')) {
+      // The translator descends once per level; far deeper than any statement of the ERP.
+      if (stack.size() >= kMaxNesting)
+        throw Error(kUnimplemented,
+                    QStringLiteral("unimplemented feature: parentheses nested deeper than %1")
+                        .arg(kMaxNesting));
       stack.push_back(i);
     } else if (toks[i].punct(u')')) {
       if (stack.empty()) throw Error(907, "missing left parenthesis");

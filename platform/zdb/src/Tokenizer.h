@@ -44,7 +44,10 @@ struct Token {
 // Throws zdb::Error on an unterminated literal or comment.
 std::vector<Token> tokenize(const QString& sql);
 
-// Index of the matching ')' for every '(' (and -1 elsewhere); throws on unbalanced text.
+constexpr size_t kMaxNesting = 200;
+
+// Index of the matching ')' for every '(' (and -1 elsewhere); throws on unbalanced text or on
+// parentheses nested deeper than kMaxNesting.
 std::vector<int> matchParens(const std::vector<Token>& toks);
 
 // The token as it stands in SQL text.

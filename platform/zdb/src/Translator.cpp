@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "InternalCodes.h"
 #include "Tokenizer.h"
 #include "zdb/Error.h"
 
@@ -67,6 +68,7 @@ class Translator {
     for (int i = s; i < e; i = next(i)) {
       const Token& tk = t_[i];
       if (tk.is("UNION") || tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT")) {
+        if (i == blockStart) throw Error(kMissingExpression, "missing expression");
         if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
         selectBlock(blockStart, i, out);
         if (tk.spaceBefore) out += u' ';
@@ -82,6 +84,7 @@ class Translator {
         }
       }
     }
+    if (blockStart >= e) throw Error(kMissingExpression, "missing expression");
     if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
     selectBlock(blockStart, e, out);
   }
@@ -136,51 +139,250 @@ class Translator {
     out += u')';
   }
 
+  // Arithmetic runs and comparisons with a date-looking literal are rewritten as units; the
+  // rest goes token by token.
   void plainTo(int b, int e, QString& out, qsizetype start) {
+    if (++depth_ > kMaxDepth)
+      throw Error(kUnimplemented, "unimplemented feature: expression nested too deeply");
+    int lastEnd = -1;  // end of the last unit written, for the comparison that follows it
+    QString lastText;
+    QString betweenSubject;
+    int betweenBounds = 0;
     for (int i = b; i < e;) {
-      const Token& tk = t_[i];
-      if (tk.spaceBefore && out.size() > start) out += u' ';
-      switch (tk.kind) {
-        case TokKind::OuterJoin:
-          unsupported(
-              QStringLiteral("outer join operator (+) outside a WHERE condition of the "
-                             "form a.x = b.y (+)"));
-        case TokKind::Param:
-          out += u'?';
-          out += QString::number(params_.use(tk.text.toString()) + 1);
-          ++i;
-          break;
-        case TokKind::Ident:
-          i = name(i, e, out);
-          break;
-        case TokKind::Punct:
-          if (tk.punct(u'(')) {
-            out += u'(';
-            rangeTo(i + 1, match_[i], out);
-            out += u')';
-            i = match_[i] + 1;
-            break;
-          }
-          if (tk.punct(u';')) throw Error(kTrailingText, "SQL command not properly ended");
-          if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
-          // The server divides exactly; SQLite would truncate a division of two integers.
-          if (tk.punct(u'/')) {
-            out += QStringLiteral("* 1.0 /");
-            ++i;
-            break;
-          }
+      const int ue = unitEnd(i, e);
+      if (ue < 0) {
+        const Token& tk = t_[i];
+        if (lastEnd == i && isComparison(tk) && i + 1 < e && isDateLiteral(i + 1, e)) {
+          if (tk.spaceBefore && out.size() > start) out += u' ';
           out += tk.text;
-          ++i;
-          break;
-        default:
-          out += tokenText(tk);
-          ++i;
-          break;
+          if (t_[i + 1].spaceBefore) out += u' ';
+          out += dateLiteral(lastText, i + 1);
+          lastEnd = -1;
+          i += 2;
+          continue;
+        }
+        if (lastEnd == i && tk.is("BETWEEN")) {
+          betweenSubject = lastText;
+          betweenBounds = 2;
+        } else if (!tk.is("AND") && !tk.is("BETWEEN")) {
+          betweenBounds = 0;
+        }
+        i = tokenTo(i, e, out, start);
+        lastEnd = -1;
+        continue;
       }
+      QString text;
+      if (betweenBounds > 0) {
+        --betweenBounds;
+        text = isDateLiteral(i, e) ? dateLiteral(betweenSubject, i) : unitText(i, ue);
+      } else if (isDateLiteral(i, e) && ue < e && isComparison(t_[ue])) {
+        const int oe = unitEnd(ue + 1, e);
+        text = oe > 0 ? dateLiteral(unitText(ue + 1, oe), i) : unitText(i, ue);
+      } else {
+        text = unitText(i, ue);
+      }
+      if (t_[i].spaceBefore && out.size() > start) out += u' ';
+      out += text;
+      lastText = text;
+      lastEnd = ue;
+      i = ue;
     }
+    --depth_;
   }
 
  private:
+  static constexpr int kMaxDepth = 2 * int(kMaxNesting);
+
+  static bool isComparison(const Token& t) {
+    return t.punct(u'=') || t.punct("<>") || t.punct("!=") || t.punct(u'<') || t.punct(u'>') ||
+           t.punct("<=") || t.punct(">=");
+  }
+  static bool isArithmetic(const Token& t) {
+    return t.punct(u'+') || t.punct(u'-') || t.punct(u'*') || t.punct(u'/');
+  }
+
+  // A text literal alone that reads as a date ('31/01/2026', '2026-01-31 10:00').
+  bool isDateLiteral(int i, int e) const {
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(\\s+\\d{1,2}(:\\d{1,2}){1,2})?\\s*$"));
+    if (t_[i].kind != TokKind::String) return false;
+    if (i + 1 < e && isArithmetic(t_[i + 1])) return false;
+    return re.match(t_[i].value()).hasMatch();
+  }
+
+  // Compared with a DATE, the literal is read by the session's date format, as the server does.
+  QString dateLiteral(const QString& subject, int lit) {
+    return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, tokenText(t_[lit]));
+  }
+
+  static bool isNonOperandWord(const Token& t) {
+    static const char* const words[] = {
+        "SELECT", "FROM",      "WHERE",     "AND",    "OR",     "NOT",    "IS",    "IN",
+        "LIKE",   "ESCAPE",    "BETWEEN",   "WHEN",   "THEN",   "ELSE",   "END",   "AS",
+        "ON",     "BY",        "GROUP",     "ORDER",  "HAVING", "UNION",  "ALL",   "MINUS",
+        "EXCEPT", "INTERSECT", "DISTINCT",  "UNIQUE", "ASC",    "DESC",   "NULLS", "JOIN",
+        "LEFT",   "RIGHT",     "INNER",     "OUTER",  "CROSS",  "FULL",   "INTO",  "VALUES",
+        "SET",    "UPDATE",    "DELETE",    "INSERT", "EXISTS", "WITH",   "PRIOR", "ANY",
+        "SOME",   "OVER",      "PARTITION", "USING",  "FOR",    "NATURAL"};
+    for (const char* w : words)
+      if (t.is(w)) return true;
+    return false;
+  }
+
+  // End of the operand starting at i (unary signs, then a literal, a name, a call, a
+  // parenthesis or a CASE expression), or -1.
+  int operandEnd(int i, int e) const {
+    while (i < e && (t_[i].punct(u'+') || t_[i].punct(u'-')))
+      ++i;
+    if (i >= e) return -1;
+    const Token& tk = t_[i];
+    switch (tk.kind) {
+      case TokKind::Number:
+      case TokKind::String:
+      case TokKind::Param:
+        return i + 1;
+      case TokKind::Punct:
+        return tk.punct(u'(') ? match_[i] + 1 : -1;
+      case TokKind::Ident:
+        if (tk.is("CASE")) {
+          const int end = caseEnd(i, e);
+          return end < 0 ? -1 : end + 1;
+        }
+        if (isNonOperandWord(tk)) return -1;
+        [[fallthrough]];
+      case TokKind::QIdent: {
+        int j = i + 1;
+        while (j + 1 < e && t_[j].punct(u'.') &&
+               (t_[j + 1].kind == TokKind::Ident || t_[j + 1].kind == TokKind::QIdent))
+          j += 2;
+        if (j < e && t_[j].punct(u'(')) j = match_[j] + 1;
+        return j;
+      }
+      default:
+        return -1;
+    }
+  }
+
+  // The END of the CASE at i, or -1 when it is not in the range.
+  int caseEnd(int i, int e) const {
+    int depth = 0;
+    for (int k = i; k < e; k = next(k)) {
+      if (t_[k].is("CASE")) ++depth;
+      if (t_[k].is("END") && --depth == 0) return k;
+    }
+    return -1;
+  }
+
+  // End of the unit at i: an arithmetic run (operand, operator, operand ...) or one operand.
+  int unitEnd(int i, int e) const {
+    int end = operandEnd(i, e);
+    if (end < 0) return -1;
+    while (end < e && isArithmetic(t_[end])) {
+      const int nextEnd = operandEnd(end + 1, e);
+      if (nextEnd < 0) break;
+      end = nextEnd;
+    }
+    return end;
+  }
+
+  // A unit translated: arithmetic by the server's rules (dates and days, division by zero
+  // refused, text read by the session's number format), '*' and '/' before '+' and '-'.
+  QString unitText(int b, int e) {
+    std::vector<QString> operands;
+    std::vector<const Token*> ops;
+    for (int i = b; i < e;) {
+      const int oe = operandEnd(i, e);
+      operands.push_back(operandText(i, oe));
+      if (oe < e) ops.push_back(&t_[oe]);
+      i = oe + 1;
+    }
+    if (ops.empty()) return operands[0];
+    auto apply = [](const char* fn, const QString& a, const QString& c) {
+      return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), a, c);
+    };
+    std::vector<QString> terms;
+    std::vector<const Token*> addOps;
+    QString cur = operands[0];
+    for (size_t k = 0; k < ops.size(); ++k) {
+      const QString& rhs = operands[k + 1];
+      if (ops[k]->punct(u'*'))
+        cur = apply("zdb_mul", cur, rhs);
+      else if (ops[k]->punct(u'/'))
+        cur = apply("zdb_div", cur, rhs);
+      else {
+        terms.push_back(cur);
+        addOps.push_back(ops[k]);
+        cur = rhs;
+      }
+    }
+    terms.push_back(cur);
+    QString r = terms[0];
+    for (size_t k = 0; k < addOps.size(); ++k)
+      r = apply(addOps[k]->punct(u'+') ? "zdb_add" : "zdb_sub", r, terms[k + 1]);
+    return r;
+  }
+
+  QString operandText(int b, int e) {
+    QString out;
+    int i = b;
+    while (i < e && (t_[i].punct(u'+') || t_[i].punct(u'-')))
+      out += t_[i++].text;
+    if (i < e && t_[i].is("CASE")) {
+      const int end = e - 1;
+      out += t_[i].text;
+      QString inner;
+      exprTo(i + 1, end, inner);
+      if (!inner.isEmpty() && t_[i + 1].spaceBefore) out += u' ';
+      out += inner;
+      out += u' ';
+      out += t_[end].text;
+      return out;
+    }
+    const qsizetype start = out.size();
+    while (i < e)
+      i = tokenTo(i, e, out, start);
+    return out;
+  }
+
+  // One token (a name with its call, a parenthesis with its content) as it is written.
+  int tokenTo(int i, int e, QString& out, qsizetype start) {
+    const Token& tk = t_[i];
+    if (tk.spaceBefore && out.size() > start) out += u' ';
+    switch (tk.kind) {
+      case TokKind::OuterJoin:
+        unsupported(
+            QStringLiteral("outer join operator (+) outside a WHERE condition of the "
+                           "form a.x = b.y (+)"));
+      case TokKind::Param:
+        out += u'?';
+        out += QString::number(params_.use(tk.text.toString()) + 1);
+        return i + 1;
+      case TokKind::Ident:
+        return name(i, e, out);
+      case TokKind::String:
+        // The server knows no empty text: '' is NULL.
+        if (tk.text.isEmpty())
+          out += QLatin1String("NULL");
+        else
+          out += tokenText(tk);
+        return i + 1;
+      case TokKind::Punct:
+        if (tk.punct(u'(')) {
+          out += u'(';
+          rangeTo(i + 1, match_[i], out);
+          out += u')';
+          return match_[i] + 1;
+        }
+        if (tk.punct(u';')) throw Error(kTrailingText, "SQL command not properly ended");
+        if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
+        out += tk.text;
+        return i + 1;
+      default:
+        out += tokenText(tk);
+        return i + 1;
+    }
+  }
+
   int next(int i) const { return t_[i].punct("(") ? match_[i] + 1 : i + 1; }
 
   int findTop(int b, int e, const char* word) const {
@@ -531,6 +733,7 @@ class Translator {
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
+  int depth_ = 0;
 };
 
 QStringView fromWord() {
@@ -669,11 +872,27 @@ Translation translate(const QString& oracleSql) {
 }
 
 QString redactSecrets(const QString& sql) {
-  static const QRegularExpression re(QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  QString s = sql;
-  s.replace(re, QStringLiteral("\\1********"));
-  return s;
+  // Everything after IDENTIFIED BY up to the statement's end is the secret, however it is
+  // written (comments between the words, quotes, blanks).
+  std::vector<Token> toks;
+  try {
+    toks = tokenize(sql);
+  } catch (const Error&) {
+    // Unterminated text: nothing after IDENTIFIED can be told apart from the password.
+    const qsizetype at = sql.indexOf(QLatin1String("IDENTIFIED"), 0, Qt::CaseInsensitive);
+    return at < 0 ? sql : sql.left(at) + QStringLiteral("IDENTIFIED BY ********");
+  }
+  QString out = sql;
+  for (size_t i = toks.size(); i-- > 1;) {
+    if (!toks[i].is("BY") || !toks[i - 1].is("IDENTIFIED") || i + 1 >= toks.size()) continue;
+    size_t last = i + 1;
+    while (last + 1 < toks.size() && !toks[last + 1].punct(u';'))
+      ++last;
+    const qsizetype b = toks[i + 1].raw.data() - sql.constData();
+    const qsizetype e = toks[last].raw.data() + toks[last].raw.size() - sql.constData();
+    out.replace(b, e - b, QStringLiteral("********"));
+  }
+  return out;
 }
 
 }  // namespace zdb

@@ -1,0 +1,121 @@
+// Where SQLite and the server would answer differently, the engine gives the server's answer
+// or refuses with the server's error.
+#include <gtest/gtest.h>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+namespace {
+
+struct Case {
+  const char* sql;
+  QVariant expected;  // invalid: the error code below
+  int code = 0;
+};
+
+void check(zdb::Connection& c, const Case& k) {
+  SCOPED_TRACE(k.sql);
+  try {
+    const QVariant v = c.scalar(k.sql);
+    if (k.code) {
+      ADD_FAILURE() << "no error, gave " << v.toString().toStdString();
+      return;
+    }
+    EXPECT_EQ(v, k.expected) << v.toString().toStdString();
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
+  }
+}
+
+TEST(OracleMeaning, EmptyTextIsNull) {
+  const Case cases[] = {
+      {"select nvl('', 'x') from dual", "x"},
+      {"select case when '' is null then 1 else 0 end from dual", qlonglong(1)},
+      {"select length('') from dual", QVariant()},
+      {"select decode('', null, 'nulo', 'outro') from dual", "nulo"},
+      {"select nvl(trim('   '), 'vazio') from dual", "vazio"},
+      {"select nvl(substr('abc', 4), 'vazio') from dual", "vazio"},
+      {"select nvl(replace('aa', 'a'), 'vazio') from dual", "vazio"},
+      {"select replace('a-b-c', '-') from dual", "abc"},
+      {"select ltrim('xxabc', 'x') from dual", "abc"},
+      {"select rtrim('abc  ') || '|' from dual", "abc|"},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(OracleMeaning, ArithmeticAndSubstr) {
+  const Case cases[] = {
+      {"select 1/0 from dual", {}, 1476},
+      {"select 1/(2-2) from dual", {}, 1476},
+      {"select 10/4 from dual", 2.5},
+      {"select 2 + 3 * 4 from dual", qlonglong(14)},
+      {"select (2 + 3) * 4 from dual", qlonglong(20)},
+      {"select 10 - 4 - 3 from dual", qlonglong(3)},
+      {"select 12 / 2 / 3 from dual", 2.0},
+      {"select -2 * -3 from dual", qlonglong(6)},
+      {"select '2,5' * 2 from dual", 5.0},
+      {"select 'abc' + 1 from dual", {}, 1722},
+      {"select 9223372036854775807 + 1 from dual", 9223372036854775808.0},
+      {"select mod(5, 0) from dual", qlonglong(5)},
+      {"select mod(11, 4) from dual", qlonglong(3)},
+      {"select mod(-11, 4) from dual", qlonglong(-3)},
+      {"select mod(5.5, 2) from dual", 1.5},
+      {"select substr('abc', 0, 2) from dual", "ab"},
+      {"select substr('abc', 1, 2) from dual", "ab"},
+      {"select substr('abcdef', -3) from dual", "def"},
+      {"select substr('abcdef', -3, 2) from dual", "de"},
+      {"select substr('abc', -5, 2) from dual", QVariant()},
+      {"select substr('abc', 2, 0) from dual", QVariant()},
+      {"select substr('abc', 2) from dual", "bc"},
+      {"select substr(12345, 2, 3) from dual", "234"},
+      {"select substr('abcdef', 2.9, 2.9) from dual", "bc"},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute(
+      "insert into zelta.clausula_in (chave, data) values (1, to_date('15/03/2026 10:30', "
+      "'dd/mm/yyyy hh24:mi'))");
+  const Case cases[] = {
+      {"select data + 1 from zelta.clausula_in", "2026-03-16 10:30:00"},
+      {"select 1 + data from zelta.clausula_in", "2026-03-16 10:30:00"},
+      {"select data - 30 from zelta.clausula_in", "2026-02-13 10:30:00"},
+      {"select data + 1/24 from zelta.clausula_in", "2026-03-15 11:30:00"},
+      {"select data - to_date('14/03/2026 10:30', 'dd/mm/yyyy hh24:mi') from zelta.clausula_in",
+       qlonglong(1)},
+      {"select data - to_date('15/03/2026', 'dd/mm/yyyy') from zelta.clausula_in", 0.4375},
+      {"select trunc(data) - 1 from zelta.clausula_in", "2026-03-14 00:00:00"},
+      {"select data + data from zelta.clausula_in", {}, 975},
+      {"select data * 2 from zelta.clausula_in", {}, 932},
+      {"select 1 - data from zelta.clausula_in", {}, 932},
+      {"select count(*) from zelta.clausula_in where data > '14/03/2026'", qlonglong(1)},
+      {"select count(*) from zelta.clausula_in where data < '01/04/2026'", qlonglong(1)},
+      {"select count(*) from zelta.clausula_in where '01/04/2026' > data", qlonglong(1)},
+      {"select count(*) from zelta.clausula_in where data >= '16/03/2026'", qlonglong(0)},
+      {"select count(*) from zelta.clausula_in where data between '01/03/2026' and '31/03/2026'",
+       qlonglong(1)},
+      {"select count(*) from zelta.clausula_in where data = '15/03/2026 10:30:00'", qlonglong(1)},
+      {"select count(*) from zelta.clausula_in where data > '31/02/2026'", {}, 1847},
+      {"select count(*) from zelta.clausula_in where data > '2026/13/01'", {}, 1843},
+      // Text compared with text stays text.
+      {"select count(*) from dual where '10/01/2026' > '09/12/2026'", qlonglong(1)},
+  };
+  for (const Case& k : cases)
+    check(*c, k);
+  auto near = [](const QVariant& v, const QDateTime& expected) {
+    const QDateTime got = QDateTime::fromString(v.toString(), "yyyy-MM-dd HH:mm:ss");
+    return got.isValid() && std::abs(got.secsTo(expected)) <= 2;
+  };
+  EXPECT_TRUE(near(c->scalar("select sysdate + 1 from dual"), c->now().addDays(1)));
+  EXPECT_TRUE(near(c->scalar("select sysdate - 0.5 from dual"), c->now().addSecs(-43200)));
+  EXPECT_EQ(c->scalar("select trunc(sysdate) - 30 from dual").toString(),
+            QDateTime(c->now().date().addDays(-30), QTime(0, 0)).toString("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace
