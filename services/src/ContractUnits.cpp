@@ -5,6 +5,7 @@
 #include "InvoiceCareServices1.h"
 #include "U_AverbacaoSeguroATM.h"
 #include "U_RoterizacaoVisilogWS.h"
+#include "WSCTe.h"
 #include "WSIntegracaoSafeTrace.h"
 #include "WSNFe.h"
 #include "WS_CEP.h"
@@ -17,12 +18,13 @@ namespace services {
 
 namespace {
 // Load order of both plug-ins. Units still to come take their places in this order:
-// WSIntegracaoRavex first, WSCargas after WS_CEP, then WSCTe and WSMDFe after WSNFe, and
-// ApisulLog after U_RoterizacaoVisilogWS.
-constexpr std::array<const UnitDescriptor*, 8> kUnits{
+// WSIntegracaoRavex first, WSCargas after WS_CEP, WSMDFe after WSCTe, and ApisulLog after
+// U_RoterizacaoVisilogWS.
+constexpr std::array<const UnitDescriptor*, 9> kUnits{
     &WSIntegracaoSafeTrace::unitDescriptor,
     &WS_CEP::unitDescriptor,
     &WSNFe::unitDescriptor,
+    &WSCTe::unitDescriptor,
     &InvoiceCareServices1::unitDescriptor,
     &WS_MDE::unitDescriptor,
     &U_RoterizacaoVisilogWS::unitDescriptor,

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <span>
 
 inline QString TypeName(const soap::TypeInfo& t) {
   return QString::fromUtf8(t.name.data(), qsizetype(t.name.size()));
@@ -27,7 +28,7 @@ struct PropertyRow {
 // (every property optional; text, arrays and classes nillable, other scalars only where the
 // table says so) and, through the registry, the item name of every array property.
 inline void ExpectPropertyTable(const soap::TypeInfo& cls, const TRemotableTypeRegistry& registry,
-                                std::initializer_list<PropertyRow> rows) {
+                                std::span<const PropertyRow> rows) {
   static const std::map<QString, const soap::TypeInfo*> scalars{
       {"text", &soap::XsString},       {"Integer", &soap::XsInt},     {"Int64", &soap::XsLong},
       {"Double", &soap::XsDouble},     {"Boolean", &soap::XsBoolean}, {"decimal", &soap::XsDecimal},
@@ -72,6 +73,11 @@ inline void ExpectPropertyTable(const soap::TypeInfo& cls, const TRemotableTypeR
     EXPECT_TRUE(p.hasFlagWord);
     EXPECT_EQ(p.flags, soap::flagOptional | (nillable ? soap::flagNillable : 0u));
   }
+}
+
+inline void ExpectPropertyTable(const soap::TypeInfo& cls, const TRemotableTypeRegistry& registry,
+                                std::initializer_list<PropertyRow> rows) {
+  ExpectPropertyTable(cls, registry, std::span<const PropertyRow>(rows.begin(), rows.size()));
 }
 
 // The objects a class frees as its own: decimals, date-times and contract-class properties.

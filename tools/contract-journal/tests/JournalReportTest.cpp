@@ -24,6 +24,9 @@ TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
                 "WSNFe 405 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=1 "
                 "RegisterMethodInfo=34 RegisterParamInfo=82 RegisterXSClass=174 RegisterXSInfo=80 "
                 "RegisterExternalPropName=32",
+                "WSCTe 557 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=42 RegisterParamInfo=110 "
+                "RegisterXSClass=238 RegisterXSInfo=111 RegisterExternalPropName=53",
                 "InvoiceCareServices1 5 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
                 "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
                 "RegisterXSClass=0 RegisterXSInfo=2 RegisterExternalPropName=0",
@@ -49,12 +52,12 @@ TEST(ContractJournal, FullReportOneCallPerLine) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   const QStringList lines = contractjournal::FullReport(r.journal).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 436);
+  ASSERT_EQ(lines.size(), 993);
   EXPECT_EQ(lines[0],
             "1 WSIntegracaoSafeTrace RegisterInterface(LeitorCarnesWS, "
             "\"http://ws.safetrace.com.br/\", \"UTF-8\", \"\", \"\") changed");
-  EXPECT_EQ(lines[435],
-            "436 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+  EXPECT_EQ(lines[992],
+            "993 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
             "\"urn:ATMWebSvr#%operationName%\") changed");
 }
 

@@ -1,0 +1,553 @@
+#include "DestroyLog.h"
+#include "PropertyTable.h"
+#include "UnitCalls.h"
+#include "WSCTe.h"
+#include "WSNFe.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+namespace {
+
+const QString kDc = "http://schemas.datacontract.org/2004/07/";
+
+QMap<QString, int> countByKind(const QStringList& calls) {
+  QMap<QString, int> counts;
+  for (const QString& c : calls)
+    ++counts[c.left(c.indexOf('('))];
+  return counts;
+}
+
+QString typeOf(const QString& call) {
+  const qsizetype open = call.indexOf('(');
+  return call.mid(open + 1, call.indexOf(',') - open - 1);
+}
+
+// The registry after the unit alone: names are per unit, so look-ups run on their own.
+const soap::Registries& unitRegistries() {
+  static soap::Registries* r = [] {
+    auto* fresh = new soap::Registries;
+    services::InitializeUnit(WSCTe::unitDescriptor, *fresh);
+    return fresh;
+  }();
+  return *r;
+}
+
+using Block = void (*)(TRemotableTypeRegistry&);
+constexpr Block kBlocks[] = {WSCTe::RegisterCTeTypes1, WSCTe::RegisterCTeTypes2,
+                             WSCTe::RegisterCTeTypes3, WSCTe::RegisterCTeTypes4};
+
+TEST(WSCTe, JournalPerKind) {
+  const QStringList calls = UnitCalls(WSCTe::unitDescriptor);
+  EXPECT_EQ(calls.size(), 557);
+  EXPECT_EQ(countByKind(calls), (QMap<QString, int>{{"RegisterInterface", 1},
+                                                    {"RegisterDefaultSOAPAction", 1},
+                                                    {"RegisterInvokeOptions", 1},
+                                                    {"RegisterMethodInfo", 42},
+                                                    {"RegisterParamInfo", 110},
+                                                    {"RegisterXSClass", 238},
+                                                    {"RegisterXSInfo", 111},
+                                                    {"RegisterExternalPropName", 53}}));
+  ASSERT_GE(calls.size(), 156);
+  EXPECT_EQ(calls[0], R"(RegisterInterface(ICTe, "http://tempuri.org/", "utf-8", "", ""))");
+  EXPECT_EQ(calls[1],
+            R"(RegisterDefaultSOAPAction(ICTe, "http://tempuri.org/ICTe/%operationName%"))");
+  EXPECT_EQ(calls[2], "RegisterInvokeOptions(ICTe, ioDocument)");
+  for (int i = 3; i < 155; ++i)
+    EXPECT_TRUE(calls[i].contains("(ICTe, ")) << calls[i].toStdString();
+  EXPECT_EQ(typeOf(calls[155]), "ArrayOfCTeAnterior");
+
+  // External names: every type class, five element classes and four arrays and enumerations.
+  int classesWithExternal = 0;
+  QStringList infosWithExternal;
+  for (const QString& c : calls) {
+    if (c.startsWith("RegisterXSClass") && !c.endsWith(R"(, "", False, Default))"))
+      ++classesWithExternal;
+    if (c.startsWith("RegisterXSInfo") && !c.endsWith(R"(, ""))")) infosWithExternal << typeOf(c);
+  }
+  EXPECT_EQ(classesWithExternal, 119 + 5);
+  EXPECT_EQ(infosWithExternal, (QStringList{"UnidadeMedida2", "ArrayOfMotorista2", "ArrayOfCTe2",
+                                            "ArrayOfObservacao2"}));
+  struct Element {
+    const char* name;
+    const char* ns;
+    const char* xml;
+  };
+  for (const Element& e :
+       {Element{"CTe2", "Dominio.ObjetosDeValor.WebService.CTe", "CTe"},
+        Element{"CTeComplementar2", "Dominio.ObjetosDeValor.Davodeduri.CTe", "CTeComplementar"},
+        Element{"Observacao2", "Dominio.ObjetosDeValor.CTe", "Observacao"},
+        Element{"Motorista2", "Dominio.ObjetosDeValor.Davodeduri.Carga", "Motorista"},
+        Element{"CentroResultado2", "Dominio.ObjetosDeValor.Davodeduri.Financeiro",
+                "CentroResultado"}}) {
+    const QString call = QString("RegisterXSClass(%1, \"%2%3\", \"%1\", \"%4\", False, Default)")
+                             .arg(e.name, kDc, e.ns, e.xml);
+    EXPECT_TRUE(calls.contains(call)) << call.toStdString();
+  }
+}
+
+TEST(WSCTe, OperationEntries) {
+  const soap::TypeInfo& icte = soap::TypeInfoOf<WSCTe::ICTe>();
+  ASSERT_EQ(icte.methods.size(), 42u);
+  size_t params = 0;
+  for (const soap::MethodInfo& m : icte.methods)
+    params += m.params.size();
+  EXPECT_EQ(params, 115u);
+  EXPECT_EQ(icte.guid, "{34419398-8DEB-8BCA-3692-08ABF2F5E622}");
+  const QStringList calls = UnitCalls(WSCTe::unitDescriptor);
+  const QString enums = kDc + "Dominio.ObjetosDeValor.Davodeduri.Enumeradores";
+  // The enumeration parameter: its namespace and no flags; ints and decimals have no entry.
+  EXPECT_EQ(
+      calls.filter(R"("tipoDocumentoRetorno", "", "[Namespace=\")" + enums + R"(\"]", []))").size(),
+      12);
+  const QStringList quitar = calls.filter(R"((ICTe, "QuitarTituloCTe")");
+  EXPECT_EQ(
+      quitar,
+      (QStringList{
+          R"(RegisterMethodInfo(ICTe, "QuitarTituloCTe", "", "[ReturnName=\"QuitarTituloCTeResult\"]", [on]))",
+          R"(RegisterParamInfo(ICTe, "QuitarTituloCTe", "dataPagamento", "", "", [n]))",
+          R"(RegisterParamInfo(ICTe, "QuitarTituloCTe", "observacao", "", "", [n]))",
+          R"(RegisterParamInfo(ICTe, "QuitarTituloCTe", "QuitarTituloCTeResult", "", "[Namespace=\"http://schemas.datacontract.org/2004/07/RUZ.WebService\"]", [n]))"}));
+  EXPECT_TRUE(calls.contains(
+      R"(RegisterParamInfo(ICTe, "IntegrarDadosCTesAnteriores", "Ctes", "", "[Namespace=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Davodeduri.CTe\", ArrayItemName=\"CTe\"]", [n]))"));
+  EXPECT_TRUE(calls.contains(
+      R"(RegisterParamInfo(ICTe, "EnviarArquivoXMLCTe", "arquivo", "", "[Namespace=\"http://schemas.microsoft.com/Message\"]", []))"));
+  EXPECT_EQ(unitRegistries().invokable.GetSOAPAction(icte, "EnviarCTe"),
+            "http://tempuri.org/ICTe/EnviarCTe");
+}
+
+TEST(WSCTe, BlocksAndSplitPairs) {
+  struct Case {
+    int registrations, classes, arrays, enumerations, itemNames;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {108, 43, 24, 33, 8, "ArrayOfCTeAnterior", "FaturasCTe2"},
+      {109, 68, 3, 29, 9, "FaturasCTe", "Observacao3"},
+      {127, 81, 19, 0, 27, "Observacao", "ContaContabil"},
+      {58, 46, 3, 0, 9, "Viagem", "Componente"},
+  };
+  QStringList all;
+  QMap<QString, int> blockOf;
+  for (int b = 0; b < 4; ++b) {
+    const Case& c = cases[b];
+    SCOPED_TRACE(b + 1);
+    soap::Registries r;
+    kBlocks[b](r.types);
+    QStringList calls;
+    for (const auto& e : r.journal.Entries())
+      calls << e.Call();
+    int arrays = 0, enumerations = 0;
+    for (const auto& e : r.types.Entries()) {
+      if (e.isClass || e.type->kind == soap::TypeKind::Scalar) continue;
+      (e.type->kind == soap::TypeKind::Array ? arrays : enumerations)++;
+    }
+    const auto kinds = countByKind(calls);
+    EXPECT_EQ(calls.size(), c.registrations);
+    EXPECT_EQ(kinds.value("RegisterXSClass"), c.classes);
+    EXPECT_EQ(arrays, c.arrays);
+    EXPECT_EQ(enumerations, c.enumerations);
+    EXPECT_EQ(kinds.value("RegisterExternalPropName"), c.itemNames);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(typeOf(calls.front()), c.first);
+    EXPECT_EQ(typeOf(calls.back()), c.last);
+    for (const auto& e : r.types.Entries()) {
+      if (e.isClass)
+        blockOf[QString::fromUtf8(e.type->name.data(), qsizetype(e.type->name.size()))] = b + 1;
+    }
+    all << calls;
+  }
+  EXPECT_EQ(all, UnitCalls(WSCTe::unitDescriptor).mid(155));
+
+  // Type and element class in different blocks, the type class always first.
+  QStringList split;
+  for (const auto& e : unitRegistries().types.Entries()) {
+    if (!e.isClass || e.type->base == &soap::RemotableInfo) continue;
+    const QString element = TypeName(*e.type), type = TypeName(*e.type->base);
+    EXPECT_LE(blockOf.value(type), blockOf.value(element)) << element.toStdString();
+    if (blockOf.value(type) != blockOf.value(element))
+      split << QString("%1/%2 %3-%4")
+                   .arg(type, element)
+                   .arg(blockOf.value(type))
+                   .arg(blockOf.value(element));
+  }
+  EXPECT_EQ(split, (QStringList{"FaturasCTe2/FaturasCTe 1-2", "Pais2/Pais 1-2",
+                                "Localidade2/Localidade 1-2", "Observacao3/Observacao 2-3",
+                                "Empresa2/Empresa 2-3", "Viagem2/Viagem 2-4", "Navio2/Navio 2-4",
+                                "Porto2/Porto 1-4", "Anexo2/Anexo 1-4",
+                                "TipoContainer2/TipoContainer 1-4", "Motorista4/Motorista2 2-4",
+                                "MotoristaContato2/MotoristaContato 2-4", "Pessoa2/Pessoa 2-4",
+                                "DadosBancarios2/DadosBancarios 1-4", "Schedule2/Schedule 1-4",
+                                "TerminalPorto2/TerminalPorto 1-4", "ICMS2/ICMS 3-4"}));
+}
+
+TEST(WSCTe, ServiceSideFreightBillAgainstItsTable) {
+  const soap::TypeInfo& cte = soap::TypeInfoOf<WSCTe::CTe4>();
+  ExpectPropertyTable(
+      cte, unitRegistries().types,
+      {
+          {"Afretamento", "Boolean"},
+          {"AliquotaCofins", "decimal"},
+          {"AliquotaISS", "decimal"},
+          {"AliquotaIcmsDestinatario", "decimal"},
+          {"AliquotaIcmsPobreza", "decimal"},
+          {"AliquotaIcmsRemetente", "decimal"},
+          {"AliquotaPis", "decimal"},
+          {"CFOP", "Integer"},
+          {"CTeFaturadoExclusivamente", "Boolean"},
+          {"CentroResultado", "CentroResultado3"},
+          {"CentroResultadoDestinatario", "CentroResultado3"},
+          {"CentroResultadoEscrituracao", "CentroResultado3"},
+          {"Chave", "text"},
+          {"ChaveCTeVinculado", "text"},
+          {"Containeres", R"re(ArrayOfContainer (items Container2, element "Container"))re"},
+          {"ContasContabeis",
+           R"re(ArrayOfContaContabil (items ContaContabil2, element "ContaContabil"))re"},
+          {"DataAnulacao", "text"},
+          {"DataAutorizacao", "text"},
+          {"DataCancelamento", "text"},
+          {"DataColeta", "text"},
+          {"DataETA", "text"},
+          {"DataEmbarque", "text"},
+          {"DataEmissao", "text"},
+          {"DataEmissaoBoleto", "text"},
+          {"DataEmissaoFatura", "text"},
+          {"DataEmissaoMDFeVinculado", "text"},
+          {"DataEntrega", "text"},
+          {"DataPreviaVencimento", "text"},
+          {"DataPrevisaoEntrega", "text"},
+          {"Destinatario", "Pessoa2"},
+          {"DocumentoGlobalizado", "Boolean"},
+          {"Documentos",
+           R"re(ArrayOfDocumentosCTe (items DocumentosCTe2, element "DocumentosCTe"))re"},
+          {"DocumentosAnterior",
+           R"re(ArrayOfCTeAnterior (items CTeAnterior2, element "CTeAnterior"))re"},
+          {"Expedidor", "Pessoa2"},
+          {"FlagDebitoIcms", "Boolean"},
+          {"FlagDebitoPisCofins", "Boolean"},
+          {"FlagIsendoContribuicoes", "Boolean"},
+          {"FlagIsentoIcms", "Boolean"},
+          {"FlagIsentoPisCofins", "Boolean"},
+          {"InticativoRetencaoIss", "Boolean"},
+          {"ItemServico", "text"},
+          {"LocalidadeFimPrestacao", "Localidade2"},
+          {"LocalidadeInicioPrestacao", "Localidade2"},
+          {"Lotacao", "Boolean"},
+          {"MensagemRetornoSefaz", "text"},
+          {"Modelo", "text"},
+          {"MotivoCancelamento", "text"},
+          {"Motoristas", R"re(ArrayOfMotorista (items Motorista4, element "Motorista"))re"},
+          {"MunicipioColeta", "text"},
+          {"MunicipioEntrega", "text"},
+          {"MunicipioRemetente", "text"},
+          {"NaturezaOperacao", "text"},
+          {"NaturezaServico", "text"},
+          {"Numero", "Integer"},
+          {"NumeroBoleto", "text"},
+          {"NumeroCEFEEDER", "text"},
+          {"NumeroCEMercante", "text"},
+          {"NumeroCTeAnulacao", "text"},
+          {"NumeroCTeComplementar", "text"},
+          {"NumeroCTeDuplicado", "text"},
+          {"NumeroCTeOriginal", "text"},
+          {"NumeroCTeSubstituto", "text"},
+          {"NumeroCarga", "text"},
+          {"NumeroControle", "text"},
+          {"NumeroControleCTeAnulacao", "text"},
+          {"NumeroControleCTeComplementar", "text"},
+          {"NumeroControleCTeDuplicado", "text"},
+          {"NumeroControleCTeOriginal", "text"},
+          {"NumeroControleCTeSubstituto", "text"},
+          {"NumeroMDFeVinculado", "text"},
+          {"NumeroManifesto", "text"},
+          {"NumeroManifestoFEEDER", "text"},
+          {"NumeroManifestoTransbordo", "text"},
+          {"NumeroNFSePrefeitura", "text"},
+          {"NumeroProtocoloANTAQ", "text"},
+          {"NumeroTitulo", "Integer"},
+          {"ObservacoesContribuinte",
+           R"re(ArrayOfObservacao2 (items Observacao4, element "Observacao"))re"},
+          {"OcorreuSinistroAvaria", "Boolean"},
+          {"PDF", "text"},
+          {"PDFBoleto", "text"},
+          {"PercentualIcmsDestinatario", "decimal"},
+          {"PercentualIcmsRemetente", "decimal"},
+          {"Peso", "decimal"},
+          {"PesoCubado", "decimal"},
+          {"PesoFaturado", "decimal"},
+          {"PossuiCTeComplementar", "Boolean"},
+          {"PrazoPgtoCliente", "text"},
+          {"PrazoPgtoSacado", "text"},
+          {"ProdutoPredominante", "text"},
+          {"Protocolo", "Integer"},
+          {"ProtocoloAutorizacao", "text"},
+          {"ProtocoloCancelamentoInutilizacao", "text"},
+          {"ProtocoloCarga", "Integer"},
+          {"ProtocolosDePedidos", R"re(ArrayOfint (items Integer, element "int"))re"},
+          {"Recebedor", "Pessoa2"},
+          {"Remetente", "Pessoa2"},
+          {"SFCSacado", "text"},
+          {"Serie", "Integer"},
+          {"SituacaoCTeSefaz", "SituacaoCTeSefaz"},
+          {"StatusMDFeVinculado", "StatusMDFe"},
+          {"TipoCTE", "TipoCTE"},
+          {"TipoDocumentoFiscal", "text"},
+          {"TipoIcms", "text"},
+          {"TipoModal", "TipoModal"},
+          {"TipoOperacao", "TipoOperacao2"},
+          {"TipoServico", "TipoServico"},
+          {"TipoTomador", "TipoTomador"},
+          {"Tomador", "Pessoa2"},
+          {"TransportadoraEmitente", "Empresa2"},
+          {"ValorBaseIcms", "decimal"},
+          {"ValorBaseIcmsDestinatario", "decimal"},
+          {"ValorBaseIcmsPobreza", "decimal"},
+          {"ValorBaseIcmsRemetente", "decimal"},
+          {"ValorFrete", "FreteValor2"},
+          {"ValorIcmsDestinatario", "decimal"},
+          {"ValorIcmsPobreza", "decimal"},
+          {"ValorIcmsReduzido", "decimal"},
+          {"ValorIcmsRemetente", "decimal"},
+          {"ValorIss", "decimal"},
+          {"ValorReducao", "decimal"},
+          {"ValorTaxaFeeder", "decimal"},
+          {"ValorTotalMercadoria", "decimal"},
+          {"Veiculo", "Veiculo2"},
+          {"VersaoCTE", "text"},
+          {"XML", "text"},
+          {"XMLAutorizacao", "text"},
+          {"XMLCancelamento", "text"},
+      });
+  EXPECT_EQ(soap::TypeInfoOf<WSCTe::CTe2>().base, &cte);
+}
+
+// The shared classes carry the NF-e tables read through the rename map.
+std::vector<PropertyRow> renamed(std::initializer_list<PropertyRow> nfeRows,
+                                 std::vector<std::string>& storage) {
+  static const std::pair<QString, QString> map[] = {{"Empresa3", "Empresa2"},
+                                                    {"Motorista2", "Motorista4"},
+                                                    {"CentroResultado2", "CentroResultado4"},
+                                                    {"UnidadeMedida", "UnidadeMedida2"}};
+  storage.reserve(nfeRows.size());
+  std::vector<PropertyRow> rows;
+  for (const PropertyRow& r : nfeRows) {
+    QStringList words = QString::fromUtf8(r.type).split(' ');
+    for (QString& w : words) {
+      for (const auto& [from, to] : map) {
+        if (w == from || w == from + ",") w.replace(from, to);
+      }
+    }
+    storage.push_back(words.join(' ').toStdString());
+    rows.push_back({r.name, storage.back().c_str()});
+  }
+  return rows;
+}
+
+void expectRenamedTable(const soap::TypeInfo& cls, std::initializer_list<PropertyRow> nfeRows) {
+  std::vector<std::string> storage;
+  const std::vector<PropertyRow> rows = renamed(nfeRows, storage);
+  ExpectPropertyTable(cls, unitRegistries().types, rows);
+}
+
+TEST(WSCTe, SharedClassesTakeTheNFeTablesWithTheRenameMap) {
+  expectRenamedTable(
+      soap::TypeInfoOf<WSCTe::Veiculo2>(),
+      {
+          {"Anexos", R"re(ArrayOfAnexo of Anexo2, items "Anexo")re"},
+          {"AnoFabricacao", "Integer"},
+          {"AnoModelo", "Integer"},
+          {"Ativo", "Boolean"},
+          {"CapacidadeKG", "Integer"},
+          {"CapacidadeM3", "Integer"},
+          {"CapacidadeMaximaTanque", "decimal"},
+          {"CentroResultado", "CentroResultado2"},
+          {"Codigo", "Integer"},
+          {"Cor", "text"},
+          {"DataAquisicao", "text"},
+          {"DataRetiradaCtrn", "text"},
+          {"DataSuspensaoFim", "text"},
+          {"DataSuspensaoInicio", "text"},
+          {"DataValidadeGR", "text"},
+          {"DescricaoMarcaVeiculo", "text"},
+          {"DescricaoModeloVeiculo", "text"},
+          {"Equipamentos", R"re(ArrayOfEquipamento of Equipamento2, items "Equipamento")re"},
+          {"GrupoPessoaSegmento", "GrupoPessoa2"},
+          {"KilometragemAtual", "Integer"},
+          {"MaxGross", "Integer"},
+          {"Modelo", "Modelo2"},
+          {"ModeloVeicular", "ModeloVeicular2"},
+          {"MotivoBloqueio", "text"},
+          {"Motoristas", R"re(ArrayOfMotorista of Motorista2, items "Motorista")re"},
+          {"NumeroCartaoValePedagio", "text"},
+          {"NumeroChassi", "text"},
+          {"NumeroContainer", "text"},
+          {"NumeroEquipamentoRastreador", "text"},
+          {"NumeroFrota", "text"},
+          {"NumeroMotor", "text"},
+          {"OrdemReboque", "Integer"},
+          {"Placa", "text"},
+          {"PossuiRastreador", "Boolean"},
+          {"PossuiTagValePedagio", "Boolean, nillable"},
+          {"Proprietario", "Proprietario2"},
+          {"RNTC", "text"},
+          {"Reboques", R"re(ArrayOfVeiculo of Veiculo2, items "Veiculo")re"},
+          {"Renavam", "text"},
+          {"SegmentoVeiculo", "SegmentoVeiculo2"},
+          {"Tara", "Integer"},
+          {"TaraContainer", "Integer"},
+          {"TecnologiaRastreador", "TecnologiaRastreador2"},
+          {"TipoCarroceria", "TipoCarroceria"},
+          {"TipoComunicacaoRastreador", "TipoComunicacaoRastreador2"},
+          {"TipoPropriedadeVeiculo", "TipoPropriedadeVeiculo"},
+          {"TipoRodado", "TipoRodado"},
+          {"TipoTagValePedagio", "ModoCompraValePedagioTarget, nillable"},
+          {"TipoVeiculo", "TipoVeiculo"},
+          {"Transportador", "Empresa3"},
+          {"UF", "text"},
+          {"ValorContainerAverbacao", "decimal"},
+          {"XCampo", "text"},
+          {"XTexto", "text"},
+      });
+  expectRenamedTable(
+      soap::TypeInfoOf<WSCTe::Motorista4>(),
+      {
+          {"Ativo", "Boolean, nillable"},
+          {"CPF", "text"},
+          {"CategoriaCNH", "text"},
+          {"Codigo", "Integer"},
+          {"CodigoIntegracao", "text"},
+          {"DadosBancarios", "DadosBancarios2"},
+          {"DataAdmissao", "text"},
+          {"DataEmissaoRG", "text"},
+          {"DataHabilitacao", "text"},
+          {"DataNascimento", "text"},
+          {"DataSuspensaoFim", "text"},
+          {"DataSuspensaoInicio", "text"},
+          {"DataValidadeGR", "text"},
+          {"DataVencimentoHabilitacao", "text"},
+          {"Email", "text"},
+          {"Endereco", "Endereco2"},
+          {"Escolaridade", "Escolaridade, nillable"},
+          {"EstadoCivil", "EstadoCivil, nillable"},
+          {"EstadoRG", "text"},
+          {"ListaContatos",
+           R"re(ArrayOfMotoristaContato of MotoristaContato2, items "MotoristaContato")re"},
+          {"ListaDadosBancarios",
+           R"re(ArrayOfDadosBancarios of DadosBancarios2, items "DadosBancarios")re"},
+          {"MotivoBloqueio", "text"},
+          {"Nome", "text"},
+          {"NumeroCartao", "text"},
+          {"NumeroHabilitacao", "text"},
+          {"NumeroPISPASEP", "text"},
+          {"OrgaoEmissorRG", "OrgaoEmissorRG, nillable"},
+          {"RG", "text"},
+          {"Transportador", "Empresa3"},
+          {"tipoMotorista", "TipoMotorista"},
+      });
+  expectRenamedTable(soap::TypeInfoOf<WSCTe::UnidadeDeMedida2>(),
+                     {
+                         {"Codigo", "Integer"},
+                         {"Descricao", "text"},
+                         {"UnidadeMedida", "UnidadeMedida"},
+                     });
+  // Own declarations: the same names are other types in the NF-e unit.
+  EXPECT_NE(&soap::TypeInfoOf<WSCTe::Pessoa2>(), &soap::TypeInfoOf<WSNFe::Pessoa2>());
+  EXPECT_EQ(soap::TypeInfoOf<WSCTe::Empresa2>().base, &soap::RemotableInfo);  // a type class here
+  EXPECT_EQ(soap::TypeInfoOf<WSNFe::Empresa2>().base, &soap::TypeInfoOf<WSNFe::Empresa4>());
+  EXPECT_EQ(soap::TypeInfoOf<WSCTe::UnidadeMedida>().kind, soap::TypeKind::Class);
+  EXPECT_EQ(soap::TypeInfoOf<WSCTe::UnidadeMedida2>().kind, soap::TypeKind::Enumeration);
+  EXPECT_EQ(soap::TypeInfoOf<WSNFe::UnidadeMedida>().kind, soap::TypeKind::Enumeration);
+}
+
+TEST(WSCTe, NillableScalarsAndWideNumbers) {
+  int nillable = 0;
+  for (const auto& e : unitRegistries().types.Entries()) {
+    if (!e.isClass || e.type->base != &soap::RemotableInfo) continue;
+    for (const soap::PropInfo& p : e.type->props) {
+      const bool scalar = p.type->kind != soap::TypeKind::Class &&
+                          p.type->kind != soap::TypeKind::Array && p.type != &soap::XsString;
+      nillable += scalar && (p.flags & soap::flagNillable);
+    }
+  }
+  EXPECT_EQ(nillable, 41);
+  ExpectPropertyTable(soap::TypeInfoOf<WSCTe::ModalFerroviarioFerrovia2>(), unitRegistries().types,
+                      {
+                          {"Ferrovia", "Double"},
+                      });
+  const soap::TypeInfo& aereo = soap::TypeInfoOf<WSCTe::ModalAereo2>();
+  for (const soap::PropInfo& p : aereo.props) {
+    if (p.name == "NumeroMinuta" || p.name == "NumeroOperacionalConhecimentoAereo") {
+      EXPECT_EQ(p.type, &soap::XsLong);
+      EXPECT_EQ(p.flags, soap::flagOptional | soap::flagNillable);
+    }
+  }
+}
+
+TEST(WSCTe, SharedXmlNamesResolvePerNamespace) {
+  const auto& types = unitRegistries().types;
+  struct Case {
+    const char* ns;
+    const char* xml;
+    const soap::TypeInfo* cls;
+  };
+  const Case cases[] = {
+      {"Dominio.ObjetosDeValor.Davodeduri.CTe", "CTe", &soap::TypeInfoOf<WSCTe::CTe3>()},
+      {"Dominio.ObjetosDeValor.WebService.CTe", "CTe", &soap::TypeInfoOf<WSCTe::CTe4>()},
+      {"Dominio.ObjetosDeValor", "Motorista", &soap::TypeInfoOf<WSCTe::Motorista3>()},
+      {"Dominio.ObjetosDeValor.Davodeduri.Carga", "Motorista",
+       &soap::TypeInfoOf<WSCTe::Motorista4>()},
+      {"Dominio.ObjetosDeValor.Davodeduri.CTe", "UnidadeMedida",
+       &soap::TypeInfoOf<WSCTe::UnidadeMedida3>()},
+      {"Dominio.ObjetosDeValor.Davodeduri.Financeiro", "CentroResultado",
+       &soap::TypeInfoOf<WSCTe::CentroResultado4>()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(types.URIToClass(kDc + c.ns, c.xml), c.cls) << c.ns << " " << c.xml;
+  EXPECT_EQ(types.XSDToTypeInfo(kDc + "Dominio.Enumeradores", "UnidadeMedida"),
+            &soap::TypeInfoOf<WSCTe::UnidadeMedida2>());
+  EXPECT_EQ(types.XSDToTypeInfo(kDc + "Dominio.ObjetosDeValor.Davodeduri.CTe", "ArrayOfCTe"),
+            &soap::TypeInfoOf<WSCTe::ArrayOfCTe2>());
+  EXPECT_EQ(types.XSDToTypeInfo(kDc + "Dominio.ObjetosDeValor.WebService.CTe", "ArrayOfCTe"),
+            &soap::TypeInfoOf<WSCTe::ArrayOfCTe>());
+
+  // In one pair of registries the unit that registers first answers for a shared XML name.
+  soap::Registries both;
+  services::InitializeUnit(WSNFe::unitDescriptor, both);
+  services::InitializeUnit(WSCTe::unitDescriptor, both);
+  EXPECT_EQ(both.types.URIToClass(kDc + "Dominio.ObjetosDeValor.Davodeduri.Pessoas", "Pessoa"),
+            &soap::TypeInfoOf<WSNFe::Pessoa2>());
+  QString uri, name;
+  ASSERT_TRUE(both.types.ClassToURI(soap::TypeInfoOf<WSCTe::Pessoa2>(), uri, name));
+  EXPECT_EQ(name, "Pessoa");  // its own XML name is unaffected
+}
+
+TEST(WSCTe, DestroyingAVehicleFreesItsArraysThenItsObjects) {
+  DestroyLog log;
+  auto* veiculo = new WSCTe::Veiculo;
+  auto* anexo = new WSCTe::Anexo2;
+  auto* equipamento = new WSCTe::Equipamento2;
+  auto* motorista = new WSCTe::Motorista4;
+  auto* reboque = new WSCTe::Veiculo2;
+  auto* segundoReboque = new WSCTe::Veiculo2;
+  auto* reboqueDoReboque = new WSCTe::Veiculo2;
+  auto* centro = new WSCTe::CentroResultado4;
+  auto* transportador = new WSCTe::Empresa2;
+  auto* capacidade = new TXSDecimal("1000");
+  reboque->SetReboques(WSCTe::ArrayOfVeiculo{reboqueDoReboque});
+  veiculo->SetTransportador(transportador);
+  veiculo->SetReboques(WSCTe::ArrayOfVeiculo{reboque, segundoReboque});
+  veiculo->SetMotoristas(WSCTe::ArrayOfMotorista{motorista});
+  veiculo->SetEquipamentos(WSCTe::ArrayOfEquipamento{equipamento});
+  veiculo->SetAnexos(WSCTe::ArrayOfAnexo{anexo});
+  veiculo->SetCentroResultado(centro);
+  veiculo->SetCapacidadeMaximaTanque(capacidade);
+  const std::vector<const void*> expected{
+      anexo,          equipamento, motorista, reboqueDoReboque, reboque,
+      segundoReboque, capacidade,  centro,    transportador,    veiculo};
+  delete veiculo;
+  EXPECT_EQ(log.order, expected);
+}
+
+}  // namespace
