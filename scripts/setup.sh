@@ -8,9 +8,12 @@ BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 # One compiler cache for every checkout of this tree (CI clones it elsewhere on this machine).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
+# libsimdjson-dev: slip-tool reads title files of 100 MB and more; simdjson's on-demand parser
+# walks them without building a document tree, and the library is widely used and kept current.
 NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev libqt6printsupport6 libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils zbar-tools)
+  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev fonts-liberation poppler-utils
+  zbar-tools)
 
 # Each stage prints how long the one before it took; the last one reports on exit.
 NV_STAGE=""

@@ -271,8 +271,7 @@ bool TfvlCobranca::GerarRemessa() {
   call.ACobranca = this;
   call.Remessa = &remessa;
   bankslip::DispatchBank(
-      AjustarTexto(m_titulos->Items(0).Cedente.ContaBancaria.Banco.Codigo(), 3, false,
-                   QLatin1Char('0')),
+      bankslip::CodigoBancoAjustado(m_titulos->Items(0).Cedente.ContaBancaria.Banco.Codigo()),
       QStringLiteral("GerarRemessa"), call, kSemClasse,
       QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível"));
   if (call.Booleano) bankslip::GravarRemessa(NomeArquivo, remessa);

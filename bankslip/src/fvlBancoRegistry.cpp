@@ -33,9 +33,14 @@ QString BankClassName(const QString& codigo) {
   return QStringLiteral("TfvlBanco") + codigo;
 }
 
-QString MapearCodigoBanco(const QString& codigoAjustado) {
-  if (codigoAjustado == QLatin1String("229")) return QStringLiteral("237");
-  return codigoAjustado;
+QString CodigoBancoAjustado(const QString& codigo) {
+  return AjustarTexto(codigo, 3, false, QLatin1Char('0'));
+}
+
+QString CodigoBancoEfetivo(const QString& codigo) {
+  const QString ajustado = CodigoBancoAjustado(codigo);
+  if (ajustado == QLatin1String("229")) return QStringLiteral("237");
+  return ajustado;
 }
 
 bool GuardaChaveASBACE(const QString& codigoAjustado) {
@@ -47,8 +52,7 @@ bool AgenciaSomenteCedente(const QString& codigoAjustado) {
 }
 
 QString CodigoBancoTitulo(const TfvlTitulo& titulo) {
-  return MapearCodigoBanco(
-      AjustarTexto(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0')));
+  return CodigoBancoEfetivo(titulo.Cedente.ContaBancaria.Banco.Codigo());
 }
 
 void DispatchBank(const QString& codigo, const QString& operation, BankCall& call,

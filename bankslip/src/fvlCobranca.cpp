@@ -56,7 +56,7 @@ void TfvlBanco::Assign(const TfvlBanco& ABanco) {
 }
 
 void TfvlBanco::SetCodigo(const QString& Value) {
-  QString codigo = AjustarTexto(Value, 3, false, QLatin1Char('0'));
+  QString codigo = bankslip::CodigoBancoAjustado(Value);
   if (codigo == QLatin1String("000")) codigo.clear();
   if (codigo != m_codigo) m_codigo = codigo;
 }
@@ -67,8 +67,7 @@ QString TfvlBanco::Digito() const {
 }
 
 QString TfvlBanco::Nome() const {
-  const QString codigo =
-      bankslip::MapearCodigoBanco(AjustarTexto(m_codigo, 3, false, QLatin1Char('0')));
+  const QString codigo = bankslip::CodigoBancoEfetivo(m_codigo);
   bankslip::BankCall call;
   bankslip::DispatchBank(codigo, QStringLiteral("GetNomeBanco"), call,
                          QStringLiteral("O banco %1 não está disponível"),
@@ -171,9 +170,8 @@ QString TfvlTitulo::CalcularDigitoNossoNumero() const {
 }
 
 std::unique_ptr<TfvlCobCodBar> TfvlTitulo::CodigoBarra() {
-  const QString fitted =
-      AjustarTexto(Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0'));
-  const QString banco = bankslip::MapearCodigoBanco(fitted);
+  const QString fitted = bankslip::CodigoBancoAjustado(Cedente.ContaBancaria.Banco.Codigo());
+  const QString banco = bankslip::CodigoBancoEfetivo(fitted);
   const QString fator =
       AjustarTexto(ObterFatorVencimento(DataVencimento), 4, false, QLatin1Char('0'));
   const QString valor = ValorCodigoBarra(ValorDocumento);

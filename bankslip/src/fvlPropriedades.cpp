@@ -5,15 +5,18 @@
 #include "rtl/Format.h"
 
 #include <QDate>
-#include <QHash>
-
+#include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace bankslip {
 
 namespace {
 
 using Setter = std::function<void(TfvlTitulo&, const QString&)>;
+using Getter = std::function<QString(const TfvlTitulo&)>;
 
 [[noreturn]] void ValorInvalido(const QString& caminho, const QString& valor) {
   throw EConvertError(
@@ -53,54 +56,145 @@ E ComoEnum(const QString& caminho, const QString& valor) {
   return e;
 }
 
+// The getters give back what the setters take: "123.45", "yyyy-mm-dd" (empty when not set).
+QString TextoValor(Currency v) {
+  const int64_t c = v.ToCents();
+  const int64_t a = c < 0 ? -c : c;
+  QString texto = QString::number(a / 100);
+  texto += QLatin1Char('.');
+  texto += QLatin1Char(char('0' + a % 100 / 10));
+  texto += QLatin1Char(char('0' + a % 10));
+  return c < 0 ? QLatin1Char('-') + texto : texto;
+}
+
+QString TextoData(TDateTime d) {
+  return d.IsZero() ? QString() : FormatDateTime(QStringLiteral("yyyy-mm-dd"), d);
+}
+
+// What the return readers fill, by path.
+const char* const kRetorno[] = {
+    "TipoOcorrencia",
+    "MotivoRejeicaoComando",
+    "SeuNumero",
+    "NossoNumero",
+    "Carteira",
+    "EspecieDocumento",
+    "DataVencimento",
+    "DataCredito",
+    "ValorDocumento",
+    "ValorDespesaCobranca",
+    "ValorAbatimento",
+    "ValorDesconto",
+    "ValorMoraJuros",
+    "ValorIOF",
+    "ValorOutrasDespesas",
+    "ValorOutrosCreditos",
+    "Cedente.TipoInscricao",
+    "Cedente.NumeroCPFCGC",
+    "Cedente.Nome",
+    "Cedente.CodigoCedente",
+    "Cedente.DigitoCodigoCedente",
+    "Cedente.ContaBancaria.Banco.Codigo",
+    "Cedente.ContaBancaria.CodigoAgencia",
+    "Cedente.ContaBancaria.DigitoAgencia",
+    "Cedente.ContaBancaria.NumeroConta",
+    "Cedente.ContaBancaria.DigitoConta",
+    "Sacado.TipoInscricao",
+    "Sacado.NumeroCPFCGC",
+    "Sacado.Nome",
+};
+
+}  // namespace
+
+struct PropriedadeTitulo::Acesso {
+  Setter set;
+  Getter get;
+};
+
+void PropriedadeTitulo::Escrever(TfvlTitulo& titulo, const QString& valor) const {
+  m_acesso->set(titulo, valor);
+}
+
+QString PropriedadeTitulo::Ler(const TfvlTitulo& titulo) const {
+  return m_acesso->get(titulo);
+}
+
+namespace {
+
 class Tabela {
  public:
   Tabela() {
     Titulo();
-    Pessoa(QStringLiteral("Cedente."), [](TfvlTitulo& t) -> TfvlPessoa& { return t.Cedente; });
+    Pessoa(
+        QStringLiteral("Cedente."), [](auto& t) -> auto& { return t.Cedente; });
     Cedente();
-    Pessoa(QStringLiteral("Sacado."), [](TfvlTitulo& t) -> TfvlPessoa& { return t.Sacado; });
-    Pessoa(QStringLiteral("SacadoAvalista."),
-           [](TfvlTitulo& t) -> TfvlPessoa& { return t.SacadoAvalista; });
+    Pessoa(
+        QStringLiteral("Sacado."), [](auto& t) -> auto& { return t.Sacado; });
+    Pessoa(
+        QStringLiteral("SacadoAvalista."), [](auto& t) -> auto& { return t.SacadoAvalista; });
+    for (const char* caminho : kRetorno)
+      m_retorno.append(Find(QLatin1StringView(caminho)));
   }
 
-  const Setter* Find(const QString& caminho) const {
-    const auto it = m_setters.constFind(caminho);
-    return it == m_setters.constEnd() ? nullptr : &it.value();
+  const PropriedadeTitulo* Find(QLatin1StringView caminho) const {
+    const auto it = m_indice.find(std::string_view(caminho.data(), size_t(caminho.size())));
+    return it == m_indice.end() ? nullptr : &m_propriedades[it->second];
   }
-  const QStringList& Caminhos() const { return m_caminhos; }
+  const std::deque<PropriedadeTitulo>& Todas() const { return m_propriedades; }
+  const QList<const PropriedadeTitulo*>& Retorno() const { return m_retorno; }
 
  private:
-  void Add(const QString& caminho, Setter setter) {
-    m_caminhos.append(caminho);
-    m_setters.insert(caminho, std::move(setter));
+  void Add(const QString& caminho, Setter set, Getter get) {
+    m_acessos.push_back({std::move(set), std::move(get)});
+    m_propriedades.push_back(PropriedadeTitulo(caminho, &m_acessos.back()));
+    m_chaves.push_back(caminho.toStdString());
+    m_indice.emplace(m_chaves.back(), m_propriedades.size() - 1);
   }
 
-  // A member of the title (or of an object reached from it) of one of the value kinds.
+  // A member of the title (or of an object reached from it) of one of the value kinds, read
+  // and written through the same accessor.
   template <class Get>
   void Texto(const QString& c, Get get) {
-    Add(c, [get](TfvlTitulo& t, const QString& v) { get(t) = v; });
+    Add(
+        c, [get](TfvlTitulo& t, const QString& v) { get(t) = v; },
+        [get](const TfvlTitulo& t) -> QString { return get(t); });
   }
   template <class Get>
   void Inteiro(const QString& c, Get get) {
-    Add(c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoInteiro(c, v); });
+    Add(
+        c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoInteiro(c, v); },
+        [get](const TfvlTitulo& t) { return QString::number(get(t)); });
   }
   template <class Get>
   void Valor(const QString& c, Get get) {
-    Add(c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoValor(c, v); });
+    Add(
+        c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoValor(c, v); },
+        [get](const TfvlTitulo& t) { return TextoValor(get(t)); });
   }
   template <class Get>
   void Data(const QString& c, Get get) {
-    Add(c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoData(c, v); });
+    Add(
+        c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoData(c, v); },
+        [get](const TfvlTitulo& t) { return TextoData(get(t)); });
   }
   template <class E, class Get>
   void Enum(const QString& c, Get get) {
-    Add(c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoEnum<E>(c, v); });
+    Add(
+        c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoEnum<E>(c, v); },
+        [get](const TfvlTitulo& t) { return EnumName(get(t)); });
+  }
+  template <class Get>
+  void Booleano(const QString& c, Get get) {
+    Add(
+        c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoBooleano(c, v); },
+        [get](const TfvlTitulo& t) {
+          return get(t) ? QStringLiteral("true") : QStringLiteral("false");
+        });
   }
 
-#define NV_T(m)                 \
-  [](TfvlTitulo & t) -> auto& { \
-    return t.m;                 \
+#define NV_T(m)          \
+  [](auto& t) -> auto& { \
+    return t.m;          \
   }
 
   void Titulo() {
@@ -135,8 +229,10 @@ class Tabela {
     Valor(QStringLiteral("ValorIOF"), NV_T(ValorIOF));
     Valor(QStringLiteral("ValorOutrasDespesas"), NV_T(ValorOutrasDespesas));
     Valor(QStringLiteral("ValorOutrosCreditos"), NV_T(ValorOutrosCreditos));
-    Add(QStringLiteral("Instrucoes"),
-        [](TfvlTitulo& t, const QString& v) { t.Instrucoes.SetText(v); });
+    Add(
+        QStringLiteral("Instrucoes"),
+        [](TfvlTitulo& t, const QString& v) { t.Instrucoes.SetText(v); },
+        [](const TfvlTitulo& t) { return t.Instrucoes.Text(); });
     Enum<TEmissaoBoleto>(QStringLiteral("EmissaoBoleto"), NV_T(EmissaoBoleto));
     Valor(QStringLiteral("DescontoAbatimento"), NV_T(DescontoAbatimento));
     Valor(QStringLiteral("ValorCobrado"), NV_T(ValorCobrado));
@@ -156,19 +252,16 @@ class Tabela {
     Texto(p + "CodigoCedente", NV_T(Cedente.CodigoCedente));
     Texto(p + "DigitoCodigoCedente", NV_T(Cedente.DigitoCodigoCedente));
     Texto(p + "LinhaDigitavelRecibPagador", NV_T(Cedente.LinhaDigitavelRecibPagador));
-    Add(p + "Cedente7posicoes", [c = p + "Cedente7posicoes"](TfvlTitulo& t, const QString& v) {
-      t.Cedente.Cedente7posicoes = ComoBooleano(c, v);
-    });
+    Booleano(p + "Cedente7posicoes", NV_T(Cedente.Cedente7posicoes));
   }
 
 #undef NV_T
 
-  using GetPessoa = TfvlPessoa& (*)(TfvlTitulo&);
-
+  template <class GetPessoa>
   void Pessoa(const QString& p, GetPessoa pessoa) {
-#define NV_P(m)                       \
-  [pessoa](TfvlTitulo & t) -> auto& { \
-    return pessoa(t).m;               \
+#define NV_P(m)                \
+  [pessoa](auto& t) -> auto& { \
+    return pessoa(t).m;        \
   }
     Enum<TTipoInscricao>(p + "TipoInscricao", NV_P(TipoInscricao));
     Texto(p + "NumeroCPFCGC", NV_P(NumeroCPFCGC));
@@ -185,8 +278,10 @@ class Tabela {
     Texto(e + "CEP", NV_P(Endereco.CEP));
     Texto(e + "EMail", NV_P(Endereco.EMail));
     const QString c = p + "ContaBancaria.";
-    Add(c + "Banco.Codigo",
-        [pessoa](TfvlTitulo& t, const QString& v) { pessoa(t).ContaBancaria.Banco.SetCodigo(v); });
+    Add(
+        c + "Banco.Codigo",
+        [pessoa](TfvlTitulo& t, const QString& v) { pessoa(t).ContaBancaria.Banco.SetCodigo(v); },
+        [pessoa](const TfvlTitulo& t) { return pessoa(t).ContaBancaria.Banco.Codigo(); });
     Texto(c + "CodigoAgencia", NV_P(ContaBancaria.CodigoAgencia));
     Texto(c + "DigitoAgencia", NV_P(ContaBancaria.DigitoAgencia));
     Texto(c + "PostoAgencia", NV_P(ContaBancaria.PostoAgencia));
@@ -210,8 +305,12 @@ class Tabela {
 #undef NV_P
   }
 
-  QHash<QString, Setter> m_setters;
-  QStringList m_caminhos;
+  // Deques: the handles and the index point into them and nothing there ever moves.
+  std::deque<PropriedadeTitulo::Acesso> m_acessos;
+  std::deque<PropriedadeTitulo> m_propriedades;
+  std::deque<std::string> m_chaves;
+  std::unordered_map<std::string_view, size_t> m_indice;
+  QList<const PropriedadeTitulo*> m_retorno;
 };
 
 const Tabela& TabelaPropriedades() {
@@ -219,16 +318,36 @@ const Tabela& TabelaPropriedades() {
   return tabela;
 }
 
+const PropriedadeTitulo& Exigir(const QString& caminho) {
+  const QByteArray latin = caminho.toLatin1();
+  const PropriedadeTitulo* p = TabelaPropriedades().Find(QLatin1StringView(latin));
+  if (!p) throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(caminho));
+  return *p;
+}
+
 }  // namespace
 
+const PropriedadeTitulo* AcharPropriedadeTitulo(QLatin1StringView caminho) {
+  return TabelaPropriedades().Find(caminho);
+}
+
 void SetPropriedadeTitulo(TfvlTitulo& titulo, const QString& caminho, const QString& valor) {
-  const Setter* setter = TabelaPropriedades().Find(caminho);
-  if (!setter) throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(caminho));
-  (*setter)(titulo, valor);
+  Exigir(caminho).Escrever(titulo, valor);
+}
+
+QString GetPropriedadeTitulo(const TfvlTitulo& titulo, const QString& caminho) {
+  return Exigir(caminho).Ler(titulo);
 }
 
 QStringList PropriedadesTitulo() {
-  return TabelaPropriedades().Caminhos();
+  QStringList caminhos;
+  for (const PropriedadeTitulo& p : TabelaPropriedades().Todas())
+    caminhos.append(p.Caminho());
+  return caminhos;
+}
+
+const QList<const PropriedadeTitulo*>& PropriedadesRetorno() {
+  return TabelaPropriedades().Retorno();
 }
 
 }  // namespace bankslip

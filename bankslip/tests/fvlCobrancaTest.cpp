@@ -208,5 +208,43 @@ TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
   EXPECT_TRUE(PropriedadesTitulo().contains(QLatin1String("SacadoAvalista.Endereco.CEP")));
 }
 
+// Every path reads back as text its setter takes for the same value, so a title written out
+// and read in again is the same title.
+TEST(Propriedades, CadaCaminhoVoltaComoOTextoQueOSetterAceita) {
+  const QStringList candidatos = {QStringLiteral("7.25"), QStringLiteral("2026-12-20"),
+                                  QStringLiteral("true"), QStringLiteral("17")};
+  for (const QString& caminho : PropriedadesTitulo()) {
+    SCOPED_TRACE(caminho.toStdString());
+    TfvlTitulo t;
+    for (const QString& v : candidatos) {
+      try {
+        SetPropriedadeTitulo(t, caminho, v);
+        break;
+      } catch (const EConvertError&) {
+      }
+    }
+    const QString lido = GetPropriedadeTitulo(t, caminho);
+    EXPECT_FALSE(lido.isEmpty());
+    TfvlTitulo outro;
+    SetPropriedadeTitulo(outro, caminho, lido);
+    EXPECT_EQ(GetPropriedadeTitulo(outro, caminho), lido);
+  }
+  TfvlTitulo t;
+  const std::pair<const char*, const char*> casos[] = {
+      {"ValorDocumento", "-7.05"},
+      {"DataVencimento", "2026-12-20"},
+      {"TipoOcorrencia", "toRetornoLiquidado"},
+      {"Cedente.Cedente7posicoes", "true"},
+      {"Cedente.ContaBancaria.Banco.Codigo", "001"},
+  };
+  for (const auto& [caminho, valor] : casos) {
+    SetPropriedadeTitulo(t, QLatin1String(caminho), QLatin1String(valor));
+    EXPECT_EQ(GetPropriedadeTitulo(t, QLatin1String(caminho)), QLatin1String(valor)) << caminho;
+  }
+  EXPECT_EQ(GetPropriedadeTitulo(t, QStringLiteral("DataCredito")), QString());
+  EXPECT_THROW(GetPropriedadeTitulo(t, QStringLiteral("Inexistente")), Exception);
+  EXPECT_EQ(PropriedadesRetorno().size(), 29);
+}
+
 }  // namespace
 }  // namespace bankslip::testes

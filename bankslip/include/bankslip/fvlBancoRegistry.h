@@ -65,9 +65,13 @@ class ScopedBankRegistry {
 // "TfvlBanco" followed by the code.
 QString BankClassName(const QString& codigo);
 
-// The only places where the core looks at a bank code. Slips of 229 are issued on 237's rules
-// (name included, so they can be filled); the free field of 021 is kept as the ASBACE key.
-QString MapearCodigoBanco(const QString& codigoAjustado);
+// A bank code fitted to three digits ("1" is "001", letters upper-cased), and the code whose
+// bank class serves it: slips of 229 are issued on 237's rules (name included, so they can be
+// filled). Every site that dispatches on a code goes through these two.
+QString CodigoBancoAjustado(const QString& codigo);
+QString CodigoBancoEfetivo(const QString& codigo);
+// The only other places where the core looks at a (fitted) bank code: the free field of 021 is
+// kept as the ASBACE key.
 bool GuardaChaveASBACE(const QString& codigoAjustado);
 // The slip's default agency box of 399 shows the issuer code alone.
 bool AgenciaSomenteCedente(const QString& codigoAjustado);

@@ -237,6 +237,7 @@ class TfvlTituloList {
 
   int Count() const { return int(m_items.size()); }
   void Clear() { m_items.clear(); }
+  void Reserve(int Capacity) { m_items.reserve(size_t(Capacity)); }
 
  private:
   void CheckIndex(int Index, int Limit) const;

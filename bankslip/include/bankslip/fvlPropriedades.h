@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,11 +9,33 @@ class TfvlTitulo;
 namespace bankslip {
 
 // Published properties of a title by path ("NossoNumero", "Cedente.ContaBancaria.Banco.Codigo"),
-// written from text: amounts with "." decimals ("123.45"), dates as "yyyy-mm-dd", enumerations
-// by member name ("edDuplicataMercantil"), Booleans "true"/"false", Instrucoes as lines.
-// An unknown path raises naming it; a value that does not convert raises naming path and value.
-void SetPropriedadeTitulo(TfvlTitulo& titulo, const QString& caminho, const QString& valor);
+// as text both ways: amounts with "." decimals ("123.45"), dates as "yyyy-mm-dd" (empty when not
+// set), enumerations by member name ("edDuplicataMercantil"), Booleans "true"/"false", Instrucoes
+// as lines. Writing a value that does not convert raises naming path and value.
+class PropriedadeTitulo {
+ public:
+  struct Acesso;
+  PropriedadeTitulo(QString caminho, const Acesso* acesso)
+      : m_caminho(std::move(caminho)), m_acesso(acesso) {}
 
-QStringList PropriedadesTitulo();  // every writable path, in declared order
+  const QString& Caminho() const { return m_caminho; }
+  void Escrever(TfvlTitulo& titulo, const QString& valor) const;
+  QString Ler(const TfvlTitulo& titulo) const;
+
+ private:
+  QString m_caminho;
+  const Acesso* m_acesso;
+};
+
+// The property of a path, or null when there is none (paths are plain ASCII).
+const PropriedadeTitulo* AcharPropriedadeTitulo(QLatin1StringView caminho);
+
+// By path; an unknown path raises naming it.
+void SetPropriedadeTitulo(TfvlTitulo& titulo, const QString& caminho, const QString& valor);
+QString GetPropriedadeTitulo(const TfvlTitulo& titulo, const QString& caminho);
+
+QStringList PropriedadesTitulo();  // every path, in declared order
+// What the return readers fill.
+const QList<const PropriedadeTitulo*>& PropriedadesRetorno();
 
 }  // namespace bankslip

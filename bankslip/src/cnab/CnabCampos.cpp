@@ -1,6 +1,7 @@
 #include "cnab/CnabCampos.h"
 
 #include "bankslip/Cobranca.h"
+#include "bankslip/fvlBancoRegistry.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
@@ -151,7 +152,7 @@ void EnderecoDoSacado::operator()(Registro& r, int p) const {
 }
 
 QString CodigoBanco(const TfvlTitulo& t) {
-  return Z(t.Cedente.ContaBancaria.Banco.Codigo(), 3);
+  return CodigoBancoAjustado(t.Cedente.ContaBancaria.Banco.Codigo());
 }
 
 void OcorrenciaInvalida(const TfvlTitulo& t) {

@@ -1,0 +1,109 @@
+// slip-tool [--png DIR] TITLES.json: per title, tab-separated, the bank code, the nosso-número
+// digit, the free field, the 44-digit bar code and the typeable line; a title that fails prints
+// its message instead. --png DIR also writes each bar picture.
+//
+// --remessa FILE [--batch key=value]... TITLES.json writes the remittance through the batch;
+// --batch sets NumeroArquivo, DataArquivo (yyyy-mm-dd or yyyy-mm-ddThh:mm:ss), LayoutArquivo
+// and TipoMovimento (member names). --retorno FILE prints the batch and its titles as JSON.
+
+#include "Modos.h"
+
+#include "TitulosJson.h"
+#include "bankslip/Cobranca.h"
+#include "bankslip/fvlCobCodBar.h"
+#include "bankslip/fvlCobranca.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+
+#include <cstdio>
+
+namespace {
+
+void Lote(TfvlCobranca& c, const QString& par) {
+  const qsizetype igual = par.indexOf(QLatin1Char('='));
+  if (igual <= 0) throw Exception(QStringLiteral("--batch espera chave=valor: %1").arg(par));
+  const QString chave = par.left(igual);
+  const QString valor = par.mid(igual + 1);
+  const auto invalido = [&] {
+    return Exception(QStringLiteral("valor inválido para %1: \"%2\"").arg(chave, valor));
+  };
+  if (chave == QLatin1String("NumeroArquivo")) {
+    if (!TryStrToInt(valor, c.NumeroArquivo)) throw invalido();
+  } else if (chave == QLatin1String("DataArquivo")) {
+    const QDateTime dt = QDateTime::fromString(valor, Qt::ISODate);
+    const QDate d = QDate::fromString(valor, Qt::ISODate);
+    if (dt.isValid() && valor.contains(QLatin1Char('T')))
+      c.DataArquivo = TDateTime::FromQDateTime(dt);
+    else if (d.isValid())
+      c.DataArquivo = TDateTime::FromQDate(d);
+    else
+      throw invalido();
+  } else if (chave == QLatin1String("LayoutArquivo")) {
+    if (!bankslip::EnumFromName(valor, c.LayoutArquivo)) throw invalido();
+  } else if (chave == QLatin1String("TipoMovimento")) {
+    if (!bankslip::EnumFromName(valor, c.TipoMovimento)) throw invalido();
+  } else {
+    throw Exception(QStringLiteral("propriedade do lote desconhecida: %1").arg(chave));
+  }
+}
+
+}  // namespace
+
+int Codigos(const Argumentos& a) {
+  std::vector<TituloLido> titulos = LerTitulosJson(a.titulos);
+  if (!a.pastaPng.isEmpty() && !QDir().mkpath(a.pastaPng))
+    throw Exception(QStringLiteral("não foi possível criar a pasta %1").arg(a.pastaPng));
+  bool falhou = false;
+  for (size_t i = 0; i < titulos.size(); ++i) {
+    TfvlTitulo& titulo = *titulos[i].titulo;
+    QString linha;
+    try {
+      if (!titulos[i].erro.isEmpty()) throw Exception(titulos[i].erro);
+      const auto codigo = titulo.CodigoBarra();
+      linha = QStringList{titulo.Cedente.ContaBancaria.Banco.Codigo(), titulo.DigitoNossoNumero(),
+                          codigo->Codigo.mid(19), codigo->Codigo, codigo->LinhaDigitavel()}
+                  .join(QLatin1Char('\t'));
+      if (!a.pastaPng.isEmpty()) {
+        const QString png = QDir(a.pastaPng).filePath(QStringLiteral("titulo-%1.png").arg(i + 1));
+        if (!codigo->Imagem().save(png))
+          throw Exception(QStringLiteral("não foi possível gravar %1").arg(png));
+      }
+    } catch (const Exception& e) {
+      falhou = true;
+      linha = titulo.Cedente.ContaBancaria.Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;
+    }
+    std::fputs(linha.toUtf8().append('\n').constData(), stdout);
+  }
+  return falhou ? 1 : 0;
+}
+
+int Remessa(const Argumentos& a) {
+  TfvlCobranca c;
+  c.NomeArquivo = a.arquivo;
+  for (const QString& par : a.lote)
+    Lote(c, par);
+  std::vector<TituloLido> titulos = LerTitulosJson(a.titulos);
+  c.Titulos().Reserve(int(titulos.size()));
+  for (size_t i = 0; i < titulos.size(); ++i) {
+    if (!titulos[i].erro.isEmpty())
+      throw Exception(QStringLiteral("título %1: %2").arg(i + 1).arg(titulos[i].erro));
+    c.Titulos().Insert(c.Titulos().Count(), std::move(titulos[i].titulo));
+  }
+  if (!c.GerarRemessa())
+    throw Exception(QStringLiteral("o banco não gera arquivo remessa; nada foi gravado"));
+  return 0;
+}
+
+int Retorno(const Argumentos& a) {
+  TfvlCobranca c;
+  c.NomeArquivo = a.arquivo;
+  if (!c.LerRetorno())
+    throw Exception(QStringLiteral("o retorno %1 não foi lido (sem dados ou banco sem leitor)")
+                        .arg(c.NomeArquivo));
+  EscreverRetornoJson(c, stdout);
+  return 0;
+}
