@@ -39,22 +39,25 @@ class Host {
     while (!m_modules.empty())
       m_modules.pop_back();
   }
-  // The host's freight-bill list, shown modeless; its print buttons call the plug-ins.
+  // The host's freight-bill list, shown modeless; its print buttons call the plug-ins with
+  // the address of the host's variable that holds the form.
   TF_Fretes_CTRC_Host* openFretes() {
     if (!m_fretes) {
       m_fretes.reset(vcl::CreateForm<TF_Fretes_CTRC_Host>(
-          nullptr, m_session.handle(), [this](const QString& entry, TF_Fretes_CTRC* form) {
+          nullptr, m_session.handle(), [this](const QString& entry) {
             if (PluginModule* m = moduleWith(entry))
-              m->callFreight(entry, form);
+              m->callFreight(entry, &F_Fretes_CTRC);
             else
               MessageDlg(QStringLiteral("Nenhum plug-in carregado oferece %1.").arg(entry),
                          mtWarning, {mbOK});
           }));
+      F_Fretes_CTRC = m_fretes->Interface();
     }
     m_fretes->Show();
     return m_fretes.get();
   }
   ~Host() {
+    F_Fretes_CTRC = nullptr;
     m_fretes.reset();
     unloadAll();
   }
@@ -62,5 +65,6 @@ class Host {
  private:
   ErpSession m_session;
   std::unique_ptr<TF_Fretes_CTRC_Host> m_fretes;
+  TF_Fretes_CTRC* F_Fretes_CTRC = nullptr;
   std::vector<std::unique_ptr<PluginModule>> m_modules;
 };

@@ -56,10 +56,10 @@ bool PluginModule::callForm(const QString& name, bool modal) {
   return true;
 }
 
-bool PluginModule::callFreight(const QString& name, TF_Fretes_CTRC* form) {
+bool PluginModule::callFreight(const QString& name, TF_Fretes_CTRC** form) {
   auto f = reinterpret_cast<hostapi::FreightEntryProc>(symbol(name));
   if (!f) return false;
-  f(&form);
+  f(form);
   return true;
 }
 

@@ -25,7 +25,7 @@ class PluginModule {
   bool hasEntry(const QString& name) const;
   // False when there is no such export.
   bool callForm(const QString& name, bool modal);
-  bool callFreight(const QString& name, class TF_Fretes_CTRC* form);
+  bool callFreight(const QString& name, class TF_Fretes_CTRC** form);
   void libExit();
   // LibExit (if not yet called) and dlclose.
   void unload();

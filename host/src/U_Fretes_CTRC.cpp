@@ -3,6 +3,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "textprint/RDprint.h"
 #include "vcl/Buttons.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
@@ -10,31 +11,36 @@
 #include "vcl/StdCtrls.h"
 
 namespace {
-QVariant toQVariant(const TField& f) {
-  if (f.IsNull()) return {};
-  switch (f.DataType()) {
-    case ftDate:
-    case ftDateTime:
-      // The list shows the issue date without its time, as text.
-      return f.AsDateTime().ToQDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLargeint:
-    case ftAutoInc:
-      return QVariant(qlonglong(f.AsLargeInt()));
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-      return f.AsFloat();
-    default:
-      return f.AsString();
-  }
-}
+
+// The list: every field the freight-bill layouts print, the issue date without its time.
+const char* const kSqlFretes =
+    "SELECT F.SEQUENCIAL_FRETE, F.CODIGO_EMPRESA, F.NUMERO_CTRC, F.SITUACAO, "
+    "F.CODIGO_NATUREZA_OPERACAO, F.DESCRICAO_NATUREZA, TRUNC(F.DATA_EMISSAO) DATA_EMISSAO, "
+    "F.NOME_REMETENTE, F.PROPRIEDADE_RURAL_REMETENTE, F.ID_PROPRIEDADE_REMETENTE, "
+    "F.END_REMETENTE, F.CID_REMETENTE, F.UF_REMETENTE, F.CPF_CNPJ_REMETENTE, "
+    "F.RG_INSC_REMETENTE, F.NOME_DESTINATARIO, F.PROPRIEDADE_RURAL_DESTINATARIO, "
+    "F.ID_PROPRIEDADE_DESTINATARIO, F.ENDERECO_DESTINATARIO, F.END_DESTIN, "
+    "F.CIDADE_DESTINATARIO, F.CID_DESTIN, F.UF_DESTINATARIO, F.UF_DESTIN, "
+    "F.CPF_CNPJ_DESTINATARIO, F.RG_INSC_DESTINATARIO, F.NOME_CONSIGNATARIO, "
+    "F.ENDERECO_CONSIGNATARIO, F.CIDADE_CONSIGNATARIO, F.UF_CONSIGNATARIO, F.QUEMPAGA, "
+    "F.PESO_FRETE, F.VALOR_SUBTOTAL, F.VALOR_DESPESAS, F.VALOR_OUTROS, F.VALOR_SEC_CAT, "
+    "F.VALOR_PEDAGIO, F.VALOR_TOTAL, F.BASE_CALCULO, F.ALIQUOTA, F.VALOR_ICMS, "
+    "F.QTDE_VOLUMES, F.ESPECIE, F.M3_LITROS, F.PESO_FATURA, F.TOTAL_FATURA, "
+    "F.NOTA_SAIDA_TRANSPORTADA, F.SEQUENCIAL_NOTA_SAIDA_FRETE, F.OBSERVACAO, "
+    "F.RAZAO_SOCIAL_TRANSPORTADORA, F.ENDERECO_TRANSPORTADORA, F.CIDADE_TRANSPORTADORA, "
+    "F.CGC_TRANSPORTADORA, F.TELEFONE_TRANSPORTADORA, F.NOME_MOTORISTA, F.CNH_MOTORISTA, "
+    "F.RG_MOTORISTA, F.CPF_MOTORISTA, F.FONE_MOTORISTA, F.PLACA, F.PLACA_CARRETA, "
+    "F.CIDADE_PLACA "
+    "FROM ZELTA_FIS.FRETE_CTRC F "
+    "WHERE F.CODIGO_EMPRESA = :Empresa "
+    "AND TRUNC(F.DATA_EMISSAO) BETWEEN :Data_Inicial AND :Data_Final "
+    "AND F.SITUACAO IN (:Pendentes, :Impressos, :Cancelados) "
+    "ORDER BY F.NUMERO_CTRC";
+
 }  // namespace
 
 TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
-                                         std::function<void(const QString&, TF_Fretes_CTRC*)> print)
+                                         std::function<void(const QString&)> print)
     : TForm(owner), m_database(std::make_unique<TDatabase>()) {
   setObjectName(QStringLiteral("F_Fretes_CTRC"));
   SetCaption(QStringLiteral("Fretes CTRC"));
@@ -52,10 +58,7 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   Q_Fretes = new TQuery(this);
   Q_Fretes->setObjectName(QStringLiteral("Q_Fretes"));
   Q_Fretes->SetDatabase(m_database.get());
-  Q_Fretes->SQL().Add(
-      QStringLiteral("select f.* from zelta_fis.frete_ctrc f where f.codigo_empresa = :Empresa and "
-                     "trunc(f.data_emissao) between :Data_Inicial and :Data_Final and "
-                     "f.situacao in (:Pendentes, :Impressos, :Cancelados) order by f.numero_ctrc"));
+  Q_Fretes->SQL().Add(QString::fromLatin1(kSqlFretes));
   DS_Fretes = new TDataSource(this);
   DS_Fretes->SetDataSet(Q_Fretes);
   Q_PropriedadeRural = new TQuery(this);
@@ -64,6 +67,10 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   Q_PropriedadeRural->SQL().Add(QStringLiteral(
       "select propriedade, cidade, uf, cpf, inscricao from zelta_fin.propriedade_rural "
       "where id_propriedade = :PROPRIEDADE"));
+  // The dot-matrix component: its preview is on unless the user turns it off, and printing
+  // asks for the printer or a file.
+  RDprint1 = new textprint::TRDprint(this);
+  RDprint1->SetTitulo(QStringLiteral("Fretes CTRC"));
 
   auto* lblEmpresa = new TLabel(this, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"));
   lblEmpresa->SetBounds(10, 12, 60, 17);
@@ -84,6 +91,10 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   cbImpressos->SetBounds(390, 30, 100, 21);
   cbCancelados = new TCheckBox(this, QStringLiteral("cbCancelados"), QStringLiteral("Cancelados"));
   cbCancelados->SetBounds(390, 50, 100, 21);
+  cbVisualizar = new TCheckBox(this, QStringLiteral("cbVisualizar"),
+                               QStringLiteral("Visualizar antes de imprimir"));
+  cbVisualizar->SetBounds(10, 60, 200, 21);
+  cbVisualizar->SetChecked(true);
   B_Filtrar = new TSpeedButton(this, QStringLiteral("B_Filtrar"), QStringLiteral("&Filtrar"));
   B_Filtrar->SetBounds(500, 10, 80, 26);
   B_Veldano =
@@ -95,22 +106,27 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   B_Sair = new TSpeedButton(this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
   B_Sair->SetBounds(625, 10, 80, 26);
   DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-  DBGrid1->SetBounds(10, 80, 740, 330);
+  DBGrid1->SetBounds(10, 85, 740, 325);
   DBGrid1->SetMultiSelect(true);
   DBGrid1->SetReadOnly(true);
   DBGrid1->AddColumn(QStringLiteral("NUMERO_CTRC"), QStringLiteral("CTRC"), 70);
-  DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 130);
+  DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 90);
   DBGrid1->AddColumn(QStringLiteral("SITUACAO"), QStringLiteral("Sit."), 40);
-  DBGrid1->AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 230);
-  DBGrid1->AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 230);
+  DBGrid1->AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 250);
+  DBGrid1->AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 250);
   DBGrid1->SetDataSource(DS_Fretes);
+  m_interface = std::make_unique<View>(*this);
 
-  B_Filtrar->OnClick = [this](TObject*) { ReabreListaFretes(); };
-  B_Veldano->OnClick = [this, print](TObject*) {
-    print(QStringLiteral("ex_impressao_frete_ctrc_veldano"), this);
+  const auto printWith = [this, print](const QString& entry) {
+    RDprint1->SetPreview(cbVisualizar->Checked());
+    print(entry);
   };
-  B_Miravelo->OnClick = [this, print](TObject*) {
-    print(QStringLiteral("ex_Impressao_Frete_CTRC_Miravelo"), this);
+  B_Filtrar->OnClick = [this](TObject*) { ReabreListaFretes(); };
+  B_Veldano->OnClick = [printWith](TObject*) {
+    printWith(QStringLiteral("ex_impressao_frete_ctrc_veldano"));
+  };
+  B_Miravelo->OnClick = [printWith](TObject*) {
+    printWith(QStringLiteral("ex_Impressao_Frete_CTRC_Miravelo"));
   };
   B_Sair->OnClick = [this](TObject*) { Close(); };
   OnShow = [this](TObject*) {
@@ -129,32 +145,6 @@ TF_Fretes_CTRC_Host::~TF_Fretes_CTRC_Host() {
   Q_Fretes->Close();
   Q_PropriedadeRural->Close();
   Q_Empresa->Close();
-}
-
-int TF_Fretes_CTRC_Host::SelectedCount() const {
-  return DBGrid1->SelectedRows().Count();
-}
-
-void TF_Fretes_CTRC_Host::GotoSelected(int index) {
-  Q_Fretes->GotoBookmark(DBGrid1->SelectedRows()[index]);
-}
-
-QVariant TF_Fretes_CTRC_Host::FieldValue(const QString& fieldName) const {
-  return toQVariant(Q_Fretes->FieldByName(fieldName));
-}
-
-QVariantMap TF_Fretes_CTRC_Host::PropriedadeRural(const QVariant& propriedade) {
-  Q_PropriedadeRural->Close();
-  Q_PropriedadeRural->ParamByName(QStringLiteral("PROPRIEDADE"))
-      .SetAsFloat(propriedade.isValid() ? propriedade.toDouble() : 0);
-  Q_PropriedadeRural->Open();
-  QVariantMap row;
-  if (!Q_PropriedadeRural->IsEmpty())
-    for (int i = 0; i < Q_PropriedadeRural->FieldCount(); ++i) {
-      const TField& f = Q_PropriedadeRural->Fields()[i];
-      row.insert(f.FieldName(), toQVariant(f));
-    }
-  return row;
 }
 
 void TF_Fretes_CTRC_Host::ReabreListaFretes() {

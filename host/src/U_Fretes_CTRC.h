@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "hostapi/ComponentAdapters.h"
 #include "hostapi/Fretes_CTRC.h"
 #include "vcl/Forms.h"
 
@@ -13,21 +15,25 @@ class TDatabase;
 class TQuery;
 class TSpeedButton;
 class TcxDateEdit;
+namespace textprint {
+class TRDprint;
+}
 
 // The host's freight-bill list: the bills of a company and issue period in the chosen states,
-// from which the user selects the bills that a plug-in's freight-bill entry point prints.
-class TF_Fretes_CTRC_Host : public TForm, public TF_Fretes_CTRC {
+// from which the user selects the bills that a plug-in's freight-bill entry point prints on
+// the form's dot-matrix component.
+class TF_Fretes_CTRC_Host : public TForm {
  public:
-  // `print` calls a plug-in's freight-bill export with this form.
+  // `print` calls a plug-in's freight-bill export with the host's variable for this form.
   TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
-                      std::function<void(const QString& entry, TF_Fretes_CTRC* form)> print);
+                      std::function<void(const QString& entry)> print);
   ~TF_Fretes_CTRC_Host() override;
 
-  int SelectedCount() const override;
-  void GotoSelected(int index) override;
-  QVariant FieldValue(const QString& fieldName) const override;
-  QVariantMap PropriedadeRural(const QVariant& propriedade) override;
-  void ReabreListaFretes() override;
+  // The form as the plug-ins see it.
+  TF_Fretes_CTRC* Interface() { return m_interface.get(); }
+
+  // Reopens Q_Fretes with the form's state, company and date filters.
+  void ReabreListaFretes();
 
   TQuery* Q_Fretes;
   TQuery* Q_PropriedadeRural;
@@ -35,9 +41,11 @@ class TF_Fretes_CTRC_Host : public TForm, public TF_Fretes_CTRC {
   TDataSource* DS_Fretes;
   TDataSource* DS_Empresa;
   TDBGrid* DBGrid1;
+  textprint::TRDprint* RDprint1;
   TCheckBox* cbPendentes;
   TCheckBox* cbImpressos;
   TCheckBox* cbCancelados;
+  TCheckBox* cbVisualizar;
   TDBLookupComboBox* DBLookupComboBox1;
   TcxDateEdit* edtDataInicial;
   TcxDateEdit* edtDataFinal;
@@ -47,5 +55,44 @@ class TF_Fretes_CTRC_Host : public TForm, public TF_Fretes_CTRC {
   TSpeedButton* B_Sair;
 
  private:
+  // The components behind the interface, each through its adapter.
+  class View final : public TF_Fretes_CTRC {
+   public:
+    explicit View(TF_Fretes_CTRC_Host& f)
+        : m_fretes(f.Q_Fretes),
+          m_propriedade(f.Q_PropriedadeRural),
+          m_grid(f.DBGrid1),
+          m_rdprint(f.RDprint1),
+          m_pendentes(f.cbPendentes),
+          m_impressos(f.cbImpressos),
+          m_cancelados(f.cbCancelados),
+          m_empresa(f.DBLookupComboBox1),
+          m_dataInicial(f.edtDataInicial),
+          m_dataFinal(f.edtDataFinal) {}
+    hostapi::Query* Q_Fretes() override { return &m_fretes; }
+    hostapi::Query* Q_PropriedadeRural() override { return &m_propriedade; }
+    hostapi::MultiSelectGrid* DBGrid1() override { return &m_grid; }
+    hostapi::RDprint* RDprint1() override { return &m_rdprint; }
+    hostapi::CheckBox* cbPendentes() override { return &m_pendentes; }
+    hostapi::CheckBox* cbImpressos() override { return &m_impressos; }
+    hostapi::CheckBox* cbCancelados() override { return &m_cancelados; }
+    hostapi::LookupComboBox* DBLookupComboBox1() override { return &m_empresa; }
+    hostapi::DateEdit* edtDataInicial() override { return &m_dataInicial; }
+    hostapi::DateEdit* edtDataFinal() override { return &m_dataFinal; }
+
+   private:
+    hostapi::QueryAdapter m_fretes;
+    hostapi::QueryAdapter m_propriedade;
+    hostapi::GridAdapter m_grid;
+    hostapi::RDprintAdapter m_rdprint;
+    hostapi::CheckBoxAdapter m_pendentes;
+    hostapi::CheckBoxAdapter m_impressos;
+    hostapi::CheckBoxAdapter m_cancelados;
+    hostapi::LookupComboBoxAdapter m_empresa;
+    hostapi::DateEditAdapter m_dataInicial;
+    hostapi::DateEditAdapter m_dataFinal;
+  };
+
   std::unique_ptr<TDatabase> m_database;
+  std::unique_ptr<View> m_interface;
 };

@@ -396,72 +396,47 @@ void fillDemo(Connection& conn, int scale) {
       const double total = subtotal + 35.0 + 12.5;
       const int situationRoll = f % 10;
       const auto& city = cities[f % 5];
-      frete({f,
-             1,
-             4000 + f,
-             situationRoll == 9  ? "C"
-             : situationRoll < 6 ? "P"
-                                 : "I",
-             "5.353",
-             "PRESTAÇÃO DE SERVIÇO DE TRANSPORTE",
-             day(today.addDays(-(f % 20)), 10),
-             QStringLiteral("PECUARISTA %1").arg(f),
-             ruralSender ? 1 : 0,
-             ruralSender ? QVariant(prop) : kNull,
-             ruralSender ? kNull : QVariant(QStringLiteral("RUA DAS PALMEIRAS, %1").arg(f * 10)),
-             QString::fromUtf8(city[0]),
-             city[1],
-             QStringLiteral("%1.456.789-%2").arg(100 + f).arg(f % 90 + 10),
-             QStringLiteral("ISENTO"),
-             QStringLiteral("FRIGORÍFICO NORVEX S.A."),
-             ruralReceiver ? 1 : 0,
-             ruralReceiver ? QVariant(1 + (f + 1) % 3) : kNull,
-             ruralReceiver ? kNull : QVariant(QStringLiteral("ROD. BR-163, KM 12")),
-             QStringLiteral("ROD. BR-163, KM 12"),
-             ruralReceiver ? kNull : QVariant(QStringLiteral("DOURADOS")),
-             QStringLiteral("DOURADOS"),
-             ruralReceiver ? kNull : QVariant(QStringLiteral("MS")),
-             QStringLiteral("MS"),
-             QStringLiteral("23.456.789/0001-01"),
-             QStringLiteral("28.333.444-5"),
-             QStringLiteral("ZELTA ALIMENTOS LTDA"),
-             QStringLiteral("AV. DAS INDÚSTRIAS, 1000"),
-             QStringLiteral("CAMPO GRANDE"),
-             QStringLiteral("MS"),
-             f % 4 == 3 ? 3 : f % 2,
-             weight,
-             subtotal,
-             35.0,
-             12.5,
-             4.2,
-             f % 2 ? 18.7 : 0.0,
-             total,
-             total,
-             12.0,
-             std::round(total * 12) / 100,
-             double(10 + f % 30),
-             QStringLiteral("BOVINOS"),
-             QStringLiteral("%1 M3").arg(40 + f % 20),
-             weight,
-             total * 3.5,
-             QStringLiteral("NF %1").arg(70000 + f),
-             freightInvoice,
-             f % 4 == 0
-                 ? QVariant(QStringLiteral("  CARGA VIVA - NÃO TOMBAR\r\nENTREGAR ATÉ AS 18H  "))
-                 : kNull,
-             QStringLiteral("TRANSPORTADORA RODOBOI LTDA"),
-             QStringLiteral("AV. DOS CAMINHONEIROS, 500"),
-             QStringLiteral("CAMPO GRANDE - MS"),
-             QStringLiteral("45.678.901/0001-23"),
-             QStringLiteral("(67) 3345-6789"),
-             QStringLiteral("JOSÉ CARLOS DOS SANTOS"),
-             QStringLiteral("0123456789%1").arg(f % 10),
-             QStringLiteral("1.234.56%1").arg(f % 10),
-             QStringLiteral("222.333.444-%1").arg(f % 90 + 10),
-             QStringLiteral("(67) 99876-54%1").arg(f % 90 + 10),
-             QStringLiteral("HQR-%1").arg(1000 + f),
-             QStringLiteral("HQS-%1").arg(2000 + f),
-             QStringLiteral("CAMPO GRANDE")});
+      frete(
+          {f, 1, 4000 + f,
+           situationRoll == 9  ? "C"
+           : situationRoll < 6 ? "P"
+                               : "I",
+           "5.353", "PRESTAÇÃO DE SERVIÇO DE TRANSPORTE", day(today.addDays(-(f % 20)), 10),
+           QStringLiteral("PECUARISTA %1").arg(f), ruralSender ? 1 : 0,
+           ruralSender ? QVariant(prop) : kNull,
+           ruralSender ? kNull : QVariant(QStringLiteral("RUA DAS PALMEIRAS, %1").arg(f * 10)),
+           QString::fromUtf8(city[0]), city[1],
+           QStringLiteral("%1.456.789-%2").arg(100 + f).arg(f % 90 + 10), QStringLiteral("ISENTO"),
+           QStringLiteral("FRIGORÍFICO NORVEX S.A."), ruralReceiver ? 1 : 0,
+           ruralReceiver ? QVariant(1 + (f + 1) % 3) : kNull,
+           ruralReceiver ? kNull : QVariant(QStringLiteral("ROD. BR-163, KM 12")),
+           QStringLiteral("ROD. BR-163, KM 12"),
+           ruralReceiver ? kNull : QVariant(QStringLiteral("DOURADOS")), QStringLiteral("DOURADOS"),
+           ruralReceiver ? kNull : QVariant(QStringLiteral("MS")), QStringLiteral("MS"),
+           QStringLiteral("23.456.789/0001-01"), QStringLiteral("28.333.444-5"),
+           QStringLiteral("ZELTA ALIMENTOS LTDA"), QStringLiteral("AV. DAS INDÚSTRIAS, 1000"),
+           QStringLiteral("CAMPO GRANDE"), QStringLiteral("MS"), f % 4 == 3 ? 3 : f % 2, weight,
+           subtotal, 35.0, 12.5, 4.2, f % 2 ? 18.7 : 0.0, total, total, 12.0,
+           std::round(total * 12) / 100, double(10 + f % 30), QStringLiteral("BOVINOS"),
+           QStringLiteral("%1 M3").arg(40 + f % 20), weight, total * 3.5,
+           // The transported invoice's number, which the freight-bill layouts print as six digits.
+           QString::number(70000 + f), freightInvoice,
+           f % 4 == 0
+               ? QVariant(QStringLiteral("  CARGA VIVA - NÃO TOMBAR\r\nENTREGAR ATÉ AS 18H  "))
+           : f % 7 == 0 ? QVariant(QStringLiteral(
+                              "GADO DE CORTE PARA ABATE. CONFERIR OS BRINCOS NA CHEGADA, "
+                              "AGUARDAR A PESAGEM NA BALANÇA DO FRIGORÍFICO E A ASSINATURA "
+                              "DO RESPONSÁVEL PELO RECEBIMENTO ANTES DE LIBERAR O MOTORISTA."))
+                        : kNull,
+           QStringLiteral("TRANSPORTADORA RODOBOI LTDA"),
+           QStringLiteral("AV. DOS CAMINHONEIROS, 500"), QStringLiteral("CAMPO GRANDE - MS"),
+           QStringLiteral("45.678.901/0001-23"), QStringLiteral("(67) 3345-6789"),
+           QStringLiteral("JOSÉ CARLOS DOS SANTOS"), QStringLiteral("0123456789%1").arg(f % 10),
+           QStringLiteral("1.234.56%1").arg(f % 10),
+           QStringLiteral("222.333.444-%1").arg(f % 90 + 10),
+           QStringLiteral("(67) 99876-54%1").arg(f % 90 + 10),
+           QStringLiteral("HQR-%1").arg(1000 + f), QStringLiteral("HQS-%1").arg(2000 + f),
+           QStringLiteral("CAMPO GRANDE")});
       // Every kind of charging, and some freight invoices without a title ("AV").
       if (f % 5 != 4) {
         const qint64 t = tituloSeq++;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "hostapi/Fretes_CTRC.h"
+
+class TCheckBox;
+class TDBGrid;
+class TDBLookupComboBox;
+class TQuery;
+class TcxDateEdit;
+namespace textprint {
+class TRDprint;
+}
+
+// The host's side of the interfaces: each adapter offers one of the host's components to the
+// plug-ins and turns the component's failures into hostapi::HostError.
+namespace hostapi {
+
+class QueryAdapter final : public Query {
+ public:
+  explicit QueryAdapter(TQuery* query) : m_query(query) {}
+  void Close() override;
+  void Open() override;
+  bool IsEmpty() const override;
+  void GotoBookmark(const Bookmark& bookmark) override;
+  void SetParamAsString(const QString& name, const QString& value) override;
+  void SetParamAsFloat(const QString& name, double value) override;
+  void SetParamAsDateTime(const QString& name, double value) override;
+  bool FieldIsNull(const QString& name) const override;
+  QString FieldAsString(const QString& name) const override;
+  double FieldAsFloat(const QString& name) const override;
+  int FieldAsInteger(const QString& name) const override;
+
+ private:
+  TQuery* m_query;
+};
+
+class GridAdapter final : public MultiSelectGrid {
+ public:
+  explicit GridAdapter(TDBGrid* grid) : m_grid(grid) {}
+  int SelectedCount() const override;
+  Bookmark SelectedRow(int index) const override;
+
+ private:
+  TDBGrid* m_grid;
+};
+
+class CheckBoxAdapter final : public CheckBox {
+ public:
+  explicit CheckBoxAdapter(TCheckBox* box) : m_box(box) {}
+  bool Checked() const override;
+
+ private:
+  TCheckBox* m_box;
+};
+
+class LookupComboBoxAdapter final : public LookupComboBox {
+ public:
+  explicit LookupComboBoxAdapter(TDBLookupComboBox* box) : m_box(box) {}
+  QVariant KeyValue() const override;
+
+ private:
+  TDBLookupComboBox* m_box;
+};
+
+class DateEditAdapter final : public DateEdit {
+ public:
+  explicit DateEditAdapter(TcxDateEdit* edit) : m_edit(edit) {}
+  double Date() const override;
+
+ private:
+  TcxDateEdit* m_edit;
+};
+
+class RDprintAdapter final : public RDprint {
+ public:
+  explicit RDprintAdapter(textprint::TRDprint* component) : m_component(component) {}
+  void SetTamanhoQteLPP(TTamanhoLPP value) override;
+  void SetFonteTamanhoPadrao(TFonteTamanho value) override;
+  void SetTamanhoQteLinhas(int lines) override;
+  void SetTamanhoQteColunas(int columns) override;
+  void Abrir() override;
+  void Novapagina() override;
+  void Imp(int linha, int coluna, const QString& texto, TFonteAtributos atributos) override;
+  void ImpD(int linha, int coluna, const QString& texto, TFonteAtributos atributos) override;
+  void Fechar() override;
+
+ private:
+  textprint::TRDprint* m_component;
+};
+
+}  // namespace hostapi

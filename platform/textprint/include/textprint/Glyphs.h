@@ -1,0 +1,36 @@
+#pragma once
+
+#include "textprint/Job.h"
+
+#include <QChar>
+
+#include <vector>
+
+namespace textprint {
+
+// Horizontal positions are counted in 1/170 inch: a column of the 17-cpi grid is 10 units, a
+// character at 10 cpi is 17 units, so every position is exact.
+inline constexpr int kUnitsPerInch = 170;
+inline constexpr int kUnitsPerColumn = 10;
+int widthOf(Pitch pitch);  // units of one character at a resolved pitch
+
+// One character placed on a page.
+struct Glyph {
+  int row = 1;
+  int x = 0;      // left edge, units from the left edge of the page
+  int width = 0;  // units
+  Pitch pitch = Pitch::Cpi17;
+  QChar ch;
+};
+
+// The characters of page `page` (0-based) in row and x order. Right-aligned runs end at their
+// column and never start before the page's left edge; characters past the last column are
+// clipped; a later run replaces the characters of earlier ones that it overlaps.
+std::vector<Glyph> placeGlyphs(const Job& job, int page);
+
+// The page's width in units.
+inline int pageWidth(const Job& job) {
+  return job.columns * kUnitsPerColumn;
+}
+
+}  // namespace textprint

@@ -1,0 +1,88 @@
+#include "textprint/Escp.h"
+
+#include "textprint/Glyphs.h"
+
+#include <algorithm>
+
+namespace textprint {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// IBM 850 bytes of U+00A0 to U+00FF.
+constexpr unsigned char kCp850Latin1[96] = {
+    0xFF, 0xAD, 0xBD, 0x9C, 0xCF, 0xBE, 0xDD, 0xF5, 0xF9, 0xB8, 0xA6, 0xAE, 0xAA, 0xF0, 0xA9, 0xEE,
+    0xF8, 0xF1, 0xFD, 0xFC, 0xEF, 0xE6, 0xF4, 0xFA, 0xF7, 0xFB, 0xA7, 0xAF, 0xAC, 0xAB, 0xF3, 0xA8,
+    0xB7, 0xB5, 0xB6, 0xC7, 0x8E, 0x8F, 0x92, 0x80, 0xD4, 0x90, 0xD2, 0xD3, 0xDE, 0xD6, 0xD7, 0xD8,
+    0xD1, 0xA5, 0xE3, 0xE0, 0xE2, 0xE5, 0x99, 0x9E, 0x9D, 0xEB, 0xE9, 0xEA, 0x9A, 0xED, 0xE8, 0xE1,
+    0x85, 0xA0, 0x83, 0xC6, 0x84, 0x86, 0x91, 0x87, 0x8A, 0x82, 0x88, 0x89, 0x8D, 0xA1, 0x8C, 0x8B,
+    0xD0, 0xA4, 0x95, 0xA2, 0x93, 0xE4, 0x94, 0xF6, 0x9B, 0x97, 0xA3, 0x96, 0x81, 0xEC, 0xE7, 0x98,
+};
+
+void selectPitch(QByteArray& out, Pitch pitch) {
+  out += kEsc;
+  out += 'P';
+  out += pitch == Pitch::Cpi17 ? '\x0f' : '\x12';
+}
+
+void moveTo(QByteArray& out, int x) {
+  const int sixtieths = (x * 60 + kUnitsPerInch / 2) / kUnitsPerInch;
+  out += kEsc;
+  out += '$';
+  out += char(sixtieths & 0xff);
+  out += char(sixtieths >> 8);
+}
+
+}  // namespace
+
+char toCodePage850(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= 0x20 && u < 0x7f) return char(u);
+  if (u >= 0xa0 && u <= 0xff) return char(kCp850Latin1[u - 0xa0]);
+  const QString base = QString(c).normalized(QString::NormalizationForm_D);
+  if (!base.isEmpty() && base[0].unicode() >= 0x20 && base[0].unicode() < 0x7f)
+    return char(base[0].unicode());
+  return '?';
+}
+
+QByteArray escpStream(const Job& job) {
+  QByteArray out;
+  out += kEsc;
+  out += '@';
+  out += kEsc;
+  out += 't';
+  out += '\x01';
+  out += kEsc;
+  out += job.linesPerInch == 8 ? '0' : '2';
+  out += kEsc;
+  out += 'C';
+  out += char(std::clamp(job.lines, 1, 127));
+  for (size_t p = 0; p < job.pages.size(); ++p) {
+    const std::vector<Glyph> glyphs = placeGlyphs(job, int(p));
+    Pitch current = Pitch::Default;
+    int row = 1;
+    for (size_t i = 0; i < glyphs.size();) {
+      for (; row < glyphs[i].row; ++row)
+        out += "\r\n";
+      // One stretch: characters of one pitch that follow each other without a gap.
+      size_t end = i + 1;
+      while (end < glyphs.size() && glyphs[end].row == glyphs[i].row &&
+             glyphs[end].pitch == glyphs[i].pitch &&
+             glyphs[end].x == glyphs[end - 1].x + glyphs[end - 1].width)
+        ++end;
+      if (glyphs[i].pitch != current) {
+        selectPitch(out, glyphs[i].pitch);
+        current = glyphs[i].pitch;
+      }
+      moveTo(out, glyphs[i].x);
+      for (size_t k = i; k < end; ++k)
+        out += toCodePage850(glyphs[k].ch);
+      i = end;
+    }
+    out += "\r\x0c";
+  }
+  return out;
+}
+
+}  // namespace textprint

@@ -1,0 +1,143 @@
+#include "textprint/Escp.h"
+#include "textprint/Render.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace textprint;
+
+namespace {
+
+Job twoPages() {
+  Job job;
+  job.title = "Teste";
+  job.lines = 36;
+  job.columns = 140;
+  job.defaultPitch = Pitch::Cpi17;
+  job.pages.push_back({{{2, 120, Align::Left, Pitch::Default, "5.353", 0},
+                        {3, 11, Align::Right, Pitch::Cpi10, "1,50", 1},
+                        {3, 20, Align::Left, Pitch::Default, "ÇÃO", 2}}});
+  job.pages.push_back({{{1, 1, Align::Left, Pitch::Default, "X\x1bY", 0}}});
+  return job;
+}
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(TextPrintEscp, OneJobByteByByte) {
+  const QByteArray expected =
+      // reset, character table of the printer's code page, 6 lpi, form of 36 lines
+      QByteArray(
+          "\x1b@"
+          "\x1bt\x01"
+          "\x1b"
+          "2"
+          "\x1b"
+          "C\x24",
+          10) +
+      // row 2: condensed, at 1190/170 in = 420/60 in
+      QByteArray(
+          "\r\n"
+          "\x1bP\x0f"
+          "\x1b$\xa4\x01"
+          "5.353",
+          14) +
+      // row 3: pica, "1,50" ending at column 11 starts at 42/170 in, rounded to 15/60 in;
+      // then condensed at 190/170 in, 67/60 in, "ÇÃO" in IBM 850
+      QByteArray(
+          "\r\n"
+          "\x1bP\x12"
+          "\x1b$\x0f\x00"
+          "1,50",
+          13) +
+      QByteArray(
+          "\x1bP\x0f"
+          "\x1b$\x43\x00"
+          "\x80\xc7O",
+          10) +
+      // end of page 1; page 2 from its first row, the escape character as a blank
+      QByteArray("\r\x0c", 2) +
+      QByteArray(
+          "\x1bP\x0f"
+          "\x1b$\x00\x00"
+          "X Y"
+          "\r\x0c",
+          12);
+  const QByteArray actual = escpStream(twoPages());
+  EXPECT_EQ(actual.toHex(' '), expected.toHex(' '));
+}
+
+TEST(TextPrintEscp, AccentsInTheCodePageOrWithoutTheirMark) {
+  struct Case {
+    const char16_t* text;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {u"ãõçéÁÚ", "\xc6\xe4\x87\x82\xb5\xe9"},
+      {u"ºª°", "\xa7\xa6\xf8"},
+      {u"ŁĀő", "?Ao"},  // not in the code page: the letter without its mark
+      {u"–€", "??"},
+  };
+  for (const Case& c : cases) {
+    QByteArray bytes;
+    for (QChar ch : QString::fromUtf16(c.text))
+      bytes += toCodePage850(ch);
+    EXPECT_EQ(bytes.toHex(' '), QByteArray(c.bytes).toHex(' '))
+        << QString::fromUtf16(c.text).toStdString();
+  }
+}
+
+TEST(TextPrintPdf, PagesOfTheFormSizeWithEachCharacterAtItsPitch) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("job.pdf");
+  Job job = twoPages();
+  // Twenty characters at 10 cpi from column 11 and ten at 17 cpi from column 61.
+  job.pages[0].runs.push_back({10, 11, Align::Left, Pitch::Cpi10, "ABCDEFGHIJKLMNOPQRST", 3});
+  job.pages[0].runs.push_back({12, 61, Align::Left, Pitch::Default, "abcdefghij", 4});
+  writePdf(job, file);
+
+  const QString info = run("pdfinfo", {file});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
+  // 140 columns of 1/17 in (to the whole point) by 36 lines of 1/6 in.
+  EXPECT_TRUE(info.contains("Page size:       593 x 432 pts")) << info.toStdString();
+
+  const QString bbox = run("pdftotext", {"-f", "1", "-l", "1", "-bbox", file, "-"});
+  const auto word = [&](const QString& text) {
+    const QRegularExpression re(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+        "yMax=\"[0-9.]+\">" +
+        QRegularExpression::escape(text) + "</word>");
+    const auto m = re.match(bbox);
+    EXPECT_TRUE(m.hasMatch()) << text.toStdString() << "\n" << bbox.toStdString();
+    return std::array<double, 3>{m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                 m.captured(3).toDouble()};
+  };
+  const auto pica = word("ABCDEFGHIJKLMNOPQRST");
+  EXPECT_NEAR(pica[0], 10 * 72.0 / 17, 0.1);            // column 11
+  EXPECT_NEAR(pica[2] - pica[0], 20 * 72.0 / 10, 0.1);  // 2 in
+  EXPECT_NEAR(pica[1], 9 * 72.0 / 6, 6);                // row 10
+  const auto condensed = word("abcdefghij");
+  EXPECT_NEAR(condensed[0], 60 * 72.0 / 17, 0.1);  // column 61
+  EXPECT_NEAR(condensed[2] - condensed[0], 10 * 72.0 / 17, 0.1);
+  const auto right = word("1,50");
+  EXPECT_NEAR(right[2], 11 * 72.0 / 17, 0.1);  // ends at column 11
+  EXPECT_NE(run("pdftotext", {file, "-"}).indexOf("ÇÃO"), -1);
+}
+
+TEST(TextPrintPdf, AnUnwritableFileRaisesWithItsName) {
+  try {
+    writePdf(twoPages(), "/nonexistent-folder/job.pdf");
+    FAIL() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/job.pdf"), std::string::npos);
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fretes/U_Fretes_CTRC.h"
+
+#include <QString>
+
+#include <functional>
+
+// What both freight-bill layouts share: the bill being printed, its address blocks, the value
+// formats, the print calls and the frame around the loop over the selected bills.
+
+// The current row of the host's list (the bill being printed), read through the form's
+// variable at every access. A null text reads as empty, a null number as 0.
+class FreteAtual {
+ public:
+  explicit FreteAtual(const FormFretes& form) : m_form(form) {}
+  QString Texto(const QString& campo) const;
+  double Numero(const QString& campo) const;
+  int Inteiro(const QString& campo) const;
+  bool Nulo(const QString& campo) const;
+  const FormFretes& Form() const { return m_form; }
+
+ private:
+  const FormFretes& m_form;
+};
+
+// A sender's or receiver's address block.
+struct EnderecoFrete {
+  QString Endereco, Cidade, UF, CPF, Inscricao;
+};
+EnderecoFrete EnderecoRemetente(const FreteAtual& frete);
+EnderecoFrete EnderecoDestinatario(const FreteAtual& frete);
+
+// The number patterns of the layouts, with the workstation's decimal separator.
+enum class Formato { Texto, Numero, Valor, Aliquota, Volumes };
+QString Formata(Formato formato, double valor);
+
+// OBSERVACAO trimmed, on one line.
+QString Observacao(const FreteAtual& frete);
+
+// A cell filled from one field of the bill.
+struct CelulaCampo {
+  int Linha;
+  int Coluna;
+  bool Direita;  // ends at its column
+  hostapi::TFonteAtributos Atributos;
+  const char* Campo;
+  Formato Formatacao;
+};
+
+// The print calls, each on the component that the form holds now.
+void Imp(const FormFretes& form, int linha, int coluna, const QString& texto,
+         hostapi::TFonteAtributos atributos = hostapi::kAtributosPadrao);
+void ImpD(const FormFretes& form, int linha, int coluna, const QString& texto,
+          hostapi::TFonteAtributos atributos = hostapi::kAtributosPadrao);
+template <size_t N>
+void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {
+  for (const CelulaCampo& c : celulas) {
+    const QString texto = c.Formatacao == Formato::Texto
+                              ? frete.Texto(QString::fromLatin1(c.Campo))
+                              : Formata(c.Formatacao, frete.Numero(QString::fromLatin1(c.Campo)));
+    (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, texto, c.Atributos);
+  }
+}
+
+// Prints each selected bill of the host's list on its own page of `linhas` lines by 140
+// columns, with `imprimeFrete` writing the cells of the current bill; then closes the job and
+// reopens the list, also after a failure, and raises the first error. A list without a
+// company is refused with a message before anything is printed.
+void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
+                               const std::function<void(const FreteAtual&)>& imprimeFrete);

@@ -1,0 +1,93 @@
+#include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
+
+#include "db/TQuery.h"
+#include "fretes/ImpressaoFreteCTRC.h"
+
+namespace {
+
+constexpr hostapi::TFonteAtributos P = hostapi::kAtributosPadrao;
+
+// The cells that print one field of the bill; the others are written below.
+constexpr CelulaCampo kCelulas[] = {
+    {2, 120, false, P, "CODIGO_NATUREZA_OPERACAO", Formato::Texto},
+    {3, 120, false, P, "NUMERO_CTRC", Formato::Numero},
+    {4, 120, false, P, "DATA_EMISSAO", Formato::Texto},
+    {8, 12, false, P, "NOME_REMETENTE", Formato::Texto},
+    {8, 81, false, P, "NOME_DESTINATARIO", Formato::Texto},
+    {13, 12, false, P, "NOME_CONSIGNATARIO", Formato::Texto},
+    {14, 12, false, P, "ENDERECO_CONSIGNATARIO", Formato::Texto},
+    {15, 12, false, P, "CIDADE_CONSIGNATARIO", Formato::Texto},
+    {15, 60, false, P, "UF_CONSIGNATARIO", Formato::Texto},
+    {20, 11, true, P, "PESO_FRETE", Formato::Valor},
+    {20, 29, true, P, "VALOR_SUBTOTAL", Formato::Valor},
+    {20, 66, true, P, "VALOR_DESPESAS", Formato::Valor},
+    {20, 76, true, P, "VALOR_OUTROS", Formato::Valor},
+    {20, 94, true, P, "VALOR_TOTAL", Formato::Valor},
+    {20, 110, true, P, "BASE_CALCULO", Formato::Valor},
+    {20, 119, true, P, "ALIQUOTA", Formato::Aliquota},
+    {20, 132, true, P, "VALOR_ICMS", Formato::Valor},
+    {23, 3, false, P, "DESCRICAO_NATUREZA", Formato::Texto},
+    {23, 25, false, P, "QTDE_VOLUMES", Formato::Volumes},
+    {23, 37, false, P, "ESPECIE", Formato::Texto},
+    {23, 63, true, P, "PESO_FATURA", Formato::Valor},
+    {23, 84, true, P, "TOTAL_FATURA", Formato::Valor},
+    {25, 3, false, P, "NOTA_SAIDA_TRANSPORTADA", Formato::Numero},
+};
+
+// Column of the payer mark on row 17.
+int ColunaQuemPaga(const QString& tipoCobranca, int quemPaga) {
+  if (tipoCobranca == QLatin1String("AV")) return quemPaga == 0 ? 24 : 30;
+  return quemPaga == 0 ? 50 : 57;
+}
+
+void ImprimeFrete(const FreteAtual& frete) {
+  const FormFretes& f = frete.Form();
+  const QString tipo =
+      TipoCobrancaFrete(frete.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+  ImprimeCelulas(frete, kCelulas);
+
+  const EnderecoFrete remetente = EnderecoRemetente(frete);
+  Imp(f, 9, 12, remetente.Endereco);
+  Imp(f, 10, 12, remetente.Cidade);
+  Imp(f, 10, 60, remetente.UF);
+  Imp(f, 11, 12, remetente.Inscricao);
+  Imp(f, 11, 41, remetente.CPF);
+
+  const bool destinatarioRural =
+      frete.Numero(QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO")) == 1;
+  const EnderecoFrete destinatario = EnderecoDestinatario(frete);
+  Imp(f, 9, 81, destinatario.Endereco);
+  Imp(f, 10, 81, destinatario.Cidade);
+  Imp(f, 10, 130, destinatario.UF);
+  Imp(f, 11, destinatarioRural ? 80 : 81, destinatario.Inscricao);
+  Imp(f, 11, 110, destinatario.CPF);
+
+  Imp(f, 17, ColunaQuemPaga(tipo, frete.Inteiro(QStringLiteral("QUEMPAGA"))), QStringLiteral("X"));
+  ImpD(f, 20, 43, QStringLiteral("0,00"));
+  ImpD(f, 20, 56, QStringLiteral("0,00"));
+  Imp(f, 28, 6, Observacao(frete));
+}
+
+}  // namespace
+
+QString TipoCobrancaFrete(double sequencialNotaFrete) {
+  TQuery q;
+  q.SetDatabaseName(QStringLiteral("Data_Base"));
+  for (const char* line :
+       {"SELECT DISTINCT TMP.tipo", " FROM ( ", "SELECT EC.TIPO ",
+        "   FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,",
+        "   ZELTA_FIN.ESPECIE_COBRANCA EC,     ", "ZELTA_FIN.TITULO_RECEBER TR    ",
+        "  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA ",
+        "    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  ",
+        "    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP",
+        // Several kinds on one invoice: the first by code, every time.
+        " ORDER BY TMP.tipo"})
+    q.SQL().Add(QString::fromUtf8(line));
+  q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).SetAsFloat(sequencialNotaFrete);
+  q.Open();
+  return q.IsEmpty() ? QStringLiteral("AV") : q.FieldByName(QStringLiteral("TIPO")).AsString();
+}
+
+void ImprimeFreteCTRCMiravelo(TF_Fretes_CTRC** Form) {
+  ImprimeFretesSelecionados(Form, 36, ImprimeFrete);
+}
