@@ -200,6 +200,8 @@ void paintDirect(const PageStore& store, QPdfWriter& writer) {
         case Primitive::Kind::Image:
           painter.drawImage(p.rect, store.image(p.image));
           break;
+        case Primitive::Kind::Bars:  // the listing has no bar codes
+          break;
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include "NorvexUnits.h"
 #include "bankslip/BankslipLoad.h"
+#include "bankslip/forms/fvlSaidaBoleto.h"
 #include "core/U_Library.h"
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
 #include "services/ContractUnits.h"
@@ -12,11 +13,13 @@
 
 void CarregaUnidades() {
   bankslip::BankslipLoad();
+  bankslip::forms::InstalarSaidaBoleto();
   services::InitializeContractUnits();
 }
 
 void DescarregaUnidades() {
   services::FinalizeContractUnits();
+  bankslip::forms::RemoverSaidaBoleto();
   bankslip::BankslipUnload();
 }
 

@@ -153,7 +153,30 @@ double Memo::neededHeight(LayoutContext& ctx) const {
   return std::max(height(), need.height());
 }
 
+int Memo::fittingLines(LayoutContext& ctx) const {
+  const QStringList all = text().split(QLatin1Char('\n'));
+  if (m_stretch) return int(all.size());
+  const QFontMetricsF& fm = ctx.metrics(font());
+  const int flags = int(Qt::TextWordWrap | alignment());
+  int fit = 0;
+  for (int n = 1; n <= all.size(); ++n) {
+    const QString head = all.mid(0, n).join(QLatin1Char('\n'));
+    if (fm.boundingRect(QRectF(0, 0, width(), kHugeHeight), flags, head).height() > height() + 0.01)
+      break;
+    fit = n;
+  }
+  return fit;
+}
+
 void Memo::render(LayoutContext& ctx, QPointF origin, double bandHeight) const {
+  if (!m_stretch && m_wholeLines) {
+    const QStringList all = text().split(QLatin1Char('\n'));
+    const int fit = fittingLines(ctx);
+    // Not even the first line fits: it is cut at the box, as a plain fixed memo is.
+    const QString shown = fit > 0 ? all.mid(0, fit).join(QLatin1Char('\n')) : text();
+    emitText(ctx, origin, bandHeight, shown, true, false);
+    return;
+  }
   if (!m_stretch) {
     emitText(ctx, origin, bandHeight, text(), true, false);
     return;
@@ -214,9 +237,23 @@ void Shape::render(LayoutContext& ctx, QPointF origin, double bandHeight) const 
   ctx.currentPage().items.push_back(std::move(p));
 }
 
+void Image::renderBars(LayoutContext& ctx, const QRectF& box) const {
+  Primitive p;
+  p.kind = Primitive::Kind::Bars;
+  p.rect = box;
+  p.text.reserve(m_picture.width());
+  for (int x = 0; x < m_picture.width(); ++x)
+    p.text += qGray(m_picture.pixel(x, 0)) < 128 ? QLatin1Char('1') : QLatin1Char('0');
+  ctx.currentPage().items.push_back(std::move(p));
+}
+
 void Image::render(LayoutContext& ctx, QPointF origin, double bandHeight) const {
   if (m_picture.isNull()) return;
   QRectF b = placedBox(ctx, origin, bandHeight, -1);
+  if (m_bars) {
+    renderBars(ctx, b);
+    return;
+  }
   if (!m_stretch) b.setSize(m_picture.size().toSizeF().boundedTo(b.size()));
   Primitive p;
   p.kind = Primitive::Kind::Image;

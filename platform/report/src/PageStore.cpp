@@ -60,6 +60,47 @@ QString penName(Primitive::Pen pen) {
   return {};
 }
 
+// A bar code: on a pixel device every module is the same whole number of pixels, so no bar
+// is rounded wider than its neighbours; elsewhere the bars fill the box exactly.
+void paintBars(QPainter& painter, const Primitive& p) {
+  const qsizetype n = p.text.size();
+  if (n == 0) return;
+  const QColor color = QColor::fromRgba(p.color);
+  const int type = painter.device() ? painter.device()->devType() : 0;
+  const bool pixels = type == QInternal::Image || type == QInternal::Pixmap;
+  const auto runs = [&](auto&& fill) {
+    for (qsizetype x = 0; x < n;) {
+      if (p.text.at(x) != QLatin1Char('1')) {
+        ++x;
+        continue;
+      }
+      const qsizetype start = x;
+      while (x < n && p.text.at(x) == QLatin1Char('1'))
+        ++x;
+      fill(double(start), double(x - start));
+    }
+  };
+  if (!pixels) {
+    const double scale = p.rect.width() / double(n);
+    runs([&](double start, double len) {
+      painter.fillRect(
+          QRectF(p.rect.left() + start * scale, p.rect.top(), len * scale, p.rect.height()), color);
+    });
+    return;
+  }
+  const QRectF box = painter.combinedTransform().mapRect(p.rect);
+  const int module = std::max(1, int(box.width() / double(n)));
+  const int left = qRound(box.left());
+  const int top = qRound(box.top());
+  const int height = qRound(box.bottom()) - top;
+  painter.save();
+  painter.resetTransform();
+  runs([&](double start, double len) {
+    painter.fillRect(QRect(left + int(start) * module, top, int(len) * module, height), color);
+  });
+  painter.restore();
+}
+
 }  // namespace
 
 void PageStore::clear() {
@@ -144,6 +185,9 @@ void PageStore::paint(int index, QPainter& painter) const {
         painter.drawImage(p.rect, m_images[p.image]);
         break;
       }
+      case Primitive::Kind::Bars:
+        paintBars(painter, p);
+        break;
     }
   }
   painter.restore();
@@ -189,6 +233,8 @@ QString PageStore::describe(const Primitive& p) const {
           .arg(img.height())
           .arg(p.smooth ? QString() : QStringLiteral(" crisp"));
     }
+    case Primitive::Kind::Bars:
+      return QStringLiteral("bars %1 %2 modules").arg(box(p.rect)).arg(p.text.size());
   }
   return {};
 }

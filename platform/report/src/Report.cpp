@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 namespace report {
 
@@ -166,18 +167,29 @@ std::pair<int, int> Report::clampRange(int from, int to) {
 void Report::writePdf(const QString& fileName, int from, int to) {
   if (fileName.isEmpty()) throw Exception(QStringLiteral("No PDF file name given"));
   const auto [first, last] = clampRange(from, to);
-  QPdfWriter writer(fileName);
-  writer.setTitle(m_title.isEmpty() ? m_name : m_title);
-  writer.setCreator(QStringLiteral("Norvex"));
-  writer.setPageLayout(m_pageSetup.pageLayout());
-  QPainter painter;
-  if (!painter.begin(&writer))
-    throw Exception(QStringLiteral("Cannot write the file %1").arg(fileName));
-  for (int n = first; n <= last; ++n) {
-    if (n > first) writer.newPage();
-    paintPage(n, painter);
+  // Written beside the target and renamed over it at the end: a reader never sees half a
+  // file, and a failure leaves the previous file as it was.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw Exception(
+        QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+  {
+    QPdfWriter writer(&file);
+    writer.setTitle(m_title.isEmpty() ? m_name : m_title);
+    writer.setCreator(QStringLiteral("Norvex"));
+    writer.setPageLayout(m_pageSetup.pageLayout());
+    QPainter painter;
+    if (!painter.begin(&writer))
+      throw Exception(QStringLiteral("Cannot write the file %1").arg(fileName));
+    for (int n = first; n <= last; ++n) {
+      if (n > first) writer.newPage();
+      paintPage(n, painter);
+    }
+    painter.end();
   }
-  painter.end();
+  if (!file.commit())
+    throw Exception(
+        QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
 }
 
 void Report::printOn(QPrinter& printer, int from, int to, int copies) {

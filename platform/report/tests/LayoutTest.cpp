@@ -421,3 +421,57 @@ TEST(Layout, FailingEventLeavesNoPages) {
   EXPECT_EQ(g.report.pages().count(), 0);
   EXPECT_EQ(g.report.pageCount(), 1);  // laid out again, the event now passes
 }
+
+// A fixed memo of nine 7-point lines in 105 pixels: the tenth line is not printed half cut, and
+// the memo keeps every line for its reader.
+TEST(Layout, FixedMemoPrintsWholeLinesOnly) {
+  Report r;
+  Band& b = r.summary();
+  b.setHeight(120);
+  auto& memo = b.add<Memo>("txtInstrucoes");
+  memo.setFont({"Arial", 7});
+  memo.setBounds(3, 10, 505, 105);
+  memo.setWholeLinesOnly(true);
+  for (int i = 1; i <= 12; ++i)
+    memo.lines().append(QString("Linha %1").arg(i));
+  r.layout();
+  const Primitive& text = r.pages().page(0).items.at(0);
+  EXPECT_EQ(text.text.split('\n').size(), 9);
+  EXPECT_TRUE(text.text.endsWith("Linha 9"));
+  EXPECT_FALSE(text.clip);
+  EXPECT_EQ(memo.lines().size(), 12);
+
+  memo.lines() = QStringList{"uma", "duas"};
+  r.reset();
+  r.layout();
+  EXPECT_EQ(r.pages().page(0).items.at(0).text, "uma\nduas");
+}
+
+// A bar picture drawn as bars: the modules of its top row, scaled to the box on a vector
+// device and a whole number of pixels each on a pixel device.
+TEST(Layout, BarPictureBecomesFilledModules) {
+  Report r;
+  r.pageSetup().setMarginsMm(0, 0, 0, 0);
+  Band& b = r.summary();
+  b.setHeight(60);
+  QImage bars(8, 3, QImage::Format_RGB32);
+  bars.fill(Qt::white);
+  for (int x : {0, 2, 3, 4, 7})
+    for (int y = 0; y < 3; ++y)
+      bars.setPixel(x, y, qRgb(0, 0, 0));
+  auto& code = b.add<Image>("imgCodigoBarras3");
+  code.setPicture(bars);
+  code.setDrawAsBars(true);
+  code.setBounds(10, 5, 17, 50);
+  EXPECT_TRUE(r.dump().contains("bars 10.0,5.0 17.0x50.0 8 modules")) << r.dump().toStdString();
+
+  const auto darkColumns = [](const QImage& img, int y) {
+    QString row;
+    for (int x = 0; x < img.width(); ++x)
+      row += qGray(img.pixel(x, y)) < 128 ? '1' : '0';
+    return row;
+  };
+  // 17 pixels for 8 modules: 2 pixels each at 96 dpi, 3 at 144 dpi (25.5 for 8).
+  EXPECT_EQ(darkColumns(r.pageImage(1, 96), 30).mid(10, 17), "11001111110000110");
+  EXPECT_EQ(darkColumns(r.pageImage(1, 144), 45).mid(15, 26), "11100011111111100000011100");
+}

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -117,6 +119,24 @@ TEST(Output, PdfHasOnePageOfA4PerReportPage) {
   g.report.writePdf(file, 1, 1);
   EXPECT_TRUE(pdfInfo(file).contains("842 x 595 pts (A4)"));
   EXPECT_EQ(pdfPages(file), 1);
+}
+
+// A PDF replaces the file of that name whole; a file that cannot be written leaves the old one
+// and no temporary file behind.
+TEST(Output, PdfReplacesTheFileWhole) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("slip.pdf");
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+  }
+  ThreePages r;
+  r.report.writePdf(file);
+  EXPECT_EQ(pdfPages(file), 3);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"slip.pdf"});
+  EXPECT_THROW(r.report.writePdf(dir.filePath("missing/slip.pdf")), Exception);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"slip.pdf"});
 }
 
 // Printing on a configured printer: page range and copies (made by hand on PDF output).

@@ -176,6 +176,12 @@ class Memo : public Element {
   void setText(const QString& text);
   bool stretch() const { return m_stretch; }
   void setStretch(bool v) { m_stretch = v; }
+  // A fixed memo that prints only the lines that fit whole in its box, never half a line at
+  // its foot; the lines stay in the memo (`lines()`) for whoever reads them.
+  bool wholeLinesOnly() const { return m_wholeLines; }
+  void setWholeLinesOnly(bool v) { m_wholeLines = v; }
+  // Of the memo's lines, how many print whole in its box (all of them when it stretches).
+  int fittingLines(LayoutContext& ctx) const;
   void setField(Pipeline* p, const QString& field) {
     m_pipeline = p;
     m_field = field;
@@ -187,6 +193,7 @@ class Memo : public Element {
  private:
   QStringList m_lines;
   bool m_stretch = false;
+  bool m_wholeLines = false;
   Pipeline* m_pipeline = nullptr;
   QString m_field;
 };
@@ -239,7 +246,8 @@ class Shape : public Element {
 };
 
 // A picture; replaceable at run time (logos, bar codes). Bar codes turn smoothing off so their
-// bars stay crisp.
+// bars stay crisp, or are drawn as bars: each pixel of the picture's top row is a module, the
+// dark ones filled rectangles scaled to the box, so no device resamples them.
 class Image : public Element {
  public:
   explicit Image(QString name) : Element(ElementKind::Image, std::move(name)) {}
@@ -250,12 +258,17 @@ class Image : public Element {
   void setStretch(bool v) { m_stretch = v; }
   bool smooth() const { return m_smooth; }
   void setSmooth(bool v) { m_smooth = v; }
+  bool drawAsBars() const { return m_bars; }
+  void setDrawAsBars(bool v) { m_bars = v; }
   void render(LayoutContext& ctx, QPointF origin, double bandHeight) const override;
 
  private:
+  void renderBars(LayoutContext& ctx, const QRectF& box) const;
+
   QImage m_picture;
   bool m_stretch = true;
   bool m_smooth = true;
+  bool m_bars = false;
 };
 
 // Values the engine knows: print date and time, page number, page count, "page X of Y".

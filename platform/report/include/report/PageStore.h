@@ -18,7 +18,7 @@ namespace report {
 // One positioned drawing operation of a laid-out page, in design pixels from the paper's
 // top-left corner.
 struct Primitive {
-  enum class Kind : uint8_t { Text, Line, Rect, Image };
+  enum class Kind : uint8_t { Text, Line, Rect, Image, Bars };
   enum class Pen : uint8_t { None, Solid, Dot, Dash };
 
   Kind kind = Kind::Text;
@@ -34,7 +34,7 @@ struct Primitive {
   QRgb fill = 0xffffffff;
   float penWidth = 1;  // design pixels
   QRectF rect;         // line: from topLeft to bottomRight
-  QString text;
+  QString text;        // bars: one '1' (dark) or '0' per module, left to right
 };
 
 // Where a band landed, for the layout dump.

@@ -1,0 +1,231 @@
+#include "bankslip/forms/fvlBoleto5.h"
+
+#include "fvlEstiloBoleto.h"
+#include "fvlLogotipos.h"
+#include "rtl/Exceptions.h"
+
+namespace bankslip::forms {
+
+namespace {
+
+// Logos of the general form, in the bank-box order of the slips.
+std::vector<LogoBoleto> LogosGerais() {
+  const auto logo = [](const char* codigo, const char* banco, const char* base) {
+    const QString b(base);
+    return LogoBoleto{codigo, banco, "imgNomeBancoEntrega" + b.mid(12), b, b + "2", b + "3"};
+  };
+  std::vector<LogoBoleto> logos = {
+      logo("033", "Santander", "imgNomeBancoSantander"),
+      logo("094", "Finaxis", "imgNomeBancoFinaxis"),
+      logo("212", "Banco Original", "imgNomeBancoOriginal"),
+      {"224", "Fibra", "", "imgNomeBancoFibra1", "imgNomebancoFibra2", "imgNomeBancoFibra3"},
+      logo("246", "ABC do Brasil", "imgNomeBancoABC"),
+      logo("329", "QI", "imgNomeBancoQI"),
+      logo("341", "Itaú", "imgNomeBancoItau"),
+      logo("356", "Real", "imgNomeBancoReal"),
+      {"399", "HSBC", "imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco03"},
+      logo("457", "UY3", "imgNomeBancoUY3"),
+      logo("604", "Industrial do Brasil", "imgNomeBancoIndustrial"),
+      logo("643", "Pine", "imgNomeBancoPine"),
+      logo("653", "Voiter", "imgNomeBancoVoiter"),
+      {"707", "Daycoval", "", "imgNomeBancoDaycoval1", "imgNomeBancoDaycoval2",
+       "imgNomeBancoDaycoval3"},
+      logo("748", "Sicredi", "imgNomeBancoSicredi"),
+      logo("756", "Sicoob", "imgNomeBancoSicoob"),
+  };
+  for (LogoBoleto& l : logos)
+    if (l.codigo == "643") l.recibo = "imgNomeBancoPine1";
+  return logos;
+}
+
+EstiloBoleto Geral() {
+  EstiloBoleto e;
+  e.classe = "TBoleto";
+  e.logos = LogosGerais();
+  return e;
+}
+
+}  // namespace
+
+const EstiloBoleto& EstiloTBoleto() {
+  static const EstiloBoleto e = Geral();
+  return e;
+}
+
+const EstiloBoleto& EstiloTBoletoSemRegistro() {
+  static const EstiloBoleto e = [] {
+    EstiloBoleto s;
+    s.classe = "TBoletoSemRegistro";
+    s.alturaRecibo = 388;
+    s.semRegistro = true;
+    s.cip = false;
+    s.barrasLargura = 389;
+    for (const LogoBoleto& l : LogosGerais())
+      if (l.codigo == "399" || l.codigo == "356") s.logos.push_back(l);
+    s.beneficiario = "Cedente";
+    s.agenciaCodigo = "Agência/Código Cedente";
+    s.dataDocumento = "Data de Emissão";
+    s.instrucoes =
+        "Instruções (Todas as informações deste bloqueto são de exclusiva "
+        "responsabilidade do cedente.)";
+    s.pagador = "Sacado";
+    s.cpfPagador = "CPF/CNPJ do Sacado";
+    s.recibo = "Recibo do Sacado";
+    s.bancoPagador = "banco sacado.";
+    return s;
+  }();
+  return e;
+}
+
+const EstiloBoleto& EstiloTBoleto104() {
+  static const EstiloBoleto e = [] {
+    EstiloBoleto s;
+    s.classe = "TBoleto104";
+    s.alturaRecibo = 390;
+    s.alturaCompensacao = 380;
+    s.caixa = true;
+    s.cip = false;
+    s.barrasX = 21;
+    s.barrasLargura = 413;
+    s.barrasAltura = 50;
+    s.logos = {{"104", "Caixa Econ. Federal", "imgNomeBancoEntrega", "imgNomeBanco",
+                "imgNomeBanco2", "imgNomeBanco3"}};
+    s.localPagamento = "Local de Pagamento";
+    s.especie = "Espécie Moeda";
+    s.quantidade = "Quantidade Moeda ";
+    s.valor = "xValor";
+    s.desconto = "(-) Desconto";
+    s.outrasDeducoes = "(-) Outras Deduções/Abatimentos";
+    s.moraMulta = "(+) Mora/Multa/Juros";
+    return s;
+  }();
+  return e;
+}
+
+const EstiloBoleto& EstiloTBoleto021() {
+  static const EstiloBoleto e = [] {
+    EstiloBoleto s;
+    s.classe = "TBoleto021";
+    s.nomesBanco = false;
+    s.asbace = true;
+    s.logos = {{"021", "Banestes", "imgNomeBancoEntregaBanestes", "imgNomeBancoBanestes1",
+                "imgNomeBancoBanestes2", "imgNomeBancoBanestes3"}};
+    return s;
+  }();
+  return e;
+}
+
+QString NomeLogo(const LogoBoleto& logo, int parte) {
+  switch (Parte(parte)) {
+    case Parte::Entrega:
+      return logo.entrega;
+    case Parte::Recibo:
+      return logo.recibo;
+    case Parte::Registro:
+      return logo.registro;
+    case Parte::Compensacao:
+      return logo.compensacao;
+  }
+  return {};
+}
+
+QString SufixoParte(Parte parte) {
+  switch (parte) {
+    case Parte::Entrega:
+      return QStringLiteral("Entrega");
+    case Parte::Recibo:
+      return {};
+    case Parte::Registro:
+      return QStringLiteral("2");
+    case Parte::Compensacao:
+      return QStringLiteral("3");
+  }
+  return {};
+}
+
+TBoletoForm::TBoletoForm(const EstiloBoleto& estilo)
+    : m_estilo(estilo), m_relatorio(estilo.classe) {
+  const BandasBoleto bandas = MontarBoleto(m_relatorio, estilo);
+  m_entrega = bandas.entrega;
+  m_recibo = bandas.recibo;
+  m_registro = bandas.registro;
+  m_compensacao = bandas.compensacao;
+  for (const LogoBoleto& logo : estilo.logos)
+    for (int parte = 0; parte < 4; ++parte) {
+      const QString nome = NomeLogo(logo, parte);
+      if (nome.isEmpty()) continue;
+      const QImage imagem = LogotipoProvisorio(logo.codigo, logo.banco);
+      Figura(nome).setPicture(imagem);
+      m_logos.insert(nome, {logo.codigo, imagem});
+    }
+}
+
+TBoletoForm::~TBoletoForm() = default;
+
+const QString& TBoletoForm::ClassName() const {
+  return m_estilo.classe;
+}
+
+report::Band& TBoletoForm::Banda(Parte parte) {
+  switch (parte) {
+    case Parte::Entrega:
+      return *m_entrega;
+    case Parte::Recibo:
+      return *m_recibo;
+    case Parte::Registro:
+      return *m_registro;
+    case Parte::Compensacao:
+      return *m_compensacao;
+  }
+  return *m_compensacao;
+}
+
+report::Label& TBoletoForm::Rotulo(const QString& nome) const {
+  return m_relatorio.elementAs<report::Label>(nome);
+}
+
+report::Memo& TBoletoForm::Memo(const QString& nome) const {
+  return m_relatorio.elementAs<report::Memo>(nome);
+}
+
+report::Image& TBoletoForm::Figura(const QString& nome) const {
+  return m_relatorio.elementAs<report::Image>(nome);
+}
+
+QString TBoletoForm::Texto(const QString& nome) const {
+  report::Element* e = m_relatorio.element(nome);
+  if (auto* l = dynamic_cast<report::Label*>(e)) return l->caption();
+  if (auto* m = dynamic_cast<report::Memo*>(e)) return m->lines().join('\n');
+  throw Exception(QStringLiteral("O boleto %1 não tem o campo %2").arg(ClassName(), nome));
+}
+
+void TBoletoForm::SetTexto(const QString& nome, const QString& texto) const {
+  Rotulo(nome).setCaption(texto);
+}
+
+bool TBoletoForm::MostrarLogotipo(Parte parte, const QString& codigoBanco) {
+  bool mostrou = false;
+  report::Band& banda = Banda(parte);
+  for (auto it = m_logos.cbegin(); it != m_logos.cend(); ++it) {
+    report::Image& figura = Figura(it.key());
+    if (figura.band() != &banda) continue;
+    if (it->codigo == codigoBanco) {
+      figura.setPicture(it->imagem);
+      mostrou = true;
+    } else {
+      figura.clearPicture();
+    }
+  }
+  return mostrou;
+}
+
+QString TBoletoForm::BancoDoLogotipo(const QString& nomeFigura) const {
+  return m_logos.value(nomeFigura).codigo;
+}
+
+TBoleto::TBoleto() : TBoletoForm(EstiloTBoleto()) {}
+TBoletoSemRegistro::TBoletoSemRegistro() : TBoletoForm(EstiloTBoletoSemRegistro()) {}
+TBoleto104::TBoleto104() : TBoletoForm(EstiloTBoleto104()) {}
+TBoleto021::TBoleto021() : TBoletoForm(EstiloTBoleto021()) {}
+
+}  // namespace bankslip::forms

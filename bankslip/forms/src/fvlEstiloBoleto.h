@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace report {
+class Report;
+class Band;
+}  // namespace report
+
+namespace bankslip::forms {
+
+// One bank logo of a form and its picture names per part ("" where the part has none).
+struct LogoBoleto {
+  QString codigo;
+  QString banco;
+  QString entrega;
+  QString recibo;
+  QString registro;
+  QString compensacao;
+};
+
+// What sets the four forms apart: band heights, boxes, wording and logos.
+struct EstiloBoleto {
+  QString classe;
+  double alturaRecibo = 367;
+  double alturaCompensacao = 378;
+  bool semRegistro = false;  // "Cedente"/"Sacado", Parcela, taller beneficiary block
+  bool caixa = false;        // typeable line in the payer's receipt, customer-service notice
+  bool nomesBanco = true;    // bank-name labels in the bank box
+  bool cip = true;
+  bool asbace = false;
+  // A quiet zone left of the bars, inside the cut of the compensation picture as well.
+  double barrasX = 12;
+  double barrasLargura = 415;
+  double barrasAltura = 49;
+  std::vector<LogoBoleto> logos;
+
+  QString localPagamento =
+      "Local de Pagamento (Pagável preferencialmente em qualquer agência "
+      "até o vencimento)";
+  QString beneficiario = "Beneficiário";
+  QString agenciaCodigo = "Agência/Código Beneficiário";
+  QString dataDocumento = "Data do Documento";
+  QString especie = "Espécie";
+  QString quantidade = "Quantidade";
+  QString valor = "Valor";
+  QString desconto = "(-) Desconto/Abatimento";
+  QString outrasDeducoes = "(-) Outras Deduções";
+  QString moraMulta = "(+) Mora/Multa";
+  QString instrucoes =
+      "Instruções (Todas as informações deste bloqueto são de exclusiva "
+      "responsabilidade do beneficiário.)";
+  QString pagador = "Pagador";
+  QString cpfPagador = "CPF/CNPJ do Pagador";
+  QString recibo = "Recibo do Pagador";
+  QString bancoPagador = "banco pagador.";
+};
+
+const EstiloBoleto& EstiloTBoleto();
+const EstiloBoleto& EstiloTBoletoSemRegistro();
+const EstiloBoleto& EstiloTBoleto104();
+const EstiloBoleto& EstiloTBoleto021();
+
+// The picture name of a logo in a part ("" when the part has none).
+QString NomeLogo(const LogoBoleto& logo, int parte);
+
+struct BandasBoleto {
+  report::Band* entrega;
+  report::Band* recibo;
+  report::Band* registro;
+  report::Band* compensacao;
+};
+// Page setup, the four bands and every box, title and field of the form.
+BandasBoleto MontarBoleto(report::Report& relatorio, const EstiloBoleto& estilo);
+
+}  // namespace bankslip::forms

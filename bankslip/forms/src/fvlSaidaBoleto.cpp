@@ -1,0 +1,161 @@
+#include "bankslip/forms/fvlSaidaBoleto.h"
+
+#include "bankslip/forms/fvlAmbienteBoleto.h"
+#include "bankslip/forms/fvlBoleto5.h"
+#include "bankslip/forms/fvlPrepararBoleto.h"
+#include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlSlipOutput.h"
+#include "bankslip/fvlUtil.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+#include <QDir>
+#include <QPainter>
+
+namespace bankslip::forms {
+
+namespace {
+
+QImage Monocromatica(const QImage& imagem) {
+  return imagem.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+}
+
+class SaidaBoleto final : public SlipOutput {
+ public:
+  void Visualizar(TfvlTitulo& t) override { forms::Visualizar(t); }
+  void Imprimir(TfvlTitulo& t) override { forms::Imprimir(t); }
+  QString GerarPDF(TfvlTitulo& t, const QString& Operacao, const QString& OrigemGeracao,
+                   TStringList& MensagemInstrucao) override {
+    return forms::GerarPDF(t, Operacao, OrigemGeracao, MensagemInstrucao);
+  }
+  QImage ImagemBoleto(TfvlTitulo& t) override { return forms::ImagemBoleto(t); }
+  QImage ImagemFichaCompensacao(TfvlTitulo& t) override { return forms::ImagemFichaCompensacao(t); }
+};
+
+SaidaBoleto g_saida;
+
+}  // namespace
+
+std::unique_ptr<TBoletoForm> CriarBoletoPreenchido(TfvlTitulo& titulo) {
+  const QString codigo =
+      AjustarTexto(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0'));
+  std::unique_ptr<TBoletoForm> form;
+  if (codigo == QLatin1String("399") && titulo.CobrancaRegistrada == 0) {
+    form = std::make_unique<TBoletoSemRegistro>();
+    PrepararBoletoSemRegistro(titulo, *form);
+  } else if (codigo == QLatin1String("104")) {
+    form = std::make_unique<TBoleto104>();
+    PrepararBoleto104(titulo, *form);
+  } else if (codigo == QLatin1String("021")) {
+    form = std::make_unique<TBoleto021>();
+    PrepararBoleto021(titulo, *form);
+  } else {
+    form = std::make_unique<TBoleto>();
+    PrepararBoleto(titulo, *form);
+  }
+  return form;
+}
+
+QString NomeArquivoPDF(const TfvlTitulo& titulo, TDateTime quando) {
+  QString digitos;
+  for (const QChar c : DateTimeToStr(quando))
+    if (c.isDigit()) digitos += c;
+  QString nome = "Tit" + titulo.NossoNumero + titulo.NumeroDocumento + digitos + ".pdf";
+  // Numbers come from the caller's data: a separator in them must not lead elsewhere.
+  for (QChar& c : nome)
+    if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  return nome;
+}
+
+void SelecionarImpressoraPDF(TBoletoForm& form) {
+  report::Report& r = form.Relatorio();
+  for (const QString& impressora : Ambiente().impressoras()) {
+    if (!impressora.toUpper().contains(QLatin1String("PDF"))) continue;
+    if (r.printerName() != impressora) r.setPrinterName(impressora);
+    return;
+  }
+}
+
+void Visualizar(TfvlTitulo& titulo) {
+  const auto form = CriarBoletoPreenchido(titulo);
+  form->Relatorio().preview();
+}
+
+namespace {
+
+// The report layer's own failure, told in the words of the slip's user.
+void ImprimirBoleto(report::Report& r) {
+  try {
+    Ambiente().imprimir(r, r.printerName());
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Não foi possível imprimir o boleto: ") + e.Message);
+  }
+}
+
+}  // namespace
+
+void Imprimir(TfvlTitulo& titulo) {
+  const auto form = CriarBoletoPreenchido(titulo);
+  ImprimirBoleto(form->Relatorio());
+}
+
+QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& OrigemGeracao,
+                 TStringList& MensagemInstrucao) {
+  // QDir::tempPath follows TMPDIR.
+  const QString caminho =
+      QDir(QDir::tempPath()).filePath(NomeArquivoPDF(titulo, Ambiente().agora()));
+  const auto form = CriarBoletoPreenchido(titulo);
+  MensagemInstrucao.Clear();
+  for (const QString& linha : form->Memo("txtInstrucoes").lines())
+    MensagemInstrucao.Add(linha);
+  report::Report& r = form->Relatorio();
+  if (OrigemGeracao != QLatin1String("A")) SelecionarImpressoraPDF(*form);
+  try {
+    r.writePdf(caminho);
+  } catch (const Exception& e) {
+    throw Exception(
+        QStringLiteral("Não foi possível gravar o boleto em %1: %2").arg(caminho, e.Message));
+  }
+  if (Operacao.startsWith(QLatin1Char('I')))
+    ImprimirBoleto(r);
+  else if (Operacao.startsWith(QLatin1Char('V')))
+    r.preview();
+  return caminho;
+}
+
+QImage ImagemBoleto(TfvlTitulo& titulo) {
+  TBoleto form;
+  PrepararBoleto(titulo, form);
+  return Monocromatica(form.Relatorio().pageImage(1));
+}
+
+QImage ImagemFichaCompensacao(TfvlTitulo& titulo) {
+  TBoleto form;
+  PrepararBoleto(titulo, form);
+  report::Report& r = form.Relatorio();
+  const QImage pagina = Monocromatica(r.pageImage(1));
+  const int w = pagina.width();
+  const int h = pagina.height();
+  QImage ficha(w, h - 719, QImage::Format_RGB32);
+  ficha.setDotsPerMeterX(pagina.dotsPerMeterX());
+  ficha.setDotsPerMeterY(pagina.dotsPerMeterY());
+  ficha.fill(Qt::white);
+  // The page picture's cut, (35, 720) to (762, H), stretched to the picture's width; drawn from
+  // the page itself, so the bar code keeps whole-pixel modules instead of being resampled.
+  QPainter p(&ficha);
+  p.scale(double(w) / 727, double(h - 719) / (h - 720));
+  p.translate(-35, -720);
+  r.paintPage(1, p);
+  p.end();
+  return Monocromatica(ficha);
+}
+
+void InstalarSaidaBoleto() {
+  SetSlipOutput(&g_saida);
+}
+
+void RemoverSaidaBoleto() {
+  if (CurrentSlipOutput() == &g_saida) SetSlipOutput(nullptr);
+}
+
+}  // namespace bankslip::forms

@@ -1,0 +1,247 @@
+#include "BoletoTestes.h"
+
+#include "bankslip/forms/fvlBoleto5.h"
+#include "bankslip/forms/fvlSaidaBoleto.h"
+#include "bankslip/fvlCobCodBar.h"
+#include "bankslip/fvlSlipOutput.h"
+#include "report/Output.h"
+#include "report/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace bankslip::forms;
+using namespace bankslip::forms::testes;
+
+namespace {
+
+QString Rodar(const QString& programa, const QStringList& argumentos) {
+  QProcess p;
+  p.start(programa, argumentos);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The bar codes zbarimg reads in a picture file, one per line.
+QStringList CodigosLidos(const QString& arquivo) {
+  return Rodar("zbarimg", {"--raw", "-q", arquivo}).split('\n', Qt::SkipEmptyParts);
+}
+
+// Page `pagina` of a PDF rasterised at 150 dpi, as a PNG beside it.
+QString PaginaPng(const QString& pdf, int pagina) {
+  const QString base = pdf + QString("-p%1").arg(pagina);
+  Rodar("pdftoppm", {"-r", "150", "-f", QString::number(pagina), "-l", QString::number(pagina),
+                     "-singlefile", "-png", pdf, base});
+  return base + ".png";
+}
+
+int Paginas(const QString& pdf) {
+  const QRegularExpressionMatch m =
+      QRegularExpression("Pages:\\s+(\\d+)").match(Rodar("pdfinfo", {pdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Writes the PDF into a temporary folder of the test's own through TMPDIR.
+class ComPdf : public ComBoletos {
+ protected:
+  void SetUp() override {
+    ComBoletos::SetUp();
+    anterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", pasta.path().toLocal8Bit());
+    InstalarSaidaBoleto();
+  }
+  void TearDown() override {
+    RemoverSaidaBoleto();
+    qputenv("TMPDIR", anterior);
+    ComBoletos::TearDown();
+  }
+  QTemporaryDir pasta;
+  QByteArray anterior;
+};
+
+struct CasoBarras {
+  const char* nome;
+  const char* banco;
+  Propriedades propriedades;
+};
+
+class BarrasLegiveis : public ComPdf, public testing::WithParamInterface<CasoBarras> {};
+
+// The bar code of the PDF page (150 dpi) and of the compensation picture decodes to the
+// title's code; the page's text holds the typeable line, the amount and the due date.
+TEST_P(BarrasLegiveis, PdfEFichaDeCompensacao) {
+  auto t = Titulo(GetParam().banco, GetParam().propriedades);
+  t->ImprimeFichaRegistro = TImprimeFichaRegistro::tSim;
+  TStringList mensagem;
+  const QString pdf = t->GerarPDF("", "A", mensagem);
+  ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+  EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(pasta.path()).absoluteFilePath());
+  const auto codigo = t->CodigoBarra();
+  const int paginas = Paginas(pdf);
+  ASSERT_GE(paginas, 1);
+  EXPECT_TRUE(Rodar("pdfinfo", {pdf}).contains("595 x 842 pts (A4)"));
+  EXPECT_EQ(CodigosLidos(PaginaPng(pdf, paginas)), QStringList{codigo->Codigo});
+  const QString texto = Rodar("pdftotext", {pdf, "-"});
+  for (const QString& s : {codigo->LinhaDigitavel(), QString("1.234,56"), QString("20/12/2026")})
+    EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+  EXPECT_TRUE(impressos.isEmpty());
+
+  const QString png = pasta.filePath("ficha.png");
+  ASSERT_TRUE(t->ImagemFichaCompensacao().save(png));
+  EXPECT_EQ(CodigosLidos(png), QStringList{codigo->Codigo});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, BarrasLegiveis,
+    testing::Values(CasoBarras{"itau", "341", {{"Carteira", "109"}}},
+                    CasoBarras{"caixa",
+                               "104",
+                               {{"NossoNumero", "14000000000000123"},
+                                {"Cedente.CodigoCedente", "123456"}}},
+                    CasoBarras{"banestes",
+                               "021",
+                               {{"Cedente.ContaBancaria.NumeroConta", "123"},
+                                {"Cedente.ContaBancaria.DigitoConta", "8"}}},
+                    CasoBarras{"hsbc_sem_registro", "399", {{"CobrancaRegistrada", "0"}}},
+                    CasoBarras{"sicoob", "756", {{"Carteira", "1"}, {"Parcela", "1"}}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Every part on: the compensation slip moves to a second A4 page; without the delivery
+// receipt the slip is one page. The page picture shows page 1 only.
+TEST_F(ComPdf, PartesQueNaoCabemVaoParaAProximaPagina) {
+  auto t = Titulo("341", {{"ImprimeComprovanteEntrega", "aSim"}, {"ImprimeFichaRegistro", "tSim"}});
+  TStringList mensagem;
+  EXPECT_EQ(Paginas(t->GerarPDF("X", "A", mensagem)), 2);
+  const QImage pagina = t->ImagemBoleto();
+  EXPECT_EQ(pagina.size(), QSize(794, 1123));
+  EXPECT_EQ(pagina.format(), QImage::Format_Mono);
+  t->ImprimeComprovanteEntrega = TImprimeComprovanteEntrega::aNao;
+  EXPECT_EQ(Paginas(t->GerarPDF("X", "A", mensagem)), 1);
+  EXPECT_TRUE(impressos.isEmpty());
+}
+
+// The cut of the compensation picture: x 35 to 762 and y 720 to the foot of the page picture,
+// stretched to the page's width: its full-width rules and the bar code's first bar stand where
+// the page's do, scaled.
+TEST_F(ComPdf, RecorteDaFichaDeCompensacao) {
+  auto t = Titulo("341", {{"ImprimeFichaRegistro", "tSim"}});
+  const QImage pagina = t->ImagemBoleto().convertToFormat(QImage::Format_RGB32);
+  const QImage ficha = t->ImagemFichaCompensacao().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(ficha.size(), QSize(pagina.width(), pagina.height() - 719));
+  const double sx = double(ficha.width()) / 727;
+  const double sy = double(ficha.height()) / (pagina.height() - 720);
+  const auto escuros = [](const QImage& img, int y) {
+    int n = 0;
+    for (int x = 0; x < img.width(); ++x)
+      n += qGray(img.pixel(x, y)) < 128;
+    return n;
+  };
+  const auto regua = [&](const QImage& img, int y) { return escuros(img, y) > 600; };
+  std::vector<int> reguas;
+  for (int y = 720; y < pagina.height(); ++y)
+    if (regua(pagina, y)) reguas.push_back(y);
+  ASSERT_GE(reguas.size(), 4u);
+  for (int y : reguas) {
+    const int alvo = int((y - 720 + 0.5) * sy);
+    EXPECT_TRUE(regua(ficha, alvo) || regua(ficha, alvo - 1) || regua(ficha, alvo + 1)) << y;
+  }
+  const int linhaBarras = 725 + 340;  // inside the bars of the compensation slip
+  const auto primeiroEscuro = [](const QImage& img, int y) {
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) return x;
+    return -1;
+  };
+  const int barraPagina = primeiroEscuro(pagina, linhaBarras);
+  EXPECT_NEAR(primeiroEscuro(ficha, int((linhaBarras - 720) * sy)), (barraPagina - 35) * sx, 1.5);
+}
+
+// Operations after writing: "I" prints (on the PDF printer unless the origin is "A"), "V"
+// previews, anything else, an empty text included, does neither.
+TEST_F(ComPdf, OperacaoDepoisDoPdf) {
+  struct Previa : report::PrintDialogService {
+    int vezes = 0;
+    QString titulo;
+    bool execPrintDialog(report::PrintOptions&) override { return false; }
+    void showPreview(report::Report& r) override {
+      ++vezes;
+      titulo = r.reportTitle();
+    }
+    bool execSaveDialog(QString&) override { return false; }
+  } previa;
+  report::setPrintDialogService(&previa);
+  impressoras = {"HP LaserJet", "Microsoft Print to PDF", "Outra PDF"};
+  auto t = Titulo("341");
+  TStringList mensagem;
+  for (const char* operacao : {"", "X"})
+    t->GerarPDF(operacao, "B", mensagem);
+  EXPECT_TRUE(impressos.isEmpty());
+  EXPECT_EQ(previa.vezes, 0);
+  t->GerarPDF("I", "B", mensagem);
+  t->GerarPDF("I", "A", mensagem);
+  EXPECT_EQ(impressos, (QStringList{"Microsoft Print to PDF", ""}));
+  t->GerarPDF("V", "A", mensagem);
+  EXPECT_EQ(previa.vezes, 1);
+  t->Visualizar();
+  EXPECT_EQ(previa.vezes, 2);
+  EXPECT_EQ(previa.titulo, " Cobrança - NF1001  Banco Itaú S.A. - Sacado: Açougue São João");
+  report::setPrintDialogService(nullptr);
+
+  impressoras = {"HP LaserJet"};
+  TBoleto form;
+  form.Relatorio().setPrinterName("Minha");
+  SelecionarImpressoraPDF(form);
+  EXPECT_EQ(form.Relatorio().printerName(), "Minha");
+}
+
+// The file name: nosso número, document number and the clock's digits; unsafe characters
+// replaced; the same second gives the same name and the second file replaces the first.
+TEST_F(ComPdf, NomeDoArquivo) {
+  auto t = Titulo("341", {{"NossoNumero", "123"}, {"NumeroDocumento", "NF/9:1"}});
+  EXPECT_EQ(NomeArquivoPDF(*t, EncodeDateTime(2026, 12, 16, 1, 2, 3)),
+            "Tit123NF_9_116122026010203.pdf");
+  TStringList mensagem;
+  mensagem.Add("antiga");
+  const QString primeiro = t->GerarPDF("", "A", mensagem);
+  EXPECT_EQ(mensagem.Lines(), QStringList{});
+  t->Instrucoes.SetText("Não receber após o vencimento");
+  const QString segundo = t->GerarPDF("", "A", mensagem);
+  EXPECT_EQ(primeiro, segundo);
+  EXPECT_EQ(mensagem.Lines(), QStringList{"Não receber após o vencimento"});
+  EXPECT_TRUE(Rodar("pdftotext", {segundo, "-"}).contains("Não receber após o vencimento"));
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The form by bank; the page picture always uses the general form.
+TEST_F(ComPdf, FormularioPorBanco) {
+  const std::pair<Propriedades, const char*> casos[] = {
+      {{{"Cedente.ContaBancaria.Banco.Codigo", "399"}, {"CobrancaRegistrada", "1"}}, "TBoleto"},
+      {{{"Cedente.ContaBancaria.Banco.Codigo", "399"}, {"CobrancaRegistrada", "0"}},
+       "TBoletoSemRegistro"},
+      {{{"Cedente.ContaBancaria.Banco.Codigo", "104"}, {"NossoNumero", "14000000000000123"}},
+       "TBoleto104"},
+      {{{"Cedente.ContaBancaria.Banco.Codigo", "021"}}, "TBoleto021"},
+  };
+  for (const auto& [propriedades, classe] : casos) {
+    auto t = Titulo("341", propriedades);
+    EXPECT_EQ(CriarBoletoPreenchido(*t)->ClassName(), classe);
+    EXPECT_EQ(t->ImagemBoleto().size(), QSize(794, 1123)) << classe;
+  }
+}
+
+TEST_F(ComBoletos, ModuloHsbc) {
+  TfvlTitulo t;
+  EXPECT_EQ(t.ModuloHsbc("1,5", "2", "3,25"), "6,75");
+  EXPECT_EQ(t.ModuloHsbc("0", "0", "0"), "0");
+  EXPECT_THROW(t.ModuloHsbc("1", "x", "2"), EConvertError);
+}
+
+TEST_F(ComBoletos, SemFormulariosInstaladosASaidaAvisa) {
+  RemoverSaidaBoleto();
+  auto t = Titulo("341");
+  EXPECT_THROW(t->ImagemBoleto(), Exception);
+}
+
+}  // namespace
