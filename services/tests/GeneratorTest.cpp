@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -77,6 +78,44 @@ TEST(ContractGen, ExplicitRegistrationOrderAndBlocks) {
   EXPECT_TRUE(source.contains(R"({"First", 0, 2})"));
   EXPECT_TRUE(source.contains(R"({"Second", 2, 2})"));
   EXPECT_TRUE(source.contains(R"("B2", "B", {}})"));  // the XML name as the external name
+}
+
+// Each definition file's types get a source of their own; interfaces and descriptors stay in
+// the unit's main source.
+TEST(ContractGen, TypeSourcePerDefinitionFile) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("other");
+  const QString first = dir.filePath("Service.contract");
+  const QString second = dir.filePath("Records.contract");
+  std::ofstream(first.toStdString()) << "unit U\ninterface I ns=WCF\nop f result=A2\n"
+                                        "ns \"urn:u\"\nclass A2 xml=A\nprop when dateTime [o]\n";
+  std::ofstream(second.toStdString()) << "element A base=A2\narray ArrayOfA of A2\n";
+  QProcess p;
+  p.start(NV_CONTRACT_GEN, {dir.filePath("out"), first, second});
+  p.waitForFinished();
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  auto read = [&](const char* name) {
+    QFile f(dir.filePath(QString("out/") + name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString main = read("U.cpp"), service = read("U_Service.cpp"),
+                records = read("U_Records.cpp");
+  EXPECT_TRUE(main.contains("const soap::TypeInfo I{"));
+  EXPECT_TRUE(main.contains("services::TypeDesc types[]"));
+  EXPECT_FALSE(main.contains("const soap::TypeInfo A2{"));
+  EXPECT_TRUE(service.contains("const soap::TypeInfo A2{"));
+  EXPECT_TRUE(service.contains("A2::~A2()"));
+  EXPECT_FALSE(service.contains("const soap::TypeInfo A{"));
+  EXPECT_TRUE(records.contains("const soap::TypeInfo A{"));
+  EXPECT_TRUE(records.contains("const soap::TypeInfo ArrayOfA{"));
+
+  // Two files of one name would write one source.
+  const QString twin = dir.filePath("other/Records.contract");
+  std::ofstream(twin.toStdString()) << "class B\n";
+  p.start(NV_CONTRACT_GEN, {dir.filePath("out2"), first, second, twin});
+  p.waitForFinished();
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(p.readAllStandardError().contains("a second definition file of the same name"));
 }
 
 }  // namespace
