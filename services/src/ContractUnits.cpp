@@ -6,6 +6,7 @@
 #include "U_AverbacaoSeguroATM.h"
 #include "U_RoterizacaoVisilogWS.h"
 #include "WSCTe.h"
+#include "WSCargas.h"
 #include "WSIntegracaoSafeTrace.h"
 #include "WSNFe.h"
 #include "WS_CEP.h"
@@ -18,11 +19,12 @@ namespace services {
 
 namespace {
 // Load order of both plug-ins. Units still to come take their places in this order:
-// WSIntegracaoRavex first, WSCargas after WS_CEP, WSMDFe after WSCTe, and ApisulLog after
-// U_RoterizacaoVisilogWS.
-constexpr std::array<const UnitDescriptor*, 9> kUnits{
+// WSIntegracaoRavex first, WSMDFe after WSCTe, and ApisulLog after U_RoterizacaoVisilogWS.
+// WSCargas runs before the fiscal units, so its classes answer for the XML types they share.
+constexpr std::array<const UnitDescriptor*, 10> kUnits{
     &WSIntegracaoSafeTrace::unitDescriptor,
     &WS_CEP::unitDescriptor,
+    &WSCargas::unitDescriptor,
     &WSNFe::unitDescriptor,
     &WSCTe::unitDescriptor,
     &InvoiceCareServices1::unitDescriptor,

@@ -1,3 +1,4 @@
+#include "WSCargas.h"
 #include "services/ContractUnits.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,19 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
   QStringList names;
   for (const auto* u : services::ContractUnits())
     names << QString::fromUtf8(u->name.data());
-  EXPECT_EQ(names, (QStringList{"WSIntegracaoSafeTrace", "WS_CEP", "WSNFe", "WSCTe",
+  EXPECT_EQ(names, (QStringList{"WSIntegracaoSafeTrace", "WS_CEP", "WSCargas", "WSNFe", "WSCTe",
                                 "InvoiceCareServices1", "WS_MDE", "U_RoterizacaoVisilogWS",
                                 "WS_PamCard", "U_AverbacaoSeguroATM"}));
   soap::Registries r;
   services::InitializeContractUnits(r);
-  EXPECT_EQ(r.journal.Entries().size(), 3u + 4 + 405 + 557 + 5 + 4 + 3 + 10 + 2);
+  EXPECT_EQ(r.journal.Entries().size(), 3u + 4 + 1056 + 405 + 557 + 5 + 4 + 3 + 10 + 2);
   QStringList order;
   for (const auto& e : r.journal.Entries()) {
     if (order.isEmpty() || order.back() != e.unit) order << e.unit;
   }
   EXPECT_EQ(order, names);
   services::InitializeContractUnits(r);
-  EXPECT_EQ(r.journal.Entries().size(), 993u);
+  EXPECT_EQ(r.journal.Entries().size(), 2049u);
   services::FinalizeContractUnits(r);
   services::FinalizeContractUnits(r);
   for (const auto& [unit, counter] : r.unitCounters)
@@ -32,10 +33,22 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
 TEST(UnitList, PluginRegistriesFilledOnce) {
   services::InitializeContractUnits();
   services::InitializeContractUnits();
-  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(), 993u);
+  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(), 2049u);
   EXPECT_EQ(&InvRegistry(), &soap::PluginRegistries().invokable);
   EXPECT_EQ(&RemClassRegistry(), &soap::PluginRegistries().types);
   services::FinalizeContractUnits();
+}
+
+// XML types that the cargo, NF-e, CT-e and MDF-e contracts all declare answer with the class of
+// the unit that runs first.
+TEST(UnitList, SharedXmlTypesResolveToTheCargoContract) {
+  soap::Registries r;
+  services::InitializeContractUnits(r);
+  const QString dc = "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Davodeduri.";
+  EXPECT_EQ(r.types.URIToClass(dc + "Localidade", "Endereco"),
+            &soap::TypeInfoOf<WSCargas::Endereco2>());
+  EXPECT_EQ(r.types.URIToClass(dc + "CTe", "ModalAereo"),
+            &soap::TypeInfoOf<WSCargas::ModalAereo2>());
 }
 
 }  // namespace

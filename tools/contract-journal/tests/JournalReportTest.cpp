@@ -21,6 +21,9 @@ TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
                 "WS_CEP 4 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=0 "
                 "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=1 RegisterXSInfo=1 "
                 "RegisterExternalPropName=0",
+                "WSCargas 1056 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=101 RegisterParamInfo=187 "
+                "RegisterXSClass=468 RegisterXSInfo=180 RegisterExternalPropName=117",
                 "WSNFe 405 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=1 "
                 "RegisterMethodInfo=34 RegisterParamInfo=82 RegisterXSClass=174 RegisterXSInfo=80 "
                 "RegisterExternalPropName=32",
@@ -52,12 +55,12 @@ TEST(ContractJournal, FullReportOneCallPerLine) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   const QStringList lines = contractjournal::FullReport(r.journal).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 993);
+  ASSERT_EQ(lines.size(), 2049);
   EXPECT_EQ(lines[0],
             "1 WSIntegracaoSafeTrace RegisterInterface(LeitorCarnesWS, "
             "\"http://ws.safetrace.com.br/\", \"UTF-8\", \"\", \"\") changed");
-  EXPECT_EQ(lines[992],
-            "993 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+  EXPECT_EQ(lines[2048],
+            "2049 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
             "\"urn:ATMWebSvr#%operationName%\") changed");
 }
 
