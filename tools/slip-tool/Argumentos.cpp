@@ -28,6 +28,10 @@ struct Opcao {
 const Opcao kOpcoes[] = {
     {"--png", "PASTA", "grava a imagem das barras de cada título em PASTA", std::nullopt,
      Bit(Modo::Codigos), [](Argumentos& a, const QString& v) { a.pastaPng = v; }},
+    {"--pdf", "PASTA", "grava o boleto de cada título em PDF em PASTA", std::nullopt,
+     Bit(Modo::Codigos), [](Argumentos& a, const QString& v) { a.pastaPdf = v; }},
+    {"--ficha", "PASTA", "grava a ficha de compensação de cada título em PNG em PASTA",
+     std::nullopt, Bit(Modo::Codigos), [](Argumentos& a, const QString& v) { a.pastaFicha = v; }},
     {"--remessa", "ARQUIVO", "grava o arquivo remessa dos títulos em ARQUIVO", Modo::Remessa,
      Bit(Modo::Remessa), [](Argumentos& a, const QString& v) { a.arquivo = v; }},
     {"--batch", "chave=valor",
@@ -91,7 +95,7 @@ Argumentos LerArgumentos(const QStringList& args) {
 
 QString Uso() {
   QString uso = QStringLiteral(
-      "uso: slip-tool [--png PASTA] TITULOS.json\n"
+      "uso: slip-tool [--png PASTA] [--pdf PASTA] [--ficha PASTA] TITULOS.json\n"
       "     slip-tool --remessa ARQUIVO [--batch chave=valor]... TITULOS.json\n"
       "     slip-tool --retorno ARQUIVO\n"
       "opções (em qualquer ordem):\n");

@@ -10,10 +10,12 @@ struct Argumentos {
 
   Modo modo = Modo::Codigos;
   bool ajuda = false;
-  QString titulos;   // TITULOS.json (bar codes, remittance)
-  QString arquivo;   // the remittance written or the return read
-  QString pastaPng;  // --png
-  QStringList lote;  // --batch chave=valor, in order
+  QString titulos;     // TITULOS.json (bar codes, remittance)
+  QString arquivo;     // the remittance written or the return read
+  QString pastaPng;    // --png
+  QString pastaPdf;    // --pdf
+  QString pastaFicha;  // --ficha
+  QStringList lote;    // --batch chave=valor, in order
 };
 
 // Raises Exception with the reason when the arguments do not make one run.

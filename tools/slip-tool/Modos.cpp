@@ -1,6 +1,7 @@
 // slip-tool [--png DIR] TITLES.json: per title, tab-separated, the bank code, the nosso-número
 // digit, the free field, the 44-digit bar code and the typeable line; a title that fails prints
-// its message instead. --png DIR also writes each bar picture.
+// its message instead. --png DIR also writes each bar picture; --pdf DIR each slip as a PDF and
+// --ficha DIR its compensation picture (Boletos.h), their paths added to the title's line.
 //
 // --remessa FILE [--batch key=value]... TITLES.json writes the remittance through the batch;
 // --batch sets NumeroArquivo, DataArquivo (yyyy-mm-dd or yyyy-mm-ddThh:mm:ss), LayoutArquivo
@@ -8,6 +9,7 @@
 
 #include "Modos.h"
 
+#include "Boletos.h"
 #include "TitulosJson.h"
 #include "bankslip/Cobranca.h"
 #include "bankslip/fvlCobCodBar.h"
@@ -57,6 +59,8 @@ int Codigos(const Argumentos& a) {
   std::vector<TituloLido> titulos = LerTitulosJson(a.titulos);
   if (!a.pastaPng.isEmpty() && !QDir().mkpath(a.pastaPng))
     throw Exception(QStringLiteral("não foi possível criar a pasta %1").arg(a.pastaPng));
+  const bool boletos = !a.pastaPdf.isEmpty() || !a.pastaFicha.isEmpty();
+  if (boletos) PrepararBoletos(a);
   bool falhou = false;
   for (size_t i = 0; i < titulos.size(); ++i) {
     TfvlTitulo& titulo = *titulos[i].titulo;
@@ -72,6 +76,7 @@ int Codigos(const Argumentos& a) {
         if (!codigo->Imagem().save(png))
           throw Exception(QStringLiteral("não foi possível gravar %1").arg(png));
       }
+      if (boletos) linha += QLatin1Char('\t') + GravarBoletos(titulo, i + 1, a).join('\t');
     } catch (const Exception& e) {
       falhou = true;
       linha = titulo.Cedente.ContaBancaria.Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;

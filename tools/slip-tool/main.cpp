@@ -2,20 +2,30 @@
 // and return files to JSON. `slip-tool --help` prints the usage.
 
 #include "Argumentos.h"
+#include "Boletos.h"
 #include "Modos.h"
 
 #include "bankslip/BankslipLoad.h"
 #include "rtl/Exceptions.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> app;
+  if (PedeBoletos(argc, argv)) {
+    // Slips are drawn, never shown: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   Argumentos a;
   try {
-    a = LerArgumentos(app.arguments().mid(1));
+    a = LerArgumentos(app->arguments().mid(1));
   } catch (const Exception& e) {
     std::fprintf(stderr, "slip-tool: %s\n%s", qPrintable(e.Message), qPrintable(Uso()));
     return 2;

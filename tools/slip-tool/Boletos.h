@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Argumentos.h"
+
+#include <QStringList>
+
+#include <cstddef>
+
+class TfvlTitulo;
+
+// The printed slips of the bar-code run: --pdf PASTA writes each title's slip as a PDF through
+// GerarPDF (no printing, origin "A") into PASTA; --ficha PASTA its compensation picture as a PNG.
+
+// Whether the raw arguments ask for slips: drawing text needs the GUI application.
+bool PedeBoletos(int argc, char** argv);
+// Creates the folders asked for and installs the slip forms; raises when a folder cannot be made.
+void PrepararBoletos(const Argumentos& a);
+// Writes the title's files; their paths, to follow the title's line.
+QStringList GravarBoletos(TfvlTitulo& titulo, size_t indice, const Argumentos& a);
