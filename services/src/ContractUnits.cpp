@@ -8,6 +8,7 @@
 #include "WSCTe.h"
 #include "WSCargas.h"
 #include "WSIntegracaoSafeTrace.h"
+#include "WSMDFe.h"
 #include "WSNFe.h"
 #include "WS_CEP.h"
 #include "WS_MDE.h"
@@ -19,14 +20,15 @@ namespace services {
 
 namespace {
 // Load order of both plug-ins. Units still to come take their places in this order:
-// WSIntegracaoRavex first, WSMDFe after WSCTe, and ApisulLog after U_RoterizacaoVisilogWS.
+// WSIntegracaoRavex first and ApisulLog after U_RoterizacaoVisilogWS.
 // WSCargas runs before the fiscal units, so its classes answer for the XML types they share.
-constexpr std::array<const UnitDescriptor*, 10> kUnits{
+constexpr std::array<const UnitDescriptor*, 11> kUnits{
     &WSIntegracaoSafeTrace::unitDescriptor,
     &WS_CEP::unitDescriptor,
     &WSCargas::unitDescriptor,
     &WSNFe::unitDescriptor,
     &WSCTe::unitDescriptor,
+    &WSMDFe::unitDescriptor,
     &InvoiceCareServices1::unitDescriptor,
     &WS_MDE::unitDescriptor,
     &U_RoterizacaoVisilogWS::unitDescriptor,

@@ -80,6 +80,32 @@ inline void ExpectPropertyTable(const soap::TypeInfo& cls, const TRemotableTypeR
   ExpectPropertyTable(cls, registry, std::span<const PropertyRow>(rows.begin(), rows.size()));
 }
 
+// Checks a class's properties against rows in the contract notation with explicit flags: the
+// notation's scalar or the type's name, the flag bracket and an array's item name
+// ("string [on]", "Empresa4 [on]", "ArrayOfstring [on], items \"string\"").
+inline void ExpectNotatedProperties(const soap::TypeInfo& cls,
+                                    const TRemotableTypeRegistry& registry,
+                                    std::initializer_list<PropertyRow> rows) {
+  static const QRegularExpression notation(R"re(^(\w+) \[(\w*)\](?:, items "(\w+)")?$)re");
+  ASSERT_EQ(cls.props.size(), rows.size()) << cls.name;
+  size_t i = 0;
+  for (const PropertyRow& row : rows) {
+    const soap::PropInfo& p = cls.props[i++];
+    SCOPED_TRACE(std::string(cls.name) + "." + row.name);
+    const auto m = notation.match(QString::fromUtf8(row.type));
+    ASSERT_TRUE(m.hasMatch()) << row.type;
+    EXPECT_EQ(p.name, row.name);
+    ASSERT_NE(p.type, nullptr);
+    EXPECT_EQ(TypeName(*p.type), m.captured(1));
+    uint32_t flags = 0;
+    ASSERT_TRUE(soap::FlagsFromLetters(m.captured(2).toStdString(), flags));
+    EXPECT_TRUE(p.hasFlagWord);
+    EXPECT_EQ(p.flags, flags);
+    EXPECT_EQ(registry.GetExternalPropName(cls, row.name),
+              m.captured(3).isEmpty() ? QString() : "[ArrayItemName=\"" + m.captured(3) + "\"]");
+  }
+}
+
 // The objects a class frees as its own: decimals, date-times and contract-class properties.
 inline int ObjectPropertyCount(const soap::TypeInfo& cls) {
   int n = 0;

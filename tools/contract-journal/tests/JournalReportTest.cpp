@@ -30,6 +30,9 @@ TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
                 "WSCTe 557 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
                 "RegisterInvokeOptions=1 RegisterMethodInfo=42 RegisterParamInfo=110 "
                 "RegisterXSClass=238 RegisterXSInfo=111 RegisterExternalPropName=53",
+                "WSMDFe 206 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=11 RegisterParamInfo=28 "
+                "RegisterXSClass=94 RegisterXSInfo=49 RegisterExternalPropName=21",
                 "InvoiceCareServices1 5 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
                 "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
                 "RegisterXSClass=0 RegisterXSInfo=2 RegisterExternalPropName=0",
@@ -55,12 +58,12 @@ TEST(ContractJournal, FullReportOneCallPerLine) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   const QStringList lines = contractjournal::FullReport(r.journal).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 2049);
+  ASSERT_EQ(lines.size(), 2255);
   EXPECT_EQ(lines[0],
             "1 WSIntegracaoSafeTrace RegisterInterface(LeitorCarnesWS, "
             "\"http://ws.safetrace.com.br/\", \"UTF-8\", \"\", \"\") changed");
-  EXPECT_EQ(lines[2048],
-            "2049 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+  EXPECT_EQ(lines[2254],
+            "2255 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
             "\"urn:ATMWebSvr#%operationName%\") changed");
 }
 
