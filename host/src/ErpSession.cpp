@@ -1,6 +1,7 @@
 #include "ErpSession.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include "zdb/Erp.h"
@@ -57,6 +58,12 @@ QList<std::pair<QString, QString>> ErpSession::parameters() const {
 }
 
 void ErpSession::writeSessionRows() {
+  // One transaction: one sync to disk instead of one per row, and never half a session.
+  const bool own = !m_conn->inTransaction();
+  if (own) m_conn->beginTransaction();
+  auto rollback = qScopeGuard([&] {
+    if (own) m_conn->rollback();
+  });
   m_conn->execute(QStringLiteral("delete from zelta.zelta_session where name like '*BDE*%'"));
   int n = 0;
   for (const auto& [name, value] : parameters())
@@ -65,4 +72,6 @@ void ErpSession::writeSessionRows() {
                     {{QStringLiteral("name"), QStringLiteral("*BDE*") + name},
                      {QStringLiteral("value"), value},
                      {QStringLiteral("n"), ++n}});
+  rollback.dismiss();
+  if (own) m_conn->commit();
 }
