@@ -266,15 +266,17 @@ bool TfvlCobranca::GerarRemessa() {
   if (TipoMovimento != TTipoMovimento::tmRemessa && TipoMovimento != TTipoMovimento::tmRemessaTeste)
     TipoMovimento = TTipoMovimento::tmRemessa;
 
-  TStringList remessa;
+  // The records stream to the file as the bank writes them; nothing is replaced unless the
+  // bank returns True and the file is written whole.
+  bankslip::ArquivoRemessa arquivo(NomeArquivo);
   bankslip::BankCall call;
   call.ACobranca = this;
-  call.Remessa = &remessa;
+  call.Saida = &arquivo;
   bankslip::DispatchBank(
       bankslip::CodigoBancoAjustado(m_titulos->Items(0).Cedente.ContaBancaria.Banco.Codigo()),
       QStringLiteral("GerarRemessa"), call, kSemClasse,
       QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível"));
-  if (call.Booleano) bankslip::GravarRemessa(NomeArquivo, remessa);
+  if (call.Booleano) arquivo.Gravar();
   return call.Booleano;
 }
 
@@ -350,23 +352,65 @@ void CarregarRetorno(const QString& arquivo, TStringList& linhas) {
   linhas.LoadFromFile(arquivo, TTextEncoding::Auto);
 }
 
-void GravarRemessa(const QString& arquivo, const TStringList& linhas) {
-  // The lines are fitted text (plain ASCII), so each character is its own byte.
-  qsizetype tamanho = 0;
-  for (const QString& linha : linhas)
-    tamanho += linha.size() + 2;
-  QByteArray bytes(tamanho, Qt::Uninitialized);
-  char* saida = bytes.data();
-  for (const QString& linha : linhas) {
-    for (const QChar c : linha)
-      *saida++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
-    *saida++ = '\r';
-    *saida++ = '\n';
+void SaidaRemessa::Add(const QString& linha) {
+  const qsizetype inicio = m_bytes.size();
+  m_bytes.resize(inicio + linha.size());
+  char* d = m_bytes.data() + inicio;
+  for (const QChar c : linha)
+    *d++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+  Fechar(inicio);
+}
+
+void LinhasRemessa::Fechar(qsizetype inicio) {
+  m_linhas.Add(QString::fromLatin1(m_bytes.constData() + inicio, m_bytes.size() - inicio));
+  m_bytes.truncate(inicio);
+}
+
+void LinhasRemessa::Clear() {
+  m_linhas.Clear();
+  m_bytes.clear();
+}
+
+namespace {
+// Large enough that writing costs a few system calls per megabyte, small enough to stay cached.
+constexpr qsizetype kBloco = 256 * 1024;
+}  // namespace
+
+ArquivoRemessa::ArquivoRemessa(const QString& arquivo)
+    : m_arquivo(arquivo), m_file(std::make_unique<QSaveFile>(arquivo)) {
+  m_bytes.reserve(kBloco + 1024);
+}
+
+ArquivoRemessa::~ArquivoRemessa() = default;  // an uncommitted save leaves the old file
+
+void ArquivoRemessa::Fechar(qsizetype) {
+  m_bytes.append("\r\n", 2);
+  if (m_bytes.size() >= kBloco) Escrever();
+}
+
+void ArquivoRemessa::Clear() {
+  if (m_escreveu) {
+    m_file = std::make_unique<QSaveFile>(m_arquivo);  // drops what was streamed
+    m_escreveu = false;
   }
-  QSaveFile file(arquivo);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo remessa %1: %2")
-                        .arg(arquivo, file.errorString()));
+  m_bytes.clear();
+}
+
+void ArquivoRemessa::Escrever() {
+  if (!m_file->isOpen() && !m_file->open(QIODevice::WriteOnly)) Falhou();
+  if (m_file->write(m_bytes) != m_bytes.size()) Falhou();
+  m_escreveu = true;
+  m_bytes.clear();
+}
+
+void ArquivoRemessa::Gravar() {
+  Escrever();
+  if (!m_file->commit()) Falhou();  // syncs to disk, then renames over the old file
+}
+
+void ArquivoRemessa::Falhou() {
+  throw Exception(QStringLiteral("Não foi possível gravar o arquivo remessa %1: %2")
+                      .arg(m_arquivo, m_file->errorString()));
 }
 
 }  // namespace bankslip

@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,17 @@ QChar FoldCharacter(QChar c) {
   return QLatin1Char(' ');
 }
 
+// Plain ASCII folded once: upper-cased, then through FoldCharacter.
+struct AsciiDobrado {
+  AsciiDobrado() {
+    for (int c = 0; c < 128; ++c) {
+      const int upper = c >= 'a' && c <= 'z' ? c - 32 : c;
+      tabela[size_t(c)] = char(FoldCharacter(QChar(char16_t(upper))).unicode());
+    }
+  }
+  char tabela[128];
+};
+
 // Sum of digit * weight, the weight running 2..Base from the rightmost digit.
 int WeightedSumFromRight(const QString& valor, int base) {
   int sum = 0;
@@ -70,6 +82,41 @@ bool IsMaskPosition(QChar c) {
 }  // namespace
 
 namespace bankslip {
+
+void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADireita,
+                    QChar Caracter) {
+  if (Tamanho <= 0) return;
+  const char filler = IsAsciiDigit(Caracter)    ? char(Caracter.unicode())
+                      : IsAsciiLetter(Caracter) ? char(Caracter.toUpper().unicode())
+                                                : ' ';
+  // Plain ASCII text (the usual case) is upper-cased while it is copied, without a new string.
+  bool ascii = true;
+  for (const QChar c : Texto) {
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  const QString text = ascii ? Texto : Texto.toUpper();
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text[first] <= QLatin1Char(' '))
+    ++first;
+  while (last > first && text[last - 1] <= QLatin1Char(' '))
+    --last;
+  const qsizetype length = last - first;
+  const qsizetype fill = Tamanho > length ? Tamanho - length : 0;
+  const qsizetype take = Tamanho < length ? Tamanho : length;
+  const qsizetype from = ADireita ? first : last - take;
+
+  if (!ADireita) destino = std::fill_n(destino, fill, filler);
+  static const AsciiDobrado kAscii;
+  for (qsizetype i = from; i < from + take; ++i) {
+    const char16_t c = text[i].unicode();
+    *destino++ = ascii ? kAscii.tabela[c] : char(FoldCharacter(QChar(c)).unicode());  // ASCII
+  }
+  if (ADireita) std::fill_n(destino, fill, filler);
+}
 
 int DigitValue(QChar c) {
   if (IsAsciiDigit(c)) return c.unicode() - u'0';
@@ -143,39 +190,9 @@ QString CalcularModulo10Peso3197(const QString& Valor) {
 
 QString AjustarTexto(const QString& Texto, int Tamanho, bool ADireita, QChar Caracter) {
   if (Tamanho <= 0) return {};
-  const QChar filler =
-      (IsAsciiDigit(Caracter) || IsAsciiLetter(Caracter)) ? Caracter.toUpper() : QLatin1Char(' ');
-
-  // Plain ASCII text (the usual case) is upper-cased while it is copied, without a new string.
-  bool ascii = true;
-  for (const QChar c : Texto) {
-    if (c.unicode() >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  const QString text = ascii ? Texto : Texto.toUpper();
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first] <= QLatin1Char(' '))
-    ++first;
-  while (last > first && text[last - 1] <= QLatin1Char(' '))
-    --last;
-  const qsizetype length = last - first;
-  const qsizetype fill = Tamanho > length ? Tamanho - length : 0;
-  const qsizetype take = Tamanho < length ? Tamanho : length;
-  const qsizetype from = ADireita ? first : last - take;
-
-  QString result;
-  result.reserve(Tamanho);
-  if (!ADireita) result.append(QString(fill, filler));
-  for (qsizetype i = from; i < from + take; ++i) {
-    QChar c = text[i];
-    if (ascii && c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
-    result.append(FoldCharacter(c));
-  }
-  if (ADireita) result.append(QString(fill, filler));
-  return result;
+  QByteArray bytes(Tamanho, Qt::Uninitialized);
+  bankslip::AjustarTextoEm(bytes.data(), Texto, Tamanho, ADireita, Caracter);
+  return QString::fromLatin1(bytes);
 }
 
 QString AplicarMascara(const QString& Mascara, const QString& Texto) {

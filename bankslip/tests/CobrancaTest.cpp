@@ -72,6 +72,23 @@ TEST_F(Lote, RemessaPeloBancoDoPrimeiroTitulo) {
                               "está disponível"));
 }
 
+// The records stream to the file while they are made: a title refused after many have been
+// written still leaves the old file whole, and no temporary file behind.
+TEST_F(Lote, RemessaRecusadaNoFimDeixaOArquivoAnterior) {
+  TfvlCobranca c;
+  c.NomeArquivo = Gravar(dir, "remessa.txt", "anterior");
+  for (int i = 0; i < 2000; ++i)
+    Adicionar(c, QStringLiteral("341"), {{"NossoNumero", "123"}});
+  Adicionar(c, QStringLiteral("341"), {{"NossoNumero", "12A"}});
+  EXPECT_TRUE(Mensagem([&] { c.GerarRemessa(); }).contains(QLatin1String("12A")));
+  EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("remessa.txt")});
+
+  c.Titulos().Delete(c.Titulos().Count() - 1);
+  EXPECT_TRUE(c.GerarRemessa());
+  EXPECT_EQ(Ler(c.NomeArquivo).size(), qsizetype(2002) * 402);
+}
+
 TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
   const QString detalheRuim = Linha(400, {{1, "1"}, {109, "0X"}});
   const QString cabecalho341 = Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}, {109, "1"}});

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QSaveFile;
+
 // A batch of titles exchanged with a bank as a file: the remittance written for it and the
 // return read from it. The record layouts belong to the bank classes; the batch finds the
 // class by bank code, hands it the lines and saves or loads the file. An owner given at
@@ -46,10 +48,56 @@ class TfvlCobranca : public QObject {
 
 namespace bankslip {
 
+// Where a remittance's records go while a bank writes them: each record is written at the end
+// of Bytes() in the file's code page (Latin-1, '?' for a character it lacks) and closed with
+// Fechar, so one buffer serves every record.
+class SaidaRemessa {
+ public:
+  virtual ~SaidaRemessa() = default;
+  QByteArray& Bytes() { return m_bytes; }
+  // The record from `inicio` to the end of Bytes() is complete.
+  virtual void Fechar(qsizetype inicio) = 0;
+  // A whole record made as text.
+  void Add(const QString& linha);
+  // Forgets every record so far.
+  virtual void Clear() = 0;
+
+ protected:
+  QByteArray m_bytes;
+};
+
+// The records as the lines of a list (the bank classes' published operation).
+class LinhasRemessa final : public SaidaRemessa {
+ public:
+  explicit LinhasRemessa(TStringList& linhas) : m_linhas(linhas) {}
+  void Fechar(qsizetype inicio) override;
+  void Clear() override;
+
+ private:
+  TStringList& m_linhas;
+};
+
+// The records streamed to a file, each followed by CR LF; the file is replaced only when
+// Gravar has written it whole and synced it to disk.
+class ArquivoRemessa final : public SaidaRemessa {
+ public:
+  explicit ArquivoRemessa(const QString& arquivo);
+  ~ArquivoRemessa() override;
+  void Fechar(qsizetype inicio) override;
+  void Clear() override;
+  void Gravar();
+
+ private:
+  void Escrever();
+  [[noreturn]] void Falhou();
+
+  QString m_arquivo;
+  std::unique_ptr<QSaveFile> m_file;
+  bool m_escreveu = false;
+};
+
 // The return file's lines: a byte-order mark selects the encoding, otherwise Windows-1252;
 // CR LF, LF or CR end a line. Raises when the file cannot be read.
 void CarregarRetorno(const QString& arquivo, TStringList& linhas);
-// Every line followed by CR LF; the file is replaced only once it is written whole.
-void GravarRemessa(const QString& arquivo, const TStringList& linhas);
 
 }  // namespace bankslip

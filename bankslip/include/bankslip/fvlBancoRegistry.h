@@ -13,6 +13,8 @@ class TfvlCobranca;
 
 namespace bankslip {
 
+class SaidaRemessa;
+
 // Common base of the bank classes (the class library's persistent class). A bank class keeps
 // no state: its instance only serves to find its published operations.
 class BankClass {
@@ -32,6 +34,7 @@ struct BankCall {
   TfvlCobranca* ACobranca =
       nullptr;  // the batch (an object reference, as the class library passes it)
   TStringList* Remessa = nullptr;  // GerarRemessa: the new, empty list it fills
+  SaidaRemessa* Saida = nullptr;   // GerarRemessa: when set, the records go here instead
   TStringList* Retorno = nullptr;  // LerRetorno: the return file's lines
   TDateTime DT;                    // DataJuliano
 

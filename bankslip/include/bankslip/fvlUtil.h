@@ -30,4 +30,9 @@ namespace bankslip {
 // The number of a digit character; raises the text-to-integer conversion error otherwise.
 int DigitValue(QChar c);
 
+// AjustarTexto written into `destino`, exactly Tamanho bytes: the fitted text is plain ASCII, so
+// records are built in place without a string per field.
+void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADireita = false,
+                    QChar Caracter = QLatin1Char(' '));
+
 }  // namespace bankslip

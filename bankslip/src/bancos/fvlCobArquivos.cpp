@@ -5,19 +5,19 @@
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"
 
-#define NV_ARQUIVOS_CNAB400(codigo)                                                         \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca* ACobranca, TStringList& Remessa) {     \
-    return bankslip::cnab::GerarRemessaCNAB400(bankslip::cnab::Lote(ACobranca), Remessa,    \
-                                               QLatin1String(Codigo), GetNomeBanco());      \
-  }                                                                                         \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno) { \
-    return bankslip::cnab::LerRetornoCNAB400(bankslip::cnab::Lote(ACobranca), Retorno,      \
-                                             QLatin1String(Codigo), GetNomeBanco());        \
+#define NV_ARQUIVOS_CNAB400(codigo)                                                                \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa) { \
+    return bankslip::cnab::GerarRemessaCNAB400(bankslip::cnab::Lote(ACobranca), Remessa,           \
+                                               QLatin1String(Codigo), GetNomeBanco());             \
+  }                                                                                                \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno) {        \
+    return bankslip::cnab::LerRetornoCNAB400(bankslip::cnab::Lote(ACobranca), Retorno,             \
+                                             QLatin1String(Codigo), GetNomeBanco());               \
   }
 NV_ARQUIVOS_CNAB400(341)
 NV_ARQUIVOS_CNAB400(653)
 
-bool TfvlBanco104::GerarRemessa(TfvlCobranca* ACobranca, TStringList& Remessa) {
+bool TfvlBanco104::GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa) {
   return bankslip::cnab::GerarRemessaCaixa(bankslip::cnab::Lote(ACobranca), Remessa);
 }
 

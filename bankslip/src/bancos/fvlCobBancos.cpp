@@ -2,6 +2,7 @@
 
 #include "bancos/fvlCobBancos.h"
 
+#include "bankslip/Cobranca.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 
@@ -45,7 +46,12 @@ void Registrar(bankslip::BankRegistry& registry) {
                       Argumento(c.AEspecieDocumento, op), Argumento(c.AUsoBanco, op));
   });
   classe.Publish(QStringLiteral("GerarRemessa"), [](BankClass&, BankCall& c) {
-    c.Booleano = T::GerarRemessa(c.ACobranca, Argumento(c.Remessa, "GerarRemessa"));
+    if (c.Saida) {
+      c.Booleano = T::GerarRemessa(c.ACobranca, *c.Saida);
+      return;
+    }
+    bankslip::LinhasRemessa linhas(Argumento(c.Remessa, "GerarRemessa"));
+    c.Booleano = T::GerarRemessa(c.ACobranca, linhas);
   });
   classe.Publish(QStringLiteral("LerRetorno"), [](BankClass&, BankCall& c) {
     c.Booleano = T::LerRetorno(c.ACobranca, Argumento(c.Retorno, "LerRetorno"));
@@ -61,7 +67,7 @@ void Registrar(bankslip::BankRegistry& registry) {
 // File operations by the bank table: "raises" banks name themselves, "returns False" banks
 // write and read nothing; banks with a layout of their own define theirs in their files.
 #define NV_ARQUIVOS_Levanta(codigo)                                                   \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, TStringList&) {                 \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, bankslip::SaidaRemessa&) {      \
     Levantar<TfvlBanco##codigo>(                                                      \
         "Geração de arquivo remessa não está disponível para o banco %1 - %2");       \
     return false;                                                                     \
@@ -71,12 +77,12 @@ void Registrar(bankslip::BankRegistry& registry) {
         "Processamento de arquivo retorno não está disponível para o banco %1 - %2"); \
     return false;                                                                     \
   }
-#define NV_ARQUIVOS_Falso(codigo)                                         \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, TStringList&) {     \
-    return false;                                                         \
-  }                                                                       \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) { \
-    return false;                                                         \
+#define NV_ARQUIVOS_Falso(codigo)                                                \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, bankslip::SaidaRemessa&) { \
+    return false;                                                                \
+  }                                                                              \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) {        \
+    return false;                                                                \
   }
 #define NV_ARQUIVOS_Proprio(codigo)
 #define NV_ARQUIVOS(codigo, nome, modo) NV_ARQUIVOS_##modo(codigo)

@@ -58,7 +58,7 @@ enum class ArquivoModo { Levanta, Falso, Proprio };
     static void FormatarBoleto(const TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente, \
                                QString& ANossoNumero, QString& ACarteira,                 \
                                QString& AEspecieDocumento, QString& AUsoBanco);           \
-    static bool GerarRemessa(TfvlCobranca* ACobranca, TStringList& Remessa);              \
+    static bool GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa);   \
     static bool LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno);          \
     NV_BANCO_EXTRA_##codigo                                                               \
   };

@@ -351,7 +351,7 @@ QString MovimentoCaixa(const TfvlTitulo& t) {
   return QLatin1String(codigo);
 }
 
-bool GerarRemessaCaixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
+bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   switch (ACobranca.LayoutArquivo) {
     case TLayoutArquivo::laCNAB240:
       return GerarRemessaCNAB240Caixa(ACobranca, Remessa);
@@ -380,7 +380,7 @@ bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
   return true;
 }
 
-bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
+bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   Remessa.Clear();
   const TfvlTituloList& titulos = ACobranca.Titulos();
   ExigirTitulos(titulos);

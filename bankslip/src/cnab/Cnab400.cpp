@@ -23,10 +23,10 @@ constexpr Codigo<O, const char*> kMovimentos[] = {
     {O::toRemessaDispensarJuros, "47"},
 };
 
-QString Movimento(const TfvlTitulo& t) {
+QLatin1StringView Movimento(const TfvlTitulo& t) {
   const char* codigo = Traduzir(kMovimentos, t.TipoOcorrencia, nullptr);
   if (!codigo) OcorrenciaInvalida(t);
-  return QLatin1String(codigo);
+  return QLatin1StringView(codigo);
 }
 
 constexpr Codigo<D, const char*> kEspecies[] = {
@@ -45,8 +45,8 @@ constexpr Codigo<D, const char*> kEspecies[] = {
     {D::edNotaDebito, "13"},
 };
 
-QString Especie(D especie) {
-  return QLatin1String(Traduzir(kEspecies, especie, "99"));
+QLatin1StringView Especie(D especie) {
+  return QLatin1StringView(Traduzir(kEspecies, especie, "99"));
 }
 
 constexpr Codigo<int, D> kEspeciesRetorno[] = {
@@ -93,66 +93,62 @@ O OcorrenciaRetorno(int codigo) {
   return O::toRetornoOutrasOcorrencias;
 }
 
-QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
+void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
   const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
-  return Registro(400)
-      .Campo(1, QLatin1StringView("01REMESSA01"))
-      .Campo(12, E(QStringLiteral("COBRANCA"), 15))
-      .Campo(27, N(conta.CodigoAgencia, 4, "agência"))
+  r.Campo(1, QLatin1StringView("01REMESSA01"))
+      .E(12, QStringLiteral("COBRANCA"), 15)
+      .N(27, conta.CodigoAgencia, 4, "agência")
       .Campo(31, QLatin1StringView("00"))
-      .Campo(33, N(conta.NumeroConta, 5, "conta"))
-      .Campo(38, E(conta.DigitoConta, 1))
+      .N(33, conta.NumeroConta, 5, "conta")
+      .E(38, conta.DigitoConta, 1)
       .Repetir(39, 8, ' ')
-      .Campo(47, E(t.Cedente.Nome, 30))
-      .Campo(77, Z(conta.Banco.Codigo(), 3))
-      .Campo(80, E(conta.Banco.Nome(), 15))
-      .Campo(95, DDMMAA(c.DataArquivo))
+      .E(47, t.Cedente.Nome, 30)
+      .Z(77, conta.Banco.Codigo(), 3)
+      .E(80, conta.Banco.Nome(), 15)
+      .DDMMAA(95, c.DataArquivo)
       .Repetir(101, 294, ' ')
-      .Campo(395, QLatin1StringView("000001"))
-      .Texto();
+      .Campo(395, QLatin1StringView("000001"));
 }
 
-QString Detalhe(const TfvlTitulo& t, int i) {
+void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
   const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
   const TfvlPessoa& sacado = t.Sacado;
-  return Registro(400)
-      .Campo(1, QLatin1StringView("1"))
+  r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
-      .Campo(4, N(t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente"))
-      .Campo(18, N(conta.CodigoAgencia, 4, "agência"))
+      .N(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
+      .N(18, conta.CodigoAgencia, 4, "agência")
       .Campo(22, QLatin1StringView("00"))
-      .Campo(24, N(conta.NumeroConta, 5, "conta"))
-      .Campo(29, E(conta.DigitoConta, 1))
+      .N(24, conta.NumeroConta, 5, "conta")
+      .E(29, conta.DigitoConta, 1)
       .Repetir(30, 8, ' ')
-      .Campo(38, E(t.SeuNumero, 25))
-      .Campo(63, N(t.NossoNumero, 8, "nosso número"))
+      .E(38, t.SeuNumero, 25)
+      .N(63, t.NossoNumero, 8, "nosso número")
       .Repetir(71, 13, '0')
-      .Campo(84, N(t.Carteira, 3, "carteira"))
+      .N(84, t.Carteira, 3, "carteira")
       .Repetir(87, 21, ' ')
       .Campo(108, QLatin1StringView("I"))
       .Campo(109, Movimento(t))
-      .Campo(111, E(t.NumeroDocumento, 10))
-      .Campo(121, DDMMAA(t.DataVencimento))
-      .Campo(127, Centavos(t.ValorDocumento, 13))
-      .Campo(140, Z(conta.Banco.Codigo(), 3))
+      .E(111, t.NumeroDocumento, 10)
+      .DDMMAA(121, t.DataVencimento)
+      .Centavos(127, t.ValorDocumento, 13)
+      .Z(140, conta.Banco.Codigo(), 3)
       .Repetir(143, 5, '0')
       .Campo(148, Especie(t.EspecieDocumento))
       .Campo(150, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
-      .Campo(151, DDMMAA(t.DataDocumento))
+      .DDMMAA(151, t.DataDocumento)
       .Repetir(157, 4, ' ')
-      .Campo(161, Centavos(t.ValorMoraJuros, 13))
-      .Campo(174, DDMMAA(t.DataDesconto))
-      .Campo(180, Centavos(t.ValorDesconto, 13))
-      .Campo(193, Centavos(t.ValorIOF, 13))
-      .Campo(206, Centavos(t.ValorAbatimento, 13))
+      .Centavos(161, t.ValorMoraJuros, 13)
+      .DDMMAA(174, t.DataDesconto)
+      .Centavos(180, t.ValorDesconto, 13)
+      .Centavos(193, t.ValorIOF, 13)
+      .Centavos(206, t.ValorAbatimento, 13)
       .Campo(219, CodigoInscricao(sacado.TipoInscricao))
-      .Campo(221, N(sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado"))
-      .Campo(235, E(sacado.Nome, 30))
+      .N(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
+      .E(235, sacado.Nome, 30)
       .Repetir(265, 10, ' ')
       .Campos(275, EnderecoDoSacado{t, 12})
       .Repetir(352, 43, ' ')
-      .Campo(395, Z(QString::number(i + 2), 6))
-      .Texto();
+      .Numero(395, i + 2, 6);
 }
 
 void LerDetalhe(const QString& linha, TfvlTitulo& t) {
@@ -175,7 +171,7 @@ void LerDetalhe(const QString& linha, TfvlTitulo& t) {
 
 }  // namespace
 
-bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
+bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
                          const QString& nome) {
   return GerarRemessa400(ACobranca, Remessa, codigo, nome, Cabecalho, Detalhe);
 }

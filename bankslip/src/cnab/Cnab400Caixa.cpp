@@ -50,10 +50,9 @@ O OcorrenciaRetorno(int codigo) {
   return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
-QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
+void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
   const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
-  return Registro(400)
-      .Campo(1, QLatin1StringView("01REMESSA01"))
+  r.Campo(1, QLatin1StringView("01REMESSA01"))
       .Campo(12, E(QStringLiteral("COBRANCA"), 15))
       .Campo(27, N(conta.CodigoAgencia, 4, "agência"))
       .Campo(31, N(conta.NumeroConta, 11, "conta"))
@@ -65,15 +64,13 @@ QString Cabecalho(const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campo(95, DDMMAA(c.DataArquivo))
       .Repetir(101, 289, ' ')
       .Campo(390, NumeroArquivo(c.NumeroArquivo, 5))
-      .Campo(395, QLatin1StringView("000001"))
-      .Texto();
+      .Campo(395, QLatin1StringView("000001"));
 }
 
-QString Detalhe(const TfvlTitulo& t, int i) {
+void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
   const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
   const TfvlPessoa& sacado = t.Sacado;
-  return Registro(400)
-      .Campo(1, QLatin1StringView("1"))
+  r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
       .Campo(4, N(t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente"))
       .Campo(18, N(conta.CodigoAgencia, 4, "agência"))
@@ -112,8 +109,7 @@ QString Detalhe(const TfvlTitulo& t, int i) {
       .Campo(390, QLatin1StringView("00"))
       .Campo(392, QLatin1StringView("00"))
       .Campo(394, QLatin1StringView("1"))
-      .Campo(395, Z(QString::number(i + 2), 6))
-      .Texto();
+      .Campo(395, Z(QString::number(i + 2), 6));
 }
 
 void LerDetalhe(const QString& linha, TfvlTitulo& t) {
@@ -132,7 +128,7 @@ void LerDetalhe(const QString& linha, TfvlTitulo& t) {
 
 }  // namespace
 
-bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, TStringList& Remessa) {
+bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   return GerarRemessa400(ACobranca, Remessa, kCodigo, TfvlBanco104::GetNomeBanco(), Cabecalho,
                          Detalhe);
 }

@@ -19,23 +19,29 @@ TTipoInscricao Inscricao(const QString& codigo) {
 
 }  // namespace
 
-bool GerarRemessa400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
+bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
                      const QString& nome, Cabecalho400 cabecalho, Detalhe400 detalhe) {
   Remessa.Clear();
   const TfvlTituloList& titulos = ACobranca.Titulos();
   ExigirTitulos(titulos);
-  Remessa.Add(cabecalho(ACobranca, titulos[0]));
+  {
+    Registro r(400, Remessa);
+    cabecalho(r, ACobranca, titulos[0]);
+    r.Fechar();
+  }
   for (int i = 0; i < titulos.Count(); ++i) {
     const TfvlTitulo& t = titulos[i];
     if (CodigoBanco(t) != codigo)
       throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
-    Remessa.Add(detalhe(t, i));
+    Registro r(400, Remessa);
+    detalhe(r, t, i);
+    r.Fechar();
   }
-  Remessa.Add(Registro(400)
-                  .Campo(1, QLatin1StringView("9"))
-                  .Repetir(2, 393, ' ')
-                  .Campo(395, Z(QString::number(titulos.Count() + 2), 6))
-                  .Texto());
+  Registro(400, Remessa)
+      .Campo(1, QLatin1StringView("9"))
+      .Repetir(2, 393, ' ')
+      .Numero(395, titulos.Count() + 2, 6)
+      .Fechar();
   return true;
 }
 

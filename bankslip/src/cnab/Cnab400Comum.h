@@ -11,14 +11,21 @@
 class TfvlCobranca;
 class TfvlTitulo;
 
+namespace bankslip {
+class SaidaRemessa;
+}
+
 namespace bankslip::cnab {
 
-using Cabecalho400 = QString (*)(const TfvlCobranca& c, const TfvlTitulo& primeiro);
-using Detalhe400 = QString (*)(const TfvlTitulo& t, int indice);
+class Registro;
+
+// Each writes its record's fields into `r`.
+using Cabecalho400 = void (*)(Registro& r, const TfvlCobranca& c, const TfvlTitulo& primeiro);
+using Detalhe400 = void (*)(Registro& r, const TfvlTitulo& t, int indice);
 using LeitorDetalhe400 = void (*)(const QString& linha, TfvlTitulo& t);
 
 // Header of the first title, a detail per title (every one of bank `codigo`), the trailer.
-bool GerarRemessa400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
+bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
                      const QString& nome, Cabecalho400 cabecalho, Detalhe400 detalhe);
 
 // The bank's own header checks already done: the bank code, the file's date and number

@@ -10,21 +10,25 @@
 class TfvlCobranca;
 class TfvlTitulo;
 
+namespace bankslip {
+class SaidaRemessa;
+}
+
 namespace bankslip::cnab {
 
 // CNAB 400 shared by banks 341 and 653: only the bank's code and name differ.
-bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, TStringList& Remessa, const QString& codigo,
+bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
                          const QString& nome);
 bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
                        const QString& nome);
 
 // Bank 104: the remittance by the batch's layout, the return by the first line's length.
-bool GerarRemessaCaixa(TfvlCobranca& ACobranca, TStringList& Remessa);
+bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
 bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno);
 
-bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, TStringList& Remessa);
+bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
 bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno);
-bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, TStringList& Remessa);
+bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
 bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno);
 
 // Bank 104's movement code, the same in both layouts; a movement it cannot send raises.

@@ -5,33 +5,63 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
+#include <algorithm>
+
 namespace bankslip::cnab {
 
 namespace {
 
-void Digitos(QChar* destino, int64_t valor, int n) {
+template <class C>
+void Digitos(C* destino, int64_t valor, int n) {
   for (int i = n - 1; i >= 0; --i) {
-    destino[i] = QChar(char16_t(u'0' + valor % 10));
+    destino[i] = C(char16_t(u'0' + valor % 10));
     valor /= 10;
   }
 }
 
-bool SoDigitos(const QString& texto) {
+bool SoDigitos(QStringView texto) {
   for (const QChar c : texto)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   return true;
 }
 
-QString Data(TDateTime data, bool anoCompleto) {
+void Data(char* texto, TDateTime data, bool anoCompleto) {
   const int n = anoCompleto ? 8 : 6;
-  QString texto(n, QLatin1Char('0'));
-  if (data.IsZero()) return texto;
+  std::fill_n(texto, n, '0');
+  if (data.IsZero()) return;
   int ano = 0, mes = 0, dia = 0;
   DecodeDate(data, ano, mes, dia);
-  Digitos(texto.data(), dia, 2);
-  Digitos(texto.data() + 2, mes, 2);
-  Digitos(texto.data() + 4, anoCompleto ? ano : ano % 100, n - 4);
-  return texto;
+  Digitos(texto, dia, 2);
+  Digitos(texto + 2, mes, 2);
+  Digitos(texto + 4, anoCompleto ? ano : ano % 100, n - 4);
+}
+
+QString Data(TDateTime data, bool anoCompleto) {
+  char texto[8];
+  Data(texto, data, anoCompleto);
+  return QString::fromLatin1(texto, anoCompleto ? 8 : 6);
+}
+
+int64_t Limite(int n) {
+  int64_t limite = 1;
+  for (int i = 0; i < n; ++i)
+    limite *= 10;
+  return limite;
+}
+
+int64_t CentavosQueCabem(Currency valor, int n) {
+  const int64_t centavos = valor.ToCents();
+  if (centavos < 0 || centavos >= Limite(n))
+    throw Exception(QStringLiteral("O valor %1 não cabe no campo de %2 dígitos do arquivo remessa")
+                        .arg(FormatCurr(QStringLiteral("#,##0.00"), valor))
+                        .arg(n));
+  return centavos;
+}
+
+void ExigirDigitos(const QString& valor, const char* campo) {
+  if (!SoDigitos(QStringView(valor).trimmed()))
+    throw Exception(QStringLiteral("O campo %1 do arquivo remessa aceita só dígitos: \"%2\"")
+                        .arg(QString::fromUtf8(campo), valor));
 }
 
 [[noreturn]] void NaoNumerico(const QString& texto) {
@@ -41,43 +71,83 @@ QString Data(TDateTime data, bool anoCompleto) {
 }  // namespace
 
 void Registro::Posicao(int posicao) const {
-  if (m_texto.size() != posicao - 1)
+  const qsizetype escritos = m_bytes.size() - m_inicio;
+  if (escritos != posicao - 1)
     throw Exception(QStringLiteral("Campo do registro na posição %1, mas o registro tem %2 "
                                    "caracteres")
                         .arg(posicao)
-                        .arg(m_texto.size()));
+                        .arg(escritos));
+}
+
+char* Registro::Reservar(int posicao, int n) {
+  Posicao(posicao);
+  const qsizetype de = m_bytes.size();
+  m_bytes.resize(de + n);
+  return m_bytes.data() + de;
 }
 
 Registro& Registro::Campo(int posicao, const QString& valor) {
-  Posicao(posicao);
-  m_texto += valor;
+  char* d = Reservar(posicao, int(valor.size()));
+  for (const QChar c : valor)
+    *d++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
   return *this;
 }
 
 Registro& Registro::Campo(int posicao, QLatin1StringView valor) {
-  Posicao(posicao);
-  m_texto += valor;
+  std::copy_n(valor.data(), valor.size(), Reservar(posicao, int(valor.size())));
   return *this;
 }
 
 Registro& Registro::Repetir(int posicao, int quantidade, char caracter) {
-  Posicao(posicao);
-  m_texto.resize(m_texto.size() + quantidade, QLatin1Char(caracter));
+  std::fill_n(Reservar(posicao, quantidade), quantidade, caracter);
   return *this;
 }
 
+Registro& Registro::Ajustado(int posicao, const QString& v, int n, bool aDireita, char caracter) {
+  AjustarTextoEm(Reservar(posicao, n), v, n, aDireita, QLatin1Char(caracter));
+  return *this;
+}
+
+Registro& Registro::N(int posicao, const QString& v, int n, const char* campo) {
+  ExigirDigitos(v, campo);
+  return Z(posicao, v, n);
+}
+
+Registro& Registro::Centavos(int posicao, Currency valor, int n) {
+  Digitos(Reservar(posicao, n), CentavosQueCabem(valor, n), n);
+  return *this;
+}
+
+Registro& Registro::DDMMAA(int posicao, TDateTime data) {
+  Data(Reservar(posicao, 6), data, false);
+  return *this;
+}
+
+Registro& Registro::Numero(int posicao, int64_t valor, int n) {
+  if (valor < 0) return Z(posicao, QString::number(valor), n);
+  Digitos(Reservar(posicao, n), valor % Limite(n), n);
+  return *this;
+}
+
+void Registro::ExigirTamanho() const {
+  const qsizetype escritos = m_bytes.size() - m_inicio;
+  if (escritos != m_tamanho)
+    throw Exception(
+        QStringLiteral("Registro de %1 caracteres em vez de %2").arg(escritos).arg(m_tamanho));
+}
+
 QString Registro::Texto() const {
-  if (m_texto.size() != m_tamanho)
-    throw Exception(QStringLiteral("Registro de %1 caracteres em vez de %2")
-                        .arg(m_texto.size())
-                        .arg(m_tamanho));
-  return m_texto;
+  ExigirTamanho();
+  return QString::fromLatin1(m_bytes.constData() + m_inicio, m_tamanho);
+}
+
+void Registro::Fechar() {
+  ExigirTamanho();
+  if (m_saida) m_saida->Fechar(m_inicio);
 }
 
 QString N(const QString& valor, int n, const char* campo) {
-  if (!SoDigitos(valor.trimmed()))
-    throw Exception(QStringLiteral("O campo %1 do arquivo remessa aceita só dígitos: \"%2\"")
-                        .arg(QString::fromUtf8(campo), valor));
+  ExigirDigitos(valor, campo);
   return Z(valor, n);
 }
 
@@ -90,14 +160,7 @@ QString NumeroArquivo(int numero, int n) {
 }
 
 QString Centavos(Currency valor, int n) {
-  const int64_t centavos = valor.ToCents();
-  int64_t limite = 1;
-  for (int i = 0; i < n; ++i)
-    limite *= 10;
-  if (centavos < 0 || centavos >= limite)
-    throw Exception(QStringLiteral("O valor %1 não cabe no campo de %2 dígitos do arquivo remessa")
-                        .arg(FormatCurr(QStringLiteral("#,##0.00"), valor))
-                        .arg(n));
+  const int64_t centavos = CentavosQueCabem(valor, n);
   QString texto(n, QLatin1Char('0'));
   Digitos(texto.data(), centavos, n);
   return texto;
@@ -144,11 +207,11 @@ QString EnderecoSacado(const TfvlTitulo& t) {
 
 void EnderecoDoSacado::operator()(Registro& r, int p) const {
   const TfvlEndereco& e = t.Sacado.Endereco;
-  r.Campo(p, E(EnderecoSacado(t), 40))
-      .Campo(p + 40, E(e.Bairro, bairro))
-      .Campo(p + 40 + bairro, EZ(e.CEP, 8))
-      .Campo(p + 48 + bairro, E(e.Cidade, 15))
-      .Campo(p + 63 + bairro, BD(e.Estado, 2));
+  r.E(p, EnderecoSacado(t), 40)
+      .E(p + 40, e.Bairro, bairro)
+      .EZ(p + 40 + bairro, e.CEP, 8)
+      .E(p + 48 + bairro, e.Cidade, 15)
+      .BD(p + 63 + bairro, e.Estado, 2);
 }
 
 QString CodigoBanco(const TfvlTitulo& t) {

@@ -3,6 +3,7 @@
 // Fields of the fixed-width CNAB records: building a record position by position, and reading
 // amounts, dates and codes back from a return line.
 
+#include "bankslip/Cobranca.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlUtil.h"
 #include "rtl/Currency.h"
@@ -18,14 +19,28 @@ class TfvlCobranca;
 
 namespace bankslip::cnab {
 
-// One record. Each field names the position it starts at, so a slip in the layout shows up
-// as an error at the first field out of place instead of a shifted file.
+// One record, written as bytes in the file's code page (Latin-1) at the end of a remittance's
+// buffer, or of its own. Each field names the position it starts at, so a slip in the layout
+// shows up as an error at the first field out of place instead of a shifted file. The fitted
+// fields (Z, E, BD, EZ, N, Centavos, dates) are written in place, without a string each.
 class Registro {
  public:
-  explicit Registro(int tamanho) : m_tamanho(tamanho) { m_texto.reserve(tamanho); }
+  explicit Registro(int tamanho) : Registro(tamanho, m_proprios, nullptr) {}
+  Registro(int tamanho, SaidaRemessa& saida) : Registro(tamanho, saida.Bytes(), &saida) {}
+  Registro(const Registro&) = delete;
+  Registro& operator=(const Registro&) = delete;
+
   Registro& Campo(int posicao, const QString& valor);
   Registro& Campo(int posicao, QLatin1StringView valor);
   Registro& Repetir(int posicao, int quantidade, char caracter);
+  Registro& Z(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, false, '0'); }
+  Registro& E(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, true, ' '); }
+  Registro& BD(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, false, ' '); }
+  Registro& EZ(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, true, '0'); }
+  Registro& N(int posicao, const QString& v, int n, const char* campo);
+  Registro& Centavos(int posicao, Currency valor, int n);
+  Registro& DDMMAA(int posicao, TDateTime data);
+  Registro& Numero(int posicao, int64_t valor, int n);  // its last n digits, as Z of its text
   // A block of fields that several records carry, written from `posicao` by `bloco`.
   template <class Bloco>
   Registro& Campos(int posicao, const Bloco& bloco) {
@@ -34,12 +49,22 @@ class Registro {
   }
   // The finished record; raises unless it is exactly as long as the layout says.
   QString Texto() const;
+  // The same check, then the record goes to its remittance.
+  void Fechar();
 
  private:
+  Registro(int tamanho, QByteArray& bytes, SaidaRemessa* saida)
+      : m_tamanho(tamanho), m_bytes(bytes), m_inicio(bytes.size()), m_saida(saida) {}
   void Posicao(int posicao) const;
+  char* Reservar(int posicao, int n);
+  Registro& Ajustado(int posicao, const QString& v, int n, bool aDireita, char caracter);
+  void ExigirTamanho() const;
 
+  QByteArray m_proprios;
   int m_tamanho;
-  QString m_texto;
+  QByteArray& m_bytes;
+  qsizetype m_inicio;
+  SaidaRemessa* m_saida;
 };
 
 // Fitting texts, as every bank layout does (AjustarTexto).
