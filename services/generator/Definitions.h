@@ -80,7 +80,6 @@ struct Block {
 
 struct Unit {
   std::string name;
-  std::vector<std::string> files;  // definition files in reading order
   std::vector<Interface> interfaces;
   std::vector<Type> types;  // definition order
   std::map<std::string, size_t> typeIndex;
@@ -98,9 +97,10 @@ bool ReadDefinitions(const std::vector<std::string>& files, Unit& unit,
                      std::vector<std::string>& errors);
 // Checks references, names and order; false with messages.
 bool CheckUnit(Unit& unit, std::vector<std::string>& errors);
-// Writes <dir>/<Unit>.h, <dir>/<Unit>.cpp (interfaces, descriptors) and, per definition file,
-// <dir>/<Unit>_<file stem>.cpp with the destructors and type information of its types.
-bool WriteUnit(const Unit& unit, const std::string& dir, std::string& error);
+// Writes <dir>/<Unit>.h and <dir>/<Unit>.cpp; with typeSources > 0 the destructors and type
+// information of the types go to <dir>/<Unit>_1.cpp ... <Unit>_<typeSources>.cpp instead, in
+// contiguous slices of about equal size.
+bool WriteUnit(const Unit& unit, const std::string& dir, size_t typeSources, std::string& error);
 
 bool IsScalar(const std::string& type);
 

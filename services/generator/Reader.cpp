@@ -1,6 +1,5 @@
 #include "Definitions.h"
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -401,15 +400,8 @@ bool IsScalar(const std::string& type) {
 bool ReadDefinitions(const std::vector<std::string>& files, Unit& unit,
                      std::vector<std::string>& errors) {
   Reader reader(unit, errors);
-  std::set<std::string> stems;
-  for (const std::string& f : files) {
-    // Each file gets a generated source named after its stem.
-    if (!stems.insert(std::filesystem::path(f).stem().string()).second) {
-      errors.push_back(f + ": a second definition file of the same name");
-    }
-    unit.files.push_back(f);
+  for (const std::string& f : files)
     reader.readFile(f);
-  }
   // Pointers into the vectors are only used while reading; types stay put from here on.
   if (unit.name.empty()) errors.push_back("no unit line");
   return errors.empty();

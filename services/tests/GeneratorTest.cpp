@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -80,42 +79,37 @@ TEST(ContractGen, ExplicitRegistrationOrderAndBlocks) {
   EXPECT_TRUE(source.contains(R"("B2", "B", {}})"));  // the XML name as the external name
 }
 
-// Each definition file's types get a source of their own; interfaces and descriptors stay in
-// the unit's main source.
-TEST(ContractGen, TypeSourcePerDefinitionFile) {
+// With type sources, the classes' code leaves the main source for slices of about equal size;
+// interfaces and descriptors stay.
+TEST(ContractGen, TypeSourcesSliceTheTypes) {
   QTemporaryDir dir;
-  QDir(dir.path()).mkpath("other");
-  const QString first = dir.filePath("Service.contract");
-  const QString second = dir.filePath("Records.contract");
-  std::ofstream(first.toStdString()) << "unit U\ninterface I ns=WCF\nop f result=A2\n"
-                                        "ns \"urn:u\"\nclass A2 xml=A\nprop when dateTime [o]\n";
-  std::ofstream(second.toStdString()) << "element A base=A2\narray ArrayOfA of A2\n";
+  const QString file = dir.filePath("Unit.contract");
+  std::ofstream(file.toStdString())
+      << "unit U\ninterface I ns=WCF\nop f result=A2\nns \"urn:u\"\n"
+         "class A2 xml=A\nprop when dateTime [o]\nprop b string\nprop c string\nelement A base=A2\n"
+         "class B2 xml=B\nprop x int\nelement B base=B2\narray ArrayOfA of A2\n";
   QProcess p;
-  p.start(NV_CONTRACT_GEN, {dir.filePath("out"), first, second});
+  p.start(NV_CONTRACT_GEN, {"--type-sources", "2", dir.filePath("out"), file});
   p.waitForFinished();
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   auto read = [&](const char* name) {
     QFile f(dir.filePath(QString("out/") + name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   };
-  const QString main = read("U.cpp"), service = read("U_Service.cpp"),
-                records = read("U_Records.cpp");
+  const QString main = read("U.cpp"), first = read("U_1.cpp"), second = read("U_2.cpp");
   EXPECT_TRUE(main.contains("const soap::TypeInfo I{"));
   EXPECT_TRUE(main.contains("services::TypeDesc types[]"));
   EXPECT_FALSE(main.contains("const soap::TypeInfo A2{"));
-  EXPECT_TRUE(service.contains("const soap::TypeInfo A2{"));
-  EXPECT_TRUE(service.contains("A2::~A2()"));
-  EXPECT_FALSE(service.contains("const soap::TypeInfo A{"));
-  EXPECT_TRUE(records.contains("const soap::TypeInfo A{"));
-  EXPECT_TRUE(records.contains("const soap::TypeInfo ArrayOfA{"));
-
-  // Two files of one name would write one source.
-  const QString twin = dir.filePath("other/Records.contract");
-  std::ofstream(twin.toStdString()) << "class B\n";
-  p.start(NV_CONTRACT_GEN, {dir.filePath("out2"), first, second, twin});
-  p.waitForFinished();
-  EXPECT_EQ(p.exitCode(), 1);
-  EXPECT_TRUE(p.readAllStandardError().contains("a second definition file of the same name"));
+  EXPECT_TRUE(first.contains("A2::~A2()"));
+  QRegularExpression defined(R"(const soap::TypeInfo (\w+)\{)");
+  auto names = [&](const QString& source) {
+    QStringList out;
+    for (auto it = defined.globalMatch(source); it.hasNext();)
+      out << it.next().captured(1);
+    return out;
+  };
+  EXPECT_EQ(names(first), (QStringList{"A2", "A"}));
+  EXPECT_EQ(names(second), (QStringList{"B2", "B", "ArrayOfA"}));
 }
 
 }  // namespace
