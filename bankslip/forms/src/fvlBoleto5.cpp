@@ -58,6 +58,7 @@ const EstiloBoleto& EstiloTBoletoSemRegistro() {
     s.classe = "TBoletoSemRegistro";
     s.alturaRecibo = 388;
     s.semRegistro = true;
+    s.previewJanela = false;
     s.cip = false;
     s.barrasLargura = 389;
     for (const LogoBoleto& l : LogosGerais())

@@ -349,6 +349,8 @@ BandasBoleto MontarBoleto(report::Report& r, const EstiloBoleto& e) {
   r.setCopies(1);
   r.setDeviceType(report::DeviceType::Printer);
   r.setShowPrintDialog(false);
+  // The preview shows the whole page and saves PDF files.
+  if (e.previewJanela) r.setPreviewWindowSize(QSize(500, 500));
   int contador = 0;
 
   Band& entrega = r.title();

@@ -31,6 +31,7 @@ struct EstiloBoleto {
   bool nomesBanco = true;    // bank-name labels in the bank box
   bool cip = true;
   bool asbace = false;
+  bool previewJanela = true;  // preview in a 500 x 500 window rather than the engine's default
   // A quiet zone left of the bars, inside the cut of the compensation picture as well.
   double barrasX = 12;
   double barrasLargura = 415;

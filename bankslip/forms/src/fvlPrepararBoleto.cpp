@@ -21,8 +21,9 @@ const QString kMascaraCPF = QStringLiteral("!000\\.000\\.000\\-00;0; ");
 const QString kMascaraCNPJ = QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ");
 const QString kMascaraCEP = QStringLiteral("00000-000;0; ");
 
+// A date of 0 is "not set": an empty box, not 30/12/1899.
 QString Data(TDateTime d) {
-  return FormatDateTime(QStringLiteral("dd/mm/yyyy"), d);
+  return d == TDateTime() ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), d);
 }
 QString Valor(const Currency& v) {
   return FormatCurr(QStringLiteral("#,##0.00"), v);
@@ -229,10 +230,8 @@ QString Preenchimento::NomeCedente(Parte parte) const {
 }
 
 void Preenchimento::EnderecoCedente(Parte parte) {
-  if (v == Variante::SemRegistro) return;
   const QString suf = SufixoParte(parte);
   Label& nome = f.Rotulo("txtNomeCedente" + suf);
-  Label& endereco = f.Rotulo("txtEnderecoCedente" + suf);
   Label& titulo = f.Rotulo("lblNomeCedente" + suf);
   struct Posicao {
     double nomeTopo, enderecoTopo, nomeEsquerda, tituloTopo;
@@ -240,13 +239,16 @@ void Preenchimento::EnderecoCedente(Parte parte) {
   static const Posicao kCom[] = {
       {0, 0, 0, 0}, {61, 74, 48, 63}, {59, 72, 48, 61}, {63, 76, 48, 65}};
   static const Posicao kSem[] = {{0, 0, 0, 0}, {71, 74, 8, 61}, {68, 72, 8, 59}, {72, 76, 8, 61}};
-  const bool com = !t.Cedente.EnderecoCedente.isEmpty() &&
+  // The unregistered form has no address label: its name stands where an address-less one does.
+  const bool com = v != Variante::SemRegistro && !t.Cedente.EnderecoCedente.isEmpty() &&
                    !(v == Variante::Banestes && parte == Parte::Compensacao);
   const Posicao& p = (com ? kCom : kSem)[int(parte)];
   nome.setTop(p.nomeTopo);
   nome.setLeft(p.nomeEsquerda);
-  endereco.setTop(p.enderecoTopo);
   titulo.setTop(p.tituloTopo);
+  if (v == Variante::SemRegistro) return;
+  Label& endereco = f.Rotulo("txtEnderecoCedente" + suf);
+  endereco.setTop(p.enderecoTopo);
   if (com) {
     endereco.setCaption(t.Cedente.EnderecoCedente);
     endereco.setVisible(true);

@@ -286,7 +286,9 @@ TEST_F(ComBoletos, PartesLigadasEReciboDoPagador) {
   t->Cedente.LinhaDigitavelRecibPagador = "0";
   t->ImprimeComprovanteEntrega = TImprimeComprovanteEntrega::aNao;
   t->ImprimeFichaRegistro = TImprimeFichaRegistro::tSim;
+  t->DataDocumento = TDateTime();
   form = CriarBoletoPreenchido(*t);
+  EXPECT_EQ(form->Texto("txtDataDocumento3"), "");  // not set, not 30/12/1899
   EXPECT_FALSE(form->QRBandComprovanteEntrega().visible());
   EXPECT_TRUE(form->QRFichaRegistro().visible());
   EXPECT_EQ(form->Texto("txtLinhaDigitavel"), "");

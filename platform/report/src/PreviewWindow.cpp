@@ -73,7 +73,10 @@ void showPreviewWindow(Report& report) {
   layout->addWidget(status);
   viewer->setZoomSetting(Viewer::ZoomSetting::WholePage);
   viewer->setReport(&report);
-  dialog.setWindowState(Qt::WindowMaximized);
+  if (report.previewWindowSize().isValid())
+    dialog.resize(report.previewWindowSize());
+  else
+    dialog.setWindowState(Qt::WindowMaximized);
   dialog.exec();
 }
 

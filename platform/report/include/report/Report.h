@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPicture>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -127,6 +128,9 @@ class Report {
   void setPrinterName(const QString& n) { m_printerName = n; }
   int copies() const { return m_copies; }
   void setCopies(int n) { m_copies = n; }
+  // The preview opens maximized unless it is given a window size.
+  QSize previewWindowSize() const { return m_previewSize; }
+  void setPreviewWindowSize(QSize size) { m_previewSize = size; }
 
   // Sends the report to its device: the screen previews it; the printer asks the print dialog
   // first when it is on (the user may choose a file instead); the PDF device writes
@@ -168,6 +172,7 @@ class Report {
   QString m_outputFileName;
   QString m_printerName;
   int m_copies = 1;
+  QSize m_previewSize;
 
   friend class LayoutEngine;
 };
