@@ -330,3 +330,42 @@ TEST_F(ComBoletos, InstrucoesAlemDaNonaLinhaNaoSePerdem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each bank shown by logo: in every full part only its own picture holds a logo; the delivery
+// receipt of Daycoval and Fibra, which has no picture of them, keeps the bank's name.
+TEST_F(ComBoletos, LogotipoDoBancoEmCadaParte) {
+  const char* const bancos[] = {"033", "094", "212", "224", "246", "329", "341", "356",
+                                "399", "457", "604", "643", "653", "707", "748", "756"};
+  for (const char* banco : bancos) {
+    auto t =
+        Titulo(banco, {{"ImprimeComprovanteEntrega", "aSim"}, {"ImprimeFichaRegistro", "tSim"}});
+    TBoleto form;
+    PrepararBoleto(*t, form);
+    for (const Parte parte : {Parte::Entrega, Parte::Recibo, Parte::Registro, Parte::Compensacao}) {
+      QStringList mostrados;
+      for (const auto& e : form.Banda(parte).elements())
+        if (auto* figura = dynamic_cast<const report::Image*>(e.get());
+            figura && !form.BancoDoLogotipo(figura->name()).isEmpty() &&
+            !figura->picture().isNull())
+          mostrados << form.BancoDoLogotipo(figura->name());
+      const bool semFiguraNaEntrega =
+          parte == Parte::Entrega &&
+          (QString(banco) == "707" || QString(banco) == "224" || QString(banco) == "033");
+      EXPECT_EQ(mostrados, semFiguraNaEntrega ? QStringList() : QStringList{banco})
+          << banco << " " << int(parte);
+      const QString nome = form.Texto("txtNomeBanco" + SufixoParte(parte));
+      const bool mantemNome = QString(banco) == "399" || QString(banco) == "356" ||
+                              (semFiguraNaEntrega && QString(banco) != "033") ||
+                              (parte == Parte::Entrega && QString(banco) == "033");
+      EXPECT_EQ(nome.isEmpty(), !mantemNome) << banco << " " << int(parte);
+    }
+  }
+  auto nordeste = Titulo("004");
+  const auto form = CriarBoletoPreenchido(*nordeste);
+  EXPECT_EQ(form->Rotulo("txtNomeBanco3").font().size, 8);
+  EXPECT_EQ(form->Texto("txtNomeBanco3"), "BANCO DO NORDESTE");
+}
+
+}  // namespace
