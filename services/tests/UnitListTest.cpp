@@ -45,10 +45,24 @@ TEST(UnitList, SharedXmlTypesResolveToTheCargoContract) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   const QString dc = "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Davodeduri.";
-  EXPECT_EQ(r.types.URIToClass(dc + "Localidade", "Endereco"),
-            &soap::TypeInfoOf<WSCargas::Endereco2>());
-  EXPECT_EQ(r.types.URIToClass(dc + "CTe", "ModalAereo"),
-            &soap::TypeInfoOf<WSCargas::ModalAereo2>());
+  struct Case {
+    QString ns, xml;
+    const soap::TypeInfo* cargo;
+  };
+  const Case cases[] = {
+      {dc + "Localidade", "Endereco", &soap::TypeInfoOf<WSCargas::Endereco2>()},
+      {dc + "CTe", "ModalAereo", &soap::TypeInfoOf<WSCargas::ModalAereo2>()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml.toStdString());
+    EXPECT_EQ(r.types.URIToClass(c.ns, c.xml), c.cargo);
+    // The fiscal units declare classes of their own for it.
+    int others = 0;
+    for (const auto& e : r.types.Entries())
+      others += e.isClass && e.uri == c.ns && e.XmlName() == c.xml && e.type != c.cargo &&
+                e.type->base != c.cargo;
+    EXPECT_GE(others, 2);
+  }
 }
 
 }  // namespace

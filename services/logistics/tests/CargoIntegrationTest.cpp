@@ -335,6 +335,71 @@ TEST(CargoIntegration, EnumerationOrdinalsAndWireNames) {
   EXPECT_EQ(soap::TypeInfoOf<ICargas>().methods[50].name, "InformarSinitroAvariaCarga");
 }
 
+// Like names with unlike types and flags: the rows the tables single out.
+TEST(CargoIntegration, PropertyTypesAndFlagWords) {
+  struct Case {
+    const soap::TypeInfo* cls;
+    const char* property;
+    const soap::TypeInfo* type;
+    uint32_t flags;
+    bool flagWord;
+  };
+  constexpr uint32_t o = soap::flagOptional, on = soap::flagOptional | soap::flagNillable;
+  const Case cases[] = {
+      {&soap::TypeInfoOf<BookingPortageFreight2>(), "PortOfLoading", &soap::XsString,
+       soap::flagNillable, true},
+      {&soap::TypeInfoOf<BookingPortageRoutingInformation2>(), "PortOfLoading", &soap::XsDateTime,
+       0, false},
+      {&soap::TypeInfoOf<BookingPortageRoutingInformation2>(), "VoyageNo", &soap::XsInt, 0, false},
+      {&soap::TypeInfoOf<DadosTransporteMaritimo2>(), "FretePrepaid",
+       &soap::TypeInfoOf<FretePrepaid>(), o, true},
+      {&soap::TypeInfoOf<CargaIntegracao2>(), "ProtocoloCotacao", &soap::XsLong, o, true},
+      {&soap::TypeInfoOf<CargaIntegracao2>(), "ExecaoCab", &soap::XsBoolean, on, true},
+      {&soap::TypeInfoOf<CargaIntegracao2>(), "Despachante", &soap::TypeInfoOf<Despachante2>(), on,
+       true},
+      {&soap::TypeInfoOf<CargaIntegracao2>(), "CTes", &soap::TypeInfoOf<ArrayOfCTe>(), on, true},
+      {&soap::TypeInfoOf<CargaIntegracao2>(), "NotasFiscais",
+       &soap::TypeInfoOf<ArrayOfNotaFiscal2>(), on, true},
+      {&soap::TypeInfoOf<Pedido7>(), "NotasFiscais", &soap::TypeInfoOf<ArrayOfNotaFiscal>(), on,
+       true},
+      {&soap::TypeInfoOf<Pedido7>(), "TipoRateio", &soap::TypeInfoOf<TipoEmissaoCTeDocumentos>(), o,
+       true},
+      {&soap::TypeInfoOf<NotaFiscal4>(), "DataEmissao", &soap::XsDateTime, o, true},
+      {&soap::TypeInfoOf<CargaCancelamento3>(), "DataCancelamento", &soap::XsDateTime, on, true},
+      {&soap::TypeInfoOf<ModalAereo2>(), "NumeroMinuta", &soap::XsLong, on, true},
+      {&soap::TypeInfoOf<ModalFerroviarioFerrovia2>(), "Ferrovia", &soap::XsDouble, o, true},
+      {&soap::TypeInfoOf<CTeSubstituicao2>(), "Emitente", &soap::XsDouble, o, true},
+      {&soap::TypeInfoOf<SubareaCliente2>(), "CodigoCliente", &soap::XsDouble, o, true},
+      {&soap::TypeInfoOf<FreteRota2>(), "rotaSemFrete", &soap::XsAnyType, on, true},
+      {&soap::TypeInfoOf<Stage2>(), "TipoPercurso", &soap::TypeInfoOf<Vazio>(), o, true},
+      {&soap::TypeInfoOf<Pedido5>(), "TipoPercurso", &soap::TypeInfoOf<TipoPercurso2>(), on, true},
+      {&soap::TypeInfoOf<CTe4>(), "CentroResultado", &soap::TypeInfoOf<CentroResultado4>(), on,
+       true},
+      {&soap::TypeInfoOf<Veiculo4>(), "CentroResultado", &soap::TypeInfoOf<CentroResultado3>(), on,
+       true},
+      {&soap::TypeInfoOf<RetornoOfboolean2>(), "Objeto", &soap::XsBoolean, o, true},
+      {&soap::TypeInfoOf<RetornoOfstring2>(), "Objeto", &soap::XsString, on, true},
+      {&soap::TypeInfoOf<RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2>(), "Objeto",
+       &soap::TypeInfoOf<RetornoSolicitacaoCancelamento>(), o, true},
+      {&soap::TypeInfoOf<PaginacaoOfProtocolosoGuvdyq52>(), "Itens",
+       &soap::TypeInfoOf<ArrayOfProtocolos>(), on, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls->name) + "." + c.property);
+    const soap::PropInfo* found = nullptr;
+    for (const soap::PropInfo& p : c.cls->props) {
+      if (p.name == c.property) found = &p;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->type, c.type);
+    EXPECT_EQ(found->flags, c.flags);
+    EXPECT_EQ(found->hasFlagWord, c.flagWord);
+  }
+  EXPECT_EQ(soap::TypeInfoOf<ArrayOfProtocolos>().element, &soap::TypeInfoOf<Protocolos3>());
+  EXPECT_EQ(soap::TypeInfoOf<ArrayOfProtocolos2>().element, &soap::TypeInfoOf<Protocolos4>());
+  EXPECT_EQ(soap::TypeInfoOf<ArrayOfPedido>().element, &soap::TypeInfoOf<Pedido7>());
+}
+
 TEST(CargoIntegration, XmlNamesResolveToTheTypeClass) {
   soap::Registries r;
   services::InitializeUnit(unitDescriptor, r);
