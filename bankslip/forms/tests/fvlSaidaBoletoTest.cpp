@@ -245,3 +245,69 @@ TEST_F(ComBoletos, SemFormulariosInstaladosASaidaAvisa) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CasoPaginas {
+  const char* nome;
+  Propriedades propriedades;
+  std::vector<const char*> bandas;  // page:band@top, in design pixels
+};
+
+class PaginasDoBoleto : public ComBoletos, public testing::WithParamInterface<CasoPaginas> {};
+
+// Where each part lands: a part that does not fit what is left of the page starts the next.
+TEST_P(PaginasDoBoleto, PartesPorPagina) {
+  auto t = Titulo("341", GetParam().propriedades);
+  const auto form = CriarBoletoPreenchido(*t);
+  const report::PageStore& paginas = form->Relatorio().layout();
+  QStringList colocadas;
+  for (int p = 0; p < paginas.count(); ++p)
+    for (const report::BandPlacement& b : paginas.page(p).bands)
+      colocadas << QString("%1:%2@%3").arg(p + 1).arg(b.name).arg(qRound(b.top));
+  QStringList esperadas;
+  for (const char* b : GetParam().bandas)
+    esperadas << b;
+  EXPECT_EQ(colocadas, esperadas);
+}
+
+const CasoPaginas kPaginas[] = {
+    {"geral_quatro_partes",
+     {{"ImprimeComprovanteEntrega", "aSim"}, {"ImprimeFichaRegistro", "tSim"}},
+     {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:QRFichaRegistro@573",
+      "2:bandDetalhe@19"}},
+    {"geral_sem_entrega",
+     {{"ImprimeFichaRegistro", "tSim"}},
+     {"1:QRSubDetail1@19", "1:QRFichaRegistro@386", "1:bandDetalhe@725"}},
+    {"geral_sem_registro",
+     {{"ImprimeComprovanteEntrega", "aSim"}},
+     {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:bandDetalhe@573"}},
+    {"hsbc_sem_registro_quatro_partes",
+     {{"Cedente.ContaBancaria.Banco.Codigo", "399"},
+      {"CobrancaRegistrada", "0"},
+      {"ImprimeComprovanteEntrega", "aSim"},
+      {"ImprimeFichaRegistro", "tSim"}},
+     {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:QRFichaRegistro@594",
+      "2:bandDetalhe@19"}},
+    // 102.7 + 89.7 + 100.0 mm do not fit the 292 mm below the top margin.
+    {"hsbc_sem_registro_sem_entrega",
+     {{"Cedente.ContaBancaria.Banco.Codigo", "399"},
+      {"CobrancaRegistrada", "0"},
+      {"ImprimeFichaRegistro", "tSim"}},
+     {"1:QRSubDetail1@19", "1:QRFichaRegistro@407", "2:bandDetalhe@19"}},
+    {"caixa_quatro_partes",
+     {{"Cedente.ContaBancaria.Banco.Codigo", "104"},
+      {"NossoNumero", "14000000000000123"},
+      {"ImprimeComprovanteEntrega", "aSim"},
+      {"ImprimeFichaRegistro", "tSim"}},
+     {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:QRFichaRegistro@596",
+      "2:bandDetalhe@19"}},
+    {"caixa_so_recibo",
+     {{"Cedente.ContaBancaria.Banco.Codigo", "104"}, {"NossoNumero", "14000000000000123"}},
+     {"1:QRSubDetail1@19", "1:bandDetalhe@409"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boletos, PaginasDoBoleto, testing::ValuesIn(kPaginas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
