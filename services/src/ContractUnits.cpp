@@ -2,11 +2,13 @@
 
 #include "services/Registration.h"
 
+#include "ApisulLog.h"
 #include "InvoiceCareServices1.h"
 #include "U_AverbacaoSeguroATM.h"
 #include "U_RoterizacaoVisilogWS.h"
 #include "WSCTe.h"
 #include "WSCargas.h"
+#include "WSIntegracaoRavex.h"
 #include "WSIntegracaoSafeTrace.h"
 #include "WSMDFe.h"
 #include "WSNFe.h"
@@ -19,10 +21,10 @@
 namespace services {
 
 namespace {
-// Load order of both plug-ins. Units still to come take their places in this order:
-// WSIntegracaoRavex first and ApisulLog after U_RoterizacaoVisilogWS.
+// Load order of both plug-ins, every unit in its place.
 // WSCargas runs before the fiscal units, so its classes answer for the XML types they share.
-constexpr std::array<const UnitDescriptor*, 11> kUnits{
+constexpr std::array<const UnitDescriptor*, 13> kUnits{
+    &WSIntegracaoRavex::unitDescriptor,
     &WSIntegracaoSafeTrace::unitDescriptor,
     &WS_CEP::unitDescriptor,
     &WSCargas::unitDescriptor,
@@ -32,6 +34,7 @@ constexpr std::array<const UnitDescriptor*, 11> kUnits{
     &InvoiceCareServices1::unitDescriptor,
     &WS_MDE::unitDescriptor,
     &U_RoterizacaoVisilogWS::unitDescriptor,
+    &ApisulLog::unitDescriptor,
     &WS_PamCard::unitDescriptor,
     &U_AverbacaoSeguroATM::unitDescriptor,
 };

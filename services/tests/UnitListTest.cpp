@@ -11,19 +11,21 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
   QStringList names;
   for (const auto* u : services::ContractUnits())
     names << QString::fromUtf8(u->name.data());
-  EXPECT_EQ(names, (QStringList{"WSIntegracaoSafeTrace", "WS_CEP", "WSCargas", "WSNFe", "WSCTe",
-                                "WSMDFe", "InvoiceCareServices1", "WS_MDE",
-                                "U_RoterizacaoVisilogWS", "WS_PamCard", "U_AverbacaoSeguroATM"}));
+  EXPECT_EQ(names, (QStringList{"WSIntegracaoRavex", "WSIntegracaoSafeTrace", "WS_CEP", "WSCargas",
+                                "WSNFe", "WSCTe", "WSMDFe", "InvoiceCareServices1", "WS_MDE",
+                                "U_RoterizacaoVisilogWS", "ApisulLog", "WS_PamCard",
+                                "U_AverbacaoSeguroATM"}));
   soap::Registries r;
   services::InitializeContractUnits(r);
-  EXPECT_EQ(r.journal.Entries().size(), 3u + 4 + 1056 + 405 + 557 + 206 + 5 + 4 + 3 + 10 + 2);
+  EXPECT_EQ(r.journal.Entries().size(),
+            64u + 3 + 4 + 1056 + 405 + 557 + 206 + 5 + 4 + 3 + 174 + 10 + 2);
   QStringList order;
   for (const auto& e : r.journal.Entries()) {
     if (order.isEmpty() || order.back() != e.unit) order << e.unit;
   }
   EXPECT_EQ(order, names);
   services::InitializeContractUnits(r);
-  EXPECT_EQ(r.journal.Entries().size(), 2255u);
+  EXPECT_EQ(r.journal.Entries().size(), 2493u);
   services::FinalizeContractUnits(r);
   services::FinalizeContractUnits(r);
   for (const auto& [unit, counter] : r.unitCounters)
@@ -33,7 +35,7 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
 TEST(UnitList, PluginRegistriesFilledOnce) {
   services::InitializeContractUnits();
   services::InitializeContractUnits();
-  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(), 2255u);
+  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(), 2493u);
   EXPECT_EQ(&InvRegistry(), &soap::PluginRegistries().invokable);
   EXPECT_EQ(&RemClassRegistry(), &soap::PluginRegistries().types);
   services::FinalizeContractUnits();

@@ -15,6 +15,9 @@ TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
   // Interface, SOAP action, invoke options, method, param, class, info, property entries.
   EXPECT_EQ(contractjournal::SummaryReport(r.journal, units).split('\n', Qt::SkipEmptyParts),
             (QStringList{
+                "WSIntegracaoRavex 64 RegisterInterface=3 RegisterDefaultSOAPAction=3 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
+                "RegisterXSClass=35 RegisterXSInfo=16 RegisterExternalPropName=6",
                 "WSIntegracaoSafeTrace 3 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
                 "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
                 "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
@@ -42,6 +45,9 @@ TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
                 "U_RoterizacaoVisilogWS 3 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
                 "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
                 "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
+                "ApisulLog 174 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
+                "RegisterInvokeOptions=1 RegisterMethodInfo=12 RegisterParamInfo=23 "
+                "RegisterXSClass=88 RegisterXSInfo=19 RegisterExternalPropName=29",
                 "WS_PamCard 10 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
                 "RegisterInvokeOptions=1 RegisterMethodInfo=1 RegisterParamInfo=2 "
                 "RegisterXSClass=2 RegisterXSInfo=1 RegisterExternalPropName=1",
@@ -58,12 +64,12 @@ TEST(ContractJournal, FullReportOneCallPerLine) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   const QStringList lines = contractjournal::FullReport(r.journal).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 2255);
+  ASSERT_EQ(lines.size(), 2493);
   EXPECT_EQ(lines[0],
-            "1 WSIntegracaoSafeTrace RegisterInterface(LeitorCarnesWS, "
-            "\"http://ws.safetrace.com.br/\", \"UTF-8\", \"\", \"\") changed");
-  EXPECT_EQ(lines[2254],
-            "2255 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+            "1 WSIntegracaoRavex RegisterInterface(SiviraFullWebServiceSoap, "
+            "\"http://www.ravex.com.br/sivirafull/Service.asmx\", \"utf-8\", \"\", \"\") changed");
+  EXPECT_EQ(lines[2492],
+            "2493 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
             "\"urn:ATMWebSvr#%operationName%\") changed");
 }
 

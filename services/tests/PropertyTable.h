@@ -81,12 +81,12 @@ inline void ExpectPropertyTable(const soap::TypeInfo& cls, const TRemotableTypeR
 }
 
 // Checks a class's properties against rows in the contract notation with explicit flags: the
-// notation's scalar or the type's name, the flag bracket and an array's item name
-// ("string [on]", "Empresa4 [on]", "ArrayOfstring [on], items \"string\"").
+// notation's scalar or the type's name, the flag bracket (none: no flag word) and an array's
+// item name ("string [on]", "dateTime", "ArrayOfstring [on], items \"string\"").
 inline void ExpectNotatedProperties(const soap::TypeInfo& cls,
                                     const TRemotableTypeRegistry& registry,
                                     std::initializer_list<PropertyRow> rows) {
-  static const QRegularExpression notation(R"re(^(\w+) \[(\w*)\](?:, items "(\w+)")?$)re");
+  static const QRegularExpression notation(R"re(^(\w+)(?: \[(\w*)\])?(?:, items "(\w+)")?$)re");
   ASSERT_EQ(cls.props.size(), rows.size()) << cls.name;
   size_t i = 0;
   for (const PropertyRow& row : rows) {
@@ -99,7 +99,7 @@ inline void ExpectNotatedProperties(const soap::TypeInfo& cls,
     EXPECT_EQ(TypeName(*p.type), m.captured(1));
     uint32_t flags = 0;
     ASSERT_TRUE(soap::FlagsFromLetters(m.captured(2).toStdString(), flags));
-    EXPECT_TRUE(p.hasFlagWord);
+    EXPECT_EQ(p.hasFlagWord, m.capturedStart(2) >= 0);
     EXPECT_EQ(p.flags, flags);
     EXPECT_EQ(registry.GetExternalPropName(cls, row.name),
               m.captured(3).isEmpty() ? QString() : "[ArrayItemName=\"" + m.captured(3) + "\"]");
