@@ -1,34 +1,34 @@
 // Remittance and return files of 100,000 titles: bank 341's CNAB 400 and bank 104's CNAB 240.
-// Writing is set against writing the same bytes with one fwrite, reading against reading the
-// file's bytes with one fread, both in the same run. Memory: the heap the remittance's lines
-// take while they are built, what a write leaves behind, and what a read batch holds per title.
+// Each ratio times its two sides alternately, round after round (bench/support/Pareado.h).
+// The remittance is set against a hand-written formatter of the same bytes that writes and
+// syncs them as the batch does (341), or against writing and syncing the bytes alone (104);
+// the return read against reading the file's bytes into a warm buffer. Memory: the heap a read
+// batch holds per title.
 
+#include "Pareado.h"
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/Cobranca.h"
-#include "bankslip/fvlBancoRegistry.h"
 #include "bankslip/fvlPropriedades.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr int kTitulos = 100'000;
-
-using Relogio = std::chrono::steady_clock;
-
-double Segundos(Relogio::time_point de) {
-  return std::chrono::duration<double>(Relogio::now() - de).count();
-}
 
 QTemporaryDir& Pasta() {
   static QTemporaryDir dir;
@@ -86,22 +86,147 @@ QByteArray Ler(const QString& caminho) {
   return f.readAll();
 }
 
-void EscreverComFwrite(const QString& caminho, const QByteArray& bytes) {
-  std::FILE* f = std::fopen(qPrintable(caminho), "wb");
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-  std::fclose(f);
+void GravarESincronizar(const QString& caminho, const char* bytes, size_t n) {
+  const int fd = ::open(qPrintable(caminho), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes, n) != ssize_t(n) || ::fdatasync(fd) != 0) std::abort();
+  ::close(fd);
 }
 
-QByteArray LerComFread(const QString& caminho) {
-  std::FILE* f = std::fopen(qPrintable(caminho), "rb");
-  std::fseek(f, 0, SEEK_END);
-  QByteArray bytes(std::ftell(f), Qt::Uninitialized);
-  std::fseek(f, 0, SEEK_SET);
-  const size_t lidos = std::fread(bytes.data(), 1, size_t(bytes.size()), f);
-  std::fclose(f);
-  bytes.truncate(qsizetype(lidos));
-  return bytes;
-}
+// The reference: the same bytes as the 341 remittance of the batch, made by plain code from the
+// titles' fields, then written and synced. Its fitting knows only what the batch's texts need
+// (ASCII, and the few accented letters of its names); the bytes are compared once before timing.
+class Formatador341 {
+ public:
+  explicit Formatador341(const TfvlCobranca& c) : m_c(c) {
+    m_bytes.reserve(410 * size_t(kTitulos + 2));
+  }
+
+  const std::string& Formatar() {
+    m_bytes.clear();
+    const TfvlTitulo& p = m_c.Titulos()[0];
+    const TfvlContaBancaria& conta = p.Cedente.ContaBancaria;
+    Lit("01REMESSA01");
+    Texto(QStringLiteral("COBRANCA"), 15, true, ' ');
+    Texto(conta.CodigoAgencia, 4, false, '0');
+    Lit("00");
+    Texto(conta.NumeroConta, 5, false, '0');
+    Texto(conta.DigitoConta, 1, true, ' ');
+    Rep(8, ' ');
+    Texto(p.Cedente.Nome, 30, true, ' ');
+    Lit("341");
+    Texto(conta.Banco.Nome(), 15, true, ' ');
+    Data(m_c.DataArquivo);
+    Rep(294, ' ');
+    Lit("000001\r\n");
+    const TfvlTituloList& titulos = m_c.Titulos();
+    for (int i = 0; i < titulos.Count(); ++i) {
+      const TfvlTitulo& t = titulos[i];
+      const TfvlContaBancaria& ct = t.Cedente.ContaBancaria;
+      const TfvlEndereco& e = t.Sacado.Endereco;
+      Lit("102");
+      Texto(t.Cedente.NumeroCPFCGC, 14, false, '0');
+      Texto(ct.CodigoAgencia, 4, false, '0');
+      Lit("00");
+      Texto(ct.NumeroConta, 5, false, '0');
+      Texto(ct.DigitoConta, 1, true, ' ');
+      Rep(8, ' ');
+      Texto(t.SeuNumero, 25, true, ' ');
+      Texto(t.NossoNumero, 8, false, '0');
+      Rep(13, '0');
+      Texto(t.Carteira, 3, false, '0');
+      Rep(21, ' ');
+      Lit("I01");
+      Texto(t.NumeroDocumento, 10, true, ' ');
+      Data(t.DataVencimento);
+      Numero(t.ValorDocumento.ToCents(), 13);
+      Lit("34100000");
+      Lit("05N");
+      Data(t.DataDocumento);
+      Rep(4, ' ');
+      Numero(t.ValorMoraJuros.ToCents(), 13);
+      Data(t.DataDesconto);
+      Numero(t.ValorDesconto.ToCents(), 13);
+      Numero(t.ValorIOF.ToCents(), 13);
+      Numero(t.ValorAbatimento.ToCents(), 13);
+      Lit("01");
+      Texto(t.Sacado.NumeroCPFCGC, 14, false, '0');
+      Texto(t.Sacado.Nome, 30, true, ' ');
+      Rep(10, ' ');
+      Texto(e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento, 40, true, ' ');
+      Texto(e.Bairro, 12, true, ' ');
+      Texto(e.CEP, 8, true, '0');
+      Texto(e.Cidade, 15, true, ' ');
+      Texto(e.Estado, 2, false, ' ');
+      Rep(43, ' ');
+      Numero(i + 2, 6);
+      Lit("\r\n");
+    }
+    Lit("9");
+    Rep(393, ' ');
+    Numero(titulos.Count() + 2, 6);
+    Lit("\r\n");
+    return m_bytes;
+  }
+
+ private:
+  void Lit(const char* s) { m_bytes += s; }
+  void Rep(int n, char c) { m_bytes.append(size_t(n), c); }
+  void Numero(int64_t v, int n) {
+    char d[20];
+    for (int i = n - 1; i >= 0; --i, v /= 10)
+      d[i] = char('0' + v % 10);
+    m_bytes.append(d, size_t(n));
+  }
+  void Data(TDateTime data) {
+    if (data.IsZero()) return Rep(6, '0');
+    int a = 0, m = 0, d = 0;
+    DecodeDate(data, a, m, d);
+    Numero(d, 2);
+    Numero(m, 2);
+    Numero(a % 100, 2);
+  }
+  static char Letra(char16_t c) {
+    if (c >= 'a' && c <= 'z') return char(c - 32);
+    if (c < 0x80) return char(c);
+    switch (c) {
+      case u'á':
+      case u'à':
+      case u'ã':
+      case u'â':
+        return 'A';
+      case u'é':
+      case u'ê':
+        return 'E';
+      case u'í':
+        return 'I';
+      case u'ó':
+      case u'õ':
+      case u'ô':
+        return 'O';
+      case u'ú':
+        return 'U';
+      case u'ç':
+        return 'C';
+    }
+    return ' ';
+  }
+  void Texto(const QString& s, int n, bool esquerda, char enche) {
+    qsizetype de = 0, ate = s.size();
+    while (de < ate && s[de] <= QLatin1Char(' '))
+      ++de;
+    while (ate > de && s[ate - 1] <= QLatin1Char(' '))
+      --ate;
+    const qsizetype len = std::min<qsizetype>(ate - de, n);
+    if (!esquerda) Rep(int(n - len), enche);
+    const qsizetype inicio = esquerda ? de : ate - len;
+    for (qsizetype i = inicio; i < inicio + len; ++i)
+      m_bytes += Letra(s[i].unicode());
+    if (esquerda) Rep(int(n - len), enche);
+  }
+
+  const TfvlCobranca& m_c;
+  std::string m_bytes;
+};
 
 void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) {
   const auto c = Lote(banco, layout);
@@ -109,37 +234,27 @@ void Remessa(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
   c->GerarRemessa();
   const QByteArray bytes = Ler(c->NomeArquivo);
   const QString referencia = Caminho("referencia.txt");
-  double gerar = 0, fwrite = 0, somenteLinhas = 0;
-  size_t heapLinhas = 0;
-  size_t heapMaximo = 0;
-  for (auto _ : state) {
-    const size_t antes = mallinfo2().uordblks;
-    auto t0 = Relogio::now();
-    benchmark::DoNotOptimize(c->GerarRemessa());
-    gerar += Segundos(t0);
-    const size_t depois = mallinfo2().uordblks;
-    heapMaximo = std::max(heapMaximo, depois > antes ? depois - antes : 0);
-    t0 = Relogio::now();
-    EscreverComFwrite(referencia, bytes);
-    fwrite += Segundos(t0);
-    // The lines alone, through the bank class as the batch calls it.
-    TStringList linhas;
-    bankslip::BankCall call;
-    call.ACobranca = c.get();
-    call.Remessa = &linhas;
-    const size_t semLinhas = mallinfo2().uordblks;
-    t0 = Relogio::now();
-    bankslip::DispatchBank(QLatin1String(banco), QStringLiteral("GerarRemessa"), call, {}, {});
-    somenteLinhas += Segundos(t0);
-    heapLinhas = mallinfo2().uordblks - semLinhas;
+  Formatador341 formatador(*c);
+  const bool comFormatador = QLatin1String(banco) == QLatin1String("341");
+  if (comFormatador && formatador.Formatar() != bytes.toStdString()) {
+    state.SkipWithError("the reference formatter does not write the remittance's bytes");
+    return;
   }
-  state.counters["ms_linhas"] = 1000 * somenteLinhas / double(state.iterations());
-  state.counters["ms_remessa"] = 1000 * gerar / double(state.iterations());
-  state.counters["ms_fwrite"] = 1000 * fwrite / double(state.iterations());
-  state.counters["ratio_vs_fwrite"] = gerar / fwrite;
+  nvbench::Pareado p;
+  for (auto _ : state) {
+    p.Rodada([&] { benchmark::DoNotOptimize(c->GerarRemessa()); },
+             [&] {
+               if (comFormatador) {
+                 const std::string& b = formatador.Formatar();
+                 GravarESincronizar(referencia, b.data(), b.size());
+               } else {
+                 GravarESincronizar(referencia, bytes.constData(), size_t(bytes.size()));
+               }
+             });
+  }
+  p.Relatar(state, comFormatador ? "ratio_vs_formatador_fsync" : "ratio_vs_write_fsync", "remessa",
+            "referencia");
   state.counters["MB_arquivo"] = double(bytes.size()) / 1e6;
-  state.counters["heap_retido_KB"] = double(heapMaximo) / 1024;
-  state.counters["MB_linhas_em_memoria"] = double(heapLinhas) / 1e6;
 }
 
 // A return file of the bank's layout for the same titles: the remittance written once, its
@@ -199,26 +314,27 @@ QString ArquivoRetorno(const char* banco, TLayoutArquivo layout) {
 
 void Retorno(benchmark::State& state, const char* banco, TLayoutArquivo layout) {
   const QString arquivo = ArquivoRetorno(banco, layout);
-  double ler = 0, fread = 0;
+  // Read into a buffer already touched, so the reference pays for the reading alone.
+  std::string buffer(size_t(QFileInfo(arquivo).size()), '\0');
+  nvbench::Pareado p;
   size_t heap = 0;
   int titulos = 0;
   for (auto _ : state) {
-    TfvlCobranca c;
-    c.NomeArquivo = arquivo;
+    auto c = std::make_unique<TfvlCobranca>();
+    c->NomeArquivo = arquivo;
     const size_t antes = mallinfo2().uordblks;
-    auto t0 = Relogio::now();
-    benchmark::DoNotOptimize(c.LerRetorno());
-    ler += Segundos(t0);
+    p.Rodada([&] { benchmark::DoNotOptimize(c->LerRetorno()); },
+             [&] {
+               const int fd = ::open(qPrintable(arquivo), O_RDONLY);
+               if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size()))
+                 std::abort();
+               ::close(fd);
+             });
     const size_t depois = mallinfo2().uordblks;
     heap = depois > antes ? depois - antes : 0;
-    titulos = c.Titulos().Count();
-    t0 = Relogio::now();
-    benchmark::DoNotOptimize(LerComFread(arquivo));
-    fread += Segundos(t0);
+    titulos = c->Titulos().Count();
   }
-  state.counters["ms_retorno"] = 1000 * ler / double(state.iterations());
-  state.counters["ms_fread"] = 1000 * fread / double(state.iterations());
-  state.counters["ratio_vs_fread"] = ler / fread;
+  p.Relatar(state, "ratio_vs_read", "retorno", "read");
   state.counters["titulos"] = titulos;
   state.counters["heap_por_titulo_B"] = titulos ? double(heap) / titulos : 0;
 }
@@ -227,15 +343,15 @@ void Retorno(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
 
 BENCHMARK_CAPTURE(Remessa, banco341_cnab400, "341", TLayoutArquivo::laCNAB400)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(7);
 BENCHMARK_CAPTURE(Retorno, banco341_cnab400, "341", TLayoutArquivo::laCNAB400)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(7);
 BENCHMARK_CAPTURE(Remessa, banco104_cnab240, "104", TLayoutArquivo::laCNAB240)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(7);
 BENCHMARK_CAPTURE(Retorno, banco104_cnab240, "104", TLayoutArquivo::laCNAB240)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(7);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+#pragma once
+
+// The two sides of a ratio timed alternately in one run, round after round, the order swapped
+// every round so neither side always runs on the other's warm caches; the ratio is reported
+// per round as min, median and max, never as a ratio of separately taken averages.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace nvbench {
+
+class Pareado {
+ public:
+  template <class A, class B>
+  void Rodada(A&& a, B&& b) {
+    double ta = 0, tb = 0;
+    if (m_a.size() % 2 == 0) {
+      ta = Segundos(a);
+      tb = Segundos(b);
+    } else {
+      tb = Segundos(b);
+      ta = Segundos(a);
+    }
+    m_a.push_back(ta);
+    m_b.push_back(tb);
+  }
+
+  // Counters `<razao>_min`, `_med`, `_max` (a / b per round) and `ms_<a>_med`, `ms_<b>_med`.
+  void Relatar(benchmark::State& state, const std::string& razao, const std::string& a,
+               const std::string& b) const {
+    std::vector<double> r;
+    for (size_t i = 0; i < m_a.size(); ++i)
+      r.push_back(m_a[i] / m_b[i]);
+    const auto [rmin, rmed, rmax] = MinMedMax(r);
+    state.counters[razao + "_min"] = rmin;
+    state.counters[razao + "_med"] = rmed;
+    state.counters[razao + "_max"] = rmax;
+    state.counters["ms_" + a + "_med"] = 1000 * MinMedMax(m_a)[1];
+    state.counters["ms_" + b + "_med"] = 1000 * MinMedMax(m_b)[1];
+  }
+
+  static std::array<double, 3> MinMedMax(std::vector<double> v) {
+    if (v.empty()) return {0, 0, 0};
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double med = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {v.front(), med, v.back()};
+  }
+
+ private:
+  template <class F>
+  static double Segundos(F& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+  std::vector<double> m_a, m_b;
+};
+
+}  // namespace nvbench
