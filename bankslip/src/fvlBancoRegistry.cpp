@@ -4,6 +4,8 @@
 #include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 
+#include <algorithm>
+
 namespace bankslip {
 
 namespace {
@@ -34,6 +36,11 @@ QString BankClassName(const QString& codigo) {
 }
 
 QString CodigoBancoAjustado(const QString& codigo) {
+  // Three digits already (what a bank stores): the same text, shared rather than copied.
+  if (codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+      }))
+    return codigo;
   return AjustarTexto(codigo, 3, false, QLatin1Char('0'));
 }
 

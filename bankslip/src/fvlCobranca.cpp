@@ -121,7 +121,8 @@ void TfvlTitulo::Assign(const TfvlTitulo& ATitulo) {
   MotivoRejeicaoComando = ATitulo.MotivoRejeicaoComando;
   Cedente.Assign(ATitulo.Cedente);
   Sacado.Assign(ATitulo.Sacado);
-  SacadoAvalista.Assign(ATitulo.SacadoAvalista);
+  if (SacadoAvalista.Criada() || ATitulo.SacadoAvalista.Criada())
+    SacadoAvalista->Assign(*ATitulo.SacadoAvalista);
   LocalPagamento = ATitulo.LocalPagamento;
   SeuNumero = ATitulo.SeuNumero;
   NossoNumero = ATitulo.NossoNumero;

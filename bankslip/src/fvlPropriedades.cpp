@@ -131,7 +131,7 @@ class Tabela {
     Pessoa(
         QStringLiteral("Sacado."), [](auto& t) -> auto& { return t.Sacado; });
     Pessoa(
-        QStringLiteral("SacadoAvalista."), [](auto& t) -> auto& { return t.SacadoAvalista; });
+        QStringLiteral("SacadoAvalista."), [](auto& t) -> auto& { return *t.SacadoAvalista; });
     for (const char* caminho : kRetorno)
       m_retorno.append(Find(QLatin1StringView(caminho)));
   }

@@ -119,7 +119,7 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   EXPECT_TRUE(destino.Cedente.Cedente7posicoes);
   EXPECT_EQ(destino.Sacado.Nome, QLatin1String("Fulano"));
   EXPECT_EQ(destino.Sacado.Endereco.CEP.Value(), QLatin1String("01310100"));
-  EXPECT_EQ(destino.SacadoAvalista.ContaBancaria.Banco.Codigo(), QLatin1String("001"));
+  EXPECT_EQ(destino.SacadoAvalista->ContaBancaria.Banco.Codigo(), QLatin1String("001"));
   EXPECT_EQ(destino.Instrucoes.Count(), 2);
   EXPECT_EQ(destino.Parcela, QLatin1String("3"));
   EXPECT_EQ(destino.ValorIOF, Currency::FromCents(150));

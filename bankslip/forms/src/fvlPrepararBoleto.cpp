@@ -408,7 +408,7 @@ void Preenchimento::Grade(Parte p) {
            semRegistro || (geral && Banco("399") && t.CobrancaRegistrada == 0)
                ? QString()
                : textos.NossoNumero);
-  const TfvlPessoa& a = t.SacadoAvalista;
+  const TfvlPessoa& a = *t.SacadoAvalista;
   if (!a.Nome.isEmpty()) {
     Escrever("txtSacadoAvalistaNome", p, Maiusculas(a.Nome));
     Escrever("txtSacadoAvalistaCPFCGC", p, "CNPJ: " + AplicarMascara(kMascaraCNPJ, a.NumeroCPFCGC));

@@ -141,6 +141,28 @@ class TfvlCedente : public TfvlPessoa {
   bool Cedente7posicoes = false;  // bank 104: the issuer code has seven positions
 };
 
+// An owned part that few titles use, kept out of line and created at its first write; read
+// before that, it is an empty one. A return file's titles stay small this way.
+template <class T>
+class TParteRara {
+ public:
+  T& operator*() {
+    if (!m_parte) m_parte = std::make_unique<T>();
+    return *m_parte;
+  }
+  const T& operator*() const { return m_parte ? *m_parte : Vazia(); }
+  T* operator->() { return &**this; }
+  const T* operator->() const { return &**this; }
+  bool Criada() const { return m_parte != nullptr; }
+
+ private:
+  static const T& Vazia() {
+    static const T vazia;
+    return vazia;
+  }
+  std::unique_ptr<T> m_parte;
+};
+
 // One bank slip. An owner given at creation frees it, as the class library's components do.
 class TfvlTitulo : public QObject {
  public:
@@ -171,7 +193,7 @@ class TfvlTitulo : public QObject {
   QString LocalPagamento;
   TfvlCedente Cedente;
   TfvlPessoa Sacado;
-  TfvlPessoa SacadoAvalista;
+  TParteRara<TfvlPessoa> SacadoAvalista;
   QString SeuNumero;
   QString NossoNumero;
   QString NumeroDocumento;

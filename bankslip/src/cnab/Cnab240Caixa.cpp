@@ -471,6 +471,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno)
       ++i;
       continue;
     }
+    if (titulos.Count() > 0) CompartilharCedente(*t, titulos[titulos.Count() - 1]);
     titulos.Insert(titulos.Count(), std::move(t));
   }
   return true;

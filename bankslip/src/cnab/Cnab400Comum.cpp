@@ -67,6 +67,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QS
     ced.Nome = cedente;
     ced.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
     ler(linha, *t);
+    if (titulos.Count() > 0) CompartilharCedente(*t, titulos[titulos.Count() - 1]);
     titulos.Insert(titulos.Count(), std::move(t));
   }
 }

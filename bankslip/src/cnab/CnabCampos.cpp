@@ -303,6 +303,25 @@ void ExigirTamanho(const QString& linha, int indice, int tamanho) {
                         .arg(tamanho));
 }
 
+void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {
+  const auto compartilhar = [](QString& texto, const QString& outro) {
+    if (texto == outro) texto = outro;
+  };
+  TfvlCedente& c = t.Cedente;
+  const TfvlCedente& a = anterior.Cedente;
+  compartilhar(c.NumeroCPFCGC, a.NumeroCPFCGC);
+  compartilhar(c.Nome, a.Nome);
+  compartilhar(c.CodigoCedente, a.CodigoCedente);
+  compartilhar(c.DigitoCodigoCedente, a.DigitoCodigoCedente);
+  TfvlContaBancaria& conta = c.ContaBancaria;
+  const TfvlContaBancaria& outra = a.ContaBancaria;
+  compartilhar(conta.CodigoAgencia, outra.CodigoAgencia);
+  compartilhar(conta.DigitoAgencia, outra.DigitoAgencia);
+  compartilhar(conta.NumeroConta, outra.NumeroConta);
+  compartilhar(conta.DigitoConta, outra.DigitoConta);
+  compartilhar(t.Carteira, anterior.Carteira);
+}
+
 TfvlCobranca& Lote(TfvlCobranca* ACobranca) {
   if (!ACobranca) throw Exception(QStringLiteral("Arquivo remessa / retorno sem a cobrança"));
   return *ACobranca;
