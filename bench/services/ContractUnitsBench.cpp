@@ -1,4 +1,5 @@
 #include "services/ContractUnits.h"
+#include "services/Registration.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -27,6 +28,20 @@ void UnitListIntoFreshRegistries(benchmark::State& state) {
   }
 }
 BENCHMARK(UnitListIntoFreshRegistries);
+
+// One unit of the list into fresh registries: what each unit adds to the plug-in's load.
+void UnitIntoFreshRegistries(benchmark::State& state) {
+  const services::UnitDescriptor& unit = *services::ContractUnits()[size_t(state.range(0))];
+  size_t calls = 0;
+  for (auto _ : state) {
+    soap::Registries r;
+    services::InitializeUnit(unit, r);
+    calls = r.journal.Entries().size();
+  }
+  state.SetLabel(std::string(unit.name));
+  state.counters["calls"] = double(calls);
+}
+BENCHMARK(UnitIntoFreshRegistries)->DenseRange(0, int(services::ContractUnits().size()) - 1);
 
 int loadModule(const char* path, bool runHook) {
   void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -102,6 +117,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
           r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
       const double t = r.GetAdjustedRealTime();
       if (!realTime.count(name) || t < realTime[name]) realTime[name] = t;
+      if (!r.report_label.empty()) labels[name] = r.report_label;
       if (r.counters.count("items_per_second")) {
         const double ips = r.counters.at("items_per_second");
         if (!itemsPerSecond.count(name) || ips > itemsPerSecond[name]) itemsPerSecond[name] = ips;
@@ -125,6 +141,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "DlopenQtCoreModule");
     ratio("dlopen of the units module with registration / empty",
           "DlopenUnitsModuleWithRegistration", "DlopenEmptyModule");
+    // Each unit's share of the whole list, and the list against the load-time goal.
+    const std::string prefix = "UnitIntoFreshRegistries/";
+    std::printf("\nPer unit, fresh registries deducted (share of the whole list):\n");
+    const double fresh = realTime.count("FreshRegistries") ? realTime["FreshRegistries"] : 0;
+    const double whole = realTime.count("UnitListIntoFreshRegistries")
+                             ? realTime["UnitListIntoFreshRegistries"] - fresh
+                             : 0;
+    for (size_t i = 0; i < services::ContractUnits().size(); ++i) {
+      const std::string name = prefix + std::to_string(i);
+      if (!realTime.count(name) || whole <= 0) continue;
+      const double own = realTime[name] - fresh;
+      std::printf("  %-32s %10.1f us %8.2f\n", labels[name].c_str(), own / 1e3, own / whole);
+    }
+    auto goal = [](const char* label, double ns) {
+      std::printf("%-58s %8.2f ms (goal under 20 ms)\n", label, ns / 1e6);
+    };
+    if (whole > 0) goal("whole unit list into fresh registries", whole);
+    if (realTime.count("DlopenUnitsModuleWithRegistration") &&
+        realTime.count("DlopenEmptyModule")) {
+      goal("dlopen with every unit, less the empty module's dlopen",
+           realTime["DlopenUnitsModuleWithRegistration"] - realTime["DlopenEmptyModule"]);
+    }
     // Growth of the time per call with the number of types: 1 is linear, 100 quadratic.
     auto growth = [&](const char* label, const char* smaller, const char* larger) {
       if (itemsPerSecond.count(smaller) && itemsPerSecond.count(larger) &&
@@ -141,6 +179,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> realTime;
   std::map<std::string, double> itemsPerSecond;
+  std::map<std::string, std::string> labels;
 };
 
 }  // namespace
