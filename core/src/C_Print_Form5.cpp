@@ -38,8 +38,14 @@ const char* const kTraducoes[][5] = {
     {"B_Sair", "Hint", "Fechar a janela", "Cierre la ventana", "Close the window"},
 };
 
-// The message dialogs' captions and buttons; the Portuguese column holds the English texts.
-vcl::DialogTexts textosDialogos(bool espanhol) {
+enum class Idioma { Portugues, Espanhol, Ingles };
+
+// The message dialogs' captions and buttons, in the user's language.
+vcl::DialogTexts textosDialogos(Idioma idioma) {
+  const char* const portugues[15] = {
+      "Aviso",    "Erro",   "Informação",      "Confirmação",     "&Sim",
+      "&Não",     "OK",     "Cancelar",        "&Anular",         "&Repetir",
+      "&Ignorar", "&Todos", "N&ão para todos", "Sim para t&odos", "A&juda"};
   const char* const ingles[15] = {"Warning", "Error", "Information", "Confirm",     "&Yes",
                                   "&No",     "OK",    "Cancel",      "&Abort",      "&Retry",
                                   "&Ignore", "&All",  "N&o to All",  "Yes to &All", "&Help"};
@@ -58,7 +64,9 @@ vcl::DialogTexts textosDialogos(bool espanhol) {
                                       "N&o a todo",
                                       "Sí &a todo",
                                       "&Ayudar"};
-  const char* const* t = espanhol ? castelhano : ingles;
+  const char* const* t = idioma == Idioma::Espanhol ? castelhano
+                         : idioma == Idioma::Ingles ? ingles
+                                                    : portugues;
   vcl::DialogTexts textos;
   for (int i = 0; i < 4; ++i)
     textos.captions[i] = QString::fromUtf8(t[i]);
@@ -97,9 +105,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* AOwner) : TF_Global_Form5(AOwner) {
     siLang_F_Print_Form5->Add(
         QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
         {QString::fromUtf8(t[2]), QString::fromUtf8(t[3]), QString::fromUtf8(t[4])});
-  siLang_F_Print_Form5->SetDialogTexts(1, textosDialogos(false));
-  siLang_F_Print_Form5->SetDialogTexts(2, textosDialogos(true));
-  siLang_F_Print_Form5->SetDialogTexts(3, textosDialogos(false));
+  siLang_F_Print_Form5->SetDialogTexts(1, textosDialogos(Idioma::Portugues));
+  siLang_F_Print_Form5->SetDialogTexts(2, textosDialogos(Idioma::Espanhol));
+  siLang_F_Print_Form5->SetDialogTexts(3, textosDialogos(Idioma::Ingles));
   if (DataModule_Library)
     siLang_F_Print_Form5->SetDispatcher(DataModule_Library->siLangDispatcher_Main);
 

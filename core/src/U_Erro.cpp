@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "core/MensagensServidor.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
@@ -116,6 +117,9 @@ void TF_Erro::traduzEMostra(const QString& mensagem) {
       texto = mensagem;
     }
   }
+  // What the server did not translate still reaches the user in Portuguese; the technical
+  // message keeps the engine's own words.
+  if (texto == mensagem) texto = MensagemServidorEmPortugues(mensagem);
   Memo1->SetText(texto);
   mostra();
 }
@@ -164,7 +168,7 @@ void TF_Erro::mostraInconsistencias(const QString& mensagem) {
 void TF_Erro::mostraMensagemOriginal(const QString& mensagem, const QString& tecnica) {
   try {
     sMensagemTecnica = tecnica;
-    Memo1->SetText(mensagem);
+    Memo1->SetText(MensagemServidorEmPortugues(mensagem));
     mostra();
   } catch (...) {
     qWarning("F_Erro: error not shown: %s", qPrintable(mensagem));

@@ -123,13 +123,13 @@ void VerificaBibliotecaPronta() {
       return;
     case TEstadoBiblioteca::Carregada:
       throw Exception(
-          QStringLiteral("A conexão com o banco de dados ainda não foi recebida (DBSync)."));
+          QStringLiteral("A conexão com o banco de dados ainda não foi recebida do ERP."));
     case TEstadoBiblioteca::FalhaDBSync:
       throw Exception(
-          QStringLiteral("A conexão com o banco de dados não foi recebida: DBSync falhou."));
+          QStringLiteral("Não foi possível receber a conexão com o banco de dados do ERP."));
     case TEstadoBiblioteca::Liberada:
       throw Exception(
-          QStringLiteral("A biblioteca foi finalizada (LibExit); é preciso um novo DBSync."));
+          QStringLiteral("A biblioteca já foi finalizada pelo ERP; abra-a de novo pelo menu."));
     case TEstadoBiblioteca::SemAplicacao:
       throw Exception(QStringLiteral("A biblioteca não está carregada."));
   }

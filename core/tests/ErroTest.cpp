@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "LibraryFixture.h"
+#include "core/MensagensServidor.h"
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "rtl/Format.h"
@@ -168,8 +169,9 @@ TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {
   database1().SetHandle(nullptr);
   database1().SetDatabaseName(QStringLiteral("Outra_Base"));
   database1().SetHandle(handle());
+  // The engine's words in Portuguese in front of the user, as they are in the details.
   EXPECT_EQ(traduz(QStringLiteral("ORA-01476: divisor is equal to zero")),
-            QStringLiteral("ORA-01476: divisor is equal to zero"));
+            QStringLiteral("ORA-01476: o divisor é igual a zero"));
   EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-01476: divisor is equal to zero"));
   database1().SetHandle(nullptr);
   database1().SetDatabaseName(QStringLiteral("Data_Base"));
@@ -187,6 +189,29 @@ TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {
   EXPECT_EQ(traduz(QStringLiteral("sem conexão")), QStringLiteral("sem conexão"));
   EXPECT_TRUE(host->statementLog().isEmpty());
   EXPECT_FALSE(database1().Connected());
+}
+
+TEST(MensagemServidor, TheEnginesWordsInPortugueseWithTheirDetails) {
+  const struct {
+    const char* engine;
+    const char* shown;
+  } cases[] = {
+      {"ORA-00942: table or view does not exist (zelta.clausula_in)",
+       "ORA-00942: a tabela ou view não existe (zelta.clausula_in)"},
+      {"ORA-00001: unique constraint violated (UNIQUE constraint failed: equipe_venda.id)",
+       "ORA-00001: restrição exclusiva violada (UNIQUE constraint failed: equipe_venda.id)"},
+      {"ORA-02292: integrity constraint violated (FOREIGN KEY)",
+       "ORA-02292: restrição de integridade violada - registro filho localizado (FOREIGN KEY)"},
+      {"ORA-00900: invalid SQL statement (near \"x\": syntax error)",
+       "ORA-00900: instrução SQL inválida (near \"x\": syntax error)"},
+      // The server's own text under a code, and what is no server error, stay as they are.
+      {"ORA-01403: Nenhum pedido encontrado", "ORA-01403: Nenhum pedido encontrado"},
+      {"ORA-20000: falha CTB_ONLINE", "ORA-20000: falha CTB_ONLINE"},
+      {"Tipo de dado inválido!", "Tipo de dado inválido!"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MensagemServidorEmPortugues(QString::fromUtf8(c.engine)), QString::fromUtf8(c.shown))
+        << c.engine;
 }
 
 TEST_F(Erro, TechnicalInformationOnTheClipboard) {

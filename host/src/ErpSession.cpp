@@ -1,22 +1,84 @@
 #include "ErpSession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "zdb/Erp.h"
+
+namespace {
+
+// Readable (writable) both by the mode bits of its owner and for this process: a folder the
+// owner shut is refused even when the process could override it (as root can).
+bool allowed(const QString& path, bool write) {
+  struct stat st {};
+  const QByteArray p = QFile::encodeName(path);
+  if (::stat(p.constData(), &st) != 0) return false;
+  const bool folder = S_ISDIR(st.st_mode);
+  const mode_t bits = write ? S_IWUSR : (folder ? S_IRUSR | S_IXUSR : S_IRUSR);
+  const int mode = write ? W_OK : (folder ? R_OK | X_OK : R_OK);
+  return (st.st_mode & bits) == bits && ::access(p.constData(), mode) == 0;
+}
+
+QString native(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+QString ErpSession::checkFolder(const QString& dir, bool& create) {
+  create = false;
+  const QFileInfo info(dir);
+  if (info.exists() && !info.isDir())
+    return QStringLiteral("\"%1\" não é uma pasta.").arg(native(dir));
+  if (!info.exists()) {
+    if (!QDir().mkpath(dir))
+      return QStringLiteral("A pasta \"%1\" não existe e não pôde ser criada.").arg(native(dir));
+    create = true;
+    return {};
+  }
+  if (!allowed(dir, false))
+    return QStringLiteral("Sem permissão de leitura na pasta \"%1\".").arg(native(dir));
+  const QString main = QDir(dir).filePath(QStringLiteral("main.db"));
+  if (!QFileInfo::exists(main)) {
+    // An empty folder becomes a new database; one holding other files is not the ERP's.
+    if (!QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+      return QStringLiteral("A pasta \"%1\" não contém um banco de dados do ERP (main.db).")
+          .arg(native(dir));
+    create = true;
+  } else if (!allowed(main, false)) {
+    return QStringLiteral("Sem permissão de leitura no banco de dados \"%1\".").arg(native(main));
+  }
+  // The host writes the session rows for every plug-in it hands the connection to.
+  if (!allowed(dir, true) || (!create && !allowed(main, true)))
+    return QStringLiteral(
+               "O banco de dados em \"%1\" é somente leitura: o ERP grava nele a "
+               "sessão de cada plug-in e não pode usá-lo assim.")
+        .arg(native(dir));
+  return {};
+}
 
 ErpSession::ErpSession(const Options& options) : m_options(options) {
   const bool useDemo = options.dir.isEmpty();
   m_dir = useDemo ? defaultDemoDir() : QDir(options.dir).absolutePath();
-  const bool exists = QDir(m_dir).exists(QStringLiteral("main.db"));
-  if (!exists) {
-    QDir().mkpath(QFileInfo(m_dir).absolutePath());
-    zdb::erp::createDatabase(m_dir);
+  bool create = false;
+  if (const QString problem = checkFolder(m_dir, create); !problem.isEmpty())
+    throw StartupError(problem);
+  try {
+    if (create) zdb::erp::createDatabase(m_dir);
+    m_conn = zdb::Connection::open(m_dir);
+    // Reading the catalogue proves the files are databases, not just files.
+    m_conn->scalar(QStringLiteral("select count(*) from zelta.zelta_session"));
+    if (create && (useDemo || options.demo)) zdb::erp::fillDemo(*m_conn, 1);
+    m_conn->setUser(options.user);
+  } catch (const std::exception& e) {
+    throw StartupError(QStringLiteral("O banco de dados em \"%1\" não pôde ser aberto: %2")
+                           .arg(native(m_dir), QString::fromUtf8(e.what())));
   }
-  m_conn = zdb::Connection::open(m_dir);
-  if (!exists && (useDemo || options.demo)) zdb::erp::fillDemo(*m_conn, 1);
-  m_conn->setUser(options.user);
 }
 
 QString ErpSession::defaultDemoDir() {
@@ -57,6 +119,12 @@ QList<std::pair<QString, QString>> ErpSession::parameters() const {
   return p;
 }
 
+QString ErpSession::parameter(const QString& name) const {
+  for (const auto& [n, v] : parameters())
+    if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+  return {};
+}
+
 void ErpSession::writeSessionRows() {
   // One transaction: one sync to disk instead of one per row, and never half a session.
   const bool own = !m_conn->inTransaction();
@@ -74,4 +142,10 @@ void ErpSession::writeSessionRows() {
                      {QStringLiteral("n"), ++n}});
   rollback.dismiss();
   if (own) m_conn->commit();
+  // The ERP's current company, as the ERP sets it at log-in: the default company.
+  bool ok = false;
+  const int company = parameter(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
+  if (ok)
+    m_conn->execute(QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;"),
+                    {{QStringLiteral("empresa"), company}});
 }

@@ -4,9 +4,21 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "zdb/Connection.h"
+
+// Why the database could not be opened, in Portuguese, for the user.
+class StartupError : public std::runtime_error {
+ public:
+  explicit StartupError(const QString& text)
+      : std::runtime_error(text.toStdString()), m_text(text) {}
+  QString text() const { return m_text; }
+
+ private:
+  QString m_text;
+};
 
 // The host's side of the ERP database: the connection it opens and the session rows it writes
 // for a plug-in before DBSync.
@@ -21,8 +33,11 @@ class ErpSession {
     QList<std::pair<QString, QString>> extraParams;  // --param NAME=VALUE
   };
 
-  // Raises zdb::Error or std::runtime_error when the database cannot be opened or created.
+  // Raises StartupError when the database cannot be opened or created.
   explicit ErpSession(const Options& options);
+  // Empty when `dir` can hold the ERP database, else why not; `create` tells whether a new
+  // database is to be made there (a missing or empty folder).
+  static QString checkFolder(const QString& dir, bool& create);
 
   static QString defaultDemoDir();
   zdb::Connection& connection() { return *m_conn; }
@@ -31,8 +46,9 @@ class ErpSession {
 
   // The connection parameters handed to a plug-in, in order.
   QList<std::pair<QString, QString>> parameters() const;
+  QString parameter(const QString& name) const;
   // Writes "*BDE*" + name rows into zelta.zelta_session (ordered by N_VALUE), replacing any
-  // left from an earlier hand-over.
+  // left from an earlier hand-over, and sets the current company to DEFAULT COMPANY.
   void writeSessionRows();
 
  private:

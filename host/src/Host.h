@@ -8,7 +8,15 @@
 #include "ErpSession.h"
 #include "PluginModule.h"
 #include "U_Fretes_CTRC.h"
+#include "hostapi/PluginExports.h"
 #include "vcl/Dialogs.h"
+
+// The title the ERP's menu gives an entry point (its name when it is not a known one).
+inline QString titleOf(const QString& entry) {
+  for (const auto& e : hostapi::kKnownEntries)
+    if (entry == QLatin1String(e.name)) return QString::fromUtf8(e.title);
+  return entry;
+}
 
 // What the launcher and the script runner share: the database session and the loaded plug-ins.
 class Host {
@@ -33,6 +41,12 @@ class Host {
       if (m->hasEntry(entry)) return m.get();
     return nullptr;
   }
+  // The loaded plug-in with the form entry point `entry` (known, or named with --entry).
+  PluginModule* moduleWithForm(const QString& entry) {
+    for (auto& m : m_modules)
+      if (m->hasFormEntry(entry, extraEntries)) return m.get();
+    return nullptr;
+  }
   const std::vector<std::unique_ptr<PluginModule>>& modules() const { return m_modules; }
   // LibExit and dlclose, last loaded first.
   void unloadAll() {
@@ -48,8 +62,9 @@ class Host {
             if (PluginModule* m = moduleWith(entry))
               m->callFreight(entry, &F_Fretes_CTRC);
             else
-              MessageDlg(QStringLiteral("Nenhum plug-in carregado oferece %1.").arg(entry),
-                         mtWarning, {mbOK});
+              MessageDlg(
+                  QStringLiteral("Nenhum plug-in carregado oferece a %1.").arg(titleOf(entry)),
+                  mtWarning, {mbOK});
           }));
       F_Fretes_CTRC = m_fretes->Interface();
     }

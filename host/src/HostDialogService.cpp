@@ -41,9 +41,12 @@ void HostDialogService::ask(void*, const NvDialogRequest* r, NvDialogAnswer* a) 
   req.maxPage = r->maxPage;
   req.allowPrintToFile = r->allowPrintToFile;
   req.defaultFileFormat = text(r->defaultFileFormat);
+  for (const char* label : r->buttonTexts)
+    req.buttonTexts << text(label);
   vcl::DialogAnswer ans;
   try {
-    ans = vcl::dialogs().ask(req);
+    // The host's own widgets: vcl::dialogs() here would be this very table again.
+    ans = vcl::builtInDialogs().ask(req);
   } catch (...) {
     ans = vcl::DialogAnswer{};  // nothing may go back across the plug-in's C boundary
   }

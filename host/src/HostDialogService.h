@@ -3,7 +3,7 @@
 #include "hostapi/HostDialogs.h"
 
 // Publishes the host's dialogs to the plug-ins: their dialog requests arrive here and are
-// answered by the host's own dialogs service (the desktop's dialogs, or the script's answers).
+// shown as the desktop's dialogs (which a script, too, operates).
 class HostDialogService {
  public:
   HostDialogService();

@@ -10,12 +10,6 @@
 #include "vcl/StdCtrls.h"
 
 namespace {
-QString titleOf(const QString& entry) {
-  for (const auto& e : hostapi::kKnownEntries)
-    if (entry == QLatin1String(e.name)) return QString::fromUtf8(e.title);
-  return entry;
-}
-
 bool isFreight(const QString& entry) {
   for (const auto& e : hostapi::kKnownEntries)
     if (entry == QLatin1String(e.name)) return e.kind == hostapi::EntryKind::Freight;
@@ -47,11 +41,9 @@ void TF_Menu::build() {
       for (bool modal : {true, false}) {
         const QString name =
             entry + (modal ? QStringLiteral("_modal") : QStringLiteral("_modeless"));
-        auto* b = new TSpeedButton(
+        auto* b = new TButton(
             this, name,
             titleOf(entry) + (modal ? QStringLiteral(" (modal)") : QStringLiteral(" (não modal)")));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(b);
         if (isFreight(entry)) {
           // Needs the host's freight-bill list, which opens it; not offered from the menu.
@@ -61,14 +53,14 @@ void TF_Menu::build() {
           break;
         }
         PluginModule* m = module.get();
-        b->OnClick = [m, entry, modal](TObject*) { m->callForm(entry, modal); };
+        const QStringList extra = m_host.extraEntries;
+        b->OnClick = [m, entry, modal, extra](TObject*) { m->callForm(entry, modal, extra); };
       }
     }
   }
-  auto* fretes = new TSpeedButton(this, QStringLiteral("B_Fretes"),
-                                  QStringLiteral("Lista de Fretes CTRC (do ERP)"));
-  fretes->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  fretes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Push buttons, not flat speed buttons: the menu is used from the keyboard too (Tab, Space).
+  auto* fretes = new TButton(this, QStringLiteral("B_Fretes"),
+                             QStringLiteral("Lista de Fretes CTRC (do ERP)"));
   fretes->OnClick = [this](TObject*) { m_host.openFretes(); };
   layout->addWidget(fretes);
   layout->addStretch();

@@ -41,7 +41,7 @@ QStringList PluginModule::entries(const QStringList& extra) const {
   for (const auto& e : hostapi::kKnownEntries)
     if (symbol(QString::fromLatin1(e.name))) out << QString::fromLatin1(e.name);
   for (const QString& name : extra)
-    if (!out.contains(name) && symbol(name)) out << name;
+    if (!out.contains(name) && hasFormEntry(name, extra)) out << name;
   return out;
 }
 
@@ -49,9 +49,25 @@ bool PluginModule::hasEntry(const QString& name) const {
   return symbol(name) != nullptr;
 }
 
-bool PluginModule::callForm(const QString& name, bool modal) {
+bool PluginModule::isOwnSymbol(void* address) const {
+  Dl_info mine{}, its{};
+  void* anchor = symbol(QStringLiteral("DBSync"));
+  return address && anchor && dladdr(anchor, &mine) && dladdr(address, &its) &&
+         mine.dli_fbase == its.dli_fbase;
+}
+
+bool PluginModule::hasFormEntry(const QString& name, const QStringList& extra) const {
+  bool known = extra.contains(name);
+  for (const auto& e : hostapi::kKnownEntries)
+    if (name == QLatin1String(e.name)) known = e.kind == hostapi::EntryKind::Form;
+  // The life-cycle exports are never form entry points, whatever --entry says.
+  if (!known || name == QLatin1String("DBSync") || name == QLatin1String("LibExit")) return false;
+  return isOwnSymbol(symbol(name));
+}
+
+bool PluginModule::callForm(const QString& name, bool modal, const QStringList& extra) {
+  if (!hasFormEntry(name, extra)) return false;
   auto f = reinterpret_cast<hostapi::FormEntryProc>(symbol(name));
-  if (!f) return false;
   f(nullptr, modal);
   return true;
 }

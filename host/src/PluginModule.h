@@ -23,8 +23,11 @@ class PluginModule {
   // The known entry points (and `extra` names) that this plug-in exports.
   QStringList entries(const QStringList& extra = {}) const;
   bool hasEntry(const QString& name) const;
-  // False when there is no such export.
-  bool callForm(const QString& name, bool modal);
+  // Whether `name` is a form entry point of this plug-in: a known one or one of `extra`,
+  // defined in the plug-in itself (not a symbol it links from another library).
+  bool hasFormEntry(const QString& name, const QStringList& extra = {}) const;
+  // False when there is no such form entry point.
+  bool callForm(const QString& name, bool modal, const QStringList& extra = {});
   bool callFreight(const QString& name, class TF_Fretes_CTRC** form);
   void libExit();
   // LibExit (if not yet called) and dlclose.
@@ -32,6 +35,7 @@ class PluginModule {
 
  private:
   void* symbol(const QString& name) const;
+  bool isOwnSymbol(void* address) const;
 
   void* m_handle = nullptr;
   QString m_path;

@@ -91,23 +91,66 @@ QString keyText(const QKeyCombination& k) {
   return QString();
 }
 
+// ${NAME} takes the value of the environment variable NAME, once: a value is never expanded
+// again.
+QString expandVariables(const QString& arg) {
+  static const QRegularExpression var(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+  QString out;
+  qsizetype from = 0;
+  for (auto it = var.globalMatch(arg); it.hasNext();) {
+    const auto m = it.next();
+    out += arg.mid(from, m.capturedStart() - from);
+    out += qEnvironmentVariable(m.captured(1).toLatin1().constData());
+    from = m.capturedEnd();
+  }
+  return out + arg.mid(from);
+}
+
+constexpr int kLongestWaitMs = 3600 * 1000;
+
+// A number of milliseconds as a step takes it: digits only, at most an hour.
+bool readMs(const QString& text, int& ms) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,7}$"));
+  if (!digits.match(text).hasMatch()) return false;
+  ms = text.toInt();
+  return ms <= kLongestWaitMs;
+}
+
+// The error of a step whose milliseconds are not a number, or an empty text.
+QString badNumber(const QStringList& args) {
+  int position = -1;
+  if (args[0] == QLatin1String("sleep")) position = 1;
+  if (args[0] == QLatin1String("wait-window") || args[0] == QLatin1String("wait-closed"))
+    position = 2;
+  int ms = 0;
+  if (position < 0 || position >= args.size() || readMs(args[position], ms)) return {};
+  return QStringLiteral("%1 takes milliseconds from 0 to %2, not \"%3\"")
+      .arg(args[0])
+      .arg(kLongestWaitMs)
+      .arg(args[position]);
+}
+
+// Steps that may run while a dialog waits for its answer: they answer it or look at it.
+bool runsBesideADialog(const QString& step) {
+  static const QStringList steps = {
+      QStringLiteral("answer"),         QStringLiteral("answer-input"),
+      QStringLiteral("answer-file"),    QStringLiteral("answer-print"),
+      QStringLiteral("answer-printer"), QStringLiteral("expect-dialog"),
+      QStringLiteral("expect-window"),  QStringLiteral("screenshot"),
+      QStringLiteral("echo"),           QStringLiteral("sleep")};
+  return steps.contains(step);
+}
+
 }  // namespace
 
-ScriptRunner::ScriptRunner(Host& host, const QString& scriptPath, const QString& outputDir,
+ScriptRunner::ScriptRunner(Host* host, const QString& scriptPath, const QString& outputDir,
                            int timeoutMs)
-    : m_host(host),
-      m_scriptPath(scriptPath),
-      m_outputDir(outputDir),
-      m_timeoutMs(timeoutMs),
-      m_answers(this) {
+    : m_host(host), m_scriptPath(scriptPath), m_outputDir(outputDir), m_timeoutMs(timeoutMs) {
   m_timer.setSingleShot(true);
   connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-  vcl::setDialogProvider(&m_answers);
 }
 
-ScriptRunner::~ScriptRunner() {
-  vcl::setDialogProvider(nullptr);
-}
+ScriptRunner::~ScriptRunner() = default;
 
 bool ScriptRunner::parse(QString& error) {
   QFile file(m_scriptPath);
@@ -119,14 +162,11 @@ bool ScriptRunner::parse(QString& error) {
   int line = 0;
   while (!in.atEnd()) {
     ++line;
-    QString text = in.readLine().trimmed();
-    // ${NAME} takes the value of the environment variable NAME.
-    static const QRegularExpression var(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
-    for (auto m = var.match(text); m.hasMatch(); m = var.match(text))
-      text.replace(m.capturedStart(), m.capturedLength(),
-                   qEnvironmentVariable(m.captured(1).toLatin1().constData()));
+    const QString text = in.readLine().trimmed();
     if (text.isEmpty() || text.startsWith(u'#')) continue;
-    const QStringList args = QProcess::splitCommand(text);
+    QStringList args = QProcess::splitCommand(text);
+    for (QString& arg : args)
+      arg = expandVariables(arg);
     const StepSpec* stepSpec = args.isEmpty() ? nullptr : specOf(args[0]);
     if (!stepSpec) {
       error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(m_scriptPath).arg(line).arg(text);
@@ -140,6 +180,10 @@ bool ScriptRunner::parse(QString& error) {
                   .arg(args[0]);
       return false;
     }
+    if (const QString bad = badNumber(args); !bad.isEmpty()) {
+      error = QStringLiteral("%1:%2: %3").arg(m_scriptPath).arg(line).arg(bad);
+      return false;
+    }
     m_steps.append({line, args});
   }
   return true;
@@ -147,6 +191,11 @@ bool ScriptRunner::parse(QString& error) {
 
 void ScriptRunner::start() {
   m_timer.start(0);
+}
+
+Host& ScriptRunner::host() {
+  if (!m_host) fail(QStringLiteral("the ERP database is not open"));
+  return *m_host;
 }
 
 void ScriptRunner::say(const QString& line) {
@@ -164,15 +213,39 @@ void ScriptRunner::fail(const QString& message) {
   ::_exit(1);
 }
 
-void ScriptRunner::waitFor(std::function<bool()> condition, int timeoutMs, const QString& what) {
+void ScriptRunner::waitFor(std::function<bool()> condition, int timeoutMs, const QString& what,
+                           bool sleep) {
+  m_waitIsSleep = sleep;
   m_wait = std::move(condition);
   m_waitWhat = what;
   m_waitLimit = timeoutMs;
   m_waitClock.start();
 }
 
+bool ScriptRunner::handleDialog() {
+  QWidget* dialog = ScriptDialogs::openDialog();
+  if (!dialog) return true;
+  const QString text = ScriptDialogs::textOf(dialog).simplified();
+  if (m_dialogs.note(dialog)) say(QStringLiteral("  dialog \"%1\" shown").arg(text));
+  if (m_dialogs.hasAnswer()) {
+    QString error, done;
+    if (!m_dialogs.answerNext(dialog, error, done))
+      fail(QStringLiteral("dialog \"%1\": %2").arg(text, error));
+    say(QStringLiteral("  dialog \"%1\" answered %2").arg(text, done));
+    m_timer.start(10);
+    return false;
+  }
+  const bool waiting = m_wait && !m_waitIsSleep && !m_wait();
+  const bool nextMayRun =
+      !m_wait && m_next < m_steps.size() && runsBesideADialog(m_steps[m_next].args[0]);
+  if (waiting || (!m_wait && !nextMayRun))
+    fail(QStringLiteral("unexpected dialog \"%1\": %2").arg(dialog->windowTitle(), text));
+  return true;
+}
+
 void ScriptRunner::tick() {
   if (m_finished) return;
+  if (!handleDialog()) return;
   if (m_wait) {
     if (!m_wait()) {
       if (m_waitClock.elapsed() > m_waitLimit)
@@ -203,7 +276,7 @@ void ScriptRunner::finish() {
     return;
   }
   m_finished = true;
-  m_host.unloadAll();
+  if (m_host) m_host->unloadAll();
   say(QStringLiteral("script ok: %1 steps").arg(m_steps.size()));
   QCoreApplication::exit(0);
 }
@@ -245,42 +318,33 @@ QString ScriptRunner::resolveOutput(const QString& path) const {
   return QDir(m_outputDir).filePath(path);
 }
 
-vcl::DialogAnswer ScriptRunner::Answers::ask(const vcl::DialogRequest& request) {
-  const int before = unanswered();
-  vcl::DialogAnswer a = DialogRecorder::ask(request);
-  if (unanswered() > before)
-    m_runner->fail(
-        QStringLiteral("unexpected dialog \"%1\": %2").arg(request.caption, request.text));
-  m_runner->say(
-      QStringLiteral("  dialog \"%1\" answered %2")
-          .arg(request.text.isEmpty() ? request.caption : request.text,
-               request.kind == vcl::DialogRequest::Message ? vcl::resultName(a.result) : a.value));
-  return a;
-}
-
 void ScriptRunner::run(const Step& step) {
   const QString& cmd = step.args[0];
   const QStringList a = step.args.mid(1);
   say(QStringLiteral("[%1] %2").arg(step.line).arg(step.args.join(u' ')));
-  const int timeout = a.size() > 1 ? a[1].toInt() : m_timeoutMs;
+  int timeout = m_timeoutMs;
+  if (a.size() > 1) readMs(a[1], timeout);  // checked when the script was read
 
   if (cmd == QLatin1String("load")) {
     QString error;
     const QString path = resolveInput(a[0]);
-    if (!m_host.load(path, error)) fail(QStringLiteral("cannot load %1: %2").arg(path, error));
+    if (!host().load(path, error)) fail(QStringLiteral("cannot load %1: %2").arg(path, error));
   } else if (cmd == QLatin1String("call")) {
     const QString mode = a.value(1, QStringLiteral("modal"));
     if (mode != QLatin1String("modal") && mode != QLatin1String("modeless"))
       fail(QStringLiteral("call takes modal or modeless, not %1").arg(mode));
-    PluginModule* m = m_host.moduleWith(a[0]);
-    if (!m) fail(QStringLiteral("no loaded plug-in exports %1").arg(a[0]));
-    m->callForm(a[0], mode == QLatin1String("modal"));
+    PluginModule* m = host().moduleWithForm(a[0]);
+    if (!m)
+      fail(QStringLiteral("no loaded plug-in offers the form entry point %1 (the known ones, "
+                          "or one named with --entry)")
+               .arg(a[0]));
+    m->callForm(a[0], mode == QLatin1String("modal"), host().extraEntries);
     say(QStringLiteral("  %1 returned").arg(a[0]));
   } else if (cmd == QLatin1String("fretes")) {
-    m_host.openFretes();
+    host().openFretes();
   } else if (cmd == QLatin1String("unload")) {
     if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
-    m_host.unloadAll();
+    host().unloadAll();
   } else if (cmd == QLatin1String("wait-window")) {
     const QString name = a[0];
     waitFor([this, name] { return findWindow(name) != nullptr; }, timeout,
@@ -348,21 +412,22 @@ void ScriptRunner::run(const Step& step) {
   } else if (cmd == QLatin1String("answer")) {
     const TModalResult r = vcl::resultFromName(a[0]);
     if (r == mrNone) fail(QStringLiteral("unknown button %1").arg(a[0]));
-    m_answers.answer(r);
+    m_dialogs.queue({ScriptDialogs::Answer::Button, r, {}, {}});
   } else if (cmd == QLatin1String("answer-input")) {
-    m_answers.answerInput(a[0]);
+    m_dialogs.queue({ScriptDialogs::Answer::Input, mrOk, a[0], {}});
   } else if (cmd == QLatin1String("answer-file")) {
-    m_answers.answerFile(resolveOutput(a[0]));
+    m_dialogs.queue({ScriptDialogs::Answer::File, mrOk, resolveOutput(a[0]), {}});
   } else if (cmd == QLatin1String("answer-print")) {
-    m_answers.answerPrintToFile(resolveOutput(a[0]), a.value(1, QStringLiteral("PDF")));
+    m_dialogs.queue({ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
+                     a.value(1, QStringLiteral("PDF"))});
   } else if (cmd == QLatin1String("answer-printer")) {
-    m_answers.answerPrinter(a.value(0));
+    m_dialogs.queue({ScriptDialogs::Answer::Printer, mrOk, a.value(0), {}});
   } else if (cmd == QLatin1String("expect-dialog")) {
-    if (m_answers.asked().empty() || !m_answers.last().text.contains(a[0]))
+    if (!m_dialogs.anyShown() || !m_dialogs.lastText().contains(a[0]))
       fail(QStringLiteral("the last dialog did not say \"%1\"%2")
-               .arg(a[0], m_answers.asked().empty()
+               .arg(a[0], !m_dialogs.anyShown()
                               ? QStringLiteral(" (no dialog was shown)")
-                              : QStringLiteral(" but \"%1\"").arg(m_answers.last().text)));
+                              : QStringLiteral(" but \"%1\"").arg(m_dialogs.lastText())));
   } else if (cmd == QLatin1String("expect-text")) {
     QObject* o = findControl(a[0]);
     if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
@@ -411,10 +476,11 @@ void ScriptRunner::run(const Step& step) {
     QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(target, &dbl);
   } else if (cmd == QLatin1String("sleep")) {
-    const int ms = a[0].toInt();
+    int ms = 0;
+    readMs(a[0], ms);
     QElapsedTimer t;
     t.start();
-    waitFor([t, ms] { return t.elapsed() >= ms; }, ms + 1000, QStringLiteral("sleep"));
+    waitFor([t, ms] { return t.elapsed() >= ms; }, ms + 1000, QStringLiteral("sleep"), true);
   } else if (cmd == QLatin1String("echo")) {
     say(a.join(u' '));
   }

@@ -8,14 +8,16 @@
 #include <functional>
 
 #include "Host.h"
-#include "vcl/DialogRecorder.h"
+#include "ScriptDialogs.h"
 
 // Runs a script of steps instead of a person (syntax in host/README.md). Steps run from the
 // event loop, one per tick, so a modal entry point's own loop keeps running them. The first
 // step that fails prints a line and ends the process with exit code 1.
 class ScriptRunner : public QObject {
  public:
-  ScriptRunner(Host& host, const QString& scriptPath, const QString& outputDir, int timeoutMs);
+  // `host` is null when the database could not be opened: only the steps that answer the
+  // message saying so can run.
+  ScriptRunner(Host* host, const QString& scriptPath, const QString& outputDir, int timeoutMs);
   ~ScriptRunner() override;
 
   // False when the file cannot be read or holds an unknown step.
@@ -29,22 +31,16 @@ class ScriptRunner : public QObject {
     int line;
     QStringList args;
   };
-  // Answers the plug-ins' dialogs from the queued answers; an unexpected one fails the script.
-  class Answers : public vcl::DialogRecorder {
-   public:
-    explicit Answers(ScriptRunner* runner) : m_runner(runner) {}
-    vcl::DialogAnswer ask(const vcl::DialogRequest& request) override;
-
-   private:
-    ScriptRunner* m_runner;
-  };
-
   void tick();
+  // Answers the open dialog, or fails when it was not expected; false when the tick is over.
+  bool handleDialog();
   void run(const Step& step);
-  void waitFor(std::function<bool()> condition, int timeoutMs, const QString& what);
+  void waitFor(std::function<bool()> condition, int timeoutMs, const QString& what,
+               bool sleep = false);
   void finish();
   [[noreturn]] void fail(const QString& message);
   void say(const QString& line);
+  Host& host();
 
   QWidget* findWindow(const QString& name) const;
   QObject* findControl(const QString& name) const;
@@ -52,7 +48,7 @@ class ScriptRunner : public QObject {
   QString resolveInput(const QString& path) const;
   QString resolveOutput(const QString& path) const;
 
-  Host& m_host;
+  Host* m_host;
   QString m_scriptPath;
   QString m_outputDir;
   int m_timeoutMs;
@@ -66,5 +62,6 @@ class ScriptRunner : public QObject {
   QString m_waitWhat;
   QElapsedTimer m_waitClock;
   int m_waitLimit = 0;
-  Answers m_answers;
+  bool m_waitIsSleep = false;
+  ScriptDialogs m_dialogs;
 };

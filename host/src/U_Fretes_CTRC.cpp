@@ -1,5 +1,7 @@
 #include "U_Fretes_CTRC.h"
 
+#include <algorithm>
+
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -110,7 +112,10 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   DBGrid1->SetMultiSelect(true);
   DBGrid1->SetReadOnly(true);
   DBGrid1->AddColumn(QStringLiteral("NUMERO_CTRC"), QStringLiteral("CTRC"), 70);
-  DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 90);
+  // Wide enough for the whole date in the screen's font.
+  const int emissao = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+  DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"),
+                     std::max(90, emissao));
   DBGrid1->AddColumn(QStringLiteral("SITUACAO"), QStringLiteral("Sit."), 40);
   DBGrid1->AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 250);
   DBGrid1->AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 250);

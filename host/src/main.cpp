@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "Launcher.h"
 #include "ScriptRunner.h"
 #include "vcl/Application.h"
+#include "vcl/Dialogs.h"
 
 namespace {
 
@@ -28,6 +30,13 @@ QStringList defaultPlugins() {
 int fatal(const QString& message) {
   std::fprintf(stderr, "erp-host: %s\n", message.toLocal8Bit().constData());
   return 2;
+}
+
+// The database could not be opened: on the terminal and in a window.
+void tellStartupFailure(const QString& reason) {
+  std::fprintf(stderr, "erp-host: %s\n", reason.toLocal8Bit().constData());
+  MessageBox(QStringLiteral("Não foi possível iniciar o ERP.\n\n%1").arg(reason),
+             vcl::dialogCaption(mtError), mtError, {mbOK});
 }
 
 }  // namespace
@@ -71,32 +80,59 @@ int main(int argc, char** argv) {
   cli.addOptions({db, demo, user, language, company, param, plugin, entry, script, out, timeout});
   cli.process(app);
 
+  QString badOption;
+  const auto number = [&](const QCommandLineOption& o, int least, int most) {
+    bool ok = false;
+    const int n = cli.value(o).trimmed().toInt(&ok);
+    if ((!ok || n < least || n > most) && badOption.isEmpty())
+      badOption = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                      .arg(o.names().constFirst())
+                      .arg(least)
+                      .arg(most)
+                      .arg(cli.value(o));
+    return n;
+  };
   ErpSession::Options options;
   options.dir = cli.value(db);
   options.demo = cli.isSet(demo);
   options.user = cli.value(user).toUpper();
-  options.language = cli.value(language).toInt();
-  options.company = cli.value(company).toInt();
+  options.language = number(language, 1, 3);
+  options.company = number(company, 1, 999999);
+  const int timeoutMs = number(timeout, 0, 3600 * 1000);
+  if (!badOption.isEmpty()) return fatal(badOption);
   for (const QString& p : cli.values(param)) {
     const qsizetype eq = p.indexOf(u'=');
     if (eq <= 0) return fatal(QStringLiteral("--param takes NAME=VALUE, not %1").arg(p));
     options.extraParams.append({p.left(eq), p.mid(eq + 1)});
   }
 
+  // Before the database: a failure to open it is told in the host's own message box.
+  HostDialogService dialogs;
   std::unique_ptr<Host> host;
+  QString startupError;
   try {
     host = std::make_unique<Host>(options);
+  } catch (const StartupError& e) {
+    startupError = e.text();
   } catch (const std::exception& e) {
-    return fatal(
-        QStringLiteral("cannot open the ERP database: %1").arg(QString::fromUtf8(e.what())));
+    startupError = QString::fromUtf8(e.what());
   }
-  host->extraEntries = cli.values(entry);
-  HostDialogService dialogs;
 
   if (cli.isSet(script)) {
-    ScriptRunner runner(*host, cli.value(script), cli.value(out), cli.value(timeout).toInt());
+    ScriptRunner runner(host.get(), cli.value(script), cli.value(out), timeoutMs);
     QString error;
     if (!runner.parse(error)) return fatal(error);
+    if (!host) {
+      // The script sees the message box as a person would, and answers it.
+      QTimer::singleShot(0, &app, [&] {
+        tellStartupFailure(startupError);
+        app.exit(2);
+      });
+      runner.start();
+      app.exec();
+      return 2;
+    }
+    host->extraEntries = cli.values(entry);
     // The script, not the last window, decides when the host is done: closing a window
     // must not end the run before the remaining steps and LibExit.
     app.setQuitOnLastWindowClosed(false);
@@ -109,6 +145,11 @@ int main(int argc, char** argv) {
     host.reset();
     return rc;
   }
+  if (!host) {
+    tellStartupFailure(startupError);
+    return 2;
+  }
+  host->extraEntries = cli.values(entry);
 
   const QStringList plugins = cli.isSet(plugin) ? cli.values(plugin) : defaultPlugins();
   for (const QString& p : plugins) {

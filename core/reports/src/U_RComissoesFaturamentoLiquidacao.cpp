@@ -74,7 +74,16 @@ const char* const kSqlAgenteValido[] = {
 
 TLabel* rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y, int largura) {
   auto* l = new TLabel(pai, QString::fromLatin1(nome), QString::fromUtf8(texto));
-  l->SetBounds(x, y, largura, 17);
+  l->SetBounds(x, y, largura, std::max(17, l->sizeHint().height()));
+  return l;
+}
+
+// A field's caption: as wide as its text in the screen's font, ending where the box said, so
+// a wider font grows it to the left instead of cutting it ("Data Faturamento").
+TLabel* rotuloCampo(QWidget* pai, const char* nome, const char* texto, int x, int y, int largura) {
+  TLabel* l = rotulo(pai, nome, texto, x, y, largura);
+  const int w = std::max(largura, l->sizeHint().width());
+  l->SetBounds(std::max(2, x + largura - w), y, w, l->height());
   return l;
 }
 
@@ -139,19 +148,19 @@ TF_RComissoesFaturamentoLiquidacao::TF_RComissoesFaturamentoLiquidacao(QWidget* 
   ppBDEPipelineResumo = std::make_unique<TppBDEPipeline>(DsResumo);
 
   // In tab order.
-  lblEmpresa = rotulo(this, "lblEmpresa", "Empresa", 20, 74, 105);
+  lblEmpresa = rotuloCampo(this, "lblEmpresa", "Empresa", 20, 74, 105);
   cmbEmpresa = new TDBLookupComboBox(this, QStringLiteral("cmbEmpresa"));
   cmbEmpresa->SetBounds(130, 71, 316, 21);
   cmbEmpresa->SetListSource(DS_Empresa);
   cmbEmpresa->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
   cmbEmpresa->SetListField(QStringLiteral("RAZAO_SOCIAL"));
-  lblEquipe = rotulo(this, "lblEquipe", "Equipe de Venda", 20, 101, 105);
+  lblEquipe = rotuloCampo(this, "lblEquipe", "Equipe de Venda", 20, 101, 105);
   mmEquipe = new TMemo(this, QStringLiteral("mmEquipe"));
   mmEquipe->SetBounds(130, 98, 90, 45);
   mmEquipe->SetScrollBars(ssVertical);
   SpeedButton1 = botaoPesquisa(this, "SpeedButton1", 226, 96);
   lnlEquipeVenda = rotuloDestaque(this, "lnlEquipeVenda", "< Todas >", 252, 98);
-  lblAgente = rotulo(this, "lblAgente", "Agente", 20, 149, 105);
+  lblAgente = rotuloCampo(this, "lblAgente", "Agente", 20, 149, 105);
   edtRep = new TNumEdit(this, QStringLiteral("edtRep"));
   edtRep->SetBounds(130, 146, 90, 21);
   edtRep->SetAlignment(taRightJustify);
@@ -160,7 +169,7 @@ TF_RComissoesFaturamentoLiquidacao::TF_RComissoesFaturamentoLiquidacao(QWidget* 
   edtRep->SetValue(0);
   B_Agente = botaoPesquisa(this, "B_Agente", 226, 146);
   lblRep = rotuloDestaque(this, "lblRep", "< Todos >", 252, 149);
-  lblDataFaturamento = rotulo(this, "lblDataFaturamento", "Data Faturamento", 20, 173, 105);
+  lblDataFaturamento = rotuloCampo(this, "lblDataFaturamento", "Data Faturamento", 20, 173, 105);
   edtDataFatIni = new TcxDateEdit(this, QStringLiteral("edtDataFatIni"));
   edtDataFatIni->SetBounds(130, 170, 116, 21);
   edtDataFatFim = new TcxDateEdit(this, QStringLiteral("edtDataFatFim"));

@@ -236,10 +236,14 @@ void TF_RComissoesFaturamentoLiquidacao::MontaRelatorio() {
   quando.setType(SystemVariable::Type::PrintDateTime);
   quando.setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
   quando.setFont(fonte(8));
-  quando.setBounds(mm(246.3), mm(0.4), mm(26), mm(alturaTexto(8)));
+  // Ends where "Página 99 de 99" would begin, the page description ending at the margin.
+  quando.setAlignment(Qt::AlignRight | (quando.alignment() & Qt::AlignVertical_Mask));
+  quando.setBounds(mm(236), mm(0.4), mm(26), mm(alturaTexto(8)));
   auto& pagina = rod.add<SystemVariable>(QStringLiteral("ppPagina"));
   pagina.setType(SystemVariable::Type::PageSetDesc);
+  // Grows to the left from the band's right edge, so "Página N de M" stays on the paper.
   pagina.setAutoSize(true);
+  pagina.setAlignment(Qt::AlignRight | (pagina.alignment() & Qt::AlignVertical_Mask));
   pagina.setFont(fonte(8));
   pagina.setBounds(mm(273.5), mm(0.4), mm(largura - 273.5), mm(alturaTexto(8)));
 

@@ -183,7 +183,7 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   comissoes(nullptr, 1);
   ASSERT_EQ(perguntas.feitas.size(), 1u);
   EXPECT_EQ(perguntas.feitas[0].type, 1) << "error box";
-  EXPECT_TRUE(perguntas.feitas[0].text.contains(QStringLiteral("DBSync")));
+  EXPECT_TRUE(perguntas.feitas[0].text.contains(QStringLiteral("ainda não foi recebida")));
 
   dbSync(nullptr, host->handle(), nullptr);
   // The key-list table gone: the report's action fails on the server.
@@ -227,7 +227,7 @@ TEST_F(Modulo, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
   });
   comissoes(nullptr, 1);
   EXPECT_TRUE(*outro);
-  EXPECT_TRUE(mostrado.contains(QStringLiteral("DBSync")));
+  EXPECT_TRUE(mostrado.contains(QStringLiteral("Não foi possível receber a conexão")));
   EXPECT_EQ(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
 }
 
@@ -240,7 +240,7 @@ TEST_F(Modulo, LibExitTwiceAndUnload) {
   libExit();
   comissoes(nullptr, 1);
   ASSERT_EQ(perguntas.feitas.size(), 1u) << "refused after LibExit, by the default box";
-  EXPECT_TRUE(perguntas.feitas[0].text.contains(QStringLiteral("LibExit")));
+  EXPECT_TRUE(perguntas.feitas[0].text.contains(QStringLiteral("já foi finalizada")));
 }
 
 }  // namespace

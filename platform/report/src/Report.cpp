@@ -3,6 +3,8 @@
 #include "LayoutEngine.h"
 #include "rtl/Exceptions.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -165,14 +167,19 @@ std::pair<int, int> Report::clampRange(int from, int to) {
 }
 
 void Report::writePdf(const QString& fileName, int from, int to) {
-  if (fileName.isEmpty()) throw Exception(QStringLiteral("No PDF file name given"));
+  if (fileName.isEmpty()) throw Exception(QStringLiteral("Informe o nome do arquivo PDF."));
+  // The default file may name a folder that does not exist yet (a fresh documents folder).
+  const QString folder = QFileInfo(fileName).absolutePath();
+  if (!QDir().mkpath(folder))
+    throw Exception(QStringLiteral("Não foi possível criar a pasta \"%1\" para o arquivo PDF.")
+                        .arg(QDir::toNativeSeparators(folder)));
   const auto [first, last] = clampRange(from, to);
   // Written beside the target and renamed over it at the end: a reader never sees half a
   // file, and a failure leaves the previous file as it was.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
-    throw Exception(
-        QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
   {
     QPdfWriter writer(&file);
     writer.setTitle(m_title.isEmpty() ? m_name : m_title);
@@ -180,7 +187,8 @@ void Report::writePdf(const QString& fileName, int from, int to) {
     writer.setPageLayout(m_pageSetup.pageLayout());
     QPainter painter;
     if (!painter.begin(&writer))
-      throw Exception(QStringLiteral("Cannot write the file %1").arg(fileName));
+      throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".")
+                          .arg(QDir::toNativeSeparators(fileName)));
     for (int n = first; n <= last; ++n) {
       if (n > first) writer.newPage();
       paintPage(n, painter);
@@ -188,8 +196,8 @@ void Report::writePdf(const QString& fileName, int from, int to) {
     painter.end();
   }
   if (!file.commit())
-    throw Exception(
-        QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 
 void Report::printOn(QPrinter& printer, int from, int to, int copies) {
@@ -204,7 +212,8 @@ void Report::printOn(QPrinter& printer, int from, int to, int copies) {
   else
     rounds = std::max(1, copies);
   QPainter painter;
-  if (!painter.begin(&printer)) throw Exception(QStringLiteral("Cannot start printing"));
+  if (!painter.begin(&printer))
+    throw Exception(QStringLiteral("Não foi possível iniciar a impressão."));
   bool firstPage = true;
   for (int round = 0; round < rounds; ++round)
     for (int n = first; n <= last; ++n) {
@@ -220,8 +229,8 @@ void Report::printToPrinter(const QString& printerName, int from, int to, int co
                                                   : QPrinterInfo::printerInfo(printerName);
   if (info.isNull())
     throw Exception(printerName.isEmpty()
-                        ? QStringLiteral("No printer is installed")
-                        : QStringLiteral("Printer '%1' is not installed").arg(printerName));
+                        ? QStringLiteral("Nenhuma impressora instalada.")
+                        : QStringLiteral("A impressora '%1' não está instalada.").arg(printerName));
   QPrinter printer(info, QPrinter::HighResolution);
   printOn(printer, from, to, copies);
 }
@@ -255,7 +264,8 @@ bool Report::print() {
   if (options.printToFile && m_allowPrintToFile) {
     if (!options.fileFormat.isEmpty() &&
         options.fileFormat.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
-      throw Exception(QStringLiteral("File format '%1' is not supported").arg(options.fileFormat));
+      throw Exception(
+          QStringLiteral("O formato de arquivo '%1' não é suportado.").arg(options.fileFormat));
     writePdf(expandFileName(options.fileName), options.fromPage, options.toPage);
     return true;
   }

@@ -159,7 +159,7 @@ TEST(Output, MissingPrinterIsAClearError) {
     r.report.printToPrinter("No Such Printer 42");
     FAIL() << "printed on a printer that does not exist";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "Printer 'No Such Printer 42' is not installed");
+    EXPECT_EQ(e.Message, "A impressora 'No Such Printer 42' não está instalada.");
   }
 }
 

@@ -131,8 +131,11 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
   m_data.onRecordChanged = [this](TField* f) {
     if (!f || f->FieldName().compare(m_dataField, Qt::CaseInsensitive) == 0) followDataField();
   };
-  QObject::connect(this, &QComboBox::activated, this,
-                   [this](int i) { vcl::guarded(this, [this, i] { chosen(i); }); });
+  // Every change of the item moves the list's row, whether the user picked it or code (or a
+  // script) set it: what the box shows is always the row the form works with.
+  QObject::connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!m_updating) vcl::guarded(this, [this, i] { chosen(i); });
+  });
 }
 
 void TDBLookupComboBox::SetKeyField(const QString& field) {

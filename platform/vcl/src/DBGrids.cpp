@@ -102,6 +102,18 @@ vcl::DataTableView::DataTableView(QWidget* parent)
     followCursor();
   };
   link.onScrolled = [this] { followCursor(); };
+  // A width the user dragged is the column's width from then on: reopening the data (a new
+  // filter) keeps it.
+  QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                   [this](int section, int, int width) {
+                     if (!m_layingOut && width > 0 && section >= 0 && section < ColumnCount())
+                       m_bindings[size_t(section)].width = width;
+                   });
+  // The rows picked stay marked while another window (a print dialog) has the focus.
+  QPalette p = palette();
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+  setPalette(p);
   QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (OnTitleClick && section >= 0 && section < ColumnCount())
       vcl::guarded(this, [this, section] { OnTitleClick(Columns(section)); });
@@ -162,10 +174,12 @@ void vcl::DataTableView::rebuildAutoColumns() {
 }
 
 void vcl::DataTableView::applyColumnLayout() {
+  m_layingOut = true;
   for (int i = 0; i < ColumnCount(); ++i) {
     setColumnWidth(i, m_bindings[size_t(i)].width);
     setColumnHidden(i, !m_bindings[size_t(i)].visible);
   }
+  m_layingOut = false;
 }
 
 int vcl::DataTableView::SelectedIndex() const {

@@ -1,6 +1,14 @@
 #include "vcl/DateEdit.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFrame>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "vcl/Dialogs.h"
+#include "vcl/Guard.h"
 
 namespace {
 bool hasDigits(const QString& text) {
@@ -14,7 +22,37 @@ TcxDateEdit::TcxDateEdit(QWidget* parent, const QString& name)
     : QLineEdit(parent), vcl::Control(this, name) {
   setInputMask(QStringLiteral("99/99/9999;_"));
   QObject::connect(this, &QLineEdit::textChanged, this, [this] { fireGuarded(OnChange); });
-  QObject::connect(this, &QLineEdit::editingFinished, this, [this] { validateEntry(); });
+  QObject::connect(this, &QLineEdit::editingFinished, this,
+                   [this] { vcl::guarded(this, [this] { validateEntry(true); }); });
+  QAction* calendar =
+      addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  calendar->setObjectName(QStringLiteral("Calendario"));
+  calendar->setToolTip(QStringLiteral("Calendário"));
+  QObject::connect(calendar, &QAction::triggered, this, [this] { dropDown(); });
+}
+
+void TcxDateEdit::dropDown() {
+  auto* popup = new QFrame(this, Qt::Popup);
+  popup->setObjectName(QStringLiteral("Calendario"));
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  popup->setFrameShape(QFrame::StyledPanel);
+  auto* calendar = new QCalendarWidget(popup);
+  calendar->setObjectName(QStringLiteral("Calendar"));
+  calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  calendar->setGridVisible(true);
+  const TDateTime current = Date();
+  calendar->setSelectedDate(current.IsZero() ? QDate::currentDate() : current.ToQDate());
+  (new QVBoxLayout(popup))->addWidget(calendar);
+  popup->layout()->setContentsMargins(0, 0, 0, 0);
+  QObject::connect(calendar, &QCalendarWidget::clicked, popup, [this, popup](QDate date) {
+    SetDate(TDateTime::FromQDate(date));
+    popup->close();
+    setFocus(Qt::PopupFocusReason);
+  });
+  popup->adjustSize();
+  popup->move(mapToGlobal(QPoint(0, height())));
+  popup->show();
+  calendar->setFocus(Qt::PopupFocusReason);
 }
 
 bool TcxDateEdit::IsEmpty() const {
@@ -55,14 +93,24 @@ void TcxDateEdit::SetText(const QString& text) {
   validateEntry();
 }
 
-void TcxDateEdit::validateEntry() {
+void TcxDateEdit::validateEntry(bool tell) {
+  if (m_validating) return;
   if (IsEmpty()) {
     m_lastValid = TDateTime();
     return;
   }
   const TDateTime d = Date();
-  if (d.IsZero())
-    SetDate(m_lastValid);  // not a date: back to the last good one (or empty)
-  else
+  if (!d.IsZero()) {
     m_lastValid = d;
+    return;
+  }
+  // Not a date: back to the last good one (or empty), saying so to a user who typed it.
+  const QString typed = text();
+  m_validating = true;
+  SetDate(m_lastValid);
+  if (tell) {
+    MessageDlg(QStringLiteral("\"%1\" não é uma data válida.").arg(typed), mtError, {mbOK});
+    setFocus(Qt::OtherFocusReason);
+  }
+  m_validating = false;
 }

@@ -1,19 +1,6 @@
 #include "vcl/Dialogs.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPrinterInfo>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QVariant>
 
 #include "hostapi/HostDialogs.h"
@@ -24,121 +11,6 @@ namespace vcl {
 namespace {
 
 DialogProvider* g_provider = nullptr;
-
-constexpr TMsgDlgBtn kButtonOrder[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
-                                       mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
-
-// "Excel (*.xlsx)|*.xlsx|PDF (*.pdf)|*.pdf" → "Excel (*.xlsx);;PDF (*.pdf)".
-QString qtFilter(const QString& filter) {
-  const QStringList parts = filter.split(u'|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    out << (parts[i].contains(u'(') ? parts[i]
-                                    : QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]));
-  return out.join(QLatin1String(";;"));
-}
-
-// Printer (from the system's list), page range, print to file with PDF as the default.
-DialogAnswer printDialog(QWidget* parent, const DialogRequest& r) {
-  QDialog dlg(parent);
-  dlg.setWindowTitle(r.caption.isEmpty() ? QStringLiteral("Imprimir") : r.caption);
-  auto* form = new QFormLayout(&dlg);
-  auto* printer = new QComboBox(&dlg);
-  printer->addItems(r.printers.isEmpty() ? QPrinterInfo::availablePrinterNames() : r.printers);
-  form->addRow(QStringLiteral("Impressora"), printer);
-  auto* all = new QRadioButton(QStringLiteral("Todas"), &dlg);
-  auto* range = new QRadioButton(QStringLiteral("Páginas"), &dlg);
-  all->setChecked(true);
-  auto* from = new QSpinBox(&dlg);
-  auto* to = new QSpinBox(&dlg);
-  for (QSpinBox* box : {from, to})
-    box->setRange(std::max(1, r.minPage), std::max(1, r.maxPage));
-  to->setValue(to->maximum());
-  auto* pages = new QHBoxLayout;
-  pages->addWidget(all);
-  pages->addWidget(range);
-  pages->addWidget(from);
-  pages->addWidget(to);
-  range->setEnabled(r.allowPageRange);
-  form->addRow(QStringLiteral("Intervalo"), pages);
-  auto* toFile = new QCheckBox(QStringLiteral("Imprimir em arquivo"), &dlg);
-  auto* file = new QLineEdit(r.value, &dlg);
-  auto* format = new QComboBox(&dlg);
-  format->addItem(r.defaultFileFormat.isEmpty() ? QStringLiteral("PDF") : r.defaultFileFormat);
-  toFile->setEnabled(r.allowPrintToFile);
-  toFile->setChecked(r.allowPrintToFile && printer->count() == 0);
-  form->addRow(toFile);
-  form->addRow(QStringLiteral("Arquivo"), file);
-  form->addRow(QStringLiteral("Formato"), format);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  form->addRow(buttons);
-  DialogAnswer a;
-  if (dlg.exec() != QDialog::Accepted) return a;
-  a.printToFile = toFile->isChecked();
-  if ((a.printToFile && file->text().trimmed().isEmpty()) ||
-      (!a.printToFile && printer->currentText().isEmpty()))
-    return a;  // nowhere to print: as a cancel
-  a.result = mrOk;
-  a.printer = printer->currentText();
-  a.allPages = all->isChecked();
-  a.fromPage = a.allPages ? 0 : from->value();
-  a.toPage = a.allPages ? 0 : to->value();
-  a.value = file->text().trimmed();
-  a.fileFormat = format->currentText();
-  return a;
-}
-
-// The built-in dialogs: Qt's, inside this layer only.
-class QtDialogs : public DialogProvider {
- public:
-  DialogAnswer ask(const DialogRequest& r) override {
-    DialogAnswer a;
-    QWidget* parent = QApplication::activeWindow();
-    switch (r.kind) {
-      case DialogRequest::Message: {
-        QMessageBox box(parent);
-        box.setWindowTitle(r.caption);
-        box.setText(r.text);
-        box.setIcon(r.type == mtWarning        ? QMessageBox::Warning
-                    : r.type == mtError        ? QMessageBox::Critical
-                    : r.type == mtConfirmation ? QMessageBox::Question
-                    : r.type == mtInformation  ? QMessageBox::Information
-                                               : QMessageBox::NoIcon);
-        std::vector<std::pair<QPushButton*, TMsgDlgBtn>> buttons;
-        for (TMsgDlgBtn b : kButtonOrder)
-          if (r.buttons.Contains(b))
-            buttons.push_back({box.addButton(buttonText(b), QMessageBox::ActionRole), b});
-        if (buttons.empty())
-          buttons.push_back({box.addButton(buttonText(mbOK), QMessageBox::AcceptRole), mbOK});
-        box.exec();
-        a.result = mrCancel;
-        for (auto [button, b] : buttons)
-          if (box.clickedButton() == button) a.result = ModalResultOf(b);
-        return a;
-      }
-      case DialogRequest::Input: {
-        bool ok = false;
-        a.value = QInputDialog::getText(parent, r.caption, r.text, QLineEdit::Normal, r.value, &ok);
-        a.result = ok ? mrOk : mrCancel;
-        return a;
-      }
-      case DialogRequest::SaveFile:
-      case DialogRequest::OpenFile: {
-        const QString filter = qtFilter(r.filter);
-        a.value = r.kind == DialogRequest::SaveFile
-                      ? QFileDialog::getSaveFileName(parent, r.caption, r.value, filter)
-                      : QFileDialog::getOpenFileName(parent, r.caption, r.value, filter);
-        a.result = a.value.isEmpty() ? mrCancel : mrOk;
-        return a;
-      }
-      case DialogRequest::Print:
-        return printDialog(parent, r);
-    }
-    return a;
-  }
-};
 
 // Dialogs answered by the host through its published C table.
 class HostDialogs : public DialogProvider {
@@ -161,6 +33,11 @@ class HostDialogs : public DialogProvider {
     req.maxPage = r.maxPage;
     req.allowPrintToFile = r.allowPrintToFile;
     req.defaultFileFormat = format.constData();
+    QByteArray labels[11];
+    for (int i = 0; i < 11 && i < r.buttonTexts.size(); ++i) {
+      labels[i] = r.buttonTexts[i].toUtf8();
+      req.buttonTexts[i] = labels[i].constData();
+    }
     NvDialogAnswer ans{};
     m_table->ask(m_table->context, &req, &ans);
     DialogAnswer a;
@@ -193,11 +70,6 @@ DialogAnswer askWith(const DialogRequest& r) {
 
 }  // namespace
 
-DialogProvider& builtInDialogs() {
-  static QtDialogs built;
-  return built;
-}
-
 DialogProvider& dialogs() {
   if (g_provider) return *g_provider;
   if (const NvHostDialogs* table = hostTable()) {
@@ -218,12 +90,12 @@ void setDialogProvider(DialogProvider* provider) {
 
 DialogTexts& dialogTexts() {
   static DialogTexts texts{
-      {QStringLiteral("Warning"), QStringLiteral("Error"), QStringLiteral("Information"),
-       QStringLiteral("Confirm")},
-      {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("OK"),
-       QStringLiteral("Cancel"), QStringLiteral("&Abort"), QStringLiteral("&Retry"),
-       QStringLiteral("&Ignore"), QStringLiteral("&All"), QStringLiteral("N&o to All"),
-       QStringLiteral("Yes to &All"), QStringLiteral("&Help")}};
+      {QStringLiteral("Aviso"), QStringLiteral("Erro"), QStringLiteral("Informação"),
+       QStringLiteral("Confirmação")},
+      {QStringLiteral("&Sim"), QStringLiteral("&Não"), QStringLiteral("OK"),
+       QStringLiteral("Cancelar"), QStringLiteral("&Anular"), QStringLiteral("&Repetir"),
+       QStringLiteral("&Ignorar"), QStringLiteral("&Todos"), QStringLiteral("N&ão para todos"),
+       QStringLiteral("Sim para t&odos"), QStringLiteral("A&juda")}};
   return texts;
 }
 
@@ -297,6 +169,8 @@ int MessageBox(const QString& Text, const QString& Caption, TMsgDlgType Icon,
   r.buttons = Buttons;
   r.caption = Caption;
   r.text = Text;
+  for (const QString& label : vcl::dialogTexts().buttons)
+    r.buttonTexts << label;
   return vcl::askWith(r).result;
 }
 
@@ -335,7 +209,7 @@ bool TSaveDialog::Execute() {
 bool TPrintDialog::Execute() {
   vcl::DialogRequest r;
   r.kind = vcl::DialogRequest::Print;
-  r.caption = QStringLiteral("Print");
+  r.caption = QStringLiteral("Imprimir");
   r.minPage = MinPage;
   r.maxPage = MaxPage;
   r.allowPageRange = AllowPageRange;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include "TestUtil.h"
 #include "db/TDataSource.h"
@@ -49,10 +51,15 @@ TEST_F(DataFixture, LookupComboKeyMovesTheListCursorAndAnAbsentKeyShowsNothing) 
 
   int changes = 0;
   cmb.OnChange = [&](TObject*) { ++changes; };
-  emit cmb.activated(1);  // the user picks SUL
+  cmb.setCurrentIndex(0);  // set from code (or a script): the row follows
+  EXPECT_EQ(q.RecNo(), 1);
+  EXPECT_EQ(cmb.KeyValue(), Variant(1));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&cmb, &down);  // the user steps to SUL
+  EXPECT_EQ(cmb.Text(), "SUL");
   EXPECT_EQ(q.RecNo(), 2);
   EXPECT_EQ(cmb.KeyValue(), Variant(2));
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);
 
   q.Close();
   q.Open();  // reopened: the items come back, the key is kept

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QVariant>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "hostapi/HostDialogs.h"
 #include "vcl/DialogRecorder.h"
@@ -130,6 +134,85 @@ TEST(BuiltInDialogs, MessageButtonsAndPrintToFileByDefault) {
   EXPECT_EQ(a.value, "/tmp/ven111.pdf");
   EXPECT_EQ(a.fileFormat, "PDF");
   EXPECT_TRUE(a.allPages);
+}
+
+}  // namespace
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// Runs `step` on each modal dialog as it opens, until `step` returns false. The next look is
+// posted before the step runs: a step may open a dialog of its own and wait in its loop.
+void onEachDialog(std::function<bool(QWidget*)> step) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll, step] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) {
+      QTimer::singleShot(10, *poll);
+      return;
+    }
+    auto more = std::make_shared<bool>(true);
+    QTimer::singleShot(10, [poll, more] {
+      if (*more) (*poll)();
+    });
+    *more = step(w);
+  };
+  QTimer::singleShot(10, *poll);
+}
+
+TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+  const QString folder = QDir::temp().filePath("nv-print-dialog/nova");
+  QDir(folder).removeRecursively();
+  QStringList seen;
+  QString browsed;
+  int stage = 0;
+  onEachDialog([&](QWidget* w) {
+    seen << w->objectName();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen << box->text();
+      box->buttons().constFirst()->click();
+      return true;
+    }
+    if (auto* files = qobject_cast<QFileDialog*>(w)) {
+      files->selectFile(QDir::temp().filePath("relatorio"));  // no extension: .pdf is added
+      QMetaObject::invokeMethod(files, "accept");
+      return true;
+    }
+    auto* toFile = w->findChild<QCheckBox*>("chkPrintToFile");
+    auto* file = w->findChild<QLineEdit*>("edtFileName");
+    switch (stage++) {
+      case 0:  // nothing to print on: OK is refused with the reason
+        toFile->setChecked(false);
+        static_cast<QDialog*>(w)->accept();
+        return true;
+      case 1:
+        toFile->setChecked(true);
+        w->findChild<QToolButton*>("B_Procurar")->click();
+        return true;
+      default:  // back to the default file, in a folder that does not exist yet
+        browsed = file->text();
+        file->setText(folder + "/ven111.pdf");
+        static_cast<QDialog*>(w)->accept();
+        return false;
+    }
+  });
+  vcl::DialogRequest print;
+  print.kind = vcl::DialogRequest::Print;
+  print.value = "/tmp/ven111.pdf";
+  const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
+  EXPECT_EQ(a.result, mrOk);
+  EXPECT_TRUE(a.printToFile);
+  EXPECT_EQ(browsed, QDir::temp().filePath("relatorio.pdf"));
+  EXPECT_EQ(a.value, folder + "/ven111.pdf");
+  EXPECT_TRUE(QFileInfo(folder).isDir());  // the file's folder is made on OK
+  ASSERT_GE(seen.size(), 3);
+  EXPECT_EQ(seen[1], "MessageDlg");
+  EXPECT_TRUE(seen[2].startsWith("Nenhuma impressora instalada")) << seen[2].toStdString();
 }
 
 }  // namespace

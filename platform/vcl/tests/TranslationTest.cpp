@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "vcl/Buttons.h"
 #include "vcl/DateEdit.h"
+#include "vcl/DialogRecorder.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "vcl/Translation.h"
@@ -48,7 +51,7 @@ TEST(Translator, TheDispatcherSwitchesCaptionsHintsAndDialogTexts) {
   EXPECT_EQ(dispatcher.ActiveLanguage(), 3);
   dispatcher.SetActiveLanguage(1);
   EXPECT_EQ(b->Caption(), "&Sair");
-  EXPECT_EQ(vcl::dialogCaption(mtWarning), "Warning");
+  EXPECT_EQ(vcl::dialogCaption(mtWarning), "Aviso");
   EXPECT_TRUE(TsiLang::IsDataProperty("sql"));
 }
 
@@ -93,6 +96,35 @@ TEST(DateEdit, EmptyStateNoTimePartAndBadEntriesUndone) {
   edt.Clear();
   EXPECT_TRUE(edt.IsEmpty());
   EXPECT_TRUE(edt.Date().IsZero());
+}
+
+TEST(DateEdit, ATypedImpossibleDateIsRefusedWithAMessage) {
+  TForm form(nullptr);
+  TcxDateEdit edt(&form, "edtDataFatIni");
+  edt.SetDate(EncodeDate(2026, 2, 1));
+  vcl::ScopedDialogRecorder dialogs;
+  dialogs.answer(mrOk);
+  edt.setText("31/02/2026");
+  emit edt.editingFinished();  // the user leaves the field
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.last().text, "\"31/02/2026\" não é uma data válida.");
+  EXPECT_EQ(dialogs.last().type, mtError);
+  EXPECT_EQ(edt.Date(), EncodeDate(2026, 2, 1));
+}
+
+TEST(DateEdit, TheCalendarDropDownSetsTheDate) {
+  TForm form(nullptr);
+  TcxDateEdit edt(&form, "edtDataFatFim");
+  edt.SetDate(EncodeDate(2026, 3, 10));
+  form.Show();
+  auto* drop = edt.findChild<QAction*>("Calendario");
+  ASSERT_NE(drop, nullptr);
+  drop->trigger();
+  auto* calendar = edt.findChild<QCalendarWidget*>("Calendar");
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 10));
+  emit calendar->clicked(QDate(2026, 3, 31));
+  EXPECT_EQ(edt.Date(), EncodeDate(2026, 3, 31));
 }
 
 }  // namespace

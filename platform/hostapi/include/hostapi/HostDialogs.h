@@ -12,7 +12,7 @@ extern "C" {
 #endif
 
 #define NV_HOST_DIALOGS_PROPERTY "nvHostDialogs"
-#define NV_HOST_DIALOGS_VERSION 1
+#define NV_HOST_DIALOGS_VERSION 2
 #define NV_DIALOG_TEXT_SIZE 4096
 
 /* kind: 0 message, 1 input, 2 save file, 3 open file, 4 print.
@@ -32,6 +32,9 @@ typedef struct NvDialogRequest {
   int maxPage;
   int allowPrintToFile;
   const char* defaultFileFormat;
+  /* The caller's labels of the buttons, in button order (its language); NULL or empty: the
+     host's own label. */
+  const char* buttonTexts[11];
 } NvDialogRequest;
 
 /* result: the modal result (1 OK, 2 Cancel, 6 Yes, 7 No, ...). */

@@ -111,6 +111,7 @@ class DataTableView : public QTableView {
   bool m_persistent = false;
   bool m_multiSelect = false;
   bool m_syncing = false;
+  bool m_layingOut = false;  // widths set by the layout, not by the user
   TBookmarkList m_selected;
 };
 

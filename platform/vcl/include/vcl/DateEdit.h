@@ -6,8 +6,9 @@
 #include "rtl/Variant.h"
 #include "vcl/Controls.h"
 
-// Date edit with masked dd/mm/yyyy input and no time part. Empty until a date is set or
-// typed; an incomplete or impossible date typed by the user is undone when the focus leaves.
+// Date edit with masked dd/mm/yyyy input, no time part and a calendar drop-down. Empty until
+// a date is set or typed; an incomplete or impossible date typed by the user is refused with a
+// message when the focus leaves, and the last good date comes back.
 class TcxDateEdit : public QLineEdit, public vcl::Control {
  public:
   TcxDateEdit(QWidget* parent, const QString& name);
@@ -24,9 +25,12 @@ class TcxDateEdit : public QLineEdit, public vcl::Control {
   QString Text() const { return text(); }
   void SetText(const QString& text);
 
-  // Validates typed text (exit of the control).
-  void validateEntry();
+  // Validates typed text (exit of the control); `tell` shows why a date is refused.
+  void validateEntry(bool tell = false);
+  // Opens the calendar under the edit.
+  void dropDown();
 
  private:
   TDateTime m_lastValid;
+  bool m_validating = false;
 };

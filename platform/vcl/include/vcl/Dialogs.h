@@ -66,6 +66,8 @@ struct DialogRequest {
   QString value;   // default input text or initial file name
   QString filter;  // file dialogs: "Excel (*.xlsx)|*.xlsx"
   QString defaultExt;
+  // Message box: the caller's button labels in TMsgDlgBtn order; empty: this layer's own.
+  QStringList buttonTexts;
   // Print dialog.
   QStringList printers;
   int minPage = 0;
@@ -100,6 +102,9 @@ DialogProvider& dialogs();
 // The caller keeps ownership.
 void setDialogProvider(DialogProvider* provider);
 DialogProvider& builtInDialogs();
+// The property each button of a built-in message box carries: the modal result it stands
+// for, so that a script presses a button by its meaning, whatever its label.
+inline constexpr char kModalResultProperty[] = "nvModalResult";
 
 // Texts of the message boxes' captions and buttons, switched by the translators.
 struct DialogTexts {

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# erp-host on each kind of database folder it cannot use: the Portuguese message box is shown
+# (and answered by the script), the reason is on stderr, the exit code is 2, nothing crashes.
+set -uo pipefail
+HOST=$1 SCRIPT=$2 WORK=$3
+chmod -R u+rwx "$WORK" 2>/dev/null
+rm -rf "$WORK"
+mkdir -p "$WORK"
+export QT_QPA_PLATFORM=offscreen
+
+# A good database to spoil in several ways.
+"$HOST" --db "$WORK/good" --script /dev/null >/dev/null 2>&1
+[ -f "$WORK/good/main.db" ] || { echo "no database was created in $WORK/good"; exit 1; }
+
+touch "$WORK/a-file"
+cp -r "$WORK/good" "$WORK/unreadable" && chmod 000 "$WORK/unreadable"
+cp -r "$WORK/good" "$WORK/readonly" && chmod 555 "$WORK/readonly"
+cp -r "$WORK/good" "$WORK/readonly-file" && chmod 444 "$WORK/readonly-file/main.db"
+cp -r "$WORK/good" "$WORK/garbage" && echo "not a database" >"$WORK/garbage/main.db"
+mkdir -p "$WORK/other" && echo "notes" >"$WORK/other/notes.txt"
+
+status=0
+# folder | what stderr says
+while IFS='|' read -r dir says; do
+  "$HOST" --db "$dir" --script "$SCRIPT" >"$WORK/out.txt" 2>"$WORK/err.txt"
+  rc=$?
+  if [ "$rc" != 2 ]; then
+    echo "$dir: exit code $rc, expected 2"
+    status=1
+  fi
+  grep -qF "dialog \"Não foi possível iniciar o ERP." "$WORK/out.txt" ||
+    { echo "$dir: no message box was shown"; status=1; }
+  grep -qF -- "$says" "$WORK/err.txt" || { echo "$dir: stderr lacks \"$says\""; status=1; }
+  [ "$status" = 0 ] || { cat "$WORK/out.txt" "$WORK/err.txt"; }
+done <<LIST
+$WORK/a-file/db|não pôde ser criada
+$WORK/a-file|não é uma pasta
+$WORK/unreadable|Sem permissão de leitura na pasta
+$WORK/readonly|somente leitura
+$WORK/readonly-file|somente leitura
+$WORK/garbage|não pôde ser aberto
+$WORK/other|não contém um banco de dados do ERP
+LIST
+chmod -R u+rwx "$WORK"
+exit "$status"

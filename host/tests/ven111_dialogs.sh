@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# VEN111 through erp-host's own dialogs, for company 1 and company 2 (--company): the PDF's
+# header and figures are the company's, as the database itself sums them.
+set -euo pipefail
+HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5
+rm -rf "$WORK"
+mkdir -p "$WORK/out"
+"$ZDBSQL" "$WORK/db" --create >/dev/null
+cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
+# The single value of a query: the line under the column title and its rule.
+sql() { "$ZDBSQL" "$WORK/db" "$1" | sed -n 3p | sed 's/[[:space:]]*$//'; }
+
+status=0
+for company in 1 2; do
+  name=$(sql "select razao_social from zelta_fis.empresa where codigo_empresa = $company")
+  # What the company invoiced in March 2026 on valid notes of the teams whose orders ANA sees.
+  # Kilos are sold by weight, units by count.
+  raw=$(sql "select sum(decode(i.tipo_unidade_medida, 'K', i.peso, i.quantidade) * i.valor_unitario)
+             from zelta_mat.nota_saida n, zelta_ven.item_saida_produto i, zelta_ven.pedido p
+             where i.sequencial_nota_saida = n.sequencial_nota_saida
+               and p.sequencial_pedido = n.sequencial_pedido and n.codigo_empresa = $company
+               and n.situacao = 'N' and n.data_emissao >= to_date('01/03/2026', 'dd/mm/yyyy')
+               and n.data_emissao < to_date('01/04/2026', 'dd/mm/yyyy')
+               and exists (select 1 from zelta_ven.equipe_venda_usuario u
+                           where u.id_equipe_venda = p.id_equipe_venda and u.username = 'ANA'
+                             and u.visualiza_pedido_equipe = 1)")
+  total=$(LC_ALL=C printf '%.2f' "$raw" | sed -E 's/\./,/; :a; s/([0-9])([0-9]{3})([.,])/\1.\2\3/; ta')
+  label=$(printf '( %02d) %s' "$company" "$name")
+  EMPRESA="$label" PDF="ven111-empresa$company" NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen \
+    "$HOST" --db "$WORK/db" --user ANA --company "$company" --script "$SCRIPT" \
+    --out "$WORK/out" --timeout 10000
+  pdf="$WORK/out/ven111-empresa$company.pdf"
+  pdftotext -layout "$pdf" - | tr -s ' ' >"$pdf.txt"
+  for want in "Empresa: $label" "Total Geral: " " $total "; do
+    grep -qF -- "$want" "$pdf.txt" || { echo "$pdf: no \"$want\""; status=1; }
+  done
+  grep -q "Total Geral:.* $total " "$pdf.txt" || { echo "$pdf: total is not $total"; status=1; }
+  # Every word on the paper, the footer's "Página N de M" included, clear of the time before it.
+  pdftotext -bbox "$pdf" - | awk -v pdf="$pdf" '
+    function attr(name) { match($0, name "=\"[0-9.]+\""); return substr($0, RSTART + length(name) + 2, RLENGTH - length(name) - 3) + 0 }
+    /<page / { width = attr("width") }
+    /<word / { if (attr("xMax") > width) { print pdf ": off the page: " $0; bad = 1 }
+               if ($0 ~ />Página</ && attr("yMin") == lastY && attr("xMin") < lastX) {
+                 print pdf ": the page description overlaps the word before it"; bad = 1 }
+               lastY = attr("yMin"); lastX = attr("xMax") }
+    END { exit bad }' || status=1
+done
+[ "$status" = 0 ] || cat "$WORK"/out/*.txt
+exit "$status"

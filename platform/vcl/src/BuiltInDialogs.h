@@ -1,0 +1,12 @@
+#pragma once
+
+#include "vcl/Dialogs.h"
+
+class QWidget;
+
+namespace vcl {
+
+// The print dialog: printer, page range, print to a file (PDF) with a browse button.
+DialogAnswer showPrintDialog(QWidget* parent, const DialogRequest& request);
+
+}  // namespace vcl

@@ -1,0 +1,186 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "BuiltInDialogs.h"
+
+namespace vcl {
+
+namespace {
+
+void tell(const QString& text) {
+  DialogRequest r;
+  r.type = mtWarning;
+  r.buttons = {mbOK};
+  r.caption = dialogCaption(mtWarning);
+  r.text = text;
+  builtInDialogs().ask(r);
+}
+
+class PrintDialog : public QDialog {
+ public:
+  PrintDialog(QWidget* parent, const DialogRequest& r) : QDialog(parent) {
+    setObjectName(QStringLiteral("PrintDialog"));
+    setWindowTitle(r.caption.isEmpty() ? QStringLiteral("Imprimir") : r.caption);
+    auto* form = new QFormLayout(this);
+    m_printer = new QComboBox(this);
+    m_printer->setObjectName(QStringLiteral("cmbPrinter"));
+    m_printer->addItems(r.printers.isEmpty() ? QPrinterInfo::availablePrinterNames() : r.printers);
+    if (m_printer->count() == 0)
+      m_printer->setPlaceholderText(QStringLiteral("(nenhuma impressora instalada)"));
+    else
+      m_printer->setCurrentText(QPrinterInfo::defaultPrinterName());
+    form->addRow(QStringLiteral("Impressora:"), m_printer);
+
+    m_all = new QRadioButton(QStringLiteral("Todas"), this);
+    m_all->setObjectName(QStringLiteral("rbAll"));
+    m_range = new QRadioButton(QStringLiteral("Páginas"), this);
+    m_range->setObjectName(QStringLiteral("rbPages"));
+    m_all->setChecked(true);
+    m_range->setEnabled(r.allowPageRange);
+    m_from = new QSpinBox(this);
+    m_from->setObjectName(QStringLiteral("edtFrom"));
+    m_to = new QSpinBox(this);
+    m_to->setObjectName(QStringLiteral("edtTo"));
+    for (QSpinBox* box : {m_from, m_to})
+      box->setRange(std::max(1, r.minPage), std::max({1, r.minPage, r.maxPage}));
+    m_to->setValue(m_to->maximum());
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(m_all);
+    pages->addWidget(m_range);
+    pages->addWidget(m_from);
+    pages->addWidget(new QLabel(QStringLiteral("até"), this));
+    pages->addWidget(m_to);
+    form->addRow(QStringLiteral("Intervalo:"), pages);
+
+    m_toFile = new QCheckBox(QStringLiteral("Imprimir em arquivo"), this);
+    m_toFile->setObjectName(QStringLiteral("chkPrintToFile"));
+    m_toFile->setEnabled(r.allowPrintToFile);
+    m_toFile->setChecked(r.allowPrintToFile && m_printer->count() == 0);
+    form->addRow(m_toFile);
+    m_file = new QLineEdit(QDir::toNativeSeparators(r.value), this);
+    m_file->setObjectName(QStringLiteral("edtFileName"));
+    auto* browse = new QToolButton(this);
+    browse->setObjectName(QStringLiteral("B_Procurar"));
+    browse->setText(QStringLiteral("..."));
+    browse->setToolTip(QStringLiteral("Escolher o arquivo"));
+    connect(browse, &QToolButton::clicked, this, [this] { chooseFile(); });
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(browse);
+    form->addRow(QStringLiteral("Arquivo:"), fileRow);
+    m_format = new QComboBox(this);
+    m_format->setObjectName(QStringLiteral("cmbFileFormat"));
+    m_format->addItem(r.defaultFileFormat.isEmpty() ? QStringLiteral("PDF") : r.defaultFileFormat);
+    form->addRow(QStringLiteral("Formato:"), m_format);
+    m_browse = browse;
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("Buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(buttonText(mbOK));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString(buttonText(mbCancel)).remove(u'&'));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    connect(m_toFile, &QCheckBox::toggled, this, [this] { updateState(); });
+    connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
+    updateState();
+  }
+
+  // OK stays in the dialog, with the reason, when there is nowhere to print.
+  void accept() override {
+    if (!toFile()) {
+      if (m_printer->currentText().isEmpty()) {
+        tell(m_printer->count() == 0
+                 ? QStringLiteral("Nenhuma impressora instalada: marque \"Imprimir em arquivo\" "
+                                  "para gerar o arquivo.")
+                 : QStringLiteral("Escolha a impressora."));
+        return;
+      }
+    } else {
+      const QString name = fileName();
+      if (name.isEmpty()) {
+        tell(QStringLiteral("Informe o nome do arquivo."));
+        return;
+      }
+      const QString folder = QFileInfo(name).absolutePath();
+      if (!QDir().mkpath(folder)) {
+        tell(QStringLiteral("Não foi possível criar a pasta \"%1\".")
+                 .arg(QDir::toNativeSeparators(folder)));
+        return;
+      }
+    }
+    QDialog::accept();
+  }
+
+  DialogAnswer answer() const {
+    DialogAnswer a;
+    a.result = mrOk;
+    a.printToFile = toFile();
+    a.printer = m_printer->currentText();
+    a.allPages = !m_range->isChecked();
+    a.fromPage = a.allPages ? 0 : m_from->value();
+    a.toPage = a.allPages ? 0 : m_to->value();
+    a.value = a.printToFile ? fileName() : QString();
+    a.fileFormat = m_format->currentText();
+    return a;
+  }
+
+ private:
+  bool toFile() const { return m_toFile->isEnabled() && m_toFile->isChecked(); }
+  QString fileName() const { return QDir::fromNativeSeparators(m_file->text().trimmed()); }
+
+  void updateState() {
+    m_file->setEnabled(toFile());
+    m_browse->setEnabled(toFile());
+    m_format->setEnabled(toFile());
+    m_from->setEnabled(m_range->isChecked());
+    m_to->setEnabled(m_range->isChecked());
+  }
+
+  void chooseFile() {
+    DialogRequest r;
+    r.kind = DialogRequest::SaveFile;
+    r.caption = QStringLiteral("Imprimir em arquivo");
+    r.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    r.value = fileName();
+    const DialogAnswer a = builtInDialogs().ask(r);
+    if (a.result != mrOk) return;
+    QString chosen = a.value;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".pdf");
+    m_file->setText(QDir::toNativeSeparators(chosen));
+  }
+
+  QComboBox* m_printer;
+  QRadioButton* m_all;
+  QRadioButton* m_range;
+  QSpinBox* m_from;
+  QSpinBox* m_to;
+  QCheckBox* m_toFile;
+  QLineEdit* m_file;
+  QToolButton* m_browse;
+  QComboBox* m_format;
+};
+
+}  // namespace
+
+DialogAnswer showPrintDialog(QWidget* parent, const DialogRequest& r) {
+  PrintDialog dlg(parent, r);
+  if (dlg.exec() != QDialog::Accepted) return {};
+  return dlg.answer();
+}
+
+}  // namespace vcl
