@@ -4,7 +4,6 @@
 #include "rtl/Exceptions.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -168,11 +167,6 @@ std::pair<int, int> Report::clampRange(int from, int to) {
 
 void Report::writePdf(const QString& fileName, int from, int to) {
   if (fileName.isEmpty()) throw Exception(QStringLiteral("Informe o nome do arquivo PDF."));
-  // The default file may name a folder that does not exist yet (a fresh documents folder).
-  const QString folder = QFileInfo(fileName).absolutePath();
-  if (!QDir().mkpath(folder))
-    throw Exception(QStringLiteral("Não foi possível criar a pasta \"%1\" para o arquivo PDF.")
-                        .arg(QDir::toNativeSeparators(folder)));
   const auto [first, last] = clampRange(from, to);
   // Written beside the target and renamed over it at the end: a reader never sees half a
   // file, and a failure leaves the previous file as it was.

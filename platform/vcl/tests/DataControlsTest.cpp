@@ -107,6 +107,12 @@ TEST_F(DataFixture, GridTitleClickNamesItsColumnAndFollowsTheCursor) {
   EXPECT_EQ(q.RecNo(), 1);
   EXPECT_EQ(g2.SelectedIndex(), 1);
   EXPECT_EQ(g2.SelectedField()->FieldName(), "CODIGO");
+
+  g2.horizontalHeader()->resizeSection(0, 300);  // the user drags the column narrower
+  q.Close();
+  q.Open();  // a new filter: the data comes back, the width stays
+  EXPECT_EQ(g2.columnWidth(0), 300);
+  EXPECT_EQ(g2.columnWidth(1), 112);
 }
 
 TEST_F(DataFixture, MultiSelectKeepsBookmarksInSelectionOrder) {

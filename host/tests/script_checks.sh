@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# What a script may not do: call a symbol that is no form entry point, give milliseconds that
+# are no number (or overflow), or have a variable's value expanded a second time.
+set -uo pipefail
+HOST=$1 PLUGIN=$2 WORK=$3
+rm -rf "$WORK"
+mkdir -p "$WORK"
+export QT_QPA_PLATFORM=offscreen
+status=0
+
+# expected exit code | what the output says | extra options | the script's lines ("\n")
+while IFS='|' read -r rc says options lines; do
+  printf "%b\n" "$lines" >"$WORK/case.script"
+  # shellcheck disable=SC2086
+  A='${B}' B=boom C='${C}' "$HOST" --db "$WORK/db" $options --script "$WORK/case.script" \
+    >"$WORK/out.txt" 2>&1
+  got=$?
+  if [ "$got" != "$rc" ] || ! grep -qF -- "$says" "$WORK/out.txt"; then
+    echo "--- $lines: exit $got (expected $rc), output:"
+    cat "$WORK/out.txt"
+    status=1
+  fi
+done <<LIST
+1|no loaded plug-in offers the form entry point puts||load $PLUGIN\ncall puts
+1|no loaded plug-in offers the form entry point LibExit|--entry LibExit|load $PLUGIN\ncall LibExit modeless
+1|no loaded plug-in offers the form entry point DBSync|--entry DBSync|load $PLUGIN\ncall DBSync
+0|Ex_Teste returned|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nunload
+2|sleep takes milliseconds from 0 to 3600000, not "2147483647"||sleep 2147483647
+2|sleep takes milliseconds from 0 to 3600000, not "-5"||sleep -5
+2|wait-window takes milliseconds from 0 to 3600000, not "soon"||wait-window F_Teste soon
+2|--timeout takes a whole number from 0 to 3600000, not "abc"|--timeout abc|echo x
+2|--company takes a whole number|--company dois|echo x
+0|[1] echo \${B} \${C} done||echo \${A} \${C} done
+LIST
+exit "$status"
