@@ -29,7 +29,7 @@ PrintDialogService& builtInPrintDialogService();
 DeviceType deviceTypeFromName(const QString& name) {
   for (const DeviceName& d : kDevices)
     if (name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0) return d.type;
-  throw Exception(QStringLiteral("Unknown output device '%1'").arg(name));
+  throw Exception(QStringLiteral("Dispositivo de saída desconhecido: '%1'").arg(name));
 }
 
 QString deviceTypeName(DeviceType type) {

@@ -51,7 +51,7 @@ bool MemoryPipeline::hasField(const QString& field) const {
 
 Variant MemoryPipeline::value(const QString& field) const {
   const int c = column(field);
-  if (c < 0) throw Exception(QStringLiteral("Field '%1' not found").arg(field));
+  if (c < 0) throw Exception(QStringLiteral("Campo '%1' não encontrado no relatório").arg(field));
   if (m_rows.empty()) return Variant::Null();
   return m_rows[size_t(m_row)][size_t(c)];
 }

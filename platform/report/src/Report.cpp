@@ -84,7 +84,7 @@ Element* Report::element(const QString& name) const {
 }
 
 void Report::throwMissing(const QString& name) {
-  throw Exception(QStringLiteral("Report element '%1' not found").arg(name));
+  throw Exception(QStringLiteral("Elemento '%1' não encontrado no relatório").arg(name));
 }
 
 const PageStore& Report::layout() {
@@ -134,14 +134,14 @@ void Report::paintPage(int n, QPainter& painter) {
 QPicture Report::pagePicture(int n) {
   if (!m_laidOut) layout();
   if (n < 1 || n > m_store.count())
-    throw Exception(QStringLiteral("Page %1 does not exist").arg(n));
+    throw Exception(QStringLiteral("A página %1 não existe").arg(n));
   return m_store.picture(n - 1);
 }
 
 QImage Report::pageImage(int n, double dpi) {
   if (!m_laidOut) layout();
   if (n < 1 || n > m_store.count())
-    throw Exception(QStringLiteral("Page %1 does not exist").arg(n));
+    throw Exception(QStringLiteral("A página %1 não existe").arg(n));
   const QSizeF size = m_store.page(n - 1).size * (dpi / kDesignDpi);
   QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB32);
   const int dotsPerMeter = qRound(dpi / 0.0254);
