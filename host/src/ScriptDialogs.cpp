@@ -114,6 +114,16 @@ bool ScriptDialogs::answerNext(QWidget* dialog, QString& error, QString& done) {
     for (QAbstractButton* b : box->buttons())
       if (b->property(vcl::kModalResultProperty).toInt() == a.result)
         return press(b, error, vcl::resultName(a.result));
+    // A box of Qt's own (the file dialog's questions): its standard buttons.
+    static const std::pair<int, QMessageBox::StandardButton> kStandard[] = {
+        {mrOk, QMessageBox::Ok},          {mrCancel, QMessageBox::Cancel},
+        {mrYes, QMessageBox::Yes},        {mrNo, QMessageBox::No},
+        {mrAbort, QMessageBox::Abort},    {mrRetry, QMessageBox::Retry},
+        {mrIgnore, QMessageBox::Ignore},  {mrYesToAll, QMessageBox::YesToAll},
+        {mrNoToAll, QMessageBox::NoToAll}};
+    for (const auto& [result, standard] : kStandard)
+      if (result == a.result && box->button(standard))
+        return press(box->button(standard), error, vcl::resultName(a.result));
     error = QStringLiteral("the message box has no %1 button").arg(vcl::resultName(a.result));
     return false;
   }

@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "Launcher.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -40,7 +42,7 @@ constexpr StepSpec kSteps[] = {
     {"expect-dialog", 1, 1}, {"expect-text", 2, 2},  {"expect-window", 1, 1},
     {"screenshot", 2, 2},    {"close", 1, 1},        {"sleep", 1, 1},
     {"echo", 0, 99},         {"select", 2, 99},      {"dblclick", 1, 1},
-    {"fretes", 0, 0},
+    {"fretes", 0, 0},        {"menu", 0, 0},         {"expect-focus", 1, 1},
 };
 
 const StepSpec* specOf(const QString& name) {
@@ -276,6 +278,7 @@ void ScriptRunner::finish() {
     return;
   }
   m_finished = true;
+  m_menu.reset();
   if (m_host) m_host->unloadAll();
   say(QStringLiteral("script ok: %1 steps").arg(m_steps.size()));
   QCoreApplication::exit(0);
@@ -340,10 +343,22 @@ void ScriptRunner::run(const Step& step) {
                .arg(a[0]));
     m->callForm(a[0], mode == QLatin1String("modal"), host().extraEntries);
     say(QStringLiteral("  %1 returned").arg(a[0]));
+  } else if (cmd == QLatin1String("menu")) {
+    // The launcher a person uses, for the plug-ins loaded now.
+    m_menu.reset();
+    m_menu = std::make_unique<TF_Menu>(nullptr, host());
+    m_menu->AfterConstruction();
+    m_menu->Show();
+  } else if (cmd == QLatin1String("expect-focus")) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->objectName() != a[0])
+      fail(QStringLiteral("the focus is on %1, not on %2")
+               .arg(focused ? focused->objectName() : QStringLiteral("nothing"), a[0]));
   } else if (cmd == QLatin1String("fretes")) {
     host().openFretes();
   } else if (cmd == QLatin1String("unload")) {
     if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
+    m_menu.reset();
     host().unloadAll();
   } else if (cmd == QLatin1String("wait-window")) {
     const QString name = a[0];

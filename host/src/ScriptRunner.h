@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "Host.h"
 #include "ScriptDialogs.h"
@@ -64,4 +65,5 @@ class ScriptRunner : public QObject {
   int m_waitLimit = 0;
   bool m_waitIsSleep = false;
   ScriptDialogs m_dialogs;
+  std::unique_ptr<class TF_Menu> m_menu;
 };
