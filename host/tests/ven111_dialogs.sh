@@ -8,6 +8,9 @@ mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
 cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
 # The single value of a query: the line under the column title and its rule.
+# Company 2 gets a logo of its own (an 8 x 8 PNG), written straight into its schema's file.
+sqlite3 "$WORK/db/zelta_fis.db" "update EMPRESA set LOGOTIPO = X'89504E470D0A1A0A0000000D494844520000000800000008080200\
+00004B6D29DC0000001149444154789C6338A0A08015310C2D09002A3F400178E6D5630000000049454E44AE426082' where CODIGO_EMPRESA = 2"
 sql() { "$ZDBSQL" "$WORK/db" "$1" | sed -n 3p | sed 's/[[:space:]]*$//'; }
 
 status=0
@@ -35,6 +38,10 @@ for company in 1 2; do
     grep -qF -- "$want" "$pdf.txt" || { echo "$pdf: no \"$want\""; status=1; }
   done
   grep -q "Total Geral:.* $total " "$pdf.txt" || { echo "$pdf: total is not $total"; status=1; }
+  # The current company's logo in the header: company 2's 8 x 8 picture, none for company 1.
+  logos=$(pdfimages -list "$pdf" | awk 'NR > 2 && $4 == 8 && $5 == 8' | wc -l)
+  { [ "$company" = 2 ] && [ "$logos" -ge 1 ]; } || { [ "$company" = 1 ] && [ "$logos" = 0 ]; } ||
+    { echo "$pdf: $logos logos of company 2"; status=1; }
   # Every word on the paper, the footer's "Página N de M" included, clear of the time before it.
   pdftotext -bbox "$pdf" - | awk -v pdf="$pdf" '
     function attr(name) { match($0, name "=\"[0-9.]+\""); return substr($0, RSTART + length(name) + 2, RLENGTH - length(name) - 3) + 0 }
