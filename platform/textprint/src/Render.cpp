@@ -38,20 +38,24 @@ void paintPage(QPainter& painter, const Job& job, int page, double dotsPerInch) 
   const double rowHeight = dotsPerInch / std::max(1, job.linesPerInch);
   // Large fonts painted scaled down keep their shapes at small zoom.
   constexpr double kFontScale = 8;
-  const QFont fonts[2] = {monospace(emFor(widthOf(Pitch::Cpi10), perUnit) * kFontScale),
-                          monospace(emFor(widthOf(Pitch::Cpi17), perUnit) * kFontScale)};
+  // Condensed characters keep the height of pica and are narrowed, as the printer does.
+  const double narrow = double(widthOf(Pitch::Cpi17)) / widthOf(Pitch::Cpi10);
   painter.save();
   painter.setPen(Qt::black);
   painter.scale(1 / kFontScale, 1 / kFontScale);
-  Pitch current = Pitch::Default;
+  painter.setFont(monospace(emFor(widthOf(Pitch::Cpi10), perUnit) * kFontScale));
   for (const Glyph& g : placeGlyphs(job, page)) {
     if (g.ch == u' ') continue;
-    if (g.pitch != current) {
-      painter.setFont(fonts[g.pitch == Pitch::Cpi10 ? 0 : 1]);
-      current = g.pitch;
+    const double x = g.x * perUnit * kFontScale;
+    const double baseline = ((g.row - 1) + 0.78) * rowHeight * kFontScale;
+    if (g.pitch == Pitch::Cpi10) {
+      painter.drawText(QPointF(x, baseline), QString(g.ch));
+      continue;
     }
-    const double baseline = ((g.row - 1) + 0.78) * rowHeight;
-    painter.drawText(QPointF(g.x * perUnit * kFontScale, baseline * kFontScale), QString(g.ch));
+    painter.save();
+    painter.scale(narrow, 1);
+    painter.drawText(QPointF(x / narrow, baseline), QString(g.ch));
+    painter.restore();
   }
   painter.restore();
 }
