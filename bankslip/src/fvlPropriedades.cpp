@@ -29,13 +29,52 @@ int ComoInteiro(const QString& caminho, const QString& valor) {
   return n;
 }
 
+// "-123.45": digits, at most four decimals; read exactly, as the general conversion would.
+bool ValorSimples(const QString& valor, Currency& c) {
+  const qsizetype n = valor.size();
+  qsizetype i = n > 0 && valor[0] == QLatin1Char('-') ? 1 : 0;
+  const bool negativo = i == 1;
+  int64_t raw = 0;
+  int inteiros = 0, decimais = 0;
+  for (; i < n && valor[i].isDigit() && valor[i].unicode() < 0x80; ++i, ++inteiros)
+    raw = raw * 10 + (valor[i].unicode() - u'0');
+  if (inteiros == 0 || inteiros > 14) return false;
+  if (i < n && valor[i] == QLatin1Char('.')) {
+    for (++i; i < n && valor[i].isDigit() && valor[i].unicode() < 0x80; ++i, ++decimais)
+      raw = raw * 10 + (valor[i].unicode() - u'0');
+    if (decimais == 0 || decimais > 4) return false;
+  }
+  if (i != n) return false;
+  for (; decimais < 4; ++decimais)
+    raw *= 10;
+  c = Currency::FromRaw(negativo ? -raw : raw);
+  return true;
+}
+
 Currency ComoValor(const QString& caminho, const QString& valor) {
   Currency c;
+  if (ValorSimples(valor, c)) return c;
   if (!TryStrToCurr(Trim(valor), c, TFormatSettings::Invariant())) ValorInvalido(caminho, valor);
   return c;
 }
 
 TDateTime ComoData(const QString& caminho, const QString& valor) {
+  // The usual "yyyy-mm-dd" read directly.
+  if (valor.size() == 10 && valor[4] == QLatin1Char('-') && valor[7] == QLatin1Char('-')) {
+    int partes[3] = {0, 0, 0};
+    bool digitos = true;
+    for (int i = 0, parte = 0; i < 10; ++i) {
+      if (i == 4 || i == 7) {
+        ++parte;
+      } else if (valor[i] >= QLatin1Char('0') && valor[i] <= QLatin1Char('9')) {
+        partes[parte] = partes[parte] * 10 + (valor[i].unicode() - u'0');
+      } else {
+        digitos = false;
+      }
+    }
+    const QDate d(partes[0], partes[1], partes[2]);
+    if (digitos && d.isValid()) return TDateTime::FromQDate(d);
+  }
   if (Trim(valor).isEmpty() || Trim(valor) == QLatin1String("0")) return TDateTime();
   const QDate d = QDate::fromString(Trim(valor), Qt::ISODate);
   if (!d.isValid()) ValorInvalido(caminho, valor);
@@ -59,16 +98,33 @@ E ComoEnum(const QString& caminho, const QString& valor) {
 // The getters give back what the setters take: "123.45", "yyyy-mm-dd" (empty when not set).
 QString TextoValor(Currency v) {
   const int64_t c = v.ToCents();
-  const int64_t a = c < 0 ? -c : c;
-  QString texto = QString::number(a / 100);
-  texto += QLatin1Char('.');
-  texto += QLatin1Char(char('0' + a % 100 / 10));
-  texto += QLatin1Char(char('0' + a % 10));
-  return c < 0 ? QLatin1Char('-') + texto : texto;
+  uint64_t a = c < 0 ? uint64_t(-c) : uint64_t(c);
+  char texto[24];
+  char* p = texto + sizeof texto;
+  for (int i = 0; i < 2 || a > 0 || i == 2; ++i) {
+    if (i == 2) *--p = '.';
+    *--p = char('0' + a % 10);
+    a /= 10;
+  }
+  if (c < 0) *--p = '-';
+  return QString::fromLatin1(p, texto + sizeof texto - p);
 }
 
 QString TextoData(TDateTime d) {
-  return d.IsZero() ? QString() : FormatDateTime(QStringLiteral("yyyy-mm-dd"), d);
+  if (d.IsZero()) return {};
+  int ano = 0, mes = 0, dia = 0;
+  DecodeDate(d, ano, mes, dia);
+  char texto[10];
+  const auto digitos = [](char* p, int v, int n) {
+    for (int i = n - 1; i >= 0; --i, v /= 10)
+      p[i] = char('0' + v % 10);
+  };
+  digitos(texto, ano, 4);
+  texto[4] = '-';
+  digitos(texto + 5, mes, 2);
+  texto[7] = '-';
+  digitos(texto + 8, dia, 2);
+  return QString::fromLatin1(texto, 10);
 }
 
 // What the return readers fill, by path.

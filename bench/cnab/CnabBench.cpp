@@ -3,7 +3,9 @@
 // The remittance is set against a hand-written formatter of the same bytes that writes and
 // syncs them as the batch does (341), or against writing and syncing the bytes alone (104);
 // the return read against reading the file's bytes into a warm buffer. Memory: the heap a read
-// batch holds per title.
+// batch holds per title. The whole slip-tool process is set against node (bench/cnab/peers):
+// --remessa against JSON.parse of the same titles and writing the same bytes, --retorno against
+// a peer that reads the same return file.
 
 #include "Pareado.h"
 #include "bankslip/BankslipLoad.h"
@@ -17,14 +19,23 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QStandardPaths>
+
 #include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -339,6 +350,142 @@ void Retorno(benchmark::State& state, const char* banco, TLayoutArquivo layout) 
   state.counters["heap_por_titulo_B"] = titulos ? double(heap) / titulos : 0;
 }
 
+// The titles of the batch as the JSON file slip-tool reads: the paths the batch sets.
+QString ArquivoTitulos(const TfvlCobranca& c) {
+  static const char* const kCaminhos[] = {"Cedente.ContaBancaria.Banco.Codigo",
+                                          "Cedente.ContaBancaria.CodigoAgencia",
+                                          "Cedente.ContaBancaria.NumeroConta",
+                                          "Cedente.ContaBancaria.DigitoConta",
+                                          "Cedente.CodigoCedente",
+                                          "Cedente.Nome",
+                                          "Cedente.TipoInscricao",
+                                          "Cedente.NumeroCPFCGC",
+                                          "Carteira",
+                                          "DataDocumento",
+                                          "Sacado.Endereco.Rua",
+                                          "Sacado.Endereco.Bairro",
+                                          "Sacado.Endereco.Cidade",
+                                          "Sacado.Endereco.Estado",
+                                          "Sacado.Endereco.CEP",
+                                          "NossoNumero",
+                                          "SeuNumero",
+                                          "NumeroDocumento",
+                                          "ValorDocumento",
+                                          "ValorMoraJuros",
+                                          "DataVencimento",
+                                          "Sacado.Nome",
+                                          "Sacado.NumeroCPFCGC",
+                                          "Sacado.Endereco.Numero"};
+  QByteArray json = "[\n";
+  for (int i = 0; i < c.Titulos().Count(); ++i) {
+    json += i ? ",\n  {" : "  {";
+    for (size_t k = 0; k < std::size(kCaminhos); ++k) {
+      const QString valor =
+          bankslip::GetPropriedadeTitulo(c.Titulos()[i], QLatin1String(kCaminhos[k]));
+      json += (k ? ",\n    \"" : "\n    \"") + QByteArray(kCaminhos[k]) + "\": \"" +
+              valor.toUtf8() + '"';
+    }
+    json += "\n  }";
+  }
+  json += "\n]\n";
+  const QString caminho = Caminho("titulos.json");
+  QFile f(caminho);
+  if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size()) std::abort();
+  return caminho;
+}
+
+// A program run to its end, its standard output to /dev/null.
+void Executar(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&acoes);
+  int status = 0;
+  rusage uso{};
+  if (wait4(pid, &status, 0, &uso) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::abort();
+}
+
+// Its peak resident memory in KB, by GNU time (0 without it).
+long Pico(const std::vector<std::string>& args) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/bin/time"))) return 0;
+  const std::string saida = Caminho("pico.txt").toStdString();
+  std::vector<std::string> medido = {"/usr/bin/time", "-f", "%M", "-o", saida};
+  medido.insert(medido.end(), args.begin(), args.end());
+  Executar(medido);
+  return std::stol(Ler(QString::fromStdString(saida)).trimmed().toStdString());
+}
+
+std::string Node() {
+  return QStandardPaths::findExecutable(QStringLiteral("node")).toStdString();
+}
+
+std::string Peer(const char* nome) {
+  return std::string(NV_PEERS_DIR) + "/" + nome;
+}
+
+// The whole `slip-tool --remessa` process against node reading the same titles with JSON.parse
+// and writing the same bytes.
+void SlipToolRemessa(benchmark::State& state) {
+  if (Node().empty()) return state.SkipWithError("node is not installed");
+  const auto c = Lote("341", TLayoutArquivo::laCNAB400);
+  const std::string titulos = ArquivoTitulos(*c).toStdString();
+  const std::string remessa = Caminho("tool-remessa.txt").toStdString();
+  const std::string referencia = Caminho("node-remessa.txt").toStdString();
+  Executar({NV_SLIP_TOOL, "--remessa", remessa, titulos});
+  nvbench::Pareado p;
+  for (auto _ : state) {
+    p.Rodada(
+        [&] {
+          Executar({NV_SLIP_TOOL, "--remessa", remessa, titulos});
+        },
+        [&] {
+          Executar({Node(), Peer("remessa.js"), titulos, remessa, referencia});
+        });
+  }
+  p.Relatar(state, "ratio_vs_node", "slip_tool", "node");
+  state.counters["MB_titulos"] = double(QFileInfo(QString::fromStdString(titulos)).size()) / 1e6;
+}
+
+// The whole `slip-tool --retorno` process against a node peer reading the same file: how many
+// times faster; and the tool's peak memory per title, whole and between 20,000 and 100,000.
+void SlipToolRetorno(benchmark::State& state) {
+  if (Node().empty()) return state.SkipWithError("node is not installed");
+  const std::string arquivo = ArquivoRetorno("341", TLayoutArquivo::laCNAB400).toStdString();
+  TStringList linhas;
+  linhas.LoadFromFile(QString::fromStdString(arquivo));
+  TStringList menor;
+  for (int i = 0; i <= 20'000; ++i)
+    menor.Add(linhas[i]);
+  menor.Add(linhas[linhas.Count() - 1]);
+  const QString pequeno = Caminho("r400-20k.ret");
+  menor.SaveToFile(pequeno);
+  // Linux counts a spawned child's peak from this process's size, so GNU time measures it.
+  const long pico20k = Pico({NV_SLIP_TOOL, "--retorno", pequeno.toStdString()});
+  const long pico = Pico({NV_SLIP_TOOL, "--retorno", arquivo});
+  linhas.Clear();
+  menor.Clear();
+  nvbench::Pareado p;
+  for (auto _ : state) {
+    p.Rodada(
+        [&] {
+          Executar({Node(), Peer("retorno.js"), arquivo});
+        },
+        [&] {
+          Executar({NV_SLIP_TOOL, "--retorno", arquivo});
+        });
+  }
+  p.Relatar(state, "vezes_mais_rapido_que_node", "node", "slip_tool");
+  state.counters["KB_pico_por_titulo"] = double(pico) / kTitulos;
+  state.counters["KB_pico_por_titulo_20k_a_100k"] = double(pico - pico20k) / (kTitulos - 20'000);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Remessa, banco341_cnab400, "341", TLayoutArquivo::laCNAB400)
@@ -353,5 +500,8 @@ BENCHMARK_CAPTURE(Remessa, banco104_cnab240, "104", TLayoutArquivo::laCNAB240)
 BENCHMARK_CAPTURE(Retorno, banco104_cnab240, "104", TLayoutArquivo::laCNAB240)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+
+BENCHMARK(SlipToolRemessa)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SlipToolRetorno)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

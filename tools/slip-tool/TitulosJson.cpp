@@ -77,65 +77,75 @@ void LerTitulo(od::object objeto, TfvlTitulo& t, simdjson::error_code& erro) {
 // quotes and backslashes, a lone surrogate as \u.
 void Texto(std::string& s, const QString& texto) {
   static const char kHex[] = "0123456789abcdef";
-  s += '"';
+  // Room for the worst case (six bytes a character), cut back to what was written.
+  const size_t base = s.size();
+  s.resize(base + 2 + 6 * size_t(texto.size()));
+  char* d = s.data() + base;
+  *d++ = '"';
   const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
   const char16_t* const fim = c + texto.size();
   const auto escape = [&](char16_t u) {
-    s += "\\u";
+    *d++ = '\\';
+    *d++ = 'u';
     for (int desloc = 12; desloc >= 0; desloc -= 4)
-      s += kHex[(u >> desloc) & 0xf];
+      *d++ = kHex[(u >> desloc) & 0xf];
   };
   while (c != fim) {
     const char16_t u = *c++;
-    if (u < 0x80) {
+    if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+      *d++ = char(u);
+    } else if (u < 0x80) {
+      const char* curto = nullptr;
       switch (u) {
         case '"':
-          s += "\\\"";
+          curto = "\\\"";
           break;
         case '\\':
-          s += "\\\\";
+          curto = "\\\\";
           break;
         case '\b':
-          s += "\\b";
+          curto = "\\b";
           break;
         case '\f':
-          s += "\\f";
+          curto = "\\f";
           break;
         case '\n':
-          s += "\\n";
+          curto = "\\n";
           break;
         case '\r':
-          s += "\\r";
+          curto = "\\r";
           break;
         case '\t':
-          s += "\\t";
+          curto = "\\t";
           break;
-        default:
-          if (u < 0x20)
-            escape(u);
-          else
-            s += char(u);
+      }
+      if (curto) {
+        *d++ = curto[0];
+        *d++ = curto[1];
+      } else {
+        escape(u);
       }
     } else if (u < 0x800) {
-      s += char(0xc0 | (u >> 6));
-      s += char(0x80 | (u & 0x3f));
+      *d++ = char(0xc0 | (u >> 6));
+      *d++ = char(0x80 | (u & 0x3f));
     } else if (QChar::isSurrogate(u)) {
       if (QChar::isHighSurrogate(u) && c != fim && QChar::isLowSurrogate(*c)) {
         const char32_t cp = QChar::surrogateToUcs4(u, *c++);
-        s += char(0xf0 | (cp >> 18));
-        s += char(0x80 | ((cp >> 12) & 0x3f));
-        s += char(0x80 | ((cp >> 6) & 0x3f));
-        s += char(0x80 | (cp & 0x3f));
+        *d++ = char(0xf0 | (cp >> 18));
+        *d++ = char(0x80 | ((cp >> 12) & 0x3f));
+        *d++ = char(0x80 | ((cp >> 6) & 0x3f));
+        *d++ = char(0x80 | (cp & 0x3f));
       } else {
         escape(u);
       }
     } else {
-      s += char(0xe0 | (u >> 12));
-      s += char(0x80 | ((u >> 6) & 0x3f));
-      s += char(0x80 | (u & 0x3f));
+      *d++ = char(0xe0 | (u >> 12));
+      *d++ = char(0x80 | ((u >> 6) & 0x3f));
+      *d++ = char(0x80 | (u & 0x3f));
     }
   }
-  s += '"';
+  *d++ = '"';
+  s.resize(size_t(d - s.data()));
 }
 
 void Chave(std::string& s, int nivel, const char* chave) {
@@ -213,9 +223,13 @@ void EscreverRetornoJson(const TfvlCobranca& lote, std::FILE* f) {
                                                          bankslip::PropriedadesRetorno().end());
   std::sort(campos.begin(), campos.end(),
             [](const auto* a, const auto* b) { return a->Caminho() < b->Caminho(); });
-  std::vector<QByteArray> chaves;
-  for (const auto* c : campos)
-    chaves.push_back(c->Caminho().toLatin1());
+  // Each title line's indent and key, made once.
+  std::vector<std::string> chaves;
+  for (const auto* c : campos) {
+    std::string chave;
+    Chave(chave, 3, c->Caminho().toLatin1().constData());
+    chaves.push_back(std::move(chave));
+  }
 
   Saida saida(f);
   std::string& s = saida.Buffer();
@@ -242,7 +256,7 @@ void EscreverRetornoJson(const TfvlCobranca& lote, std::FILE* f) {
     const TfvlTitulo& t = titulos[i];
     s += "        {\n";
     for (size_t c = 0; c < campos.size(); ++c) {
-      Chave(s, 3, chaves[c].constData());
+      s += chaves[c];
       Texto(s, campos[c]->Ler(t));
       s += c + 1 < campos.size() ? ",\n" : "\n";
     }
