@@ -27,3 +27,9 @@ void InsereClausulaIn(int chave, const Variant& valor);
 // The host's "*BDE*" rows of zelta.zelta_session as "name=value" lines (CR LF after each),
 // in N_VALUE order; the rows are deleted once read.
 QString LeParametrosSessao();
+
+// Second library only. The next value of a database sequence, by its qualified name; each
+// call consumes one value, and a rollback never gives it back. A name that is not a
+// (qualified) identifier, or a sequence the server does not know, raises "Sequence X não
+// existe!" with the engine's message as the technical detail.
+double ProximoSequencial(const QString& nome);

@@ -108,6 +108,8 @@ class TDataSet : public QObject {
   bool CachedUpdates() const { return m_cachedUpdates; }
   void SetCachedUpdates(bool cached);
   bool UpdatesPending() const;
+  // Records with a cached change not yet applied.
+  int PendingUpdateCount() const { return int(m_changes.size()); }
   void ApplyUpdates();
   void CommitUpdates();
   void CancelUpdates();

@@ -1,0 +1,28 @@
+#include <QRegularExpression>
+
+#include "core/U_ZELTA.h"
+#include "db/TQuery.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+double ProximoSequencial(const QString& nome) {
+  const QString sequencia = Trim(nome);
+  const QString mensagem = QStringLiteral("Sequence %1 não existe!").arg(sequencia);
+  // The name becomes part of the statement: only a plain or qualified identifier gets there.
+  static const QRegularExpression identificador(
+      QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*(\\.[A-Za-z][A-Za-z0-9_$#]*){0,2}$"));
+  if (!identificador.match(sequencia).hasMatch())
+    throw EDatabaseError(mensagem, QStringLiteral("nome de sequência inválido"));
+  TQuery q;
+  q.SetDatabaseName(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral("SELECT ") + sequencia +
+              QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+  try {
+    q.Open();
+    return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(mensagem, e.Message);
+  } catch (const Exception& e) {
+    throw EDatabaseError(mensagem, e.Message);
+  }
+}

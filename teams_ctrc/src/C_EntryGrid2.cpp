@@ -1,0 +1,302 @@
+#include "teams_ctrc/C_EntryGrid2.h"
+
+#include <memory>
+
+#include "db/TUpdateSQL.h"
+#include "rtl/Exceptions.h"
+#include "teams_ctrc/C_FiltroGlobal.h"
+#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/U_Listagem.h"
+#include "teams_ctrc/U_Listagem5.h"
+
+namespace {
+
+TSpeedButton* botao(TToolBar* barra, const char* nome, const QString& caption,
+                    const QString& hint) {
+  auto* b = new TSpeedButton(barra, QString::fromLatin1(nome), caption);
+  b->SetHint(hint);
+  b->SetBounds(0, 0, 65, 26);
+  b->SetFlat(true);
+  b->SetLayout(blGlyphTop);
+  b->SetFontColor(QColor(0, 0, 128));
+  b->SetFontBold(true);
+  return b;
+}
+
+// Frees a report when the listing ends, also after a failure.
+template <class T>
+struct LiberaRelatorio {
+  T* relatorio;
+  ~LiberaRelatorio() { delete relatorio; }
+};
+
+}  // namespace
+
+TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : TForm(AOwner) {
+  setObjectName(QStringLiteral("F_EntryGrid2"));
+  SetCaption(QStringLiteral("F_EntryGrid2"));
+  SetBorderStyle(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  SetClientSize(640, 400);
+  Position = poScreenCenter;
+  KeyPreview = true;
+
+  PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+  Novo1 = PopupMenu1->Add(QStringLiteral("Novo1"), QStringLiteral("&Novo"), ShortCut(VK_INSERT));
+  Altera1 = PopupMenu1->Add(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                            ShortCut(VK_RETURN, ssAlt));
+  Exclui1 = PopupMenu1->Add(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                            ShortCut(VK_DELETE, ssCtrl));
+  N1 = PopupMenu1->AddSeparator(QStringLiteral("N1"));
+  Filtro1 =
+      PopupMenu1->Add(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), ShortCut('F', ssCtrl));
+  Imprime1 = PopupMenu1->Add(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                             ShortCut('P', ssCtrl));
+  N2 = PopupMenu1->AddSeparator(QStringLiteral("N2"));
+  Sair1 = PopupMenu1->Add(QStringLiteral("Sair1"), QStringLiteral("&Sair"), ShortCut(VK_F4, ssAlt));
+  N3 = PopupMenu1->AddSeparator(QStringLiteral("N3"));
+  Permisses1 = PopupMenu1->Add(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
+  SetPopupMenu(PopupMenu1);
+
+  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
+  Panel_ToolBar->SetAlign(alTop);
+  Panel_ToolBar->SetHeight(37);
+  Panel_ToolBar->SetColor(Qt::white);
+  Panel_ToolBar->SetBevelOuter(bvNone);
+  Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+  Panel_TopToolBar->SetAlign(alTop);
+  Panel_TopToolBar->SetHeight(5);
+  Panel_TopToolBar->SetColor(Qt::white);
+  Panel_TopToolBar->SetBevelOuter(bvNone);
+  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
+  ToolBar1->SetAlign(alTop);
+  ToolBar1->SetHeight(30);
+  ToolBar1->SetColor(Qt::white);
+  ToolBar1->ButtonWidth = 65;
+  ToolBar1->ButtonHeight = 26;
+  B_Novo =
+      botao(ToolBar1, "B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+  B_Altera = botao(ToolBar1, "B_Altera", QStringLiteral("&Altera"),
+                   QStringLiteral("Altera o registro corrente"));
+  B_Exclui = botao(ToolBar1, "B_Exclui", QStringLiteral("&Exclui"),
+                   QStringLiteral("Exclui o registro corrente"));
+  ToolButton1 = new TToolSeparator(ToolBar1, QStringLiteral("ToolButton1"));
+  B_Filtro =
+      botao(ToolBar1, "B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+  B_Print = botao(ToolBar1, "B_Print", QStringLiteral("&Imprime"),
+                  QStringLiteral("Imprime relatório de conferência"));
+  ToolButton2 = new TToolSeparator(ToolBar1, QStringLiteral("ToolButton2"));
+  B_Sair = botao(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+  ToolBar1->layoutButtons();
+  Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"), bsBottomLine);
+  Bevel_Panel->SetAlign(alBottom);
+  Bevel_Panel->SetHeight(3);
+  B_Print->SetEnabled(false);
+  // No action is allowed before the rights have been read.
+  AtualizaAcoes();
+
+  B_Altera->OnClick = [this](TObject* Sender) { B_AlteraClick(Sender); };
+  B_Exclui->OnClick = [this](TObject* Sender) { B_ExcluiClick(Sender); };
+  B_Filtro->OnClick = [this](TObject* Sender) { B_FiltroClick(Sender); };
+  B_Print->OnClick = [this](TObject* Sender) { B_PrintClick(Sender); };
+  B_Sair->OnClick = [this](TObject* Sender) { B_SairClick(Sender); };
+  const struct {
+    TMenuItem* item;
+    TSpeedButton* botao;
+  } menus[] = {{Novo1, B_Novo},     {Altera1, B_Altera}, {Exclui1, B_Exclui},
+               {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
+  for (const auto& m : menus) {
+    TSpeedButton* b = m.botao;
+    m.item->OnClick = [b](TObject*) {
+      if (b->Enabled()) b->Click();
+    };
+  }
+
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+  OnKeyPress = [this](TObject* Sender, QChar& Key) { FormKeyPress(Sender, Key); };
+}
+
+TF_EntryGrid2::~TF_EntryGrid2() = default;
+
+void TF_EntryGrid2::FormCreate(TObject*) {}
+
+void TF_EntryGrid2::AtualizaAcoes() {
+  B_Novo->SetEnabled(Direitos.Lidos && !Direitos.NO_Insert);
+  B_Exclui->SetEnabled(Direitos.Lidos && !Direitos.NO_Delete);
+  B_Altera->SetEnabled(Direitos.Lidos);
+  B_Altera->SetCaption(Direitos.Lidos && Direitos.NO_Update ? QStringLiteral("&Visualiza")
+                                                            : QStringLiteral("&Altera"));
+  Novo1->SetEnabled(B_Novo->Enabled());
+  Altera1->SetEnabled(B_Altera->Enabled());
+  Exclui1->SetEnabled(B_Exclui->Enabled());
+}
+
+void TF_EntryGrid2::FormShow(TObject*) {
+  if (!MainTableFiltro) MainTableFiltro = MainTable;
+  // Captured once: a later hide and show must not take a filtered text as the base.
+  if (!m_sqlInicialCapturado && MainTableFiltro) {
+    SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
+    m_sqlInicialCapturado = true;
+  }
+  Application->ProcessMessages();
+  Direitos = TDireitos();
+  AtualizaAcoes();
+  Direitos = LeDireitos();
+  AtualizaAcoes();
+  if (MainTable) MainTable->Open();
+}
+
+void TF_EntryGrid2::FormDestroy(TObject*) {
+  if (MainTable) MainTable->Close();
+}
+
+void TF_EntryGrid2::FormKeyPress(TObject*, QChar& Key) {
+  if (Key != QChar(13)) return;
+  Key = QChar();
+  SelectNext(ActiveControl(), true, true);
+}
+
+void TF_EntryGrid2::B_AlteraClick(TObject*) {}
+
+void TF_EntryGrid2::B_ExcluiClick(TObject*) {}
+
+void TF_EntryGrid2::B_SairClick(TObject*) {
+  Close();
+}
+
+void TF_EntryGrid2::B_FiltroClick(TObject*) {
+  Filtra(false, ULTIMA_CONDICAO_EXTRA);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const QString& Condicao) {
+  Filtra(true, Condicao);
+}
+
+void TF_EntryGrid2::Filtra(bool oculto, const QString& condicaoExtra) {
+  if (!MainTableFiltro) MainTableFiltro = MainTable;
+  if (!MainTableFiltro) return;
+  if (!m_sqlInicialCapturado) {
+    SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
+    m_sqlInicialCapturado = true;
+  }
+  QString resultado;
+  QString criterio;
+  QString ordem;
+  std::vector<TF_FiltroGlobal::TParametro> parametros;
+  {
+    std::unique_ptr<TF_FiltroGlobal> dialogo(
+        vcl::CreateForm<TF_FiltroGlobal>(Application->Owner()));
+    dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    dialogo->CONDICAO_EXTRA = condicaoExtra;
+    dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+    dialogo->ListFieldOrderSelect->SetCommaText(ULTIMO_ORDER_BY_Filtro);
+    TQuery* tabela = MainTableFiltro.data();
+    resultado = dialogo->Filtro(tabela, oculto);
+    // A cancelled dialog changes nothing, whatever text it hands back.
+    if (!dialogo->Aceito()) return;
+    parametros = dialogo->ParametersValues;
+    criterio = dialogo->MemoWhere->Text();
+    ordem = dialogo->ListFieldOrderSelect->CommaText();
+  }
+  ULTIMO_CRITERIO_Filtro = criterio;
+  ULTIMO_ORDER_BY_Filtro = ordem;
+  if (oculto) ULTIMA_CONDICAO_EXTRA = condicaoExtra;
+  TCursorGuard cursor;
+  TQuery& q = *MainTableFiltro;
+  q.Close();
+  q.SQL().Clear();
+  q.SQL().Add(resultado);
+  for (const TF_FiltroGlobal::TParametro& p : parametros)
+    if (TParam* destino = q.Params().FindParam(p.Nome)) {
+      destino->SetDataType(p.Tipo);
+      destino->SetValue(p.Valor);
+    }
+  q.Open();
+}
+
+void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
+  TCursorGuard cursor;
+  TField* campo = Column ? Column->Field() : nullptr;
+  auto* q = campo ? qobject_cast<TQuery*>(campo->DataSet()) : nullptr;
+  if (!q) throw Exception(QStringLiteral("A coluna não está ligada a uma consulta."));
+  const QString sql = filtro::OrdenaPorTitulo(q->SQL().Text(), campo->FieldName());
+  const TParams valores = q->Params();
+  q->Close();
+  q->SQL().SetText(sql);
+  q->Params().AssignValues(valores);
+  q->Open();
+  auto* dono = dynamic_cast<TF_EntryGrid2*>(q->parent());
+  if (dono && dono->MainTableFiltro == q)
+    dono->ULTIMO_ORDER_BY_Filtro = filtro::NomeCampo(campo->FieldName());
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
+  if (!MainTable) return;
+  TQuery& tabela = *MainTable;
+  auto* atualizacao = dynamic_cast<TUpdateSQL*>(tabela.UpdateObject());
+  if (!atualizacao || !tabela.CachedUpdates())
+    throw Exception(
+        QStringLiteral("A lista não usa atualizações em cache com instruções próprias."));
+  TField* chave = tabela.FindField(pChaveUnica);
+  if (!chave)
+    throw Exception(
+        QStringLiteral("O campo chave \"%1\" não está entre os campos da lista.").arg(pChaveUnica));
+  // Marking the row applied would also mark other rows' pending changes as written.
+  const int pendentes = tabela.PendingUpdateCount();
+  if (pendentes > 1 || (pendentes == 1 && tabela.UpdateStatus() == usUnmodified))
+    throw Exception(
+        QStringLiteral("Existem alterações pendentes em outros registros da lista. "
+                       "Grave-as antes de atualizar o registro."));
+  const QString modificacao = atualizacao->ModifySQL().Text();
+  struct Restaura {
+    TUpdateSQL* u;
+    QString texto;
+    ~Restaura() { u->SetModifySQL(texto); }
+  } restaura{atualizacao, modificacao};
+  TQuery temporaria;
+  temporaria.SetDatabaseName(QStringLiteral("Data_Base"));
+  temporaria.SQL().Add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro +
+                       QStringLiteral(" )"));
+  temporaria.SQL().Add(QStringLiteral(" WHERE ") + filtro::NomeCampo(chave->FieldName()) +
+                       QStringLiteral(" = :pChaveUnica"));
+  for (int i = 0; i < temporaria.ParamCount(); ++i) {
+    TParam& p = temporaria.Params()[i];
+    if (p.Name().compare(QLatin1String("pChaveUnica"), Qt::CaseInsensitive) == 0) {
+      p.SetDataType(chave->DataType());
+      p.SetValue(chave->AsVariant());
+    } else if (i < tabela.ParamCount()) {
+      p.SetDataType(tabela.Params()[i].DataType());
+      p.SetValue(tabela.Params()[i].Value());
+    }
+  }
+  temporaria.Open();
+  if (temporaria.IsEmpty()) return;
+  atualizacao->SetModifySQL(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY"));
+  tabela.Edit();
+  for (int i = 0; i < temporaria.FieldCount() && i < tabela.FieldCount(); ++i)
+    tabela.Fields()[i].SetAsVariant(temporaria.Fields()[i].AsVariant());
+  tabela.Post();
+  tabela.ApplyUpdates();
+  tabela.CommitUpdates();
+}
+
+void TF_EntryGrid2::B_PrintClick(TObject*) {
+  const QString titulo = QStringLiteral("Listagem ") + Caption();
+  if (Grid) {
+    LiberaRelatorio<TF_Listagem> libera{new TF_Listagem(Application->Owner())};
+    F_Listagem = libera.relatorio;
+    libera.relatorio->CriaRelatorio(Grid);
+    libera.relatorio->QRLabel1->setCaption(titulo);
+    libera.relatorio->Preview();
+  } else if (cxGridTV || cxGridBandTV) {
+    LiberaRelatorio<TF_Listagem5> libera{new TF_Listagem5(Application->Owner())};
+    F_Listagem5 = libera.relatorio;
+    if (cxGridTV)
+      libera.relatorio->CriaRelatorio(cxGridTV.data());
+    else
+      libera.relatorio->CriaRelatorio(cxGridBandTV.data());
+    libera.relatorio->QRLabel1->setCaption(titulo);
+    libera.relatorio->Preview();
+  }
+}

@@ -1,0 +1,384 @@
+#include "teams_ctrc/U_Equipe_Detalhe.h"
+
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_Library.h"
+#include "core/U_ZELTA.h"
+#include "rtl/Exceptions.h"
+#include "teams_ctrc/U_Equipe.h"
+#include "vcl/Dialogs.h"
+
+namespace {
+
+const QString kTipoAgente = QStringLiteral(
+    "DECODE(R.TIPO_AGENTE, 'G', 'Gerente', 'S', 'Supervisor', 'V', 'Vendedor', 'R', "
+    "'Representante', 'D', 'Filial', 'P', 'Suplente', 'T', 'Promotor', 'M', 'Demonstrador', 'O', "
+    "'Operador de Telemarketing', 'A', 'Atendente')");
+
+TSpeedButton* botaoLista(TPanel* painel, const char* nome, const QString& caption, int top) {
+  auto* b = new TSpeedButton(painel, QString::fromLatin1(nome), caption);
+  b->SetBounds(4, top, 80, 26);
+  b->SetFontColor(QColor(0, 0, 128));
+  b->SetFontBold(true);
+  return b;
+}
+
+TUpdateSQL* atualizacao(QObject* dono, const char* nome, const QString& modify,
+                        const QString& insert, const QString& remove) {
+  auto* u = new TUpdateSQL(dono);
+  u->setObjectName(QString::fromLatin1(nome));
+  u->SetModifySQL(modify);
+  u->SetInsertSQL(insert);
+  u->SetDeleteSQL(remove);
+  return u;
+}
+
+// Writes a list's one cached change by itself; a refused row leaves nothing pending.
+void GravaLinha(TDataSet& lista) {
+  try {
+    lista.ApplyUpdates();
+  } catch (...) {
+    lista.CancelUpdates();
+    throw;
+  }
+  lista.CommitUpdates();
+}
+
+}  // namespace
+
+QString SqlAgentesDisponiveis(qint64 idEquipe) {
+  const QString n = QString::number(idEquipe);
+  return QStringLiteral(
+             "SELECT R.razao_social \"Razão Social\", R.Codigo_Representante \"Código\", ") +
+         kTipoAgente +
+         QStringLiteral(
+             " \"Tipo\" FROM ZELTA_FIN.Representante R WHERE R.TIPO_AGENTE IN ('G', 'S') AND "
+             "NOT EXISTS (SELECT CODIGO_REPRESENTANTE FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO "
+             "WHERE CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND ID_EQUIPE_VENDA = ") +
+         n +
+         QStringLiteral(
+             " ) UNION ALL SELECT R.razao_social \"Razão Social\", R.Codigo_Representante "
+             "\"Código\", ") +
+         kTipoAgente +
+         QStringLiteral(
+             " \"Tipo\" FROM ZELTA_FIN.Representante R WHERE R.TIPO_AGENTE NOT IN ('G', 'S') "
+             "AND NOT EXISTS (SELECT CODIGO_REPRESENTANTE FROM "
+             "ZELTA_VEN.EQUIPE_VENDA_MEMBRO, ZELTA.CONFIG_ZELTA WHERE CODIGO_REPRESENTANTE = "
+             "R.CODIGO_REPRESENTANTE )");
+}
+
+QString SqlUsuariosDisponiveis(qint64 idEquipe) {
+  return QStringLiteral(
+             "SELECT DISTINCT f.username \"Usuário\", f.nome \"Nome funcionário\" FROM "
+             "zelta_rh.funcionario f WHERE NOT EXISTS(select 1 from "
+             "zelta_ven.equipe_venda_usuario equ WHERE equ.username = f.username AND "
+             "equ.id_equipe_venda = ") +
+         QString::number(idEquipe) + u')';
+}
+
+TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
+  setObjectName(QStringLiteral("F_Equipe_Detalhe"));
+  SetCaption(QStringLiteral("Detalhe Equipe Vendas"));
+  SetClientSize(760, 460);
+
+  Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+  Panel1->SetAlign(alTop);
+  Panel1->SetHeight(56);
+  Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Equipe"));
+  Label1->SetBounds(8, 6, 60, 16);
+  DBEdit1 = new TDBEdit(Panel1, QStringLiteral("DBEdit1"));
+  DBEdit1->SetBounds(8, 24, 100, 22);
+  DBEdit1->SetDataField(QStringLiteral("CODIGO_EQUIPE_VENDA"));
+  Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Descrição"));
+  Label2->SetBounds(116, 6, 80, 16);
+  DBEdit2 = new TDBEdit(Panel1, QStringLiteral("DBEdit2"));
+  DBEdit2->SetBounds(116, 24, 420, 22);
+  DBEdit2->SetDataField(QStringLiteral("DESCRICAO"));
+
+  Q_EquipeMembro = new TQuery(this);
+  Q_EquipeMembro->setObjectName(QStringLiteral("Q_EquipeMembro"));
+  Q_EquipeMembro->SetDatabaseName(QStringLiteral("Data_Base"));
+  Q_EquipeMembro->SetCachedUpdates(true);
+  Q_EquipeMembro->SQL().Add(
+      QStringLiteral("SELECT EVM.ID_EQUIPE_VENDA_MEMBRO, EVM.ID_EQUIPE_VENDA, "
+                     "EVM.CODIGO_REPRESENTANTE, R.NOME_FANTASIA NOME, ") +
+      kTipoAgente +
+      QStringLiteral(
+          " TIPO, R.FONE, R.FAX, R.FONE_CELULAR, R.E_MAIL FROM ZELTA_FIN.REPRESENTANTE R, "
+          "ZELTA_VEN.EQUIPE_VENDA EV, ZELTA_VEN.EQUIPE_VENDA_MEMBRO EVM WHERE "
+          "EVM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA AND EVM.CODIGO_REPRESENTANTE = "
+          "R.CODIGO_REPRESENTANTE AND EV.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA ORDER BY "
+          "EVM.CODIGO_REPRESENTANTE"));
+  Q_EquipeMembro->ParamByName(QStringLiteral("ID_EQUIPE_VENDA")).SetDataType(ftFloat);
+  DS_Equipe_Membro = new TDataSource(this);
+  DS_Equipe_Membro->setObjectName(QStringLiteral("DS_Equipe_Membro"));
+  DS_Equipe_Membro->SetDataSet(Q_EquipeMembro);
+  Upd_Equipe_Membro = atualizacao(
+      this, "Upd_Equipe_Membro",
+      QStringLiteral("update /*PRG #4388*/ ZELTA_VEN.EQUIPE_VENDA_MEMBRO set "
+                     "ID_EQUIPE_VENDA_MEMBRO = :ID_EQUIPE_VENDA_MEMBRO, ID_EQUIPE_VENDA = "
+                     ":ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE where "
+                     "ID_EQUIPE_VENDA_MEMBRO = :OLD_ID_EQUIPE_VENDA_MEMBRO"),
+      QStringLiteral("insert into /*PRG #4388*/ ZELTA_VEN.EQUIPE_VENDA_MEMBRO "
+                     "(ID_EQUIPE_VENDA_MEMBRO, ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) values "
+                     "(:ID_EQUIPE_VENDA_MEMBRO, :ID_EQUIPE_VENDA, :CODIGO_REPRESENTANTE)"),
+      QStringLiteral("delete /*PRG #4388*/ from ZELTA_VEN.EQUIPE_VENDA_MEMBRO where "
+                     "ID_EQUIPE_VENDA_MEMBRO = :OLD_ID_EQUIPE_VENDA_MEMBRO"));
+  Q_EquipeMembro->SetUpdateObject(Upd_Equipe_Membro);
+
+  pgDados = new TPageControl(this, QStringLiteral("pgDados"));
+  pgDados->vcl::Control::SetAlign(alClient);
+  TabMembros = new TTabSheet(pgDados, QStringLiteral("TabMembros"), QStringLiteral("Membros"));
+  TabUsuarios = new TTabSheet(pgDados, QStringLiteral("TabUsuarios"), QStringLiteral("Usuários"));
+  Panel2 = new TPanel(TabMembros, QStringLiteral("Panel2"));
+  Panel2->SetAlign(alRight);
+  Panel2->SetWidth(90);
+  b_excluiMembro = botaoLista(Panel2, "b_excluiMembro", QStringLiteral("&Exclui"), 36);
+  b_adicionaMembro = botaoLista(Panel2, "b_adicionaMembro", QStringLiteral("&Adiciona"), 6);
+  Panel3 = new TPanel(TabUsuarios, QStringLiteral("Panel3"));
+  Panel3->SetAlign(alRight);
+  Panel3->SetWidth(90);
+  b_excluiUsuario = botaoLista(Panel3, "b_excluiUsuario", QStringLiteral("&Exclui"), 36);
+  b_adicionaUsuario = botaoLista(Panel3, "b_adicionaUsuario", QStringLiteral("&Adiciona"), 6);
+
+  DS_EquipeUsuario = new TDataSource(this);
+  DS_EquipeUsuario->setObjectName(QStringLiteral("DS_EquipeUsuario"));
+  Q_EquipeUsuario = new TQuery(this);
+  Q_EquipeUsuario->setObjectName(QStringLiteral("Q_EquipeUsuario"));
+  Q_EquipeUsuario->SetDatabaseName(QStringLiteral("Data_Base"));
+  Q_EquipeUsuario->SetCachedUpdates(true);
+  Q_EquipeUsuario->SQL().Add(
+      QStringLiteral("select equ.* from zelta_ven.equipe_venda_usuario equ where "
+                     "equ.id_equipe_venda = :id_equipe_venda order by equ.username"));
+  Q_EquipeUsuario->ParamByName(QStringLiteral("id_equipe_venda")).SetDataType(ftFloat);
+  DS_EquipeUsuario->SetDataSet(Q_EquipeUsuario);
+  Upd_EquipeUsuario = atualizacao(
+      this, "Upd_EquipeUsuario",
+      QStringLiteral("update /*PRG #4388*/ zelta_ven.equipe_venda_usuario set ID_EQUIPE_VENDA = "
+                     ":ID_EQUIPE_VENDA, USERNAME = :USERNAME, VISUALIZA_PEDIDO_EQUIPE = "
+                     ":VISUALIZA_PEDIDO_EQUIPE where ID_EQUIPE_VENDA_USUARIO = "
+                     ":OLD_ID_EQUIPE_VENDA_USUARIO"),
+      QStringLiteral(
+          "insert into /*PRG #4388*/ zelta_ven.equipe_venda_usuario "
+          "(ID_EQUIPE_VENDA_USUARIO, ID_EQUIPE_VENDA, USERNAME, VISUALIZA_PEDIDO_EQUIPE) "
+          "values (:ID_EQUIPE_VENDA_USUARIO, :ID_EQUIPE_VENDA, :USERNAME, "
+          ":VISUALIZA_PEDIDO_EQUIPE)"),
+      QStringLiteral("delete /*PRG #4388*/ from zelta_ven.equipe_venda_usuario where "
+                     "ID_EQUIPE_VENDA_USUARIO = :OLD_ID_EQUIPE_VENDA_USUARIO"));
+  Q_EquipeUsuario->SetUpdateObject(Upd_EquipeUsuario);
+
+  cxGridMembro = new TcxGrid(TabMembros, QStringLiteral("cxGridMembro"));
+  cxGridMembro->SetAlign(alClient);
+  cxLevelMembro = new TcxGridLevel(cxGridMembro, QStringLiteral("cxLevelMembro"));
+  DBTVMembros = new TcxGridDBTableView(cxGridMembro, QStringLiteral("DBTVMembros"));
+  DBTVMembros->SetAlign(alClient);
+  cxLevelMembro->GridView = DBTVMembros;
+  DBTVMembros->SetDataSource(DS_Equipe_Membro);
+  const struct {
+    const char* nome;
+    const char* campo;
+    const char* titulo;
+    int largura;
+  } membros[] = {{"DBTVMembrosCODIGO_REPRESENTANTE", "CODIGO_REPRESENTANTE", "Cód.", 50},
+                 {"DBTVMembrosNOME", "NOME", "Agente", 200},
+                 {"DBTVMembrosTIPO", "TIPO", "Tipo", 181},
+                 {"DBTVMembrosFONE", "FONE", "Fone", 115},
+                 {"DBTVMembrosFAX", "FAX", "Fax", 109},
+                 {"DBTVMembrosFONE_CELULAR", "FONE_CELULAR", "Celular", 100},
+                 {"DBTVMembrosE_MAIL", "E_MAIL", "E-mail", 235}};
+  for (const auto& m : membros)
+    DBTVMembros
+        ->CreateColumn(QString::fromLatin1(m.nome), QString::fromLatin1(m.campo),
+                       QString::fromUtf8(m.titulo), m.largura)
+        ->SetEditing(false);
+  DBTVMembros->SetColumnAutoWidth(true);
+
+  Panel5 = new TPanel(TabUsuarios, QStringLiteral("Panel5"),
+                      QStringLiteral("Usuários com Permissão para cadastrar Pedidos"));
+  Panel5->SetAlign(alTop);
+  Panel5->SetHeight(22);
+  cxGridUsuarios = new TcxGrid(TabUsuarios, QStringLiteral("cxGridUsuarios"));
+  cxGridUsuarios->SetAlign(alClient);
+  DBTVUsuarios = new TcxGridDBTableView(cxGridUsuarios, QStringLiteral("DBTVUsuarios"));
+  DBTVUsuarios->SetAlign(alClient);
+  DBTVUsuarios->SetDataSource(DS_EquipeUsuario);
+  DBTVUsuarios
+      ->CreateColumn(QStringLiteral("DBTVUsuariosUSERNAME"), QStringLiteral("USERNAME"),
+                     QStringLiteral("Usuário"), 433)
+      ->SetEditing(false);
+  DBTVUsuarios
+      ->CreateColumn(QStringLiteral("DBTVUsuariosVISUALIZA_PEDIDO_EQUIPE"),
+                     QStringLiteral("VISUALIZA_PEDIDO_EQUIPE"),
+                     QStringLiteral("Visualizar Pedidos da Equipe"), 241)
+      ->SetCheckBox(QStringLiteral("1"), QStringLiteral("0"));
+  cxLevelUsuario = new TcxGridLevel(cxGridUsuarios, QStringLiteral("cxLevelUsuario"));
+  cxLevelUsuario->GridView = DBTVUsuarios;
+  Panel4 = new TPanel(this, QStringLiteral("Panel4"));
+  Panel4->SetAlign(alBottom);
+  Panel4->SetHeight(4);
+
+  b_adicionaMembro->OnClick = [this](TObject* Sender) { b_adicionaMembroClick(Sender); };
+  b_excluiMembro->OnClick = [this](TObject* Sender) { b_excluiMembroClick(Sender); };
+  b_adicionaUsuario->OnClick = [this](TObject* Sender) { b_adicionaUsuarioClick(Sender); };
+  b_excluiUsuario->OnClick = [this](TObject* Sender) { b_excluiUsuarioClick(Sender); };
+  Q_EquipeMembro->AfterInsert = [this](TDataSet& d) { Q_EquipeMembroAfterInsert(d); };
+  Q_EquipeMembro->AfterPost = [this](TDataSet& d) { Q_EquipeMembroAfterPost(d); };
+  Q_EquipeMembro->AfterDelete = [this](TDataSet& d) { Q_EquipeMembroAfterDelete(d); };
+  Q_EquipeUsuario->AfterInsert = [this](TDataSet& d) { Q_EquipeUsuarioAfterInsert(d); };
+  Q_EquipeUsuario->AfterPost = [this](TDataSet& d) { Q_EquipeUsuarioAfterPost(d); };
+  Q_EquipeUsuario->AfterDelete = [this](TDataSet& d) { Q_EquipeUsuarioAfterDelete(d); };
+  // A read-only showing changes no member or user row, whatever control tries.
+  const auto exigeEdicao = [this](TDataSet&) { ExigeEdicao(); };
+  for (TQuery* q : {Q_EquipeMembro, Q_EquipeUsuario}) {
+    q->BeforeEdit = exigeEdicao;
+    q->BeforeInsert = exigeEdicao;
+    q->BeforeDelete = exigeEdicao;
+  }
+}
+
+void TF_Equipe_Detalhe::SetLista(TF_Equipe* lista) {
+  m_lista = lista;
+  DBEdit1->SetDataSource(lista ? lista->DS_Equipe : nullptr);
+  DBEdit2->SetDataSource(lista ? lista->DS_Equipe : nullptr);
+}
+
+TQuery& TF_Equipe_Detalhe::Equipe() const {
+  if (!m_lista) throw Exception(QStringLiteral("A lista de equipes foi fechada."));
+  return *m_lista->Q_Equipe;
+}
+
+qint64 TF_Equipe_Detalhe::IdEquipe() const {
+  const TField& id = Equipe().FieldByName(QStringLiteral("ID_EQUIPE_VENDA"));
+  if (id.IsNull()) throw Exception(QStringLiteral("A equipe ainda não tem identificação."));
+  return id.AsLargeInt();
+}
+
+void TF_Equipe_Detalhe::ExigeEdicao() const {
+  if (SomenteLeitura())
+    throw Exception(QStringLiteral("A equipe está aberta somente para consulta."));
+}
+
+void TF_Equipe_Detalhe::ReabreLista(TQuery& q) {
+  q.Close();
+  q.Params()[0].SetAsFloat(double(IdEquipe()));
+  q.Open();
+}
+
+void TF_Equipe_Detalhe::FormShow(TObject* Sender) {
+  pgDados->SetActivePage(TabMembros);
+  FirstTabField = DBEdit1;
+  TF_DetailGrid2::FormShow(Sender);
+  ReabreLista(*Q_EquipeMembro);
+  ReabreLista(*Q_EquipeUsuario);
+}
+
+void TF_Equipe_Detalhe::GravaEquipeAntes() {
+  ExigeEdicao();
+  TQuery& equipe = Equipe();
+  if (equipe.State() == dsEdit || equipe.State() == dsInsert) {
+    Grava();
+    Altera();
+  }
+}
+
+void TF_Equipe_Detalhe::b_adicionaMembroClick(TObject*) {
+  GravaEquipeAntes();
+  const QString sql = SqlAgentesDisponiveis(IdEquipe());
+  const Variant codigo =
+      F_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch, QStringLiteral("Razão Social"));
+  if (codigo.IsNull() || codigo.IsEmpty()) return;
+  if (Q_EquipeMembro->State() == dsEdit) Q_EquipeMembro->Post();
+  Q_EquipeMembro->Insert();
+  Q_EquipeMembro->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE")).SetAsVariant(codigo);
+  Q_EquipeMembro->Post();
+  ReabreLista(*Q_EquipeMembro);
+}
+
+void TF_Equipe_Detalhe::b_adicionaUsuarioClick(TObject*) {
+  GravaEquipeAntes();
+  const QString sql = SqlUsuariosDisponiveis(IdEquipe());
+  const Variant usuario =
+      F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, QStringLiteral("Usuário"));
+  if (usuario.IsNull() || usuario.IsEmpty()) return;
+  if (Q_EquipeUsuario->State() == dsEdit) Q_EquipeUsuario->Post();
+  Q_EquipeUsuario->Insert();
+  Q_EquipeUsuario->FieldByName(QStringLiteral("USERNAME")).SetAsVariant(usuario);
+  Q_EquipeUsuario->Post();
+}
+
+void TF_Equipe_Detalhe::b_excluiMembroClick(TObject*) {
+  ExigeEdicao();
+  if (!Q_EquipeMembro->Active() || Q_EquipeMembro->IsEmpty()) {
+    MessageDlg(QStringLiteral("Nenhum registro encontrado para exclusão!"), mtWarning, {mbOK});
+    return;
+  }
+  if (MessageDlg(QStringLiteral("Deseja realmente excluir o agente ") +
+                     Q_EquipeMembro->FieldByName(QStringLiteral("NOME")).AsString() + u'?',
+                 mtConfirmation, {mbYes, mbNo}) == mrYes)
+    Q_EquipeMembro->Delete();
+}
+
+void TF_Equipe_Detalhe::b_excluiUsuarioClick(TObject*) {
+  ExigeEdicao();
+  if (!Q_EquipeUsuario->Active() || Q_EquipeUsuario->IsEmpty()) {
+    MessageDlg(QStringLiteral("Nenhum registro encontrado para exclusão!"), mtWarning, {mbOK});
+    return;
+  }
+  if (MessageDlg(QStringLiteral("Deseja realmente excluir o usuário ") +
+                     Q_EquipeUsuario->FieldByName(QStringLiteral("USERNAME")).AsString() + u'?',
+                 mtConfirmation, {mbYes, mbNo}) == mrYes)
+    Q_EquipeUsuario->Delete();
+}
+
+void TF_Equipe_Detalhe::Q_EquipeMembroAfterInsert(TDataSet& DataSet) {
+  DataSet.FieldByName(QStringLiteral("ID_EQUIPE_VENDA_MEMBRO"))
+      .SetAsFloat(ProximoSequencial(QStringLiteral("ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO")));
+  DataSet.FieldByName(QStringLiteral("ID_EQUIPE_VENDA")).SetAsFloat(double(IdEquipe()));
+  AtualizaBotaoMembro();
+}
+
+void TF_Equipe_Detalhe::Q_EquipeMembroAfterPost(TDataSet& DataSet) {
+  GravaLinha(DataSet);
+  AtualizaBotaoMembro();
+}
+
+void TF_Equipe_Detalhe::Q_EquipeMembroAfterDelete(TDataSet& DataSet) {
+  GravaLinha(DataSet);
+  AtualizaBotaoMembro();
+}
+
+void TF_Equipe_Detalhe::Q_EquipeUsuarioAfterInsert(TDataSet& DataSet) {
+  DataSet.FieldByName(QStringLiteral("ID_EQUIPE_VENDA_USUARIO"))
+      .SetAsFloat(ProximoSequencial(QStringLiteral("ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO")));
+  DataSet.FieldByName(QStringLiteral("ID_EQUIPE_VENDA")).SetAsFloat(double(IdEquipe()));
+  DataSet.FieldByName(QStringLiteral("VISUALIZA_PEDIDO_EQUIPE")).SetAsInteger(0);
+  AtualizaBotaoUsuario();
+}
+
+void TF_Equipe_Detalhe::Q_EquipeUsuarioAfterPost(TDataSet& DataSet) {
+  GravaLinha(DataSet);
+  AtualizaBotaoUsuario();
+}
+
+void TF_Equipe_Detalhe::Q_EquipeUsuarioAfterDelete(TDataSet& DataSet) {
+  GravaLinha(DataSet);
+  AtualizaBotaoUsuario();
+}
+
+// A read-only showing keeps both buttons disabled, whatever a list event says.
+void TF_Equipe_Detalhe::AtualizaBotaoMembro() {
+  b_adicionaMembro->SetEnabled(!SomenteLeitura());
+  b_excluiMembro->SetEnabled(!SomenteLeitura() && Q_EquipeMembro->Active() &&
+                             !Q_EquipeMembro->IsEmpty());
+}
+
+void TF_Equipe_Detalhe::AtualizaBotaoUsuario() {
+  b_adicionaUsuario->SetEnabled(!SomenteLeitura());
+  b_excluiUsuario->SetEnabled(!SomenteLeitura() && Q_EquipeUsuario->Active() &&
+                              !Q_EquipeUsuario->IsEmpty());
+}
+
+void TF_Equipe_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
+  TF_DetailGrid2::FormClose(Sender, Action);
+  for (TQuery* q : {Q_EquipeMembro, Q_EquipeUsuario})
+    if (q->State() == dsEdit || q->State() == dsInsert) q->Post();
+}

@@ -1,0 +1,218 @@
+#include "Biblioteca2.h"
+
+#include "core/U_ZELTA.h"
+#include "db/TDatabase.h"
+#include "rtl/Exceptions.h"
+#include "teams_ctrc/U_Equipe.h"
+#include "teams_ctrc/U_Equipe_Detalhe.h"
+
+namespace {
+
+class Equipes : public Biblioteca2 {
+ protected:
+  void SetUp() override {
+    Biblioteca2::SetUp();
+    Application->CreateForm(lista);
+    lista->FormShow(nullptr);
+    detalhe = lista->Detalhe();
+    detalhe->MainTable = lista->Q_Equipe;
+    detalhe->Direitos = LeDireitos();
+  }
+  void TearDown() override {
+    delete detalhe;
+    delete lista;
+    Biblioteca2::TearDown();
+  }
+  int equipes(const QString& where = "1 = 1") {
+    return valor("select count(*) from zelta_ven.equipe_venda where " + where).toInt();
+  }
+  TQuery& q() { return *lista->Q_Equipe; }
+  void nova(const QString& codigo) {
+    detalhe->Novo();
+    q().FieldByName("CODIGO_EQUIPE_VENDA").SetAsString(codigo);
+    q().FieldByName("DESCRICAO").SetAsString("EQUIPE " + codigo);
+  }
+
+  TF_Equipe* lista = nullptr;
+  TF_Equipe_Detalhe* detalhe = nullptr;
+};
+
+TEST_F(Equipes, NextSequenceValueNeverGivenBack) {
+  const double primeiro = ProximoSequencial(" ZELTA_VEN.SQ_EQUIPE_VENDA ");
+  host->beginTransaction();
+  const double segundo = ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA");
+  host->rollback();
+  EXPECT_EQ(segundo, primeiro + 1);
+  EXPECT_EQ(ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA"), primeiro + 2);
+  try {
+    ProximoSequencial("ZELTA_VEN.SQ_NAO_EXISTE");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message, "Sequence ZELTA_VEN.SQ_NAO_EXISTE não existe!");
+    EXPECT_TRUE(e.TechnicalDetail.contains("ORA-02289")) << e.TechnicalDetail.toStdString();
+  }
+  host->clearStatementLog();
+  EXPECT_THROW(ProximoSequencial("DUAL; DELETE ZELTA_VEN.EQUIPE_VENDA"), EDatabaseError);
+  EXPECT_TRUE(host->statementLog().isEmpty()) << "refused before any SQL";
+}
+
+TEST_F(Equipes, SavingOutsideAndInsideTheHostsTransaction) {
+  nova("77");
+  detalhe->Grava();
+  EXPECT_EQ(equipes("codigo_equipe_venda = 77"), 1);
+  EXPECT_FALSE(host->inTransaction());
+  EXPECT_FALSE(q().UpdatesPending());
+
+  // Inside the host's transaction the save is a savepoint: the host decides.
+  host->beginTransaction();
+  host->execute(
+      "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, "
+      "descricao) values (900, 900, 'DO HOST')");
+  nova("78");
+  detalhe->Grava();
+  EXPECT_TRUE(host->inTransaction());
+  nova("");
+  EXPECT_THROW(detalhe->Grava(), Exception);
+  EXPECT_EQ(q().State(), dsInsert) << "the record stays editable";
+  EXPECT_TRUE(host->inTransaction()) << "a failed save rolls back only its own work";
+  EXPECT_EQ(equipes("id_equipe_venda = 900"), 1);
+  q().Cancel();
+  q().Locate("CODIGO_EQUIPE_VENDA", 78);
+  dialogs.answer(mrYes);
+  TQuery* tabela = &q();
+  detalhe->ExcluiRegistro(tabela);
+  EXPECT_EQ(equipes("codigo_equipe_venda = 78"), 0);
+  EXPECT_TRUE(host->inTransaction());
+  host->rollback();
+  EXPECT_EQ(equipes("id_equipe_venda = 900"), 0);
+  EXPECT_EQ(equipes("codigo_equipe_venda = 78"), 0) << "the host rolled its transaction back";
+}
+
+TEST_F(Equipes, MissingTeamCodeStopsThePostWithItsMessage) {
+  nova("");
+  try {
+    detalhe->Grava();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Atenção! Informe o campo \"Equipe\" ");
+  }
+  EXPECT_EQ(q().State(), dsInsert);
+  q().Cancel();
+  EXPECT_EQ(equipes(), 4);
+}
+
+TEST_F(Equipes, DeleteAnsweredNoStartsNothing) {
+  dialogs.answer(mrNo);
+  host->clearStatementLog();
+  TQuery* tabela = &q();
+  detalhe->ExcluiRegistro(tabela);
+  EXPECT_EQ(dialogs.last().text, "Deseja excluir registro?");
+  EXPECT_EQ(equipes(), 4);
+  for (const QString& s : host->statementLog())
+    EXPECT_FALSE(s.contains("SAVEPOINT", Qt::CaseInsensitive) || s.startsWith("delete"))
+        << s.toStdString();
+}
+
+TEST_F(Equipes, RecordChangedComparesTextsAndInsertsByNulls) {
+  EXPECT_FALSE(RegistroAlterado(nullptr));
+  q().Edit();
+  EXPECT_FALSE(RegistroAlterado(&q()));
+  q().FieldByName("DESCRICAO").SetAsString("OUTRA");
+  EXPECT_TRUE(RegistroAlterado(&q()));
+  q().Cancel();
+  // A null that became empty text is no change.
+  host->execute("update zelta_ven.equipe_venda set descricao = null where id_equipe_venda = 1");
+  q().Close();
+  q().Open();
+  q().Edit();
+  q().FieldByName("DESCRICAO").SetAsString("");
+  EXPECT_FALSE(RegistroAlterado(&q()));
+  q().Cancel();
+  TQuery simples;
+  simples.SetDatabaseName("Data_Base");
+  simples.SQL().Add("select * from zelta_ven.equipe_venda");
+  simples.SetCachedUpdates(true);
+  simples.Open();
+  simples.Insert();
+  EXPECT_FALSE(RegistroAlterado(&simples)) << "every field still null";
+  simples.FieldByName("DESCRICAO").SetAsString("X");
+  EXPECT_TRUE(RegistroAlterado(&simples));
+  simples.Cancel();
+}
+
+TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
+  nova("79");
+  detalhe->Grava();
+  detalhe->FormShow(nullptr);
+  EXPECT_TRUE(detalhe->Q_EquipeMembro->IsEmpty());
+  detalhe->b_excluiMembroClick(nullptr);
+  detalhe->b_excluiUsuarioClick(nullptr);
+  EXPECT_EQ(perguntas(), (QStringList{"Nenhum registro encontrado para exclusão!",
+                                      "Nenhum registro encontrado para exclusão!"}));
+}
+
+TEST_F(Equipes, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {
+  // Team 1 has agents 101 (a manager, also in team 2), 102 and 103.
+  const auto oferecidos = [this](qint64 equipe) {
+    QStringList codigos;
+    TQuery q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Add(SqlAgentesDisponiveis(equipe));
+    for (q.Open(); !q.Eof(); q.Next())
+      codigos << q.FieldByName("Código").AsString();
+    return codigos;
+  };
+  const QStringList equipe1 = oferecidos(1);
+  const QStringList nova = oferecidos(999);
+  EXPECT_FALSE(equipe1.contains("101"));
+  EXPECT_TRUE(nova.contains("101")) << "a manager may be in several teams";
+  EXPECT_FALSE(nova.contains("102")) << "a salesperson only in one";
+  host->execute("delete from zelta.config_zelta");
+  EXPECT_TRUE(oferecidos(999).contains("102")) << "an empty configuration table lists them all";
+  EXPECT_EQ(SqlUsuariosDisponiveis(1234567890123).count("1234567890123"), 1);
+}
+
+TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
+  direito("NO_UPDATE", 1);
+  q().Locate("ID_EQUIPE_VENDA", 1);
+  bool visto = false;
+  QuandoVisivel olha("F_Equipe_Detalhe", [&](QWidget*) {
+    visto = true;
+    EXPECT_TRUE(detalhe->SomenteLeitura());
+    for (TSpeedButton* b :
+         {detalhe->B_Novo, detalhe->B_Grava, detalhe->b_adicionaMembro, detalhe->b_excluiMembro,
+          detalhe->b_adicionaUsuario, detalhe->b_excluiUsuario})
+      EXPECT_FALSE(b->Enabled()) << b->Name().toStdString();
+    EXPECT_TRUE(detalhe->B_Sair->Enabled());
+    EXPECT_TRUE(detalhe->DBTVUsuarios->table()->ReadOnly()) << "the check box cannot tick";
+    // Nor can a code path that reaches the users' list.
+    TQuery& usuarios = *detalhe->Q_EquipeUsuario;
+    ASSERT_FALSE(usuarios.IsEmpty());
+    EXPECT_THROW(usuarios.Edit(), Exception);
+    detalhe->AtualizaBotaoUsuario();
+    EXPECT_FALSE(detalhe->b_adicionaUsuario->Enabled()) << "a list event re-enables nothing";
+    detalhe->B_Sair->Click();
+  });
+  TQuery* tabela = &q();
+  detalhe->AlteraRegistro(tabela);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(valor("select sum(visualiza_pedido_equipe) from zelta_ven.equipe_venda_usuario "
+                  "where id_equipe_venda = 1")
+                .toInt(),
+            2);
+  EXPECT_TRUE(dialogs.asked().empty()) << "closing read-only asks nothing";
+
+  // The next insert gives the controls back their earlier states.
+  direito("NO_UPDATE", 0);
+  QuandoVisivel novo("F_Equipe_Detalhe", [&](QWidget*) {
+    EXPECT_TRUE(detalhe->B_Grava->Enabled());
+    EXPECT_TRUE(detalhe->b_adicionaMembro->Enabled());
+    EXPECT_FALSE(detalhe->DBTVUsuarios->table()->ReadOnly());
+    q().Cancel();
+    detalhe->B_Sair->Click();
+  });
+  detalhe->NovoRegistro(tabela);
+  EXPECT_TRUE(*novo);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "teams_ctrc/FiltroSql.h"
+
+using namespace filtro;
+
+TEST(FiltroSql, ConditionFromCriterionAndExtra) {
+  const struct {
+    QString criterio, extra, esperado;
+  } casos[] = {
+      {"", "", ""},
+      {"  ", "\t", ""},
+      {"A = 1", "", "(A = 1)"},
+      {"", "B = 2", "(B = 2)"},
+      {" A = 1 ", "B = 2", "( A = 1 ) AND (B = 2)"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(Condicao(c.criterio, c.extra), c.esperado) << c.criterio.toStdString();
+}
+
+TEST(FiltroSql, SortTextAndTheStatements) {
+  EXPECT_EQ(Ordenacao({"NOME", "CODIGO desc"}), "NOME,\"CODIGO\" desc");
+  // Names that are not plain identifiers, and the quoted name a title click remembers.
+  EXPECT_EQ(Ordenacao({"Razão Social", "\"NOME\"", "a\"b desc"}),
+            "\"Razão Social\",\"NOME\",\"a\"\"b\" desc");
+  EXPECT_EQ(Resultado("select 1 from dual", "", ""), "SELECT * FROM ( select 1 from dual) X");
+  EXPECT_EQ(Verificacao("select 1 from dual", "", ""),
+            "SELECT * FROM ( select 1 from dual) X where 1 = 0");
+  EXPECT_EQ(Resultado("B", " (A = 1) ", "NOME"),
+            "SELECT * FROM ( B) X where (A = 1)/* Clausula ORDER BY */ order by NOME");
+  EXPECT_EQ(Verificacao("B", "(A = 1)", "NOME"),
+            "SELECT * FROM ( B) X where (A = 1) and 1 = 0/* Clausula ORDER BY */ order by NOME");
+}
+
+TEST(FiltroSql, ValuesAndNames) {
+  EXPECT_EQ(NomeCampo("NO\"ME"), "\"NO\"\"ME\"");
+  EXPECT_EQ(Literal("OLHO D'AGUA"), "'OLHO D''AGUA'");
+  for (const char* n : {"12.5", "-3", "+7", "0"})
+    EXPECT_TRUE(NumeroSimples(n)) << n;
+  for (const char* n : {"1 OR 1=1", "1,5", ".5", "5.", "", "1e3"})
+    EXPECT_FALSE(NumeroSimples(n)) << n;
+}
+
+TEST(FiltroSql, CriterionStaysOneReadOnlyCondition) {
+  for (const char* aceito :
+       {"\"NOME\" like 'A%'", "(A = 1) OR (B IN (SELECT X FROM DUAL))", "X = 'a; drop table t'",
+        "\"DELETE\" = 1", "UPPER(NOME) = 'UPDATE'", ""})
+    EXPECT_EQ(CriterioRecusado(aceito), "") << aceito;
+  for (const char* recusado :
+       {"1=1; DELETE FROM ZELTA_VEN.EQUIPE_VENDA", "1=1) UNION SELECT * FROM (SELECT 1", "(A = 1",
+        "A = 1 -- resto", "A /* x */ = 1", "A = 'aberto",
+        "EXISTS (SELECT * FROM pragma_table_info('T'))", "ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL > 0",
+        "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) = 1", "ZELTA.PKG_ZELTA.SET_EMPRESA(2) IS NULL",
+        "1 = 1 attach", "pragma x"})
+    EXPECT_NE(CriterioRecusado(recusado), "") << recusado;
+}
+
+TEST(FiltroSql, TitleClickTogglesAndReplacesTheOrder) {
+  const QString base = "SELECT * FROM T ORDER BY ID\r\n";
+  const QString primeiro = OrdenaPorTitulo(base, "NOME");
+  EXPECT_EQ(primeiro,
+            "SELECT * FROM (SELECT * FROM T ORDER BY ID\r\n) X\r\n/* Clausula ORDER BY "
+            "*/\r\nORDER BY \"NOME\" ASC /* ORDER ASC */");
+  const QString segundo = OrdenaPorTitulo(primeiro + "\r\n", "NOME");
+  EXPECT_EQ(segundo, QString(primeiro).replace(" ASC /* ORDER ASC */", " DESC /* ORDER DESC */"));
+  EXPECT_EQ(OrdenaPorTitulo(segundo + "\r\n", "NOME"), primeiro);
+  EXPECT_EQ(OrdenaPorTitulo(segundo + "\r\n", "CODIGO"),
+            QString(primeiro).replace("\"NOME\"", "\"CODIGO\""));
+  // A sort the filter dialog wrote is replaced, not stacked.
+  EXPECT_EQ(
+      OrdenaPorTitulo("SELECT * FROM ( B) X where (A = 1)/* Clausula ORDER BY */ order by NOME",
+                      "CODIGO"),
+      "SELECT * FROM ( B) X where (A = 1)\r\n/* Clausula ORDER BY */\r\nORDER BY \"CODIGO\" "
+      "ASC /* ORDER ASC */");
+}
