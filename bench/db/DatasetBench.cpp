@@ -6,11 +6,11 @@
 #include <QString>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "Pareado.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "zdb/Connection.h"
@@ -122,28 +122,18 @@ void BM_QueryOpenAndRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The ratio: passes of both alternate, so a busy machine slows both alike; the fastest pass of
-// each is compared.
+// The ratio, per round of one pass each (bench/support/Pareado.h).
 void BM_RatioDatasetToRaw(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  double bestRaw = 1e30, bestDataset = 1e30, coldDataset = 0;
+  nvbench::Pareado p;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(rawPass());
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(datasetPass(benchQuery(), false).sum);
-    auto t2 = Clock::now();
-    bestRaw = std::min(bestRaw, std::chrono::duration<double>(t1 - t0).count());
-    bestDataset = std::min(bestDataset, std::chrono::duration<double>(t2 - t1).count());
-    if (coldDataset == 0) coldDataset = std::chrono::duration<double>(t2 - t1).count();
+    p.Rodada([] { benchmark::DoNotOptimize(datasetPass(benchQuery(), false).sum); },
+             [] { benchmark::DoNotOptimize(rawPass()); });
   }
-  // The first open of the process takes its memory fresh from the system.
-  state.counters["cold_ratio"] = coldDataset / bestRaw;
-  state.counters["raw_ms"] = bestRaw * 1000;
-  state.counters["dataset_ms"] = bestDataset * 1000;
-  state.counters["ratio"] = bestDataset / bestRaw;
-  std::printf("ratio dataset/raw over %d rows x 10 columns: %.2f (limit 2.00)\n", kRows,
-              bestDataset / bestRaw);
+  p.Relatar(state, "ratio", "dataset", "raw");
+  const auto r = nvbench::Pareado::MinMedMax(
+      {state.counters["ratio_min"], state.counters["ratio_med"], state.counters["ratio_max"]});
+  std::printf("ratio dataset/raw over %d rows x 10 columns: min %.2f median %.2f max %.2f\n", kRows,
+              r[0], r[1], r[2]);
 }
 
 BENCHMARK(BM_RatioDatasetToRaw)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,5 +1,6 @@
 // Layout and PDF output of a 10,000-row commission-style report with two group levels,
 // against painting the same primitives straight onto a QPdfWriter.
+#include "Pareado.h"
 #include "report/Report.h"
 #include "rtl/Format.h"
 
@@ -212,9 +213,6 @@ QString pdfPath() {
   return dir.filePath("bench.pdf");
 }
 
-double g_engineNs = 0;
-double g_directNs = 0;
-
 long residentKb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -238,42 +236,29 @@ void BM_Layout(benchmark::State& state) {
   state.counters["store_MB"] = double(f.report.pages().memoryUsed()) / 1e6;
 }
 
-void BM_PdfEngine(benchmark::State& state) {
+// The engine's PDF against painting the same primitives straight onto a QPdfWriter, one of
+// each per round (bench/support/Pareado.h).
+void BM_PdfEngineToDirect(benchmark::State& state) {
   Fixture& f = fixture();
   if (!f.report.laidOut()) f.report.layout();
-  for (auto _ : state)
-    f.report.writePdf(pdfPath());
+  nvbench::Pareado p;
+  for (auto _ : state) {
+    p.Rodada([&] { f.report.writePdf(pdfPath()); },
+             [&] {
+               QPdfWriter writer(pdfPath());
+               writer.setPageLayout(f.report.pageSetup().pageLayout());
+               paintDirect(f.report.pages(), writer);
+             });
+  }
+  p.Relatar(state, "ratio", "engine", "direct");
+  f.report.writePdf(pdfPath());
   state.counters["pdf_MB"] = double(QFile(pdfPath()).size()) / 1e6;
 }
-
-void BM_PdfDirect(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (!f.report.laidOut()) f.report.layout();
-  for (auto _ : state) {
-    QPdfWriter writer(pdfPath());
-    writer.setPageLayout(f.report.pageSetup().pageLayout());
-    paintDirect(f.report.pages(), writer);
-  }
-}
-
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const double ns = r.GetAdjustedRealTime();
-      if (r.benchmark_name().rfind("BM_PdfEngine", 0) == 0) g_engineNs = ns;
-      if (r.benchmark_name().rfind("BM_PdfDirect", 0) == 0) g_directNs = ns;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PdfDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PdfEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PdfEngineToDirect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -286,10 +271,7 @@ int main(int argc, char** argv) {
               kRows, f.report.pages().count(), double(f.report.pages().memoryUsed()) / 1e6,
               double(after - before) / 1e3);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_directNs > 0)
-    std::printf("PDF output, engine / direct painting: %.2f\n", g_engineNs / g_directNs);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }
