@@ -3,6 +3,7 @@
 //      the raw API, demo databases of scale 10 and 100;
 //  (b) translation alone of the report's detail statement;
 //  (c) a 100k-row result stepped through the engine vs. a raw sqlite3_step loop.
+// Each ratio times its two sides alternately, round by round, and is reported min/median/max.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -11,10 +12,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <vector>
 
+#include "Pareado.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -113,8 +117,8 @@ std::string handResumo() {
          handDetail(false) + ") z group by z.numero_tabela order by sum(z.valor_recebido) desc";
 }
 
-std::vector<std::pair<QString, double>>& ratios() {
-  static std::vector<std::pair<QString, double>> r;
+std::vector<std::pair<QString, std::array<double, 3>>>& ratios() {
+  static std::vector<std::pair<QString, std::array<double, 3>>> r;
   return r;
 }
 
@@ -222,8 +226,9 @@ void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, 
       (ra == rr && std::abs(a - r) < 1e-6 * std::max(1.0, std::abs(a))) ? "" : "  MISMATCH");
 }
 
-// Adapter and hand translation alternate within each iteration, so a busy machine slows both
-// alike; the ratio is of the summed times.
+// Adapter and hand translation, one run of both statements each per round, timed in thread CPU
+// time (the machine may be busy with other work, which wall time would count); the ratio per
+// round (bench/support/Pareado.h counts wall time, so the rounds are kept here).
 void BM_Report(benchmark::State& state) {
   const int scale = int(state.range(0));
   Db& d = demo(scale);
@@ -232,32 +237,40 @@ void BM_Report(benchmark::State& state) {
   static const std::string handD = handDetail(true), handR = handResumo();
   checkSame(d, detail, handD, "Q_Relatorio");
   checkSame(d, resumo, handR, "QResumo");
-  // Thread CPU time: the machine may be busy with other work, which wall time would count.
   auto cpuNow = [] {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
   };
-  double adapterS = 0, rawS = 0;
+  std::vector<double> adapter, raw, razao;
   int rows = 0, rows2 = 0;
   for (auto _ : state) {
-    const double t0 = cpuNow();
-    benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
-    benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
-    const double t1 = cpuNow();
-    benchmark::DoNotOptimize(rawRun(d, handD, &rows));
-    benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
-    const double t2 = cpuNow();
-    adapterS += t1 - t0;
-    rawS += t2 - t1;
+    const auto lado = [&](bool motor) {
+      const double t0 = cpuNow();
+      if (motor) {
+        benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
+        benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
+      } else {
+        benchmark::DoNotOptimize(rawRun(d, handD, &rows));
+        benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
+      }
+      return cpuNow() - t0;
+    };
+    const bool motorPrimeiro = adapter.size() % 2 == 0;
+    const double primeiro = lado(motorPrimeiro), segundo = lado(!motorPrimeiro);
+    adapter.push_back(motorPrimeiro ? primeiro : segundo);
+    raw.push_back(motorPrimeiro ? segundo : primeiro);
+    razao.push_back(adapter.back() / raw.back());
   }
-  state.counters["adapter_ms"] =
-      benchmark::Counter(adapterS * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["raw_ms"] = benchmark::Counter(rawS * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = adapterS / rawS;
+  const auto r = nvbench::Pareado::MinMedMax(razao);
+  state.counters["adapter_ms_med"] = 1000 * nvbench::Pareado::MinMedMax(adapter)[1];
+  state.counters["raw_ms_med"] = 1000 * nvbench::Pareado::MinMedMax(raw)[1];
+  state.counters["ratio_min"] = r[0];
+  state.counters["ratio_med"] = r[1];
+  state.counters["ratio_max"] = r[2];
   state.counters["rows"] = rows;
-  ratios().push_back({QStringLiteral("(a) report statements, scale %1 (goal <= 1.05)").arg(scale),
-                      adapterS / rawS});
+  ratios().push_back(
+      {QStringLiteral("(a) report statements, scale %1, min/median/max").arg(scale), r});
 }
 BENCHMARK(BM_Report)
     ->Arg(10)
@@ -279,42 +292,46 @@ const char* const kRowsSql =
     "SELECT SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, QUANTIDADE, PESO, VALOR_UNITARIO, "
     "TIPO_UNIDADE_MEDIDA FROM zelta_ven.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA <= 100000";
 
-void BM_Rows(benchmark::State& state) {
-  const bool engine = state.range(0) == 1;
-  Db& d = demo(10);
-  qint64 n = 0;
-  for (auto _ : state) {
-    n = 0;
-    double sum = 0;
-    qsizetype text = 0;
-    if (engine) {
-      zdb::Statement st = d.conn->prepare(kRowsSql);
-      while (st.step()) {
-        sum += double(st.asInt64(0) + st.asInt64(1)) + st.asDouble(2) + st.asDouble(3) +
-               st.asDouble(4);
-        text += st.asText(5).size();
-        ++n;
-      }
-    } else {
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(d.conn->sqliteHandle(), kRowsSql, -1, &st, nullptr);
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        sum += double(sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1)) +
-               sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) +
-               sqlite3_column_double(st, 4);
-        text += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),
-                                  sqlite3_column_bytes(st, 5))
-                    .size();
-        ++n;
-      }
-      sqlite3_finalize(st);
+double RowsPass(const Db& d, bool engine) {
+  double sum = 0;
+  qsizetype text = 0;
+  if (engine) {
+    zdb::Statement st = d.conn->prepare(kRowsSql);
+    while (st.step()) {
+      sum +=
+          double(st.asInt64(0) + st.asInt64(1)) + st.asDouble(2) + st.asDouble(3) + st.asDouble(4);
+      text += st.asText(5).size();
     }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(text);
+  } else {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.conn->sqliteHandle(), kRowsSql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      sum += double(sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1)) +
+             sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) +
+             sqlite3_column_double(st, 4);
+      text += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),
+                                sqlite3_column_bytes(st, 5))
+                  .size();
+    }
+    sqlite3_finalize(st);
   }
-  state.counters["rows"] = double(n);
+  return sum + double(text);
 }
-BENCHMARK(BM_Rows)->Arg(0)->Arg(1)->ArgName("engine")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The engine's stepping against a raw sqlite3_step loop, one pass each per round.
+void BM_Rows(benchmark::State& state) {
+  Db& d = demo(10);
+  nvbench::Pareado p;
+  for (auto _ : state) {
+    p.Rodada([&] { benchmark::DoNotOptimize(RowsPass(d, true)); },
+             [&] { benchmark::DoNotOptimize(RowsPass(d, false)); });
+  }
+  p.Relatar(state, "ratio", "engine", "raw");
+  ratios().push_back(
+      {QStringLiteral("(c) 100k rows stepped (goal <= 1.3), min/median/max"),
+       {state.counters["ratio_min"], state.counters["ratio_med"], state.counters["ratio_max"]}});
+}
+BENCHMARK(BM_Rows)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Prints each adapter/engine run against its raw reference of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -332,19 +349,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\nratios (engine / raw, same run, CPU time):\n");
     for (const auto& [label, r] : ratios())
-      std::printf("  %s: %.3f\n", qPrintable(label), r);
-    ratio("BM_Rows/engine:1", "BM_Rows/engine:0", "(c) 100k rows stepped (goal <= 1.3)");
+      std::printf("  %s: %.3f / %.3f / %.3f\n", qPrintable(label), r[0], r[1], r[2]);
     auto t = times_.find("BM_Translate");
     if (t != times_.end())
       std::printf("  (b) translation of Q_Relatorio: %.1f us (goal < 100 us)\n", t->second);
   }
 
  private:
-  void ratio(const QString& a, const QString& b, const QString& label) {
-    auto ia = times_.find(a.toStdString()), ib = times_.find(b.toStdString());
-    if (ia == times_.end() || ib == times_.end()) return;
-    std::printf("  %s: %.3f\n", qPrintable(label), ia->second / ib->second);
-  }
   std::map<std::string, double> times_;
 };
 

@@ -96,6 +96,19 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
     sqlite3_finalize(st);
     if (arc != SQLITE_DONE) d->fail(arc, QString::fromUtf8(sql));
   }
+  // Reports read whole tables: the files mapped rather than copied through SQLite's pages, and a
+  // page cache per schema that holds a report's working set (the default is 2 MB).
+  if (!dir.isEmpty()) d->exec("PRAGMA mmap_size = 268435456");
+  for (const char* s : kSchemas) {
+    if (!dir.isEmpty())
+      d->exec(QStringLiteral("PRAGMA %1.mmap_size = 268435456")
+                  .arg(QLatin1String(s))
+                  .toUtf8()
+                  .constData());
+    d->exec(
+        QStringLiteral("PRAGMA %1.cache_size = -32768").arg(QLatin1String(s)).toUtf8().constData());
+  }
+  d->exec("PRAGMA cache_size = -32768");
   d->sequences = std::make_unique<SequenceStore>(
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
