@@ -59,10 +59,7 @@ QStringList Calls(const soap::Journal& journal) {
 }
 
 TEST(PluginRegistries, EachLoadedPluginHoldsTheWholeUnitListInItsOwnRegistries) {
-  std::vector<Plugin> plugins{{"Norvex", NORVEX_LIBRARY}};
-#ifdef NORVEX_2_LIBRARY
-  plugins.push_back({"Norvex_2", NORVEX_2_LIBRARY});
-#endif
+  std::vector<Plugin> plugins{{"Norvex", NORVEX_LIBRARY}, {"Norvex_2", NORVEX_2_LIBRARY}};
   soap::Registries reference;
   services::InitializeContractUnits(reference);
   const QStringList expected = Calls(reference.journal);
@@ -93,9 +90,7 @@ TEST(PluginRegistries, EachLoadedPluginHoldsTheWholeUnitListInItsOwnRegistries) 
     EXPECT_EQ(retorno->name, "Retorno2");
     EXPECT_NE(retorno, &soap::TypeInfoOf<WSIntegracaoRavex::Retorno2>());
   }
-  if (plugins.size() == 2) {
-    EXPECT_NE(plugins[0].registries, plugins[1].registries);
-  }
+  EXPECT_NE(plugins[0].registries, plugins[1].registries);
   for (auto it = plugins.rbegin(); it != plugins.rend(); ++it) {
     reinterpret_cast<LibExitFn>(dlsym(it->handle, "LibExit"))();
     EXPECT_EQ(dlclose(it->handle), 0);
