@@ -53,6 +53,14 @@ void Lote(TfvlCobranca& c, const QString& par) {
   }
 }
 
+// The batch of a run, left to the end of the process: freeing its titles one by one (100,000
+// of them in a large file) would cost a tenth of the run, and the system takes the memory back
+// whole. It stays reachable, so leak checkers do not report it.
+TfvlCobranca& LoteDaExecucao() {
+  static TfvlCobranca* const lote = new TfvlCobranca;
+  return *lote;
+}
+
 }  // namespace
 
 int Codigos(const Argumentos& a) {
@@ -87,7 +95,7 @@ int Codigos(const Argumentos& a) {
 }
 
 int Remessa(const Argumentos& a) {
-  TfvlCobranca c;
+  TfvlCobranca& c = LoteDaExecucao();
   c.NomeArquivo = a.arquivo;
   for (const QString& par : a.lote)
     Lote(c, par);
@@ -104,7 +112,7 @@ int Remessa(const Argumentos& a) {
 }
 
 int Retorno(const Argumentos& a) {
-  TfvlCobranca c;
+  TfvlCobranca& c = LoteDaExecucao();
   c.NomeArquivo = a.arquivo;
   if (!c.LerRetorno())
     throw Exception(QStringLiteral("o retorno %1 não foi lido (sem dados ou banco sem leitor)")
