@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -43,6 +45,7 @@ constexpr StepSpec kSteps[] = {
     {"screenshot", 2, 2},    {"close", 1, 1},        {"sleep", 1, 1},
     {"echo", 0, 99},         {"select", 2, 99},      {"dblclick", 1, 1},
     {"fretes", 0, 0},        {"menu", 0, 0},         {"expect-focus", 1, 1},
+    {"click-title", 2, 2},
 };
 
 const StepSpec* specOf(const QString& name) {
@@ -489,7 +492,22 @@ void ScriptRunner::run(const Step& step) {
     // Only the double click itself: a press first would reset a grid's selection.
     const QPointF local(pos), global(target->mapToGlobal(pos));
     QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, {});
+    // Each double click its own time: a plug-in takes an event at the same address and time
+    // for one it already handled.
+    static quint64 vez = 0;
+    dbl.setTimestamp(++vez);
     QApplication::sendEvent(target, &dbl);
+  } else if (cmd == QLatin1String("click-title")) {
+    QWidget* w = findWidget(a[0]);
+    auto* table = qobject_cast<QTableView*>(w);
+    if (!table) table = w->findChild<QTableView*>();
+    bool ok = false;
+    const int column = a[1].toInt(&ok);
+    if (!table || !table->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
+    if (!ok || column < 0 || column >= table->model()->columnCount())
+      fail(QStringLiteral("%1 has no column %2").arg(a[0], a[1]));
+    // As a click on the column's title does.
+    emit table->horizontalHeader()->sectionClicked(column);
   } else if (cmd == QLatin1String("sleep")) {
     int ms = 0;
     readMs(a[0], ms);

@@ -212,6 +212,9 @@ TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
       ->SetCheckBox(QStringLiteral("1"), QStringLiteral("0"));
   cxLevelUsuario = new TcxGridLevel(cxGridUsuarios, QStringLiteral("cxLevelUsuario"));
   cxLevelUsuario->GridView = DBTVUsuarios;
+  // Focusing a view focuses its table, so keys reach the rows.
+  DBTVMembros->setFocusProxy(DBTVMembros->table());
+  DBTVUsuarios->setFocusProxy(DBTVUsuarios->table());
   Panel4 = new TPanel(this, QStringLiteral("Panel4"));
   Panel4->SetAlign(alBottom);
   Panel4->SetHeight(4);
