@@ -14,7 +14,9 @@ QString sourcePath(const QString& relative) {
 
 namespace {
 
-QList<QByteArray> splitLines(const QByteArray& bytes) { return bytes.split('\n'); }
+QList<QByteArray> splitLines(const QByteArray& bytes) {
+  return bytes.split('\n');
+}
 
 QString lineDiff(const QByteArray& expected, const QByteArray& actual) {
   const auto e = splitLines(expected);

@@ -3,7 +3,8 @@
 #include "testsupport/Golden.h"
 
 TEST(Golden, MatchesAndReportsDifferences) {
-  EXPECT_TRUE(testsupport::compareWithGolden("tests/support/golden/sample.txt", "a\nb\n").isEmpty());
+  EXPECT_TRUE(
+      testsupport::compareWithGolden("tests/support/golden/sample.txt", "a\nb\n").isEmpty());
   const QString diff = testsupport::compareWithGolden("tests/support/golden/sample.txt", "a\nc\n");
   EXPECT_TRUE(diff.contains("line 2")) << diff.toStdString();
 }
