@@ -16,6 +16,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT/screenshots"
 export QT_QPA_PLATFORM=offscreen
 export NORVEX="$BUILD_DIR/libraries/norvex/libnorvex.so"
+export NORVEX_2="$BUILD_DIR/libraries/norvex_2/libnorvex_2.so"
 export TEST_PLUGIN="$BUILD_DIR/host/tests/libhost_test_plugin.so"
 if [ -f "$NORVEX" ]; then
   SCRIPT="$ROOT/scripts/demo/norvex.script"

@@ -1,0 +1,101 @@
+#include "Biblioteca2.h"
+
+#include "rtl/Exceptions.h"
+#include "teams_ctrc/C_FiltroGlobal.h"
+
+namespace {
+
+// The dialog on a list with a text, a number and a date column, in hidden mode so that it
+// knows the list's fields.
+class Filtro : public Biblioteca2 {
+ protected:
+  void SetUp() override {
+    Biblioteca2::SetUp();
+    lista.SetDatabaseName("Data_Base");
+    lista.SQL().Add(
+        "select descricao, codigo_equipe_venda, sysdata data from (select e.*, "
+        "sysdate sysdata from zelta_ven.equipe_venda e)");
+    lista.DefineFieldType("DATA", ftDateTime);
+    lista.Open();
+    dialogo = vcl::CreateForm<TF_FiltroGlobal>(nullptr);
+    dialogo->SQL_MAINTABLE = lista.SQL().Text();
+    TQuery* q = &lista;
+    dialogo->Filtro(q, true);
+  }
+  void TearDown() override {
+    delete dialogo;
+    Biblioteca2::TearDown();
+  }
+  void campo(const QString& nome) {
+    dialogo->ListFieldWhere->SetItemIndex(dialogo->ListFieldWhere->Items().indexOf(nome));
+  }
+
+  TQuery lista;
+  TF_FiltroGlobal* dialogo = nullptr;
+};
+
+TEST_F(Filtro, ComparisonsQuoteTextsAndDatesAndKeepPlainNumbers) {
+  const struct {
+    const char* campo;
+    const char* digitado;
+    const char* esperado;
+  } casos[] = {
+      {"DESCRICAO", "OLHO D'AGUA", " \"DESCRICAO\" = 'OLHO D''AGUA'"},
+      {"DATA", "31/12/2019", " \"DATA\" = TO_DATE('31/12/2019', 'DD-MM-YYYY')"},
+      {"CODIGO_EQUIPE_VENDA", "12.5", " \"CODIGO_EQUIPE_VENDA\" = 12.5"},
+      {"CODIGO_EQUIPE_VENDA", "1 OR 1=1", " \"CODIGO_EQUIPE_VENDA\" = '1 OR 1=1'"},
+      {"DESCRICAO", "", ""},
+  };
+  for (const auto& c : casos) {
+    campo(c.campo);
+    dialogs.answerInput(c.digitado);
+    EXPECT_EQ(dialogo->Expressao("Valor igual a", "="), c.esperado) << c.digitado;
+  }
+  campo("DATA");
+  dialogs.answerInput("31/02/2019");
+  EXPECT_THROW(dialogo->Expressao("Valor igual a", "="), EAbort);
+  EXPECT_EQ(dialogs.last().text, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+}
+
+TEST_F(Filtro, PatternsAndThePeriod) {
+  campo("DESCRICAO");
+  for (const auto& [opcao, esperado] :
+       std::initializer_list<std::pair<int, const char*>>{{1, " \"DESCRICAO\" like 'D''A%'"},
+                                                          {2, " \"DESCRICAO\" like '%D''A%'"},
+                                                          {3, " \"DESCRICAO\" like '%D''A'"}}) {
+    dialogs.answerInput(" D'A ");
+    EXPECT_EQ(dialogo->ExpressaoLike(opcao), esperado);
+  }
+  campo("CODIGO_EQUIPE_VENDA");
+  dialogs.answerInput("5");
+  dialogs.answerInput("20");
+  dialogo->MemoWhere->SetText("X");
+  dialogo->SpeedButton12->Click();
+  EXPECT_EQ(dialogo->MemoWhere->Text(), "X \"CODIGO_EQUIPE_VENDA\" BETWEEN 5 AND 20");
+
+  // Without a field: a message for comparisons and periods, an error for patterns.
+  dialogo->ListFieldWhere->setCurrentRow(-1);
+  dialogs.answerInput("1");
+  EXPECT_EQ(dialogo->Expressao("Valor igual a", "="), "");
+  EXPECT_EQ(dialogs.last().text, "Selecione um campo disponível!");
+  try {
+    dialogo->ExpressaoLike(1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Nenhum campo foi selecionado !");
+  }
+}
+
+TEST_F(Filtro, OkWithNothingHasNoWhereAndChecksWithOneEqualsZero) {
+  dialogo->MemoWhere->SetText("");
+  host->clearStatementLog();
+  dialogo->B_OKClick(nullptr);
+  EXPECT_EQ(dialogo->ResultCommand, "SELECT * FROM ( " + lista.SQL().Text() + ") X");
+  bool verificou = false;
+  for (const QString& s : host->statementLog())
+    verificou |= s.contains(") X where 1 = 0");
+  EXPECT_TRUE(verificou);
+  EXPECT_TRUE(dialogo->Aceito());
+}
+
+}  // namespace
