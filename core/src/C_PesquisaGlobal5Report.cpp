@@ -1,9 +1,39 @@
 #include "core/C_PesquisaGlobal5Report.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 #include "db/TUpdateSQL.h"
 #include "vcl/Dialogs.h"
+
+namespace {
+
+enum class Marca { Todos, Nenhum, Inverte };
+
+// The three selection buttons carry no caption, so each draws the check boxes it leaves
+// behind: all ticked, all clear, or one of each.
+QIcon IconeMarca(Marca marca) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto caixa = [&p](const QRectF& r, bool marcada) {
+    p.setPen(QPen(QColor(0, 0, 128), 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    if (!marcada) return;
+    p.setPen(QPen(QColor(0, 128, 0), 2));
+    p.drawPolyline(QPolygonF({r.topLeft() + QPointF(1.5, r.height() / 2),
+                              r.topLeft() + QPointF(r.width() / 2.5, r.height() - 1.5),
+                              r.topRight() + QPointF(-1.5, 1.5)}));
+  };
+  const QRectF cima(1.5, 1.5, 10, 10), baixo(8.5, 8.5, 10, 10);
+  caixa(cima, marca != Marca::Nenhum);
+  caixa(baixo, marca == Marca::Todos);
+  return QIcon(pixmap);
+}
+
+}  // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* AOwner)
     : TF_PesquisaFiltro(AOwner, {QStringLiteral("F_PesquisaGlobal5Report"),
@@ -29,12 +59,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* AOwner)
   btnSelecionarTodos = new TSpeedButton(pnlMultiplasSelecao, QStringLiteral("btnSelecionarTodos"));
   btnSelecionarTodos->SetHint(QStringLiteral("Selecionar Todos"));
   btnSelecionarTodos->SetBounds(4, 2, 26, 26);
+  btnSelecionarTodos->SetGlyph(IconeMarca(Marca::Todos));
   btnDesmarcarTodos = new TSpeedButton(pnlMultiplasSelecao, QStringLiteral("btnDesmarcarTodos"));
   btnDesmarcarTodos->SetHint(QStringLiteral("Desmarcar Todos"));
   btnDesmarcarTodos->SetBounds(32, 2, 26, 26);
+  btnDesmarcarTodos->SetGlyph(IconeMarca(Marca::Nenhum));
   btnInverterSelecao = new TSpeedButton(pnlMultiplasSelecao, QStringLiteral("btnInverterSelecao"));
   btnInverterSelecao->SetHint(QStringLiteral("Inverter Seleção"));
   btnInverterSelecao->SetBounds(60, 2, 26, 26);
+  btnInverterSelecao->SetGlyph(IconeMarca(Marca::Inverte));
   realign(this);
 
   chkAtivos->OnClick = [this](TObject*) {

@@ -66,9 +66,70 @@ TDataModule_Library::TDataModule_Library(QObject* AOwner) : TDataModule(AOwner) 
   };
   Database1->AfterConnect = [this](TDatabase& Sender) { Database1AfterConnect(Sender); };
 
+  imageListVeiculos = new TImageList(this, QStringLiteral("imageListVeiculos"), 256, 150);
+  ImageListCheckListVeiculos =
+      new TImageList(this, QStringLiteral("ImageListCheckListVeiculos"), 256, 150);
+  ImageListPneus = new TImageList(this, QStringLiteral("ImageListPneus"), 48, 70);
+
   cxLocalizer = new TcxLocalizer(this, QStringLiteral("cxLocalizer"));
 
+  Main_StyleRepository = new TcxStyleRepository(this, QStringLiteral("Main_StyleRepository"));
+  montaEstilos();
+
   OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
+}
+
+namespace {
+
+// The "Windows Standard" look: the parts of a grid view and the style each one takes.
+struct ParteEstilo {
+  const char* parte;
+  QRgb fundo;
+  QRgb texto;
+  bool negrito;
+};
+
+constexpr ParteEstilo kWindowsStandard[] = {
+    {"Background", 0xFFFFFFFF, 0xFF000000, false},  {"Content", 0xFFFFFFFF, 0xFF000000, false},
+    {"ContentEven", 0xFFFFFFFF, 0xFF000000, false}, {"ContentOdd", 0xFFF5F5F5, 0xFF000000, false},
+    {"FilterBox", 0xFFD4D0C8, 0xFF000000, false},   {"Footer", 0xFFD4D0C8, 0xFF000000, false},
+    {"Group", 0xFFD4D0C8, 0xFF000000, false},       {"GroupByBox", 0xFF808080, 0xFFD4D0C8, false},
+    {"Header", 0xFFD4D0C8, 0xFF000000, false},      {"Inactive", 0xFFD4D0C8, 0xFF000000, false},
+    {"IncSearch", 0xFF0A246A, 0xFFFFFFFF, false},   {"Indicator", 0xFFD4D0C8, 0xFF000000, false},
+    {"Preview", 0xFFFFFFFF, 0xFF000080, false},     {"Selection", 0xFF0A246A, 0xFFFFFFFF, false},
+};
+constexpr ParteEstilo kBandas[] = {
+    {"BandBackground", 0xFFD4D0C8, 0xFF000000, false},
+    {"BandHeader", 0xFFD4D0C8, 0xFF000000, true},
+};
+constexpr int kEstilos = 23;
+
+}  // namespace
+
+void TDataModule_Library::montaEstilos() {
+  for (int i = 1; i <= kEstilos; ++i)
+    Main_StyleRepository->CreateStyle(QStringLiteral("cxStyle%1").arg(i));
+  int proximo = 0;
+  const auto estilo = [&](const ParteEstilo& p) {
+    TcxStyle* s = Main_StyleRepository->Styles(proximo++);
+    s->Color = QColor::fromRgba(p.fundo);
+    s->TextColor = QColor::fromRgba(p.texto);
+    s->Font.setBold(p.negrito);
+    return s;
+  };
+  TcxGridStyleSheet* tabela = Main_StyleRepository->CreateStyleSheet(QStringLiteral("Default"),
+                                                                     TcxStyleSheetKind::TableView);
+  TcxGridStyleSheet* bandas = Main_StyleRepository->CreateStyleSheet(
+      QStringLiteral("Default2"), TcxStyleSheetKind::BandedTableView);
+  tabela->Caption = bandas->Caption = QStringLiteral("Windows Standard");
+  // Both sheets share the table parts' styles; the banded one adds its bands.
+  for (const ParteEstilo& p : kWindowsStandard) {
+    TcxStyle* s = estilo(p);
+    tabela->SetStyle(QString::fromLatin1(p.parte), s);
+    bandas->SetStyle(QString::fromLatin1(p.parte), s);
+  }
+  for (const ParteEstilo& p : kBandas)
+    bandas->SetStyle(QString::fromLatin1(p.parte), estilo(p));
 }
 
 void TDataModule_Library::DataModuleCreate(TObject*) {

@@ -146,31 +146,21 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::montaGrade() {
-  // The footer counts the rows under the first column.
-  Panel_Rodape = new TPanel(this, QStringLiteral("Panel_Rodape"));
-  Panel_Rodape->SetAlign(alBottom);
-  Panel_Rodape->SetHeight(21);
-  Panel_Rodape->SetBevelOuter(bvNone);
-  lblTotal = new TLabel(Panel_Rodape, QStringLiteral("lblTotal"));
-  lblTotal->SetBounds(4, 2, 200, 17);
-
-  cxGrid1 = new TDBGrid(this, QStringLiteral("cxGrid1"));
+  cxGrid1 = new TcxGrid(this, QStringLiteral("cxGrid1"));
   cxGrid1->SetAlign(alClient);
-  cxGrid1->SetReadOnly(true);
-  for (const ColunaGrade& c : kGrade) {
-    TColumn* coluna =
-        cxGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
-    coluna->SetTitleAlignment(taCenter);
-  }
-  cxGrid1->SetDataSource(DS_Inconsistencia);
-  QObject::connect(DS_Inconsistencia, &TDataSource::dataSetChanged, this,
-                   [this] { atualizaRodape(); });
-  atualizaRodape();
-}
-
-void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape() {
-  const int linhas = Q_Inconsistencia->Active() ? Q_Inconsistencia->RecordCount() : 0;
-  lblTotal->SetCaption(FormatFloat(QStringLiteral("Total:,0"), linhas));
+  cxGrid1DBTableView1 = new TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
+  cxGrid1Level1 = new TcxGridLevel(cxGrid1, QStringLiteral("cxGrid1Level1"));
+  cxGrid1Level1->GridView = cxGrid1DBTableView1;
+  for (const ColunaGrade& c : kGrade)
+    cxGrid1DBTableView1->CreateColumn(
+        QStringLiteral("cxGrid1DBTableView1%1").arg(QLatin1String(c.campo)),
+        QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+  cxGrid1DBTableView1->SetHeaderAlignment(taCenter);
+  cxGrid1DBTableView1->SetEditing(false);
+  cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia);
+  cxGrid1DBTableView1->AddFooterSummary(QStringLiteral("CODIGO_EMPRESA"), skCount,
+                                        QStringLiteral("Total:,0"));
+  cxGrid1DBTableView1->SetFooterVisible(true);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
@@ -180,6 +170,8 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
   r.pageSetup().setPaper(QPageSize::A4);
   r.pageSetup().setMarginsMm(6.35, 6.35, 6.35, 19.05);
   r.setAllowPrintToFile(true);
+  r.setAllowPrintToArchive(true);
+  r.pdfSettings().imageCompressionLevel = 25;
   r.setPipeline(ppInconsistencia.get());
   const double largura = r.bandWidth();
 

@@ -104,6 +104,38 @@ TEST_F(ModuloDeDados, SetEmpresaMakesTheCompanyCurrent) {
   EXPECT_EQ(conn.company().toInt(), 7);
 }
 
+TEST_F(ModuloDeDados, CarriesThePictureListsAndTheGridStylesInItsOrder) {
+  QStringList ordem;
+  for (QObject* c : dm->children())
+    ordem << c->objectName();
+  EXPECT_EQ(ordem, (QStringList{"siLangDispatcher_Main", "Database1", "imageListVeiculos",
+                                "ImageListCheckListVeiculos", "ImageListPneus", "cxLocalizer",
+                                "Main_StyleRepository"}));
+  for (TImageList* l : {dm->imageListVeiculos, dm->ImageListCheckListVeiculos})
+    EXPECT_EQ(QSize(l->Width(), l->Height()), QSize(256, 150)) << l->objectName().toStdString();
+  EXPECT_EQ(QSize(dm->ImageListPneus->Width(), dm->ImageListPneus->Height()), QSize(48, 70));
+  QPixmap pneu(10, 10);
+  pneu.fill(Qt::black);
+  EXPECT_EQ(dm->ImageListPneus->Add(pneu), 0);
+  EXPECT_EQ(dm->ImageListPneus->Image(0).size(), QSize(48, 70)) << "scaled to the list's size";
+
+  TcxStyleRepository& r = *dm->Main_StyleRepository;
+  ASSERT_EQ(r.StyleCount(), 23);
+  EXPECT_EQ(r.Styles(0)->objectName(), QStringLiteral("cxStyle1"));
+  EXPECT_EQ(r.Styles(22)->objectName(), QStringLiteral("cxStyle23"));
+  ASSERT_EQ(r.StyleSheetCount(), 2);
+  EXPECT_EQ(r.StyleSheets(0)->objectName(), QStringLiteral("Default"));
+  EXPECT_EQ(r.StyleSheets(0)->Kind(), TcxStyleSheetKind::TableView);
+  EXPECT_EQ(r.StyleSheets(1)->objectName(), QStringLiteral("Default2"));
+  EXPECT_EQ(r.StyleSheets(1)->Kind(), TcxStyleSheetKind::BandedTableView);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(r.StyleSheets(i)->Caption, QStringLiteral("Windows Standard"));
+    ASSERT_NE(r.StyleSheets(i)->Style(QStringLiteral("content")), nullptr);
+  }
+  EXPECT_EQ(r.StyleSheets(0)->Style(QStringLiteral("BandHeader")), nullptr);
+  EXPECT_NE(r.StyleSheets(1)->Style(QStringLiteral("BandHeader")), nullptr);
+}
+
 TEST(Localizador, TheGridTextsFileBesideTheHostIsLoadedAtTheSecondLanguage) {
   const QString path = QDir(QCoreApplication::applicationDirPath())
                            .filePath(QStringLiteral("traducaodevexpress.ini"));

@@ -126,7 +126,7 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
     auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
     linhas = f->Q_Inconsistencia->RecordCount();
-    rodape = f->lblTotal->Caption();
+    rodape = f->cxGrid1DBTableView1->FooterText(0);
     empresa = f->sEmpresaContabil;
     periodo = f->sPeriodoContabil;
     relatorio = f->Relatorio->dump();

@@ -221,6 +221,8 @@ TEST_F(Pesquisa, MultiSelectReturnsTheTickedRowsInOrder) {
     EXPECT_EQ(f->Query->RecordCount(), 4) << "only active rows at first";
     EXPECT_TRUE(f->DBGrid1->binding(0).checkBox);
     EXPECT_TRUE(f->DBGrid1->isColumnHidden(3));
+    for (TSpeedButton* b : {f->btnSelecionarTodos, f->btnDesmarcarTodos, f->btnInverterSelecao})
+      EXPECT_FALSE(b->icon().isNull()) << "a button without caption shows its picture";
     f->btnSelecionarTodos->click();
     f->btnInverterSelecao->click();
     for (int recNo : {1, 3}) {

@@ -8,6 +8,7 @@
 #include "db/TQuery.h"
 #include "db/testing/ErpTestDatabase.h"
 #include "vcl/DBGrids.h"
+#include "vcl/GridViews.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -90,6 +91,29 @@ TEST_F(FormKeys, EnterInADataGridWalksItsColumnsAndWraps) {
     EXPECT_EQ(grade->SelectedIndex(), esperado);
     EXPECT_EQ(QApplication::focusWidget(), grade);
   }
+  delete grade;
+}
+
+TEST_F(FormKeys, EnterInAGridSuiteViewLeavesTheGrid) {
+  db::testing::ErpTestDatabase erp;
+  TQuery q;
+  q.SetDatabaseName(QStringLiteral("Data_Base"));
+  q.SQL().Add(QStringLiteral("select 1 a, 2 b from dual"));
+  TDataSource ds;
+  ds.SetDataSet(&q);
+  auto* grade = new TcxGrid(form, QStringLiteral("cxGrid1"));
+  grade->SetBounds(120, 50, 200, 100);
+  auto* visao = new TcxGridDBTableView(grade, QStringLiteral("cxGrid1DBTableView1"));
+  visao->CreateColumn(QStringLiteral("cxGrid1DBTableView1A"), QStringLiteral("A"),
+                      QStringLiteral("A"));
+  visao->SetDataSource(&ds);
+  grade->show();
+  q.Open();
+  QApplication::processEvents();
+  tecla(visao->table(), Qt::Key_Return, QStringLiteral("\r"));
+  QWidget* foco = QApplication::focusWidget();
+  EXPECT_NE(foco, visao->table());
+  EXPECT_FALSE(foco && visao->isAncestorOf(foco));
   delete grade;
 }
 

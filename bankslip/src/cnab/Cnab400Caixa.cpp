@@ -84,6 +84,8 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
       .Repetir(74, 3, ' ')
       .Campo(77, E(t.Instrucoes.Text(), 30))
       .Campo(107, N(t.Carteira, 2, "carteira"))
+      // The title's own movement, as the CNAB 240 file writes it: a fixed "01" would ask the
+      // bank to register again a title the user meant to cancel or change.
       .Campo(109, MovimentoCaixa(t))
       .Campo(111, E(t.SeuNumero, 10))
       .Campo(121, DDMMAA(t.DataVencimento))

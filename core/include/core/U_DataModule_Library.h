@@ -2,17 +2,24 @@
 
 #include "db/TDatabase.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/Translation.h"
+#include "vcl/cxStyles.h"
 
 // The library's one data module: the connection every query reaches as "Data_Base", the
-// language dispatcher every translator follows and the grid texts' localizer.
+// language dispatcher every translator follows and the grid texts' localizer. The picture lists
+// and the grid styles are carried for the forms that share the module.
 class TDataModule_Library : public TDataModule {
  public:
   explicit TDataModule_Library(QObject* AOwner);
 
   TsiLangDispatcher* siLangDispatcher_Main;
   TDatabase* Database1;
+  TImageList* imageListVeiculos;
+  TImageList* ImageListCheckListVeiculos;
+  TImageList* ImageListPneus;
   TcxLocalizer* cxLocalizer;
+  TcxStyleRepository* Main_StyleRepository;
 
   void DataModuleCreate(TObject* Sender);
   void Database1AfterConnect(TDatabase& Sender);
@@ -25,6 +32,7 @@ class TDataModule_Library : public TDataModule {
   bool SelfLoginBlocked() const { return m_selfLoginBlocked; }
 
  private:
+  void montaEstilos();
   bool m_selfLoginBlocked = false;
 };
 

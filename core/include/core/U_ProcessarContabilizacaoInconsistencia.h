@@ -7,8 +7,7 @@
 #include "db/TQuery.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
-#include "vcl/DBGrids.h"
-#include "vcl/ExtCtrls.h"
+#include "vcl/GridViews.h"
 #include "vcl/StdCtrls.h"
 
 // The accounting inconsistencies the server recorded for a failed posting, with their report.
@@ -24,9 +23,9 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   TSpeedButton* B_Imprime;
   TQuery* Q_Inconsistencia;
   TDataSource* DS_Inconsistencia;
-  TDBGrid* cxGrid1;
-  TPanel* Panel_Rodape;
-  TLabel* lblTotal;
+  TcxGrid* cxGrid1;
+  TcxGridLevel* cxGrid1Level1;
+  TcxGridDBTableView* cxGrid1DBTableView1;
   std::unique_ptr<report::Pipeline> ppInconsistencia;
   std::unique_ptr<TppReport> Relatorio;
 
@@ -39,6 +38,5 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 
  private:
   void montaGrade();
-  void atualizaRodape();
   void montaRelatorio();
 };

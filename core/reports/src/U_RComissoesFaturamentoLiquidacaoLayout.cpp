@@ -113,6 +113,7 @@ void TF_RComissoesFaturamentoLiquidacao::MontaRelatorio() {
   r.pageSetup().setOrientation(PageSetup::Orientation::Landscape);
   r.pageSetup().setMarginsMm(6.35, 6.35, 6.35, 6.35);
   r.setAllowPrintToFile(true);
+  r.pdfSettings().imageCompressionLevel = 25;
   r.setDefaultFileName(QStringLiteral("($MyDocuments)\\Report.pdf"));
   r.setPipeline(ppBDERelatorio.get());
   Pipeline* dados = ppBDERelatorio.get();

@@ -28,5 +28,14 @@ for pdf in ven111-imprime ven111-preview; do
     fi
   done <"$EXPECTED"
 done
+# The PDF as the report writes it: fonts embedded, no encryption, pictures (the logo) as JPEG.
+pdf="$WORK/out/ven111-imprime.pdf"
+pdfinfo "$pdf" | grep -qE '^Encrypted: +no' || { echo "$pdf: encrypted"; status=1; }
+if pdffonts "$pdf" | tail -n +3 | awk '$(NF-4) != "yes"' | grep -q .; then
+  echo "$pdf: a font is not embedded"; pdffonts "$pdf"; status=1
+fi
+if pdfimages -list "$pdf" | tail -n +3 | awk '$9 != "jpeg"' | grep -q .; then
+  echo "$pdf: a picture is not compressed"; pdfimages -list "$pdf"; status=1
+fi
 [ "$status" = 0 ] || { echo "--- PDF text:"; cat "$WORK/out/ven111-imprime.squeezed"; }
 exit "$status"

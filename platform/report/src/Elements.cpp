@@ -184,6 +184,11 @@ void Memo::render(LayoutContext& ctx, QPointF origin, double bandHeight) const {
   emitText(ctx, origin, bandHeight, text(), true, false, neededHeight(ctx));
 }
 
+void Memo::renderPart(LayoutContext& ctx, QPointF origin, double bandHeight, const QString& part,
+                      double height) const {
+  emitText(ctx, origin, bandHeight, part, true, false, height);
+}
+
 void Line::render(LayoutContext& ctx, QPointF origin, double bandHeight) const {
   const QRectF b = placedBox(ctx, origin, bandHeight, -1);
   QPointF a, z;

@@ -1,6 +1,9 @@
 #include "LayoutEngine.h"
 
+#include <QTextLayout>
+
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -72,6 +75,32 @@ const QFontMetricsF& LayoutEngine::metrics(const FontSpec& font) {
   return *m_metrics[i];
 }
 
+QStringList LayoutEngine::wrapLines(const FontSpec& font, const QString& text, double width,
+                                    double& lineHeight) {
+  QStringList lines;
+  lineHeight = metrics(font).height();
+  QString normalised = text;
+  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+    if (paragraph.isEmpty()) {
+      lines << QString();
+      continue;
+    }
+    QTextLayout layout(paragraph, fontFor(font, kDesignDpi), &m_designDevice);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lineHeight = std::max(lineHeight, line.height());
+      lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
 void LayoutEngine::run() {
   m_store.clear();
   m_metrics.clear();
@@ -127,9 +156,54 @@ bool LayoutEngine::placeBand(Band* band, const GroupState* footerOf) {
   if (band->beforePrint()) band->beforePrint()(*band, print);
   if (!print || !band->visible()) return false;
   const double h = bandHeight(*band);
+  // A row taller than a whole page would run past its edge: its memo goes on over the next
+  // pages instead, starting where the page is now.
+  if (band->stretch() && h > m_limit - m_bodyTop + kEpsilon)
+    if (const Memo* memo = tallestMemo(*band)) {
+      splitBand(*band, *memo);
+      return true;
+    }
   ensureRoom(h, footerOf);
   emitBand(*band, h);
   return true;
+}
+
+const Memo* LayoutEngine::tallestMemo(Band& band) {
+  const Memo* tallest = nullptr;
+  double most = 0;
+  for (const auto& e : band.elements())
+    if (auto* m = dynamic_cast<const Memo*>(e.get()); m && m->visible() && m->stretch())
+      if (const double h = m->neededHeight(*this); h > most) most = h, tallest = m;
+  return tallest;
+}
+
+void LayoutEngine::splitBand(Band& band, const Memo& memo) {
+  double lineHeight = 0;
+  const QStringList lines = wrapLines(memo.font(), memo.text(), memo.width(), lineHeight);
+  if (lines.isEmpty() || lineHeight <= 0) return emitBand(band, bandHeight(band));
+  qsizetype next = 0;
+  bool first = true;
+  while (next < lines.size()) {
+    const double top = first ? memo.top() : 0;
+    // At least one line a page, or a line taller than the page would never be placed.
+    if (!first || m_y + top + lineHeight > m_limit + kEpsilon) {
+      if (!(m_y <= m_bodyTop + kEpsilon)) newPage();
+    }
+    const double room = m_limit - m_y - top;
+    const qsizetype count =
+        std::clamp<qsizetype>(qsizetype(std::floor((room + kEpsilon) / lineHeight)), 1,
+                              lines.size() - next);
+    MemoPart part;
+    part.memo = &memo;
+    part.text = lines.mid(next, count).join(QLatin1Char('\n'));
+    part.height = double(count) * lineHeight;
+    part.first = first;
+    part.last = next + count >= lines.size();
+    const double height = first ? std::max(band.height(), top + part.height) : part.height;
+    emitBand(band, height, &part);
+    next += count;
+    first = false;
+  }
 }
 
 double LayoutEngine::bandHeight(Band& band) {
@@ -141,7 +215,7 @@ double LayoutEngine::bandHeight(Band& band) {
   return h;
 }
 
-void LayoutEngine::emitBand(Band& band, double height) {
+void LayoutEngine::emitBand(Band& band, double height, const MemoPart* part) {
   const PageSetup& setup = m_report.pageSetup();
   const double top = m_y;
   const QPointF origin(setup.leftMargin(), top);
@@ -161,10 +235,17 @@ void LayoutEngine::emitBand(Band& band, double height) {
   std::vector<SubReport*> subReports;
   for (const auto& e : band.elements()) {
     if (!e->visible()) continue;
-    if (auto* s = dynamic_cast<SubReport*>(e.get()))
+    if (part && e.get() == part->memo) {
+      // A continuation puts the memo's lines at the top of its piece of the band.
+      const QPointF at = part->first ? origin : origin - QPointF(0, part->memo->top());
+      part->memo->renderPart(*this, at, height, part->text, part->height);
+    } else if (part && !part->first) {
+      continue;
+    } else if (auto* s = dynamic_cast<SubReport*>(e.get())) {
       subReports.push_back(s);
-    else
+    } else {
       e->render(*this, origin, height);
+    }
   }
   const auto frame = [&](double y) {
     Primitive line;
@@ -173,8 +254,8 @@ void LayoutEngine::emitBand(Band& band, double height) {
     line.rect = QRectF(QPointF(origin.x(), y), QPointF(origin.x() + width, y));
     currentPage().items.push_back(std::move(line));
   };
-  if (band.frameTop()) frame(top);
-  if (band.frameBottom()) frame(top + height);
+  if (band.frameTop() && (!part || part->first)) frame(top);
+  if (band.frameBottom() && (!part || part->last)) frame(top + height);
   BandPlacement& placed = currentPage().bands[placement];
   placed.itemCount = currentPage().items.size() - placed.firstItem;
   m_y = top + height;

@@ -25,6 +25,8 @@ class LayoutEngine final : public LayoutContext {
   PageStore& store() override { return m_store; }
   Page& currentPage() override { return m_store.page(m_page); }
   const QFontMetricsF& metrics(const FontSpec& font) override;
+  QStringList wrapLines(const FontSpec& font, const QString& text, double width,
+                        double& lineHeight) override;
 
  private:
   // A place in the flow: where a group began or the last row was put.
@@ -46,7 +48,17 @@ class LayoutEngine final : public LayoutContext {
   void placeFixed(Band* band);
   bool placeBand(Band* band, const GroupState* footerOf = nullptr);
   double bandHeight(Band& band);
-  void emitBand(Band& band, double height);
+  // Some lines of a stretching memo standing in for the whole memo in one placement.
+  struct MemoPart {
+    const Memo* memo = nullptr;
+    QString text;
+    double height = 0;
+    bool first = true;  // the band's other elements print with the first part only
+    bool last = true;
+  };
+  void emitBand(Band& band, double height, const MemoPart* part = nullptr);
+  const Memo* tallestMemo(Band& band);
+  void splitBand(Band& band, const Memo& memo);
   void ensureRoom(double height, const GroupState* footerOf);
   bool fits(double height) const;
   bool movable(const Mark& m) const;

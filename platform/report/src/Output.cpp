@@ -20,6 +20,7 @@ constexpr DeviceName kDevices[] = {
     {DeviceType::Screen, "Screen"},
     {DeviceType::Printer, "Printer"},
     {DeviceType::PdfFile, "PDFFile"},
+    {DeviceType::ArchiveFile, "ArchiveFile"},
 };
 
 }  // namespace

@@ -55,7 +55,8 @@ PrintDialog::PrintDialog(const PrintOptions& options, QWidget* parent)
   m_toFile->setVisible(options.allowPrintToFile);
   m_format = new QComboBox(this);
   m_format->setObjectName(QStringLiteral("cmbFileFormat"));
-  m_format->addItem(QStringLiteral("PDF"));
+  m_format->addItems(options.fileFormats);
+  m_format->setCurrentText(options.fileFormat);
   m_fileName = new QLineEdit(options.fileName, this);
   m_fileName->setObjectName(QStringLiteral("edtFileName"));
   form->addRow(m_toFile);

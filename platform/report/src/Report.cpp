@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "LayoutEngine.h"
+#include "report/Archive.h"
 #include "rtl/Exceptions.h"
 
 #include <QDir>
@@ -88,6 +89,7 @@ void Report::throwMissing(const QString& name) {
 }
 
 const PageStore& Report::layout() {
+  if (m_fromArchive) return m_store;
   const TDateTime when = m_printDateTime.value_or(Now());
   m_laidOut = false;
   try {
@@ -113,6 +115,7 @@ const PageStore& Report::layout() {
 }
 
 void Report::reset() {
+  if (m_fromArchive) return;  // the archive is all there is
   m_store.clear();
   m_laidOut = false;
 }
@@ -183,6 +186,8 @@ void Report::writePdf(const QString& fileName, int from, int to) {
     if (!painter.begin(&writer))
       throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".")
                           .arg(QDir::toNativeSeparators(fileName)));
+    painter.setRenderHint(QPainter::LosslessImageRendering,
+                          m_pdfSettings.imageCompressionLevel <= 0);
     for (int n = first; n <= last; ++n) {
       if (n > first) writer.newPage();
       paintPage(n, painter);
@@ -218,6 +223,28 @@ void Report::printOn(QPrinter& printer, int from, int to, int copies) {
   painter.end();
 }
 
+void Report::writeArchive(const QString& fileName, int from, int to) {
+  if (!m_laidOut) layout();
+  const auto [first, last] = clampRange(from, to);
+  report::writeArchive(m_store, fileName, first, last);
+}
+
+void Report::loadArchive(const QString& fileName) {
+  PageStore pages = readArchive(fileName);
+  m_store = std::move(pages);
+  m_fromArchive = true;
+  m_laidOut = true;
+  // Printed again on the paper it was laid out for.
+  if (!m_store.isEmpty()) {
+    const QSizeF size = m_store.page(0).size;
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = (landscape ? size.transposed() : size) * (72.0 / kDesignDpi);
+    m_pageSetup.setPaper(QPageSize::id(portrait, QPageSize::Point, QPageSize::FuzzyMatch));
+    m_pageSetup.setOrientation(landscape ? PageSetup::Orientation::Landscape
+                                         : PageSetup::Orientation::Portrait);
+  }
+}
+
 void Report::printToPrinter(const QString& printerName, int from, int to, int copies) {
   const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
                                                   : QPrinterInfo::printerInfo(printerName);
@@ -241,6 +268,9 @@ bool Report::print() {
     case DeviceType::PdfFile:
       writePdf(expandFileName(m_outputFileName));
       return true;
+    case DeviceType::ArchiveFile:
+      writeArchive(expandFileName(m_outputFileName));
+      return true;
     case DeviceType::Printer:
       break;
   }
@@ -253,14 +283,21 @@ bool Report::print() {
   options.pageCount = pageCount();
   options.copies = m_copies;
   options.allowPrintToFile = m_allowPrintToFile;
+  if (m_allowPrintToArchive) options.fileFormats << QLatin1String(kArchiveFormat);
   options.fileName = expandFileName(m_defaultFileName);
   if (m_showPrintDialog && !printDialogService().execPrintDialog(options)) return false;
   if (options.printToFile && m_allowPrintToFile) {
+    const QString fileName = expandFileName(options.fileName);
+    if (m_allowPrintToArchive &&
+        options.fileFormat.compare(QLatin1String(kArchiveFormat), Qt::CaseInsensitive) == 0) {
+      writeArchive(fileName, options.fromPage, options.toPage);
+      return true;
+    }
     if (!options.fileFormat.isEmpty() &&
         options.fileFormat.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
       throw Exception(
           QStringLiteral("O formato de arquivo '%1' não é suportado.").arg(options.fileFormat));
-    writePdf(expandFileName(options.fileName), options.fromPage, options.toPage);
+    writePdf(fileName, options.fromPage, options.toPage);
     return true;
   }
   printToPrinter(options.printerName, options.fromPage, options.toPage, options.copies);

@@ -229,6 +229,63 @@ TEST(Layout, StretchingMemoGrowsTheRow) {
   EXPECT_DOUBLE_EQ(clipped.rect.height(), 16);
 }
 
+// A memo longer than a page goes on over the next pages: every word printed once, in order,
+// inside the room above the page footer, and the next row follows its end.
+TEST(Layout, MemoTallerThanAPageContinuesOnTheNextPages) {
+  MemoryPipeline rows({"KEY", "TEXT"});
+  QStringList words;
+  for (int i = 1; i <= 1400; ++i) words << QString("w%1").arg(i, 4, 10, QChar('0'));
+  const QString longText = words.join(' ');
+  rows.addRow({QString("antes"), QString("curto")});
+  rows.addRow({QString("longo"), longText});
+  rows.addRow({QString("depois"), QString("curto")});
+  Report r;
+  r.setPipeline(&rows);
+  r.pageSetup().setMarginsMm(10, 10, 10, 10);
+  r.pageFooter().setHeight(20);
+  r.pageFooter().add<Label>("lblFooter").setCaption("rodape");
+  Band& d = r.detail();
+  d.setHeight(16);
+  d.setStretch(true);
+  d.setFrameBottom(true);
+  auto& key = d.add<DBText>("txtKey");
+  key.setPipeline(&rows);
+  key.setFieldName("KEY");
+  key.setBounds(0, 0, 60, 16);
+  auto& memo = d.add<Memo>("mmText");
+  memo.setField(&rows, "TEXT");
+  memo.setStretch(true);
+  memo.setBounds(100, 4, 200, 12);
+
+  r.layout();
+  const PageStore& store = r.pages();
+  ASSERT_GE(store.count(), 3);
+  const PageSetup& setup = r.pageSetup();
+  const double limit = setup.paperSize().height() - setup.bottomMargin() - 20;
+  QString printed;
+  QStringList keys;
+  for (int p = 0; p < store.count(); ++p)
+    for (const Primitive& item : store.page(p).items) {
+      if (item.kind != Primitive::Kind::Text) continue;
+      if (item.text.startsWith('w')) {
+        EXPECT_LE(item.rect.bottom(), limit + 0.01) << "page " << p + 1;
+        EXPECT_FALSE(item.clip);
+        printed += QString(item.text).remove('\n');
+      } else if (item.text != "rodape" && item.text != "curto") {
+        keys << QString("%1:%2").arg(p + 1).arg(item.text);
+      }
+    }
+  EXPECT_EQ(printed, longText) << "nothing lost, nothing repeated";
+  const int last = store.count();
+  EXPECT_EQ(keys, (QStringList{"1:antes", "1:longo", QString("%1:depois").arg(last)}))
+      << "the row's other fields print once, with its first part";
+  const std::vector<BandPlacement>& first = store.page(0).bands;
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_DOUBLE_EQ(first[1].top, first[0].top + first[0].height)
+      << "the long row starts where the page is, not on a page of its own";
+  EXPECT_GT(bandTop(store, last, "Detail", 1), bandTop(store, last, "Detail", 0));
+}
+
 // Turning the page before the layout widens the band; elements aligned to the band follow.
 TEST(Layout, LandscapeWidensTheBand) {
   Report r;

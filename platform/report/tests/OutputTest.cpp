@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
+#include "report/Archive.h"
 #include "report/PrintDialog.h"
+#include "report/Viewer.h"
 #include "rtl/Exceptions.h"
 
 #include <QCheckBox>
@@ -197,6 +199,89 @@ TEST(Output, PrintDialogChoosesFileOrCancels) {
   service.answer = toFile;
   EXPECT_THROW(r.report.print(), Exception);
   EXPECT_FALSE(QFile::exists(dir.filePath("refused.pdf")));
+}
+
+// The dialog offers an archive where the report allows it; the viewer shows the archive's
+// pages later as they were printed, without the rows they came from.
+TEST(Output, ArchiveWrittenFromTheDialogOpensAgainInTheViewer) {
+  QTemporaryDir dir;
+  ThreePages r;
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  r.report.pageHeader().add<Image>("imgLogo").setPicture(logo);
+  r.report.pageHeader().elements().back()->setBounds(600, 0, 40, 20);
+  RecordingService service;
+  ServiceGuard guard(&service);
+  r.report.setDeviceType("Printer");
+  r.report.setAllowPrintToFile(true);
+  EXPECT_FALSE(r.report.print());
+  EXPECT_EQ(service.asked.fileFormats, QStringList{"PDF"}) << "no archive unless allowed";
+
+  r.report.setAllowPrintToArchive(true);
+  PrintOptions answer;
+  EXPECT_FALSE(r.report.print());
+  EXPECT_EQ(service.asked.fileFormats, (QStringList{"PDF", "RAF"}));
+  answer = service.asked;
+  answer.printToFile = true;
+  answer.fileFormat = "RAF";
+  answer.fileName = dir.filePath("inconsistencias.raf");
+  service.answer = answer;
+  ASSERT_TRUE(r.report.print());
+
+  Report again;
+  again.loadArchive(dir.filePath("inconsistencias.raf"));
+  Viewer viewer(nullptr);
+  viewer.setReport(&again);
+  ASSERT_EQ(viewer.pageCount(), 3);
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_EQ(again.pageImage(n), r.report.pageImage(n)) << "page " << n;
+  again.reset();
+  EXPECT_EQ(again.pageCount(), 3) << "the archive is all the report has";
+  again.writePdf(dir.filePath("again.pdf"));
+  EXPECT_TRUE(pdfText(dir.filePath("again.pdf")).contains("Página 3 de 3"));
+  EXPECT_TRUE(pdfInfo(dir.filePath("again.pdf")).contains("595 x 842 pts (A4)"));
+
+  // Anything but a whole archive is refused with the reason, never shown half.
+  QFile whole(dir.filePath("inconsistencias.raf"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  for (const QByteArray& bad : {bytes.left(bytes.size() / 2), QByteArray("%PDF-1.4 x")}) {
+    QFile f(dir.filePath("bad.raf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bad);
+    f.close();
+    Report broken;
+    EXPECT_THROW(broken.loadArchive(f.fileName()), Exception);
+    EXPECT_FALSE(broken.fromArchive());
+  }
+}
+
+// Pictures as the report's PDF settings say: exact by default (bar codes), JPEG when the report
+// asks for compression; fonts always embedded, never encrypted.
+TEST(Output, PdfSettingsDecideHowPicturesAreKept) {
+  QTemporaryDir dir;
+  for (int level : {0, 25}) {
+    SCOPED_TRACE(level);
+    ThreePages r;
+    QImage logo(120, 60, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+      for (int x = 0; x < logo.width(); ++x)
+        logo.setPixel(x, y, qRgb(x * 2, y * 4, (x * y) % 256));
+    r.report.pageHeader().add<Image>("imgLogo").setPicture(logo);
+    r.report.pageHeader().elements().back()->setBounds(600, 0, 120, 60);
+    r.report.pdfSettings().imageCompressionLevel = level;
+    const QString file = dir.filePath(QString("logo%1.pdf").arg(level));
+    r.report.writePdf(file, 1, 1);
+    const QStringList images = run("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
+    const QStringList columns = images[2].simplified().split(' ');
+    EXPECT_EQ(columns.value(8), level == 0 ? "image" : "jpeg") << images[2].toStdString();
+    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression("Encrypted:\\s+no")));
+    const QString fonts = run("pdffonts", {file});
+    EXPECT_TRUE(
+        fonts.contains(QRegularExpression("\\nLiberationSans +CID TrueType +Identity-H +yes ")))
+        << fonts.toStdString();
+  }
 }
 
 TEST(Output, DevicesByName) {

@@ -252,7 +252,17 @@ void TForm::SetActiveControl(QWidget* control) {
 }
 
 void TForm::SelectNext(QWidget* current, bool goForward, bool) {
-  if (current && current->window() == this) current->setFocus(Qt::OtherFocusReason);
+  if (current && current->window() == this) {
+    // A control made of widgets (a grid view and its table) is one stop: going on from it
+    // starts after its last focusable part, not at its own first part.
+    QWidget* from = current;
+    if (goForward)
+      for (QWidget* w = current->nextInFocusChain(); w != current && current->isAncestorOf(w);
+           w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(current) && w->isEnabled())
+          from = w;
+    from->setFocus(Qt::OtherFocusReason);
+  }
   focusNextPrevChild(goForward);
   if (QApplication::focusWidget() != focusWidget()) focusMovedTo(focusWidget());
 }

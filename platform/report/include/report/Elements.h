@@ -34,6 +34,9 @@ class LayoutContext {
   virtual Page& currentPage() = 0;
   // Metrics of a font on the 96-dpi design device.
   virtual const QFontMetricsF& metrics(const FontSpec& font) = 0;
+  // A word-wrapped text broken into the lines the devices draw, with the height of one line.
+  virtual QStringList wrapLines(const FontSpec& font, const QString& text, double width,
+                                double& lineHeight) = 0;
 };
 
 enum class ElementKind {
@@ -189,6 +192,9 @@ class Memo : public Element {
   QString text() const;
   double neededHeight(LayoutContext& ctx) const override;
   void render(LayoutContext& ctx, QPointF origin, double bandHeight) const override;
+  // Draws some of its wrapped lines in a box `height` high (a memo split across pages).
+  void renderPart(LayoutContext& ctx, QPointF origin, double bandHeight, const QString& part,
+                  double height) const;
 
  private:
   QStringList m_lines;

@@ -9,8 +9,8 @@ namespace report {
 
 class Report;
 
-enum class DeviceType { Screen, Printer, PdfFile };
-// "Screen", "Printer", "PDFFile" (case ignored); unknown names raise Exception.
+enum class DeviceType { Screen, Printer, PdfFile, ArchiveFile };
+// "Screen", "Printer", "PDFFile", "ArchiveFile" (case ignored); unknown names raise Exception.
 DeviceType deviceTypeFromName(const QString& name);
 QString deviceTypeName(DeviceType type);
 
@@ -25,7 +25,8 @@ struct PrintOptions {
   bool allowPrintToFile = false;
   bool printToFile = false;
   QString fileName;                            // for printing to a file
-  QString fileFormat = QStringLiteral("PDF");  // the only file format offered
+  QString fileFormat = QStringLiteral("PDF");  // the chosen one of `fileFormats`
+  QStringList fileFormats{QStringLiteral("PDF")};
 };
 
 // Answers the print dialog. The forms layer installs its own (and tests a recorder); without

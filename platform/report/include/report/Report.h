@@ -31,6 +31,14 @@ namespace report {
 //   t.setBounds(mm(170.1), 0, mm(15.6), mm(3.2));
 //   rep.detail().setBeforePrint([&](Band&, bool& print) { ... });
 //   rep.preview();  /  rep.print();  /  rep.writePdf(path);
+// How PDF files are written. Fonts always go in embedded, cut to the glyphs the pages use, and
+// files are never encrypted; what a report chooses is how its pictures are kept.
+struct PdfSettings {
+  // 0 keeps pictures exact (deflate: bar codes, line art); above 0 they are stored as JPEG,
+  // much smaller for photographs and logos.
+  int imageCompressionLevel = 0;
+};
+
 class Report {
  public:
   explicit Report(QString name = {});
@@ -118,6 +126,9 @@ class Report {
   void setShowPrintDialog(bool v) { m_showPrintDialog = v; }
   bool allowPrintToFile() const { return m_allowPrintToFile; }
   void setAllowPrintToFile(bool v) { m_allowPrintToFile = v; }
+  // The print dialog's file choice offers a report archive beside PDF.
+  bool allowPrintToArchive() const { return m_allowPrintToArchive; }
+  void setAllowPrintToArchive(bool v) { m_allowPrintToArchive = v; }
   // File of the print-to-file choice; may hold "($MyDocuments)".
   const QString& defaultFileName() const { return m_defaultFileName; }
   void setDefaultFileName(const QString& f) { m_defaultFileName = f; }
@@ -131,6 +142,7 @@ class Report {
   // The preview opens maximized unless it is given a window size.
   QSize previewWindowSize() const { return m_previewSize; }
   void setPreviewWindowSize(QSize size) { m_previewSize = size; }
+  PdfSettings& pdfSettings() { return m_pdfSettings; }
 
   // Sends the report to its device: the screen previews it; the printer asks the print dialog
   // first when it is on (the user may choose a file instead); the PDF device writes
@@ -139,6 +151,12 @@ class Report {
   void preview();
   // Pages `from`..`to` (1-based, 0 for all) into a PDF file, one page per report page.
   void writePdf(const QString& fileName, int from = 0, int to = 0);
+  // The same pages into a report archive.
+  void writeArchive(const QString& fileName, int from = 0, int to = 0);
+  // Takes the pages of an archive as this report's laid-out pages, to be previewed and
+  // printed again; the report's own bands are not used while it holds them.
+  void loadArchive(const QString& fileName);
+  bool fromArchive() const { return m_fromArchive; }
   // Pages on a configured printer (any QPrinter, PDF output included), `copies` times.
   void printOn(QPrinter& printer, int from = 0, int to = 0, int copies = 1);
   // Prints on the installed printer of that name; raises Exception when there is none.
@@ -164,15 +182,18 @@ class Report {
 
   PageStore m_store;
   bool m_laidOut = false;
+  bool m_fromArchive = false;
 
   DeviceType m_device = DeviceType::Screen;
   bool m_showPrintDialog = true;
   bool m_allowPrintToFile = false;
+  bool m_allowPrintToArchive = false;
   QString m_defaultFileName;
   QString m_outputFileName;
   QString m_printerName;
   int m_copies = 1;
   QSize m_previewSize;
+  PdfSettings m_pdfSettings;
 
   friend class LayoutEngine;
 };
