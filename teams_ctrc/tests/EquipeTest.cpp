@@ -216,3 +216,28 @@ TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Biblioteca2, EachListOwnsItsDetailForm) {
+  TF_Equipe* primeira = nullptr;
+  TF_Equipe* segunda = nullptr;
+  Application->CreateForm(primeira);
+  Application->CreateForm(segunda);
+  QPointer<TF_Equipe_Detalhe> detalhe1 = primeira->Detalhe();
+  QPointer<TF_Equipe_Detalhe> detalhe2 = segunda->Detalhe();
+  ASSERT_TRUE(detalhe1 && detalhe2);
+  EXPECT_NE(detalhe1.data(), detalhe2.data());
+  EXPECT_EQ(detalhe2->Lista(), segunda);
+  vcl::Free(primeira);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(detalhe1.isNull()) << "released with its list";
+  ASSERT_FALSE(detalhe2.isNull()) << "the other list's form stays";
+  EXPECT_EQ(detalhe2->DBEdit1->DataSource(), segunda->DS_Equipe);
+  vcl::Free(segunda);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(detalhe2.isNull());
+}
+
+}  // namespace

@@ -22,6 +22,11 @@ void TPanel::SetCaption(const QString& caption) {
   m_text->lower();
 }
 
+void TPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (m_text) m_text->setGeometry(contentsRect());
+}
+
 void TPanel::SetBevelOuter(TBevelCut cut) {
   setFrameShape(cut == bvNone ? QFrame::NoFrame : QFrame::StyledPanel);
   setFrameShadow(cut == bvLowered ? QFrame::Sunken : QFrame::Raised);

@@ -16,6 +16,10 @@ class TPanel : public QFrame, public vcl::Control {
   void SetCaption(const QString& caption) override;
   void SetBevelOuter(TBevelCut cut);
 
+ protected:
+  // The caption keeps filling the panel as aligned panels take their size.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QString m_caption;
   QLabel* m_text = nullptr;
