@@ -1,17 +1,9 @@
 #include "core/C_PesquisaFiltro.h"
 
+#include <QScopeGuard>
+
 #include "rtl/Format.h"
 #include "vcl/Guard.h"
-
-namespace {
-
-// Closes the dialog's query whatever way Open leaves.
-struct FechaAoSair {
-  TQuery* q;
-  ~FechaAoSair() { q->Close(); }
-};
-
-}  // namespace
 
 TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportamento)
     : TF_PesquisaBase(AOwner, comportamento.nome), m_comportamento(std::move(comportamento)) {
@@ -149,7 +141,8 @@ Variant TF_PesquisaFiltro::Abre(const QString& SQL, int ResultField, int Default
                                 int DefaultOperator, pgStyle Style, const QString& OrderField) {
   Query->Close();
   Query->SQL().Assign(TStringList(pesquisa::MontaInvolucro(SQL, OrderField)));
-  FechaAoSair fecha{Query};
+  // The dialog's query closes whatever way this leaves.
+  const auto fecha = qScopeGuard([q = Query] { q->Close(); });
   Query->Open();
   if (Style == pgWordSearch) {
     MostraFiltro(true);

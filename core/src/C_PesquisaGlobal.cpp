@@ -1,5 +1,7 @@
 #include "core/C_PesquisaGlobal.h"
 
+#include <QScopeGuard>
+
 #include "core/PesquisaSql.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -94,10 +96,7 @@ void TF_PesquisaGlobal::Pesquisa() {
 }
 
 Variant TF_PesquisaGlobal::Open() {
-  struct Fecha {
-    TQuery* q;
-    ~Fecha() { q->Close(); }
-  } fecha{Query};
+  const auto fecha = qScopeGuard([q = Query] { q->Close(); });
   if (ShowModal() != mrOk) return Variant::Null();
   // An empty result has no row to keep: nothing was chosen.
   if (Query->IsEmpty()) return Variant::Null();

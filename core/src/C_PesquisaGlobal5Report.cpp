@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include "db/TUpdateSQL.h"
 #include "vcl/Dialogs.h"
@@ -250,10 +251,7 @@ void TF_PesquisaGlobal5Report::MarcaTodos(int modo) {
   if (!sel || Query->IsEmpty()) return;
   const TBookmark marca = Query->GetBookmark();
   Query->DisableControls();
-  struct Libera {
-    TQuery* q;
-    ~Libera() { q->EnableControls(); }
-  } libera{Query};
+  const auto libera = qScopeGuard([q = Query] { q->EnableControls(); });
   Query->First();
   while (!Query->Eof()) {
     Query->Edit();

@@ -1,5 +1,7 @@
 #include "core/C_Print_Form5.h"
 
+#include <QScopeGuard>
+
 #include "core/C_Single_Form5.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
@@ -143,11 +145,8 @@ void TF_Print_Form5::executaProtegido(const TNotifyEvent& evento, TObject* Sende
   // A pending edit finishes and its exit checks run before the report starts.
   SetActiveControl(nullptr);
   if (BotaoClicado) throw EAbort();
-  struct Flag {
-    bool& f;
-    explicit Flag(bool& v) : f(v) { f = true; }
-    ~Flag() { f = false; }
-  } flag(BotaoClicado);
+  BotaoClicado = true;
+  const auto flag = qScopeGuard([this] { BotaoClicado = false; });
   if (evento) evento(Sender);
 }
 

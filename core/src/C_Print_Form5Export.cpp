@@ -1,5 +1,6 @@
 // Export operations of the report base form: spreadsheet and PDF files.
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -129,10 +130,7 @@ void TF_Print_Form5::exportar_relatorio(TQuery* Q_Registro, TppReport* ppRelator
   TF_RelatorioExportar* dialogo = nullptr;
   Application->CreateForm(dialogo);
   F_RelatorioExportar = dialogo;
-  struct Libera {
-    TF_RelatorioExportar* d;
-    ~Libera() { d->Release(); }
-  } libera{dialogo};
+  const auto libera = qScopeGuard([dialogo] { dialogo->Release(); });
   dialogo->Q_Registro = Q_Registro;
   dialogo->ppRelatorio = ppRelatorio;
   dialogo->NumeroTotalColunas = NumeroTotalColunas;

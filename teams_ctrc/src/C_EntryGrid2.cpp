@@ -1,5 +1,6 @@
 #include "teams_ctrc/C_EntryGrid2.h"
 
+#include <QScopeGuard>
 #include <memory>
 
 #include "db/TUpdateSQL.h"
@@ -22,13 +23,6 @@ TSpeedButton* botao(TToolBar* barra, const char* nome, const QString& caption,
   b->SetFontBold(true);
   return b;
 }
-
-// Frees a report when the listing ends, also after a failure.
-template <class T>
-struct LiberaRelatorio {
-  T* relatorio;
-  ~LiberaRelatorio() { delete relatorio; }
-};
 
 }  // namespace
 
@@ -249,11 +243,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
         QStringLiteral("Existem alterações pendentes em outros registros da lista. "
                        "Grave-as antes de atualizar o registro."));
   const QString modificacao = atualizacao->ModifySQL().Text();
-  struct Restaura {
-    TUpdateSQL* u;
-    QString texto;
-    ~Restaura() { u->SetModifySQL(texto); }
-  } restaura{atualizacao, modificacao};
+  const auto restaura =
+      qScopeGuard([atualizacao, modificacao] { atualizacao->SetModifySQL(modificacao); });
   TQuery temporaria;
   temporaria.SetDatabaseName(QStringLiteral("Data_Base"));
   temporaria.SQL().Add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro +
@@ -284,19 +275,20 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
 void TF_EntryGrid2::B_PrintClick(TObject*) {
   const QString titulo = QStringLiteral("Listagem ") + Caption();
   if (Grid) {
-    LiberaRelatorio<TF_Listagem> libera{new TF_Listagem(Application->Owner())};
-    F_Listagem = libera.relatorio;
-    libera.relatorio->CriaRelatorio(Grid);
-    libera.relatorio->QRLabel1->setCaption(titulo);
-    libera.relatorio->Preview();
+    // Freed when the listing ends, also after a failure.
+    const auto relatorio = std::make_unique<TF_Listagem>(Application->Owner());
+    F_Listagem = relatorio.get();
+    relatorio->CriaRelatorio(Grid);
+    relatorio->QRLabel1->setCaption(titulo);
+    relatorio->Preview();
   } else if (cxGridTV || cxGridBandTV) {
-    LiberaRelatorio<TF_Listagem5> libera{new TF_Listagem5(Application->Owner())};
-    F_Listagem5 = libera.relatorio;
+    const auto relatorio = std::make_unique<TF_Listagem5>(Application->Owner());
+    F_Listagem5 = relatorio.get();
     if (cxGridTV)
-      libera.relatorio->CriaRelatorio(cxGridTV.data());
+      relatorio->CriaRelatorio(cxGridTV.data());
     else
-      libera.relatorio->CriaRelatorio(cxGridBandTV.data());
-    libera.relatorio->QRLabel1->setCaption(titulo);
-    libera.relatorio->Preview();
+      relatorio->CriaRelatorio(cxGridBandTV.data());
+    relatorio->QRLabel1->setCaption(titulo);
+    relatorio->Preview();
   }
 }

@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -131,11 +132,7 @@ void Viewer::print() {
   if (!m_report) return;
   const DeviceType device = m_report->deviceType();
   m_report->setDeviceType(DeviceType::Printer);
-  struct Restore {
-    Report* r;
-    DeviceType d;
-    ~Restore() { r->setDeviceType(d); }
-  } restore{m_report, device};
+  const auto restore = qScopeGuard([r = m_report, device] { r->setDeviceType(device); });
   m_report->print();
 }
 

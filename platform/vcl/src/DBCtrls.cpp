@@ -1,5 +1,7 @@
 #include "vcl/DBCtrls.h"
 
+#include <QScopeGuard>
+
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -60,10 +62,7 @@ void TDBEdit::typed(const QString& t) {
       return;
     }
     m_refreshing = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{m_refreshing};
+    const auto done = qScopeGuard([this] { m_refreshing = false; });
     f->SetAsString(t);
   });
 }
@@ -85,10 +84,7 @@ TDBMemo::TDBMemo(QWidget* parent, const QString& name)
         return;
       }
       m_refreshing = true;
-      struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-      } done{m_refreshing};
+      const auto done = qScopeGuard([this] { m_refreshing = false; });
       QString t = toPlainText();
       t.replace(QLatin1String("\n"), QLatin1String("\r\n"));
       f->SetAsString(t);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -243,10 +244,7 @@ void vcl::DataTableView::selectionChanged(const QItemSelection& added,
     if (ds->RecNo() == row + 1) return ds->GetBookmark();
     const TBookmark here = ds->GetBookmark();
     m_syncing = true;
-    struct Back {
-      bool& flag;
-      ~Back() { flag = false; }
-    } back{m_syncing};
+    const auto back = qScopeGuard([this] { m_syncing = false; });
     ds->SetRecNo(row + 1);
     const TBookmark b = ds->GetBookmark();
     ds->GotoBookmark(here);

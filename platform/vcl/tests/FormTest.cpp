@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QScopeGuard>
 
 #include "TestUtil.h"
 #include "vcl/Buttons.h"
@@ -32,10 +33,7 @@ class TBaseForm : public TForm {
   void Protegido(TObject* sender) {
     if (busy) Abort();
     busy = true;
-    struct Clear {
-      bool& b;
-      ~Clear() { b = false; }
-    } clear{busy};
+    const auto clear = qScopeGuard([this] { busy = false; });
     if (saved) saved(sender);
   }
   TToolBar* ToolBar1;
