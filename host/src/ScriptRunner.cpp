@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTextStream>
@@ -28,30 +27,40 @@
 
 namespace {
 
-struct StepSpec {
-  const char* name;
-  int minArgs;
-  int maxArgs;
-};
-
-// Step name, least and most arguments after it.
-constexpr StepSpec kSteps[] = {
-    {"load", 1, 1},          {"call", 1, 2},         {"unload", 0, 0},
-    {"wait-window", 1, 2},   {"wait-closed", 1, 2},  {"set", 2, 2},
-    {"click", 1, 1},         {"focus", 1, 1},        {"keys", 2, 99},
-    {"type", 2, 2},          {"answer", 1, 1},       {"answer-input", 1, 1},
-    {"answer-file", 1, 1},   {"answer-print", 1, 2}, {"answer-printer", 0, 1},
-    {"expect-dialog", 1, 1}, {"expect-text", 2, 2},  {"expect-window", 1, 1},
-    {"screenshot", 2, 2},    {"close", 1, 1},        {"sleep", 1, 1},
-    {"echo", 0, 99},         {"select", 2, 99},      {"dblclick", 1, 1},
-    {"fretes", 0, 0},        {"menu", 0, 0},         {"expect-focus", 1, 1},
-    {"click-title", 2, 2},
-};
-
-const StepSpec* specOf(const QString& name) {
-  for (const auto& s : kSteps)
-    if (name == QLatin1String(s.name)) return &s;
-  return nullptr;
+// The words of a step line as QProcess::splitCommand reads them (a word with blanks in
+// double quotes, three double quotes for one), except that "" stays a word: an empty text.
+QStringList splitStep(const QString& text) {
+  QStringList words;
+  QString word;
+  bool inWord = false, inQuote = false;
+  int quotes = 0;
+  auto endQuotes = [&] {
+    if (quotes == 1) inQuote = !inQuote;
+    if (quotes == 2) inWord = true;
+    quotes = 0;
+  };
+  for (QChar c : text) {
+    if (c == u'"') {
+      if (++quotes == 3) {
+        quotes = 0;
+        word += c;
+        inWord = true;
+      }
+      continue;
+    }
+    endQuotes();
+    if (!inQuote && c.isSpace()) {
+      if (inWord) words += word;
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  endQuotes();
+  if (inWord) words += word;
+  return words;
 }
 
 QString textOf(QObject* o) {
@@ -121,32 +130,63 @@ bool readMs(const QString& text, int& ms) {
   return ms <= kLongestWaitMs;
 }
 
-// The error of a step whose milliseconds are not a number, or an empty text.
-QString badNumber(const QStringList& args) {
-  int position = -1;
-  if (args[0] == QLatin1String("sleep")) position = 1;
-  if (args[0] == QLatin1String("wait-window") || args[0] == QLatin1String("wait-closed"))
-    position = 2;
+// The error of a step whose milliseconds (args[position], if given) are not a number.
+QString badNumber(const QStringList& args, int position) {
   int ms = 0;
-  if (position < 0 || position >= args.size() || readMs(args[position], ms)) return {};
+  if (position <= 0 || position >= args.size() || readMs(args[position], ms)) return {};
   return QStringLiteral("%1 takes milliseconds from 0 to %2, not \"%3\"")
       .arg(args[0])
       .arg(kLongestWaitMs)
       .arg(args[position]);
 }
 
-// Steps that may run while a dialog waits for its answer: they answer it or look at it.
-bool runsBesideADialog(const QString& step) {
-  static const QStringList steps = {
-      QStringLiteral("answer"),         QStringLiteral("answer-input"),
-      QStringLiteral("answer-file"),    QStringLiteral("answer-print"),
-      QStringLiteral("answer-printer"), QStringLiteral("expect-dialog"),
-      QStringLiteral("expect-window"),  QStringLiteral("screenshot"),
-      QStringLiteral("echo"),           QStringLiteral("sleep")};
-  return steps.contains(step);
-}
-
 }  // namespace
+
+struct ScriptRunner::StepSpec {
+  const char* name;
+  int minArgs;  // least and most arguments after the name
+  int maxArgs;
+  int msArg;  // the word holding milliseconds, 0 for none
+  // May run while a dialog waits for its answer: it answers the dialog or looks at it.
+  bool besideDialog;
+  void (ScriptRunner::*run)(const QStringList& args, int timeoutMs);
+};
+
+const ScriptRunner::StepSpec* ScriptRunner::specOf(const QString& name) {
+  static constexpr StepSpec kSteps[] = {
+      {"load", 1, 1, 0, false, &ScriptRunner::stepLoad},
+      {"call", 1, 2, 0, false, &ScriptRunner::stepCall},
+      {"unload", 0, 0, 0, false, &ScriptRunner::stepUnload},
+      {"wait-window", 1, 2, 2, false, &ScriptRunner::stepWaitWindow},
+      {"wait-closed", 1, 2, 2, false, &ScriptRunner::stepWaitClosed},
+      {"set", 2, 2, 0, false, &ScriptRunner::stepSet},
+      {"click", 1, 1, 0, false, &ScriptRunner::stepClick},
+      {"focus", 1, 1, 0, false, &ScriptRunner::stepFocus},
+      {"keys", 2, 99, 0, false, &ScriptRunner::stepKeys},
+      {"type", 2, 2, 0, false, &ScriptRunner::stepType},
+      {"answer", 1, 1, 0, true, &ScriptRunner::stepAnswer},
+      {"answer-input", 1, 1, 0, true, &ScriptRunner::stepAnswerInput},
+      {"answer-file", 1, 1, 0, true, &ScriptRunner::stepAnswerFile},
+      {"answer-print", 1, 2, 0, true, &ScriptRunner::stepAnswerPrint},
+      {"answer-printer", 0, 1, 0, true, &ScriptRunner::stepAnswerPrinter},
+      {"expect-dialog", 1, 1, 0, true, &ScriptRunner::stepExpectDialog},
+      {"expect-text", 2, 2, 0, false, &ScriptRunner::stepExpectText},
+      {"expect-window", 1, 1, 0, true, &ScriptRunner::stepExpectWindow},
+      {"screenshot", 2, 2, 0, true, &ScriptRunner::stepScreenshot},
+      {"close", 1, 1, 0, false, &ScriptRunner::stepClose},
+      {"sleep", 1, 1, 1, true, &ScriptRunner::stepSleep},
+      {"echo", 0, 99, 0, true, &ScriptRunner::stepEcho},
+      {"select", 2, 99, 0, false, &ScriptRunner::stepSelect},
+      {"dblclick", 1, 1, 0, false, &ScriptRunner::stepDblclick},
+      {"fretes", 0, 0, 0, false, &ScriptRunner::stepFretes},
+      {"menu", 0, 0, 0, false, &ScriptRunner::stepMenu},
+      {"expect-focus", 1, 1, 0, false, &ScriptRunner::stepExpectFocus},
+      {"click-title", 2, 2, 0, false, &ScriptRunner::stepClickTitle},
+  };
+  for (const auto& s : kSteps)
+    if (name == QLatin1String(s.name)) return &s;
+  return nullptr;
+}
 
 ScriptRunner::ScriptRunner(Host* host, const QString& scriptPath, const QString& outputDir,
                            int timeoutMs)
@@ -169,7 +209,7 @@ bool ScriptRunner::parse(QString& error) {
     ++line;
     const QString text = in.readLine().trimmed();
     if (text.isEmpty() || text.startsWith(u'#')) continue;
-    QStringList args = QProcess::splitCommand(text);
+    QStringList args = splitStep(text);
     for (QString& arg : args)
       arg = expandVariables(arg);
     const StepSpec* stepSpec = args.isEmpty() ? nullptr : specOf(args[0]);
@@ -185,11 +225,11 @@ bool ScriptRunner::parse(QString& error) {
                   .arg(args[0]);
       return false;
     }
-    if (const QString bad = badNumber(args); !bad.isEmpty()) {
+    if (const QString bad = badNumber(args, stepSpec->msArg); !bad.isEmpty()) {
       error = QStringLiteral("%1:%2: %3").arg(m_scriptPath).arg(line).arg(bad);
       return false;
     }
-    m_steps.append({line, args});
+    m_steps.append({line, args, stepSpec});
   }
   return true;
 }
@@ -241,8 +281,7 @@ bool ScriptRunner::handleDialog() {
     return false;
   }
   const bool waiting = m_wait && !m_waitIsSleep && !m_wait();
-  const bool nextMayRun =
-      !m_wait && m_next < m_steps.size() && runsBesideADialog(m_steps[m_next].args[0]);
+  const bool nextMayRun = !m_wait && m_next < m_steps.size() && m_steps[m_next].spec->besideDialog;
   if (waiting || (!m_wait && !nextMayRun))
     fail(QStringLiteral("unexpected dialog \"%1\": %2").arg(dialog->windowTitle(), text));
   return true;
@@ -325,196 +364,255 @@ QString ScriptRunner::resolveOutput(const QString& path) const {
 }
 
 void ScriptRunner::run(const Step& step) {
-  const QString& cmd = step.args[0];
-  const QStringList a = step.args.mid(1);
   say(QStringLiteral("[%1] %2").arg(step.line).arg(step.args.join(u' ')));
   int timeout = m_timeoutMs;
+  const QStringList a = step.args.mid(1);
   if (a.size() > 1) readMs(a[1], timeout);  // checked when the script was read
+  (this->*step.spec->run)(a, timeout);
+}
 
-  if (cmd == QLatin1String("load")) {
-    QString error;
-    const QString path = resolveInput(a[0]);
-    if (!host().load(path, error)) fail(QStringLiteral("cannot load %1: %2").arg(path, error));
-  } else if (cmd == QLatin1String("call")) {
-    const QString mode = a.value(1, QStringLiteral("modal"));
-    if (mode != QLatin1String("modal") && mode != QLatin1String("modeless"))
-      fail(QStringLiteral("call takes modal or modeless, not %1").arg(mode));
-    PluginModule* m = host().moduleWithForm(a[0]);
-    if (!m)
-      fail(QStringLiteral("no loaded plug-in offers the form entry point %1 (the known ones, "
-                          "or one named with --entry)")
-               .arg(a[0]));
-    m->callForm(a[0], mode == QLatin1String("modal"), host().extraEntries);
-    say(QStringLiteral("  %1 returned").arg(a[0]));
-  } else if (cmd == QLatin1String("menu")) {
-    // The launcher a person uses, for the plug-ins loaded now.
-    m_menu.reset();
-    m_menu = std::make_unique<TF_Menu>(nullptr, host());
-    m_menu->AfterConstruction();
-    m_menu->Show();
-  } else if (cmd == QLatin1String("expect-focus")) {
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || focused->objectName() != a[0])
-      fail(QStringLiteral("the focus is on %1, not on %2")
-               .arg(focused ? focused->objectName() : QStringLiteral("nothing"), a[0]));
-  } else if (cmd == QLatin1String("fretes")) {
-    host().openFretes();
-  } else if (cmd == QLatin1String("unload")) {
-    if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
-    m_menu.reset();
-    host().unloadAll();
-  } else if (cmd == QLatin1String("wait-window")) {
-    const QString name = a[0];
-    waitFor([this, name] { return findWindow(name) != nullptr; }, timeout,
-            QStringLiteral("window %1 opening").arg(name));
-  } else if (cmd == QLatin1String("wait-closed")) {
-    const QString name = a[0];
-    waitFor([this, name] { return findWindow(name) == nullptr; }, timeout,
-            QStringLiteral("window %1 closing").arg(name));
-  } else if (cmd == QLatin1String("expect-window")) {
-    if (!findWindow(a[0])) fail(QStringLiteral("window %1 is not open").arg(a[0]));
-  } else if (cmd == QLatin1String("set")) {
-    QWidget* w = findWidget(a[0]);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      e->setText(a[1]);
-      QMetaObject::invokeMethod(e, "editingFinished");
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      m->setPlainText(QString(a[1]).replace(QLatin1String("\\n"), QLatin1String("\n")));
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-      const int i = c->findText(a[1]);
-      if (i >= 0)
-        c->setCurrentIndex(i);
-      else if (c->isEditable())
-        c->setEditText(a[1]);
-      else
-        fail(QStringLiteral("%1 has no item %2").arg(a[0], a[1]));
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-      b->setChecked(a[1] == QLatin1String("1") || a[1] == QLatin1String("true"));
-    } else {
-      fail(QStringLiteral("cannot set the text of %1").arg(a[0]));
-    }
-  } else if (cmd == QLatin1String("click")) {
-    QObject* o = findControl(a[0]);
-    if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-      if (!b->isEnabled() || !b->isVisible())
-        fail(QStringLiteral("%1 is disabled or hidden").arg(a[0]));
-      b->click();
-    } else if (auto* action = o->findChild<QAction*>()) {  // a menu item
-      if (!action->isEnabled()) fail(QStringLiteral("%1 is disabled").arg(a[0]));
-      action->trigger();
-    } else {
-      fail(QStringLiteral("%1 cannot be clicked").arg(a[0]));
-    }
-  } else if (cmd == QLatin1String("focus") || cmd == QLatin1String("keys") ||
-             cmd == QLatin1String("type")) {
-    QWidget* w = findWidget(a[0]);
-    QWidget* window = w->window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    w->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    if (cmd == QLatin1String("keys")) {
-      for (const QString& k : a.mid(1)) {
-        const QKeySequence seq = QKeySequence::fromString(k, QKeySequence::PortableText);
-        if (seq.isEmpty()) fail(QStringLiteral("unknown key %1").arg(k));
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        sendKey(target, seq[0], keyText(seq[0]));
-      }
-    } else if (cmd == QLatin1String("type")) {
-      for (QChar c : a[1]) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        sendKey(target, QKeyCombination(Qt::Key(c.toUpper().unicode())), QString(c));
-      }
-    }
-  } else if (cmd == QLatin1String("answer")) {
-    const TModalResult r = vcl::resultFromName(a[0]);
-    if (r == mrNone) fail(QStringLiteral("unknown button %1").arg(a[0]));
-    m_dialogs.queue({ScriptDialogs::Answer::Button, r, {}, {}});
-  } else if (cmd == QLatin1String("answer-input")) {
-    m_dialogs.queue({ScriptDialogs::Answer::Input, mrOk, a[0], {}});
-  } else if (cmd == QLatin1String("answer-file")) {
-    m_dialogs.queue({ScriptDialogs::Answer::File, mrOk, resolveOutput(a[0]), {}});
-  } else if (cmd == QLatin1String("answer-print")) {
-    m_dialogs.queue({ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
-                     a.value(1, QStringLiteral("PDF"))});
-  } else if (cmd == QLatin1String("answer-printer")) {
-    m_dialogs.queue({ScriptDialogs::Answer::Printer, mrOk, a.value(0), {}});
-  } else if (cmd == QLatin1String("expect-dialog")) {
-    if (!m_dialogs.anyShown() || !m_dialogs.lastText().contains(a[0]))
-      fail(QStringLiteral("the last dialog did not say \"%1\"%2")
-               .arg(a[0], !m_dialogs.anyShown()
-                              ? QStringLiteral(" (no dialog was shown)")
-                              : QStringLiteral(" but \"%1\"").arg(m_dialogs.lastText())));
-  } else if (cmd == QLatin1String("expect-text")) {
-    QObject* o = findControl(a[0]);
-    if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
-    const QString actual = textOf(o);
-    if (actual != a[1])
-      fail(QStringLiteral("%1 reads \"%2\", expected \"%3\"").arg(a[0], actual, a[1]));
-  } else if (cmd == QLatin1String("screenshot")) {
-    QWidget* w = findWindow(a[0]);
-    if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
-    const QString file = resolveOutput(a[1]);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!w->grab().save(file)) fail(QStringLiteral("cannot write %1").arg(file));
-    say(QStringLiteral("  saved %1").arg(file));
-  } else if (cmd == QLatin1String("close")) {
-    QWidget* w = findWindow(a[0]);
-    if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
-    w->close();
-  } else if (cmd == QLatin1String("select")) {
-    QWidget* w = findWidget(a[0]);
-    auto* view = qobject_cast<QAbstractItemView*>(w);
-    if (!view) view = w->findChild<QAbstractItemView*>();
-    if (!view || !view->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
-    // The first row becomes current (the dataset's cursor follows); all are selected.
-    bool first = true;
-    for (const QString& r : a.mid(1)) {
-      bool ok = false;
-      const int row = r.toInt(&ok);
-      if (!ok || row < 0 || row >= view->model()->rowCount())
-        fail(QStringLiteral("%1 has no row %2").arg(a[0], r));
-      const QModelIndex index = view->model()->index(row, 0);
-      view->selectionModel()->setCurrentIndex(
-          index, (first ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
-                     QItemSelectionModel::Rows);
-      first = false;
-    }
-  } else if (cmd == QLatin1String("dblclick")) {
-    QWidget* w = findWidget(a[0]);
-    QWidget* target = w;
-    QPoint pos = w->rect().center();
-    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->currentIndex().isValid()) {
-      target = view->viewport();
-      pos = view->visualRect(view->currentIndex()).center();
-    }
-    // Only the double click itself: a press first would reset a grid's selection.
-    const QPointF local(pos), global(target->mapToGlobal(pos));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, {});
-    // Each double click its own time: a plug-in takes an event at the same address and time
-    // for one it already handled.
-    static quint64 vez = 0;
-    dbl.setTimestamp(++vez);
-    QApplication::sendEvent(target, &dbl);
-  } else if (cmd == QLatin1String("click-title")) {
-    QWidget* w = findWidget(a[0]);
-    auto* table = qobject_cast<QTableView*>(w);
-    if (!table) table = w->findChild<QTableView*>();
-    bool ok = false;
-    const int column = a[1].toInt(&ok);
-    if (!table || !table->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
-    if (!ok || column < 0 || column >= table->model()->columnCount())
-      fail(QStringLiteral("%1 has no column %2").arg(a[0], a[1]));
-    // As a click on the column's title does.
-    emit table->horizontalHeader()->sectionClicked(column);
-  } else if (cmd == QLatin1String("sleep")) {
-    int ms = 0;
-    readMs(a[0], ms);
-    QElapsedTimer t;
-    t.start();
-    waitFor([t, ms] { return t.elapsed() >= ms; }, ms + 1000, QStringLiteral("sleep"), true);
-  } else if (cmd == QLatin1String("echo")) {
-    say(a.join(u' '));
+void ScriptRunner::stepLoad(const QStringList& a, int) {
+  QString error;
+  const QString path = resolveInput(a[0]);
+  if (!host().load(path, error)) fail(QStringLiteral("cannot load %1: %2").arg(path, error));
+}
+
+void ScriptRunner::stepCall(const QStringList& a, int) {
+  const QString mode = a.value(1, QStringLiteral("modal"));
+  if (mode != QLatin1String("modal") && mode != QLatin1String("modeless"))
+    fail(QStringLiteral("call takes modal or modeless, not %1").arg(mode));
+  PluginModule* m = host().moduleWithForm(a[0]);
+  if (!m)
+    fail(QStringLiteral("no loaded plug-in offers the form entry point %1 (the known ones, "
+                        "or one named with --entry)")
+             .arg(a[0]));
+  m->callForm(a[0], mode == QLatin1String("modal"), host().extraEntries);
+  say(QStringLiteral("  %1 returned").arg(a[0]));
+}
+
+void ScriptRunner::stepMenu(const QStringList&, int) {
+  // The launcher a person uses, for the plug-ins loaded now.
+  m_menu.reset();
+  m_menu = std::make_unique<TF_Menu>(nullptr, host());
+  m_menu->AfterConstruction();
+  m_menu->Show();
+}
+
+void ScriptRunner::stepExpectFocus(const QStringList& a, int) {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->objectName() != a[0])
+    fail(QStringLiteral("the focus is on %1, not on %2")
+             .arg(focused ? focused->objectName() : QStringLiteral("nothing"), a[0]));
+}
+
+void ScriptRunner::stepFretes(const QStringList&, int) {
+  host().openFretes();
+}
+
+void ScriptRunner::stepUnload(const QStringList&, int) {
+  if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
+  m_menu.reset();
+  host().unloadAll();
+}
+
+void ScriptRunner::stepWaitWindow(const QStringList& a, int timeout) {
+  const QString name = a[0];
+  waitFor([this, name] { return findWindow(name) != nullptr; }, timeout,
+          QStringLiteral("window %1 opening").arg(name));
+}
+
+void ScriptRunner::stepWaitClosed(const QStringList& a, int timeout) {
+  const QString name = a[0];
+  waitFor([this, name] { return findWindow(name) == nullptr; }, timeout,
+          QStringLiteral("window %1 closing").arg(name));
+}
+
+void ScriptRunner::stepExpectWindow(const QStringList& a, int) {
+  if (!findWindow(a[0])) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+}
+
+void ScriptRunner::stepSet(const QStringList& a, int) {
+  QWidget* w = findWidget(a[0]);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(a[1]);
+    QMetaObject::invokeMethod(e, "editingFinished");
+  } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    m->setPlainText(QString(a[1]).replace(QLatin1String("\\n"), QLatin1String("\n")));
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    const int i = c->findText(a[1]);
+    if (i >= 0)
+      c->setCurrentIndex(i);
+    else if (c->isEditable())
+      c->setEditText(a[1]);
+    else
+      fail(QStringLiteral("%1 has no item %2").arg(a[0], a[1]));
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+    b->setChecked(a[1] == QLatin1String("1") || a[1] == QLatin1String("true"));
+  } else {
+    fail(QStringLiteral("cannot set the text of %1").arg(a[0]));
   }
+}
+
+void ScriptRunner::stepClick(const QStringList& a, int) {
+  QObject* o = findControl(a[0]);
+  if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
+  if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+    if (!b->isEnabled() || !b->isVisible())
+      fail(QStringLiteral("%1 is disabled or hidden").arg(a[0]));
+    b->click();
+  } else if (auto* action = o->findChild<QAction*>()) {  // a menu item
+    if (!action->isEnabled()) fail(QStringLiteral("%1 is disabled").arg(a[0]));
+    action->trigger();
+  } else {
+    fail(QStringLiteral("%1 cannot be clicked").arg(a[0]));
+  }
+}
+
+QWidget* ScriptRunner::focusOn(const QString& name) {
+  QWidget* w = findWidget(name);
+  QWidget* window = w->window();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  w->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  return window;
+}
+
+void ScriptRunner::stepFocus(const QStringList& a, int) {
+  focusOn(a[0]);
+}
+
+void ScriptRunner::stepKeys(const QStringList& a, int) {
+  QWidget* window = focusOn(a[0]);
+  for (const QString& k : a.mid(1)) {
+    const QKeySequence seq = QKeySequence::fromString(k, QKeySequence::PortableText);
+    if (seq.isEmpty()) fail(QStringLiteral("unknown key %1").arg(k));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    sendKey(target, seq[0], keyText(seq[0]));
+  }
+}
+
+void ScriptRunner::stepType(const QStringList& a, int) {
+  QWidget* window = focusOn(a[0]);
+  for (QChar c : a[1]) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    sendKey(target, QKeyCombination(Qt::Key(c.toUpper().unicode())), QString(c));
+  }
+}
+
+void ScriptRunner::stepAnswer(const QStringList& a, int) {
+  const TModalResult r = vcl::resultFromName(a[0]);
+  if (r == mrNone) fail(QStringLiteral("unknown button %1").arg(a[0]));
+  m_dialogs.queue({ScriptDialogs::Answer::Button, r, {}, {}});
+}
+
+void ScriptRunner::stepAnswerInput(const QStringList& a, int) {
+  m_dialogs.queue({ScriptDialogs::Answer::Input, mrOk, a[0], {}});
+}
+
+void ScriptRunner::stepAnswerFile(const QStringList& a, int) {
+  m_dialogs.queue({ScriptDialogs::Answer::File, mrOk, resolveOutput(a[0]), {}});
+}
+
+void ScriptRunner::stepAnswerPrint(const QStringList& a, int) {
+  m_dialogs.queue({ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
+                   a.value(1, QStringLiteral("PDF"))});
+}
+
+void ScriptRunner::stepAnswerPrinter(const QStringList& a, int) {
+  m_dialogs.queue({ScriptDialogs::Answer::Printer, mrOk, a.value(0), {}});
+}
+
+void ScriptRunner::stepExpectDialog(const QStringList& a, int) {
+  if (!m_dialogs.anyShown() || !m_dialogs.lastText().contains(a[0]))
+    fail(QStringLiteral("the last dialog did not say \"%1\"%2")
+             .arg(a[0], !m_dialogs.anyShown()
+                            ? QStringLiteral(" (no dialog was shown)")
+                            : QStringLiteral(" but \"%1\"").arg(m_dialogs.lastText())));
+}
+
+void ScriptRunner::stepExpectText(const QStringList& a, int) {
+  QObject* o = findControl(a[0]);
+  if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
+  const QString actual = textOf(o);
+  if (actual != a[1])
+    fail(QStringLiteral("%1 reads \"%2\", expected \"%3\"").arg(a[0], actual, a[1]));
+}
+
+void ScriptRunner::stepScreenshot(const QStringList& a, int) {
+  QWidget* w = findWindow(a[0]);
+  if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+  const QString file = resolveOutput(a[1]);
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  if (!w->grab().save(file)) fail(QStringLiteral("cannot write %1").arg(file));
+  say(QStringLiteral("  saved %1").arg(file));
+}
+
+void ScriptRunner::stepClose(const QStringList& a, int) {
+  QWidget* w = findWindow(a[0]);
+  if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+  w->close();
+}
+
+void ScriptRunner::stepSelect(const QStringList& a, int) {
+  QWidget* w = findWidget(a[0]);
+  auto* view = qobject_cast<QAbstractItemView*>(w);
+  if (!view) view = w->findChild<QAbstractItemView*>();
+  if (!view || !view->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
+  // The first row becomes current (the dataset's cursor follows); all are selected.
+  bool first = true;
+  for (const QString& r : a.mid(1)) {
+    bool ok = false;
+    const int row = r.toInt(&ok);
+    if (!ok || row < 0 || row >= view->model()->rowCount())
+      fail(QStringLiteral("%1 has no row %2").arg(a[0], r));
+    const QModelIndex index = view->model()->index(row, 0);
+    view->selectionModel()->setCurrentIndex(
+        index, (first ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                   QItemSelectionModel::Rows);
+    first = false;
+  }
+}
+
+void ScriptRunner::stepDblclick(const QStringList& a, int) {
+  QWidget* w = findWidget(a[0]);
+  QWidget* target = w;
+  QPoint pos = w->rect().center();
+  if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->currentIndex().isValid()) {
+    target = view->viewport();
+    pos = view->visualRect(view->currentIndex()).center();
+  }
+  // Only the double click itself: a press first would reset a grid's selection.
+  const QPointF local(pos), global(target->mapToGlobal(pos));
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, {});
+  // Each double click its own time: a plug-in takes an event at the same address and time
+  // for one it already handled.
+  static quint64 vez = 0;
+  dbl.setTimestamp(++vez);
+  QApplication::sendEvent(target, &dbl);
+}
+
+void ScriptRunner::stepClickTitle(const QStringList& a, int) {
+  QWidget* w = findWidget(a[0]);
+  auto* table = qobject_cast<QTableView*>(w);
+  if (!table) table = w->findChild<QTableView*>();
+  bool ok = false;
+  const int column = a[1].toInt(&ok);
+  if (!table || !table->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
+  if (!ok || column < 0 || column >= table->model()->columnCount())
+    fail(QStringLiteral("%1 has no column %2").arg(a[0], a[1]));
+  // As a click on the column's title does.
+  emit table->horizontalHeader()->sectionClicked(column);
+}
+
+void ScriptRunner::stepSleep(const QStringList& a, int) {
+  int ms = 0;
+  readMs(a[0], ms);
+  QElapsedTimer t;
+  t.start();
+  waitFor([t, ms] { return t.elapsed() >= ms; }, ms + 1000, QStringLiteral("sleep"), true);
+}
+
+void ScriptRunner::stepEcho(const QStringList& a, int) {
+  say(a.join(u' '));
 }

@@ -28,9 +28,13 @@ class ScriptRunner : public QObject {
   bool finished() const { return m_finished; }
 
  private:
+  // A step's name, argument counts and handler: one row of the table in ScriptRunner.cpp.
+  struct StepSpec;
+  static const StepSpec* specOf(const QString& name);
   struct Step {
     int line;
     QStringList args;
+    const StepSpec* spec;
   };
   void tick();
   // Answers the open dialog, or fails when it was not expected; false when the tick is over.
@@ -48,6 +52,37 @@ class ScriptRunner : public QObject {
   QWidget* findWidget(const QString& name);
   QString resolveInput(const QString& path) const;
   QString resolveOutput(const QString& path) const;
+  // The steps: the arguments after the step's name, and the step's timeout.
+  void stepLoad(const QStringList& args, int timeoutMs);
+  void stepCall(const QStringList& args, int timeoutMs);
+  void stepUnload(const QStringList& args, int timeoutMs);
+  void stepWaitWindow(const QStringList& args, int timeoutMs);
+  void stepWaitClosed(const QStringList& args, int timeoutMs);
+  void stepSet(const QStringList& args, int timeoutMs);
+  void stepClick(const QStringList& args, int timeoutMs);
+  void stepFocus(const QStringList& args, int timeoutMs);
+  void stepKeys(const QStringList& args, int timeoutMs);
+  void stepType(const QStringList& args, int timeoutMs);
+  void stepAnswer(const QStringList& args, int timeoutMs);
+  void stepAnswerInput(const QStringList& args, int timeoutMs);
+  void stepAnswerFile(const QStringList& args, int timeoutMs);
+  void stepAnswerPrint(const QStringList& args, int timeoutMs);
+  void stepAnswerPrinter(const QStringList& args, int timeoutMs);
+  void stepExpectDialog(const QStringList& args, int timeoutMs);
+  void stepExpectText(const QStringList& args, int timeoutMs);
+  void stepExpectWindow(const QStringList& args, int timeoutMs);
+  void stepScreenshot(const QStringList& args, int timeoutMs);
+  void stepClose(const QStringList& args, int timeoutMs);
+  void stepSleep(const QStringList& args, int timeoutMs);
+  void stepEcho(const QStringList& args, int timeoutMs);
+  void stepSelect(const QStringList& args, int timeoutMs);
+  void stepDblclick(const QStringList& args, int timeoutMs);
+  void stepFretes(const QStringList& args, int timeoutMs);
+  void stepMenu(const QStringList& args, int timeoutMs);
+  void stepExpectFocus(const QStringList& args, int timeoutMs);
+  void stepClickTitle(const QStringList& args, int timeoutMs);
+  // Focuses the named control; its window.
+  QWidget* focusOn(const QString& name);
 
   Host* m_host;
   QString m_scriptPath;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a script may not do: call a symbol that is no form entry point, give milliseconds that
-# are no number (or overflow), or have a variable's value expanded a second time.
+# are no number (or overflow), or have a variable's value expanded a second time; "" is an
+# argument (an empty text).
 set -uo pipefail
 HOST=$1 PLUGIN=$2 WORK=$3
 rm -rf "$WORK"
@@ -31,5 +32,8 @@ done <<LIST
 2|--timeout takes a whole number from 0 to 3600000, not "abc"|--timeout abc|echo x
 2|--company takes a whole number|--company dois|echo x
 0|[1] echo \${B} \${C} done||echo \${A} \${C} done
+1|no control named Campo in the open windows||set Campo ""
+2|wait-window takes milliseconds from 0 to 3600000, not ""||wait-window F_Teste ""
+0|[1] echo a "b c" d||echo a """b c""" d
 LIST
 exit "$status"
