@@ -1,5 +1,7 @@
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
 
+#include <QScopeGuard>
+
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Library.h"
 #include "core/U_Preview.h"
@@ -312,10 +314,7 @@ void TF_RComissoesFaturamentoLiquidacao::B_VisualizaClick(TObject* Sender) {
     ppRelatorio->setAllowPrintToFile(true);
     TF_Preview* preview = vcl::CreateForm<TF_Preview>(this);
     F_Preview = preview;
-    struct Libera {
-      TF_Preview* p;
-      ~Libera() { p->Release(); }
-    } libera{preview};
+    const auto libera = qScopeGuard([preview] { preview->Release(); });
     preview->Execute(ppRelatorio.get());
   } else if (Sender == B_Imprime) {
     ppRelatorio->setDeviceType(report::DeviceType::Printer);
