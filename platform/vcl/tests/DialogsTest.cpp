@@ -147,12 +147,14 @@ namespace {
 
 // Runs `step` on each modal dialog as it opens, until `step` returns false. The next look is
 // posted before the step runs: a step may open a dialog of its own and wait in its loop.
+// Only the pending looks hold it, so nothing is left once they stop.
 void onEachDialog(std::function<bool(QWidget*)> step) {
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [poll, step] {
+  *poll = [self = std::weak_ptr(poll), step] {
+    const auto poll = self.lock();
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) {
-      QTimer::singleShot(10, *poll);
+      QTimer::singleShot(10, [poll] { (*poll)(); });
       return;
     }
     auto more = std::make_shared<bool>(true);
@@ -161,7 +163,7 @@ void onEachDialog(std::function<bool(QWidget*)> step) {
     });
     *more = step(w);
   };
-  QTimer::singleShot(10, *poll);
+  QTimer::singleShot(10, [poll] { (*poll)(); });
 }
 
 TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
