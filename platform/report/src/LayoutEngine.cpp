@@ -190,9 +190,8 @@ void LayoutEngine::splitBand(Band& band, const Memo& memo) {
       if (!(m_y <= m_bodyTop + kEpsilon)) newPage();
     }
     const double room = m_limit - m_y - top;
-    const qsizetype count =
-        std::clamp<qsizetype>(qsizetype(std::floor((room + kEpsilon) / lineHeight)), 1,
-                              lines.size() - next);
+    const qsizetype count = std::clamp<qsizetype>(
+        qsizetype(std::floor((room + kEpsilon) / lineHeight)), 1, lines.size() - next);
     MemoPart part;
     part.memo = &memo;
     part.text = lines.mid(next, count).join(QLatin1Char('\n'));

@@ -234,7 +234,8 @@ TEST(Layout, StretchingMemoGrowsTheRow) {
 TEST(Layout, MemoTallerThanAPageContinuesOnTheNextPages) {
   MemoryPipeline rows({"KEY", "TEXT"});
   QStringList words;
-  for (int i = 1; i <= 1400; ++i) words << QString("w%1").arg(i, 4, 10, QChar('0'));
+  for (int i = 1; i <= 1400; ++i)
+    words << QString("w%1").arg(i, 4, 10, QChar('0'));
   const QString longText = words.join(' ');
   rows.addRow({QString("antes"), QString("curto")});
   rows.addRow({QString("longo"), longText});
