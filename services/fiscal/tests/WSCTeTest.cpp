@@ -12,26 +12,8 @@ namespace {
 
 const QString kDc = "http://schemas.datacontract.org/2004/07/";
 
-QMap<QString, int> countByKind(const QStringList& calls) {
-  QMap<QString, int> counts;
-  for (const QString& c : calls)
-    ++counts[c.left(c.indexOf('('))];
-  return counts;
-}
-
-QString typeOf(const QString& call) {
-  const qsizetype open = call.indexOf('(');
-  return call.mid(open + 1, call.indexOf(',') - open - 1);
-}
-
-// The registry after the unit alone: names are per unit, so look-ups run on their own.
 const soap::Registries& unitRegistries() {
-  static soap::Registries* r = [] {
-    auto* fresh = new soap::Registries;
-    services::InitializeUnit(WSCTe::unitDescriptor, *fresh);
-    return fresh;
-  }();
-  return *r;
+  return UnitAlone(WSCTe::unitDescriptor);
 }
 
 using Block = void (*)(TRemotableTypeRegistry&);

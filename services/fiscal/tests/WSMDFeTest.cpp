@@ -12,25 +12,8 @@ namespace {
 const QString kDc = "http://schemas.datacontract.org/2004/07/";
 constexpr int kInterfaceCalls = 3 + 11 + 28;
 
-QMap<QString, int> countByKind(const QStringList& calls) {
-  QMap<QString, int> counts;
-  for (const QString& c : calls)
-    ++counts[c.left(c.indexOf('('))];
-  return counts;
-}
-
-QString typeOf(const QString& call) {
-  const qsizetype open = call.indexOf('(');
-  return call.mid(open + 1, call.indexOf(',') - open - 1);
-}
-
 const soap::Registries& unitRegistries() {
-  static soap::Registries* r = [] {
-    auto* fresh = new soap::Registries;
-    services::InitializeUnit(WSMDFe::unitDescriptor, *fresh);
-    return fresh;
-  }();
-  return *r;
+  return UnitAlone(WSMDFe::unitDescriptor);
 }
 
 TEST(WSMDFe, JournalPerKindAndOrder) {

@@ -13,25 +13,8 @@ namespace A = ApisulLog;
 const QString kDc = "http://schemas.datacontract.org/2004/07/";
 constexpr int kInterfaceCalls = 3 + 12 + 23;
 
-QMap<QString, int> countByKind(const QStringList& calls) {
-  QMap<QString, int> counts;
-  for (const QString& c : calls)
-    ++counts[c.left(c.indexOf('('))];
-  return counts;
-}
-
-QString typeOf(const QString& call) {
-  const qsizetype open = call.indexOf('(');
-  return call.mid(open + 1, call.indexOf(',') - open - 1);
-}
-
 const soap::Registries& unitRegistries() {
-  static soap::Registries* r = [] {
-    auto* fresh = new soap::Registries;
-    services::InitializeUnit(A::unitDescriptor, *fresh);
-    return fresh;
-  }();
-  return *r;
+  return UnitAlone(A::unitDescriptor);
 }
 
 TEST(ApisulLog, JournalPerKindAndNamespace) {

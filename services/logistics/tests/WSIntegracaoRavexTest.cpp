@@ -12,18 +12,6 @@ namespace {
 namespace R = WSIntegracaoRavex;
 const QString kSivira = "http://www.ravex.com.br/sivirafull/Service.asmx";
 
-QMap<QString, int> countByKind(const QStringList& calls) {
-  QMap<QString, int> counts;
-  for (const QString& c : calls)
-    ++counts[c.left(c.indexOf('('))];
-  return counts;
-}
-
-QString typeOf(const QString& call) {
-  const qsizetype open = call.indexOf('(');
-  return call.mid(open + 1, call.indexOf(',') - open - 1);
-}
-
 // A property without o has no stored predicate.
 template <class T>
 concept HasSchemaSpecified = requires(T d) {
@@ -31,12 +19,7 @@ concept HasSchemaSpecified = requires(T d) {
 };
 
 const soap::Registries& unitRegistries() {
-  static soap::Registries* r = [] {
-    auto* fresh = new soap::Registries;
-    services::InitializeUnit(R::unitDescriptor, *fresh);
-    return fresh;
-  }();
-  return *r;
+  return UnitAlone(R::unitDescriptor);
 }
 
 TEST(WSIntegracaoRavex, JournalPerKindAndOrder) {
