@@ -41,6 +41,7 @@ void HostDialogService::ask(void*, const NvDialogRequest* r, NvDialogAnswer* a) 
   req.maxPage = r->maxPage;
   req.allowPrintToFile = r->allowPrintToFile;
   req.defaultFileFormat = text(r->defaultFileFormat);
+  if (r->fileFormats) req.fileFormats = text(r->fileFormats).split(u'\n');
   for (const char* label : r->buttonTexts)
     req.buttonTexts << text(label);
   vcl::DialogAnswer ans;

@@ -120,6 +120,7 @@ bool TRDprint::Imprimir() {
   dialog.Printer = m_destino == Destino::Impressora ? m_nomeDestino : QString();
   dialog.FileName = m_destino == Destino::Impressora ? QString() : m_nomeDestino;
   dialog.FileFormat = m_destino == Destino::ArquivoImpressora ? kFormatoEscp : kFormatoPdf;
+  dialog.FileFormats = {kFormatoPdf, kFormatoEscp};
   if (!dialog.Execute()) return false;
   if (dialog.PrintToFile)
     ImprimirEmArquivo(dialog.FileName, dialog.FileFormat);

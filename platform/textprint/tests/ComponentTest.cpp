@@ -126,6 +126,7 @@ TEST(TextPrintComponent, ThePrintDialogChoosesPdfOrThePrinterStream) {
   EXPECT_THROW(rd.Imprimir(), Exception);
   EXPECT_EQ(dialogs.asked().size(), 4u);
   EXPECT_EQ(dialogs.last().maxPage, 1);
+  EXPECT_EQ(dialogs.last().fileFormats, QStringList({"PDF", "ESC/P"}));
 }
 
 TEST(TextPrintComponent, PreviewPagesZoomsAndPrints) {

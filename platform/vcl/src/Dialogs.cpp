@@ -19,7 +19,8 @@ class HostDialogs : public DialogProvider {
   DialogAnswer ask(const DialogRequest& r) override {
     const QByteArray caption = r.caption.toUtf8(), text = r.text.toUtf8(), value = r.value.toUtf8(),
                      filter = r.filter.toUtf8(), ext = r.defaultExt.toUtf8(),
-                     format = r.defaultFileFormat.toUtf8();
+                     format = r.defaultFileFormat.toUtf8(),
+                     formats = r.fileFormats.join(u'\n').toUtf8();
     NvDialogRequest req{};
     req.kind = int(r.kind);
     req.messageType = int(r.type);
@@ -33,6 +34,7 @@ class HostDialogs : public DialogProvider {
     req.maxPage = r.maxPage;
     req.allowPrintToFile = r.allowPrintToFile;
     req.defaultFileFormat = format.constData();
+    req.fileFormats = r.fileFormats.isEmpty() ? nullptr : formats.constData();
     QByteArray labels[11];
     for (int i = 0; i < 11 && i < r.buttonTexts.size(); ++i) {
       labels[i] = r.buttonTexts[i].toUtf8();
@@ -216,6 +218,10 @@ bool TPrintDialog::Execute() {
   r.allowPrintToFile = AllowPrintToFile;
   r.value = FileName;
   r.defaultFileFormat = FileFormat.isEmpty() ? QStringLiteral("PDF") : FileFormat;
+  if (!FileFormats.isEmpty()) {
+    r.fileFormats = FileFormats;
+    if (!r.fileFormats.contains(r.defaultFileFormat)) r.fileFormats.prepend(r.defaultFileFormat);
+  }
   const vcl::DialogAnswer a = vcl::askWith(r);
   if (a.result != mrOk) return false;
   Printer = a.printer;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -84,7 +86,10 @@ class PrintDialog : public QDialog {
     form->addRow(QStringLiteral("Arquivo:"), fileRow);
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("cmbFileFormat"));
-    m_format->addItem(r.defaultFileFormat.isEmpty() ? QStringLiteral("PDF") : r.defaultFileFormat);
+    const QString defaultFormat =
+        r.defaultFileFormat.isEmpty() ? QStringLiteral("PDF") : r.defaultFileFormat;
+    m_format->addItems(r.fileFormats.isEmpty() ? QStringList{defaultFormat} : r.fileFormats);
+    m_format->setCurrentIndex(std::max(0, int(m_format->findText(defaultFormat))));
     form->addRow(QStringLiteral("Formato:"), m_format);
     m_browse = browse;
 

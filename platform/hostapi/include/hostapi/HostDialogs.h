@@ -35,6 +35,9 @@ typedef struct NvDialogRequest {
   /* The caller's labels of the buttons, in button order (its language); NULL or empty: the
      host's own label. */
   const char* buttonTexts[11];
+  /* Print dialog: the file formats offered, separated by '\n', the default among them; NULL:
+     the default format alone. */
+  const char* fileFormats;
 } NvDialogRequest;
 
 /* result: the modal result (1 OK, 2 Cancel, 6 Yes, 7 No, ...). */

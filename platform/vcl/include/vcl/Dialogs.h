@@ -75,6 +75,7 @@ struct DialogRequest {
   bool allowPageRange = true;
   bool allowPrintToFile = true;
   QString defaultFileFormat = QStringLiteral("PDF");
+  QStringList fileFormats;  // offered for a file; empty: the default format alone
 };
 
 struct DialogAnswer {
@@ -145,5 +146,6 @@ class TPrintDialog {
   QString Printer;
   QString FileName;
   QString FileFormat = QStringLiteral("PDF");
+  QStringList FileFormats;  // offered for a file besides FileFormat, which is the default
   bool Execute();
 };
