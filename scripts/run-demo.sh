@@ -36,5 +36,5 @@ echo "Demo outputs in $OUT:"
 echo "  script.log      the steps and what they saw"
 echo "  screenshots/    pictures of the windows the script opened"
 ls -1 "$OUT/screenshots" 2>/dev/null | sed 's/^/    /'
-for f in "$OUT"/*.pdf; do [ -f "$f" ] && echo "  $(basename "$f")      printed through the print dialog"; done
+for f in "$OUT"/*.pdf "$OUT"/*.prn; do [ -f "$f" ] && echo "  $(basename "$f")      printed through the print dialog"; done
 exit "$status"

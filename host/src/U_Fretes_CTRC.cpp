@@ -43,10 +43,10 @@ const char* const kSqlFretes =
 
 TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
                                          std::function<void(const QString&)> print)
-    : TForm(owner), m_database(std::make_unique<TDatabase>()) {
+    : TF_EntryGrid2(owner), m_database(std::make_unique<TDatabase>()) {
   setObjectName(QStringLiteral("F_Fretes_CTRC"));
   SetCaption(QStringLiteral("Fretes CTRC"));
-  SetClientSize(760, 420);
+  SetClientSize(760, 460);
   // The host's own "Data_Base", on its own connection.
   m_database->SetDatabaseName(QStringLiteral("Data_Base"));
   m_database->SetHandle(connectionHandle);
@@ -74,48 +74,46 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   RDprint1 = new textprint::TRDprint(this);
   RDprint1->SetTitulo(QStringLiteral("Fretes CTRC"));
 
+  // The filters, under the base form's toolbar.
+  constexpr int top = 45;
   auto* lblEmpresa = new TLabel(this, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"));
-  lblEmpresa->SetBounds(10, 12, 60, 17);
+  lblEmpresa->SetBounds(10, top + 2, 60, 17);
   DBLookupComboBox1 = new TDBLookupComboBox(this, QStringLiteral("DBLookupComboBox1"));
-  DBLookupComboBox1->SetBounds(70, 10, 300, 21);
+  DBLookupComboBox1->SetBounds(70, top, 300, 21);
   DBLookupComboBox1->SetListSource(DS_Empresa);
   DBLookupComboBox1->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
   DBLookupComboBox1->SetListField(QStringLiteral("RAZAO_SOCIAL"));
   auto* lblPeriodo = new TLabel(this, QStringLiteral("lblPeriodo"), QStringLiteral("Emissão"));
-  lblPeriodo->SetBounds(10, 40, 60, 17);
+  lblPeriodo->SetBounds(10, top + 30, 60, 17);
   edtDataInicial = new TcxDateEdit(this, QStringLiteral("edtDataInicial"));
-  edtDataInicial->SetBounds(70, 38, 100, 21);
+  edtDataInicial->SetBounds(70, top + 28, 100, 21);
   edtDataFinal = new TcxDateEdit(this, QStringLiteral("edtDataFinal"));
-  edtDataFinal->SetBounds(180, 38, 100, 21);
+  edtDataFinal->SetBounds(180, top + 28, 100, 21);
   cbPendentes = new TCheckBox(this, QStringLiteral("cbPendentes"), QStringLiteral("Pendentes"));
-  cbPendentes->SetBounds(390, 10, 100, 21);
+  cbPendentes->SetBounds(390, top, 100, 21);
   cbImpressos = new TCheckBox(this, QStringLiteral("cbImpressos"), QStringLiteral("Impressos"));
-  cbImpressos->SetBounds(390, 30, 100, 21);
+  cbImpressos->SetBounds(390, top + 20, 100, 21);
   cbCancelados = new TCheckBox(this, QStringLiteral("cbCancelados"), QStringLiteral("Cancelados"));
-  cbCancelados->SetBounds(390, 50, 100, 21);
+  cbCancelados->SetBounds(390, top + 40, 100, 21);
   cbVisualizar = new TCheckBox(this, QStringLiteral("cbVisualizar"),
                                QStringLiteral("Visualizar antes de imprimir"));
-  cbVisualizar->SetBounds(10, 60, 200, 21);
+  cbVisualizar->SetBounds(10, top + 52, 200, 21);
   cbVisualizar->SetChecked(true);
   B_Filtrar = new TSpeedButton(this, QStringLiteral("B_Filtrar"), QStringLiteral("&Filtrar"));
-  B_Filtrar->SetBounds(500, 10, 80, 26);
+  B_Filtrar->SetBounds(500, top, 80, 26);
   B_Veldano =
       new TSpeedButton(this, QStringLiteral("B_Veldano"), QStringLiteral("Imprime &Veldano"));
-  B_Veldano->SetBounds(500, 40, 120, 26);
+  B_Veldano->SetBounds(500, top + 32, 120, 26);
   B_Miravelo =
       new TSpeedButton(this, QStringLiteral("B_Miravelo"), QStringLiteral("Imprime &Miravelo"));
-  B_Miravelo->SetBounds(625, 40, 125, 26);
-  B_Sair = new TSpeedButton(this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-  B_Sair->SetBounds(625, 10, 80, 26);
+  B_Miravelo->SetBounds(625, top + 32, 125, 26);
   DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-  DBGrid1->SetBounds(10, 85, 740, 325);
+  DBGrid1->SetBounds(10, top + 80, 740, 325);
   DBGrid1->SetMultiSelect(true);
   DBGrid1->SetReadOnly(true);
+  DBGrid1->SetPopupMenu(PopupMenu1);
   DBGrid1->AddColumn(QStringLiteral("NUMERO_CTRC"), QStringLiteral("CTRC"), 70);
-  // Wide enough for the whole date in the screen's font.
-  const int emissao = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
-  DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"),
-                     std::max(90, emissao));
+  DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 90);
   DBGrid1->AddColumn(QStringLiteral("SITUACAO"), QStringLiteral("Sit."), 40);
   DBGrid1->AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 250);
   DBGrid1->AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 250);
@@ -133,17 +131,20 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   B_Miravelo->OnClick = [printWith](TObject*) {
     printWith(QStringLiteral("ex_Impressao_Frete_CTRC_Miravelo"));
   };
-  B_Sair->OnClick = [this](TObject*) { Close(); };
-  OnShow = [this](TObject*) {
-    Q_Empresa->Open();
-    if (!DBLookupComboBox1->KeyValue().IsNull() || Q_Empresa->IsEmpty()) return;
+}
+
+void TF_Fretes_CTRC_Host::FormCreate(TObject* Sender) {
+  TF_EntryGrid2::FormCreate(Sender);
+  MainTable = Q_Fretes;
+  Q_Empresa->Open();
+  if (!Q_Empresa->IsEmpty())
     DBLookupComboBox1->SetKeyValue(
         Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());
-    cbPendentes->SetChecked(true);
-    edtDataInicial->SetDate(EncodeDate(2000, 1, 1));
-    edtDataFinal->SetDate(Date());
-    ReabreListaFretes();
-  };
+  cbPendentes->SetChecked(true);
+  edtDataInicial->SetDate(EncodeDate(2000, 1, 1));
+  edtDataFinal->SetDate(Date());
+  // The base form opens the list when it is shown; it opens with these filters.
+  ReabreListaFretes();
 }
 
 TF_Fretes_CTRC_Host::~TF_Fretes_CTRC_Host() {

@@ -3,9 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "db/TDataSource.h"
 #include "hostapi/ComponentAdapters.h"
 #include "hostapi/Fretes_CTRC.h"
-#include "vcl/Forms.h"
+#include "teams_ctrc/C_EntryGrid2.h"
 
 class TCheckBox;
 class TDBGrid;
@@ -21,16 +22,20 @@ class TRDprint;
 
 // The host's freight-bill list: the bills of a company and issue period in the chosen states,
 // from which the user selects the bills that a plug-in's freight-bill entry point prints on
-// the form's dot-matrix component.
-class TF_Fretes_CTRC_Host : public TForm {
+// the form's dot-matrix component. Built on the same list base form as the plug-ins' lists.
+class TF_Fretes_CTRC_Host : public TF_EntryGrid2 {
  public:
   // `print` calls a plug-in's freight-bill export with the host's variable for this form.
   TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
                       std::function<void(const QString& entry)> print);
   ~TF_Fretes_CTRC_Host() override;
 
+  QString ClassName() const override { return QStringLiteral("TF_Fretes_CTRC"); }
   // The form as the plug-ins see it.
   TF_Fretes_CTRC* Interface() { return m_interface.get(); }
+
+  // The list opens with the first company, the pending bills and the issue dates up to today.
+  void FormCreate(TObject* Sender) override;
 
   // Reopens Q_Fretes with the form's state, company and date filters.
   void ReabreListaFretes();
@@ -52,7 +57,6 @@ class TF_Fretes_CTRC_Host : public TForm {
   TSpeedButton* B_Filtrar;
   TSpeedButton* B_Veldano;
   TSpeedButton* B_Miravelo;
-  TSpeedButton* B_Sair;
 
  private:
   // The components behind the interface, each through its adapter.

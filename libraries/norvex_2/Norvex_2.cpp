@@ -4,6 +4,8 @@
 #include "NorvexUnits.h"
 #include "bankslip/BankslipLoad.h"
 #include "core/U_Library.h"
+#include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
+#include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "hostapi/Fretes_CTRC.h"
 #include "rtl/Exceptions.h"
 #include "services/ContractUnits.h"
@@ -36,16 +38,17 @@ NORVEX_EXPORT void ex_equipe(void*, uint8_t modal) {
   vcl::exportGuard([modal] { AbreEquipe(modal != 0); });
 }
 
-NORVEX_EXPORT void ex_Impressao_Frete_CTRC_Miravelo(TF_Fretes_CTRC**) {
-  vcl::exportGuard([] {
+// The argument is the host's variable that holds its freight-bill list form.
+NORVEX_EXPORT void ex_Impressao_Frete_CTRC_Miravelo(TF_Fretes_CTRC** form) {
+  vcl::exportGuard([form] {
     VerificaBibliotecaPronta();
-    throw Exception(QStringLiteral("A impressão de conhecimentos não está disponível."));
+    ImprimeFreteCTRCMiravelo(form);
   });
 }
 
-NORVEX_EXPORT void ex_impressao_frete_ctrc_veldano(TF_Fretes_CTRC**) {
-  vcl::exportGuard([] {
+NORVEX_EXPORT void ex_impressao_frete_ctrc_veldano(TF_Fretes_CTRC** form) {
+  vcl::exportGuard([form] {
     VerificaBibliotecaPronta();
-    throw Exception(QStringLiteral("A impressão de conhecimentos não está disponível."));
+    ImprimeFreteCTRCVeldano(form);
   });
 }

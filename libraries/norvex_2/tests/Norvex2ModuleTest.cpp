@@ -124,7 +124,7 @@ TEST_F(Modulo2, TheRegisterModelessThenLibExitWithItOpen) {
   EXPECT_EQ(dlclose(segundo.lib), 0);
 }
 
-TEST_F(Modulo2, FreightBillExportsSayTheyAreNotAvailableWithoutAList) {
+TEST_F(Modulo2, FreightBillExportsWithoutAListGiveAClearError) {
   Plugin segundo(NORVEX_2_LIBRARY);
   ASSERT_TRUE(segundo.lib) << dlerror();
   segundo.dbSync(nullptr, host->handle(), nullptr);
@@ -142,7 +142,8 @@ TEST_F(Modulo2, FreightBillExportsSayTheyAreNotAvailableWithoutAList) {
     });
     fecha.start(10);
     segundo.entry<FreteFn>(nome)(nullptr);
-    EXPECT_TRUE(mostrado.contains(QStringLiteral("não está disponível"))) << nome;
+    // A null variable: a clear error, not a crash.
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("não está aberta"))) << nome;
   }
   segundo.libExit();
   EXPECT_EQ(dlclose(segundo.lib), 0);

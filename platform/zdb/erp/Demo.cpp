@@ -401,7 +401,8 @@ void fillDemo(Connection& conn, int scale) {
            situationRoll == 9  ? "C"
            : situationRoll < 6 ? "P"
                                : "I",
-           "5.353", "PRESTAÇÃO DE SERVIÇO DE TRANSPORTE", day(today.addDays(-(f % 20)), 10),
+           // Short enough for the Miravelo cell before the volumes.
+           "5.353", "FRETE RODOVIÁRIO", day(today.addDays(-(f % 20)), 10),
            QStringLiteral("PECUARISTA %1").arg(f), ruralSender ? 1 : 0,
            ruralSender ? QVariant(prop) : kNull,
            ruralSender ? kNull : QVariant(QStringLiteral("RUA DAS PALMEIRAS, %1").arg(f * 10)),
