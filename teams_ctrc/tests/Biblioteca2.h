@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/U_Library.h"
+#include "testsupport/QuandoVisivel.h"
 #include "vcl/DialogRecorder.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -44,28 +45,4 @@ class Biblioteca2 : public ::testing::Test {
   vcl::ScopedDialogRecorder dialogs;
 };
 
-// Runs `action` on the first visible top-level widget of that name (inside a modal loop).
-class QuandoVisivel {
- public:
-  QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
-      : m_timer(new QTimer(qApp)) {
-    QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) {
-          m_timer->stop();
-          m_shown = true;
-          action(w);
-          return;
-        }
-      if (++m_ticks > 500) m_timer->stop();
-    });
-    m_timer->start(10);
-  }
-  ~QuandoVisivel() { delete m_timer; }
-  bool operator*() const { return m_shown; }
-
- private:
-  QTimer* m_timer;
-  bool m_shown = false;
-  int m_ticks = 0;
-};
+using testsupport::QuandoVisivel;

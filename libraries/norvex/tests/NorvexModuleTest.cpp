@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hostapi/HostDialogs.h"
+#include "testsupport/QuandoVisivel.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -47,30 +48,7 @@ QWidget* janela(const QString& name) {
   return nullptr;
 }
 
-// Acts on a window once it shows (from inside a modal loop); stops when it goes out of scope.
-class QuandoVisivel {
- public:
-  QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
-      : m_timer(new QTimer(qApp)) {
-    QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
-      if (QWidget* w = janela(name)) {
-        m_timer->stop();
-        m_shown = true;
-        action(w);
-      } else if (++m_ticks > 500) {
-        m_timer->stop();
-      }
-    });
-    m_timer->start(10);
-  }
-  ~QuandoVisivel() { delete m_timer; }
-  bool operator*() const { return m_shown; }
-
- private:
-  QTimer* m_timer;
-  bool m_shown = false;
-  int m_ticks = 0;
-};
+using testsupport::QuandoVisivel;
 
 void clica(QWidget* janela, const char* botao) {
   auto* b = janela->findChild<QAbstractButton*>(QString::fromLatin1(botao));

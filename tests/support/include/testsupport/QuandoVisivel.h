@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace testsupport {
+
+// Runs `action` on the first visible top-level widget of that name, once it shows (from inside
+// a modal loop); gives up after about five seconds and stops when it goes out of scope.
+class QuandoVisivel {
+ public:
+  QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
+      : m_timer(new QTimer(qApp)) {
+    QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) {
+          m_timer->stop();
+          m_shown = true;
+          action(w);
+          return;
+        }
+      if (++m_ticks > 500) m_timer->stop();
+    });
+    m_timer->start(10);
+  }
+  ~QuandoVisivel() { delete m_timer; }
+  QuandoVisivel(const QuandoVisivel&) = delete;
+  QuandoVisivel& operator=(const QuandoVisivel&) = delete;
+  // True once the action ran.
+  bool operator*() const { return m_shown; }
+
+ private:
+  QTimer* m_timer;
+  bool m_shown = false;
+  int m_ticks = 0;
+};
+
+}  // namespace testsupport
