@@ -166,6 +166,14 @@ TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
                      "ID_EQUIPE_VENDA_USUARIO = :OLD_ID_EQUIPE_VENDA_USUARIO"));
   Q_EquipeUsuario->SetUpdateObject(Upd_EquipeUsuario);
 
+  // The grids' look, carried with the form as the designer left it; nothing reads it.
+  cxStyleRepository1 = new TcxStyleRepository(this, QStringLiteral("cxStyleRepository1"));
+  for (int i = 1; i <= 23; ++i)
+    cxStyleRepository1->CreateStyle(QStringLiteral("cxStyle%1").arg(i));
+  GridTableViewStyleSheetDevExpress = cxStyleRepository1->CreateStyleSheet(
+      QStringLiteral("GridTableViewStyleSheetDevExpress"), TcxStyleSheetKind::TableView);
+  GridTableViewStyleSheetDevExpress->Caption = QStringLiteral("DevExpress");
+
   cxGridMembro = new TcxGrid(TabMembros, QStringLiteral("cxGridMembro"));
   cxGridMembro->SetAlign(alClient);
   cxLevelMembro = new TcxGridLevel(cxGridMembro, QStringLiteral("cxLevelMembro"));

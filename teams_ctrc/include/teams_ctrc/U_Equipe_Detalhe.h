@@ -9,6 +9,7 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/GridViews.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/cxStyles.h"
 
 class TF_Equipe;
 
@@ -43,6 +44,8 @@ class TF_Equipe_Detalhe : public TF_DetailGrid2 {
   TDataSource* DS_EquipeUsuario;
   TQuery* Q_EquipeUsuario;
   TUpdateSQL* Upd_EquipeUsuario;
+  TcxStyleRepository* cxStyleRepository1;
+  TcxGridStyleSheet* GridTableViewStyleSheetDevExpress;
   TcxGrid* cxGridMembro;
   TcxGridLevel* cxLevelMembro;
   TcxGridDBTableView* DBTVMembros;
