@@ -83,16 +83,38 @@ Cell* RecordStore::copyRow(const Cell* from) {
   return row;
 }
 
-Cell RecordStore::addText(QStringView s) {
-  const size_t n = size_t(s.size());
+QChar* RecordStore::reserveChars(size_t n) {
   if (!chars_ || charsUsed_ + n > charsCapacity_) {
     charsCapacity_ = std::max(kCharsPerBlock, n);
     chars_ = reinterpret_cast<QChar*>(newBlock(charsCapacity_ * sizeof(QChar)));
     charsTotal_ += charsCapacity_;
     charsUsed_ = 0;
   }
-  QChar* at = chars_ + charsUsed_;
+  return chars_ + charsUsed_;
+}
+
+Cell RecordStore::addText(QStringView s) {
+  const size_t n = size_t(s.size());
+  QChar* at = reserveChars(n);
   std::copy(s.begin(), s.end(), at);
+  charsUsed_ += n;
+  Cell c;
+  c.text = at;
+  c.len = uint32_t(n);
+  c.kind = CellKind::Text;
+  return c;
+}
+
+Cell RecordStore::addUtf8(QByteArrayView utf8) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const size_t n = size_t(utf8.size());
+  uint8_t high = 0;
+  for (size_t i = 0; i < n; ++i)
+    high |= bytes[i];
+  if (high & 0x80) return addText(QString::fromUtf8(utf8));
+  QChar* at = reserveChars(n);
+  for (size_t i = 0; i < n; ++i)
+    at[i] = QChar(char16_t(bytes[i]));
   charsUsed_ += n;
   Cell c;
   c.text = at;

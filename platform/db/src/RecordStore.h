@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -85,6 +86,7 @@ class RecordStore {
 
   // A text cell holding a copy of s (in the arena, which never moves).
   Cell addText(QStringView s);
+  Cell addUtf8(QByteArrayView utf8);  // decoded straight into the arena when it is ASCII
   uint32_t addBlob(QByteArray b) {
     blobs_.push_back(std::move(b));
     return uint32_t(blobs_.size() - 1);
@@ -104,6 +106,7 @@ class RecordStore {
 
  private:
   std::byte* newBlock(size_t bytes);
+  QChar* reserveChars(size_t n);
 
   int columns_;
   int rowsPerBlock_;

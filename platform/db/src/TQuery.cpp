@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include <iterator>
 #include <limits>
 
 #include "Convert.h"
@@ -198,6 +199,19 @@ void bindAll(zdb::Statement& st, TParams& params, TDataSet& owner) {
   }
 }
 
+// The engine's date text, read without building a string when it is short and ASCII.
+bool engineDate(QByteArrayView utf8, double& days) {
+  char16_t wide[40];
+  bool plain = utf8.size() <= qsizetype(std::size(wide));
+  for (qsizetype i = 0; plain && i < utf8.size(); ++i) {
+    const auto b = uint8_t(utf8[i]);
+    plain = !(b & 0x80);
+    wide[i] = b;
+  }
+  if (!plain) return db::detail::parseEngineDate(QString::fromUtf8(utf8), days);
+  return db::detail::parseEngineDate(QStringView(wide, utf8.size()), days);
+}
+
 enum SeenKind : uint8_t { kSeenInt = 1, kSeenFloat = 2, kSeenText = 4, kSeenBlob = 8, kWide = 16 };
 
 }  // namespace
@@ -209,6 +223,7 @@ void TQuery::InternalOpen() {
   engine([&] {
     zdb::Statement st = conn->prepare(sql);
     bindAll(st, Params(), *this);
+    const zdb::Statement::Reading reading(st);
     bool more = st.step();
     const int columns = st.columnCount();
     std::vector<ColumnDef> defs{size_t(columns)};
@@ -229,12 +244,12 @@ void TQuery::InternalOpen() {
     for (int c = 0; c < columns; ++c)
       textFirst[size_t(c)] = !undeclared[size_t(c)] &&
                              (db::isStringType(defs[size_t(c)].type) || dateColumn[size_t(c)]);
-    auto storeText = [&](Cell& cell, int c, const QString& text) {
+    auto storeText = [&](Cell& cell, int c, QByteArrayView utf8) {
       double days;
-      if (dateColumn[size_t(c)] && db::detail::parseEngineDate(text, days)) {
+      if (dateColumn[size_t(c)] && engineDate(utf8, days)) {
         cell = Cell::ofDate(days);
       } else {
-        cell = store.addText(text);
+        cell = store.addUtf8(utf8);
         seen[size_t(c)] |= kSeenText;
       }
     };
@@ -242,35 +257,28 @@ void TQuery::InternalOpen() {
       Cell* row = store.allocRawRow();
       for (int c = 0; c < columns; ++c) {
         Cell& cell = row[c];
-        if (textFirst[size_t(c)]) {
-          QString text = st.asText(c);
-          if (text.isNull())
-            cell = Cell::null();
-          else
-            storeText(cell, c, text);
-          continue;
-        }
-        switch (st.storageType(c)) {
+        const zdb::Statement::Raw v = st.read(c, textFirst[size_t(c)]);
+        switch (v.type) {
           case zdb::StorageType::Null:
             cell = Cell::null();
             break;
           case zdb::StorageType::Integer:
-            cell = Cell::ofInt(st.asInt64(c));
+            cell = Cell::ofInt(v.i);
             seen[size_t(c)] |= kSeenInt;
             if (cell.i < std::numeric_limits<int32_t>::min() ||
                 cell.i > std::numeric_limits<int32_t>::max())
               seen[size_t(c)] |= kWide;
             break;
           case zdb::StorageType::Float:
-            cell = Cell::ofFloat(st.asDouble(c));
+            cell = Cell::ofFloat(v.d);
             seen[size_t(c)] |= kSeenFloat;
             break;
           case zdb::StorageType::Text:
-            storeText(cell, c, st.asText(c));
+            storeText(cell, c, v.bytes);
             break;
           case zdb::StorageType::Blob:
             cell.kind = CellKind::Blob;
-            cell.ref = store.addBlob(st.asBlob(c));
+            cell.ref = store.addBlob(QByteArray(v.bytes.data(), v.bytes.size()));
             seen[size_t(c)] |= kSeenBlob;
             break;
         }

@@ -96,6 +96,31 @@ TEST_F(QueryTest, ValuesReadInEveryFormAndNullsReadAsEmptyOrZero) {
   }
 }
 
+// Text is read from the engine's bytes: accents, empty texts, numbers kept in a text column,
+// a date column holding something else and an empty blob must come back as stored.
+TEST_F(QueryTest, StoredValuesComeBackAsStored) {
+  erp.script(
+      "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, LOGOTIPO) VALUES "
+      "(6, 'Açougue São João — ½', '', x''), (7, 12, 'MT', NULL);"
+      "INSERT INTO zelta_fis.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE) "
+      "VALUES (6, 'amanhã', 1), (7, '2024-02-30', 2);");
+  auto q = open(
+      "select e.razao_social, e.uf, e.logotipo, i.data, e.razao_social || '' expr "
+      "from zelta_fis.empresa e, zelta_fis.inconsistencia_contabilizacao i "
+      "where i.codigo_empresa = e.codigo_empresa and e.codigo_empresa > 5 order by "
+      "e.codigo_empresa");
+  EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), "Açougue São João — ½");
+  EXPECT_EQ(q->FieldByName("EXPR").AsString(), "Açougue São João — ½");
+  EXPECT_FALSE(q->FieldByName("UF").IsNull());
+  EXPECT_EQ(q->FieldByName("UF").AsString(), "");
+  EXPECT_TRUE(q->FieldByName("LOGOTIPO").AsBytes().isEmpty());
+  EXPECT_EQ(q->FieldByName("DATA").AsString(), "amanhã");
+  q->Next();
+  EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), "12");
+  EXPECT_EQ(q->FieldByName("DATA").AsString(), "2024-02-30");
+  EXPECT_TRUE(q->FieldByName("LOGOTIPO").IsNull());
+}
+
 TEST_F(QueryTest, AnEmptyResultHasFieldsThatReadAsNull) {
   auto q = open("select codigo_empresa, razao_social from zelta_fis.empresa where 1 = 0");
   EXPECT_TRUE(q->IsEmpty());

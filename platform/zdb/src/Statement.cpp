@@ -420,6 +420,38 @@ QString Statement::asText(int index) const {
   const char* t = reinterpret_cast<const char*>(sqlite3_column_text(d_->stmt, index));
   return QString::fromUtf8(t, sqlite3_column_bytes(d_->stmt, index));
 }
+Statement::Reading::Reading(const Statement& st)
+    : mutex_(st.d_->stmt ? sqlite3_db_mutex(sqlite3_db_handle(st.d_->stmt)) : nullptr) {
+  sqlite3_mutex_enter(mutex_);
+}
+Statement::Reading::~Reading() {
+  sqlite3_mutex_leave(mutex_);
+}
+
+Statement::Raw Statement::read(int index, bool text) const {
+  sqlite3_value* v = sqlite3_column_value(d_->stmt, index);
+  Raw r;
+  const int type = text ? SQLITE_TEXT : sqlite3_value_type(v);
+  if (type == SQLITE_INTEGER) {
+    r.type = StorageType::Integer;
+    r.i = sqlite3_value_int64(v);
+  } else if (type == SQLITE_FLOAT) {
+    r.type = StorageType::Float;
+    r.d = sqlite3_value_double(v);
+  } else if (type == SQLITE_TEXT) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (t) {
+      r.type = StorageType::Text;
+      r.bytes = QByteArrayView(t, sqlite3_value_bytes(v));
+    }
+  } else if (type == SQLITE_BLOB) {
+    r.type = StorageType::Blob;
+    r.bytes =
+        QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+  }
+  return r;
+}
+
 QByteArray Statement::asBlob(int index) const {
   const char* b = static_cast<const char*>(sqlite3_column_blob(d_->stmt, index));
   return QByteArray(b, sqlite3_column_bytes(d_->stmt, index));

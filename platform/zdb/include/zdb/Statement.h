@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -8,6 +9,8 @@
 
 #include "zdb/Export.h"
 #include "zdb/Value.h"
+
+struct sqlite3_mutex;
 
 namespace zdb {
 
@@ -56,6 +59,30 @@ class ZDB_EXPORT Statement {
   QString asText(int index) const;
   QByteArray asBlob(int index) const;
   QVariant value(int index) const;  // qlonglong, double, QString, QByteArray or null
+
+  // One column of the current row in a single call into the engine, for use while a Reading
+  // is held: its stored kind and value, text and blobs as bytes good until the next step.
+  // With `text` set, any value but a null comes back as its UTF-8 text.
+  struct Raw {
+    StorageType type = StorageType::Null;
+    qint64 i = 0;
+    double d = 0;
+    QByteArrayView bytes;
+  };
+  Raw read(int index, bool text) const;
+
+  // Held while stepping through many rows: the connection's lock is taken once, so each
+  // column read re-enters it instead of taking it afresh.
+  class ZDB_EXPORT Reading {
+   public:
+    explicit Reading(const Statement& st);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    sqlite3_mutex* mutex_;
+  };
 
   // Steps to the end and returns the rows changed (0 for a query or a block).
   qint64 execute();
