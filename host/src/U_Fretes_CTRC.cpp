@@ -12,35 +12,6 @@
 #include "vcl/DateEdit.h"
 #include "vcl/StdCtrls.h"
 
-namespace {
-
-// The list: every field the freight-bill layouts print, the issue date without its time.
-const char* const kSqlFretes =
-    "SELECT F.SEQUENCIAL_FRETE, F.CODIGO_EMPRESA, F.NUMERO_CTRC, F.SITUACAO, "
-    "F.CODIGO_NATUREZA_OPERACAO, F.DESCRICAO_NATUREZA, TRUNC(F.DATA_EMISSAO) DATA_EMISSAO, "
-    "F.NOME_REMETENTE, F.PROPRIEDADE_RURAL_REMETENTE, F.ID_PROPRIEDADE_REMETENTE, "
-    "F.END_REMETENTE, F.CID_REMETENTE, F.UF_REMETENTE, F.CPF_CNPJ_REMETENTE, "
-    "F.RG_INSC_REMETENTE, F.NOME_DESTINATARIO, F.PROPRIEDADE_RURAL_DESTINATARIO, "
-    "F.ID_PROPRIEDADE_DESTINATARIO, F.ENDERECO_DESTINATARIO, F.END_DESTIN, "
-    "F.CIDADE_DESTINATARIO, F.CID_DESTIN, F.UF_DESTINATARIO, F.UF_DESTIN, "
-    "F.CPF_CNPJ_DESTINATARIO, F.RG_INSC_DESTINATARIO, F.NOME_CONSIGNATARIO, "
-    "F.ENDERECO_CONSIGNATARIO, F.CIDADE_CONSIGNATARIO, F.UF_CONSIGNATARIO, F.QUEMPAGA, "
-    "F.PESO_FRETE, F.VALOR_SUBTOTAL, F.VALOR_DESPESAS, F.VALOR_OUTROS, F.VALOR_SEC_CAT, "
-    "F.VALOR_PEDAGIO, F.VALOR_TOTAL, F.BASE_CALCULO, F.ALIQUOTA, F.VALOR_ICMS, "
-    "F.QTDE_VOLUMES, F.ESPECIE, F.M3_LITROS, F.PESO_FATURA, F.TOTAL_FATURA, "
-    "F.NOTA_SAIDA_TRANSPORTADA, F.SEQUENCIAL_NOTA_SAIDA_FRETE, F.OBSERVACAO, "
-    "F.RAZAO_SOCIAL_TRANSPORTADORA, F.ENDERECO_TRANSPORTADORA, F.CIDADE_TRANSPORTADORA, "
-    "F.CGC_TRANSPORTADORA, F.TELEFONE_TRANSPORTADORA, F.NOME_MOTORISTA, F.CNH_MOTORISTA, "
-    "F.RG_MOTORISTA, F.CPF_MOTORISTA, F.FONE_MOTORISTA, F.PLACA, F.PLACA_CARRETA, "
-    "F.CIDADE_PLACA "
-    "FROM ZELTA_FIS.FRETE_CTRC F "
-    "WHERE F.CODIGO_EMPRESA = :Empresa "
-    "AND TRUNC(F.DATA_EMISSAO) BETWEEN :Data_Inicial AND :Data_Final "
-    "AND F.SITUACAO IN (:Pendentes, :Impressos, :Cancelados) "
-    "ORDER BY F.NUMERO_CTRC";
-
-}  // namespace
-
 TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
                                          std::function<void(const QString&)> print)
     : TF_EntryGrid2(owner), m_database(std::make_unique<TDatabase>()) {
@@ -60,7 +31,7 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   Q_Fretes = new TQuery(this);
   Q_Fretes->setObjectName(QStringLiteral("Q_Fretes"));
   Q_Fretes->SetDatabase(m_database.get());
-  Q_Fretes->SQL().Add(QString::fromLatin1(kSqlFretes));
+  Q_Fretes->SQL().Add(QString::fromLatin1(hostapi::kSqlListaFretes));
   DS_Fretes = new TDataSource(this);
   DS_Fretes->SetDataSet(Q_Fretes);
   Q_PropriedadeRural = new TQuery(this);
