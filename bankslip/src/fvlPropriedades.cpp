@@ -36,13 +36,18 @@ bool ValorSimples(const QString& valor, Currency& c) {
   const bool negativo = i == 1;
   int64_t raw = 0;
   int inteiros = 0, decimais = 0;
-  for (; i < n && valor[i].isDigit() && valor[i].unicode() < 0x80; ++i, ++inteiros)
+  // Too many digits leave before they can overflow: the general conversion judges them.
+  for (; i < n && valor[i].isDigit() && valor[i].unicode() < 0x80; ++i, ++inteiros) {
+    if (inteiros == 14) return false;
     raw = raw * 10 + (valor[i].unicode() - u'0');
-  if (inteiros == 0 || inteiros > 14) return false;
+  }
+  if (inteiros == 0) return false;
   if (i < n && valor[i] == QLatin1Char('.')) {
-    for (++i; i < n && valor[i].isDigit() && valor[i].unicode() < 0x80; ++i, ++decimais)
+    for (++i; i < n && valor[i].isDigit() && valor[i].unicode() < 0x80; ++i, ++decimais) {
+      if (decimais == 4) return false;
       raw = raw * 10 + (valor[i].unicode() - u'0');
-    if (decimais == 0 || decimais > 4) return false;
+    }
+    if (decimais == 0) return false;
   }
   if (i != n) return false;
   for (; decimais < 4; ++decimais)

@@ -205,6 +205,12 @@ TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
                EConvertError);
   SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QStringLiteral("123.45"));
   EXPECT_EQ(t.ValorDocumento, Currency::FromCents(12345));
+  // Long digit runs go to the general conversion, never summed past the integer's range.
+  EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QString(40, u'9')),
+               EConvertError);
+  SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"),
+                       QStringLiteral("1.") + QString(40, u'9'));
+  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(200));
   EXPECT_TRUE(PropriedadesTitulo().contains(QLatin1String("SacadoAvalista.Endereco.CEP")));
 }
 
