@@ -142,7 +142,7 @@ QString badNumber(const QStringList& args, int position) {
 
 }  // namespace
 
-struct ScriptRunner::StepSpec {
+struct ScriptRunner::StepKind {
   const char* name;
   int minArgs;  // least and most arguments after the name
   int maxArgs;
@@ -152,8 +152,8 @@ struct ScriptRunner::StepSpec {
   void (ScriptRunner::*run)(const QStringList& args, int timeoutMs);
 };
 
-const ScriptRunner::StepSpec* ScriptRunner::specOf(const QString& name) {
-  static constexpr StepSpec kSteps[] = {
+const ScriptRunner::StepKind* ScriptRunner::kindOf(const QString& name) {
+  static constexpr StepKind kSteps[] = {
       {"load", 1, 1, 0, false, &ScriptRunner::stepLoad},
       {"call", 1, 2, 0, false, &ScriptRunner::stepCall},
       {"unload", 0, 0, 0, false, &ScriptRunner::stepUnload},
@@ -212,24 +212,24 @@ bool ScriptRunner::parse(QString& error) {
     QStringList args = splitStep(text);
     for (QString& arg : args)
       arg = expandVariables(arg);
-    const StepSpec* stepSpec = args.isEmpty() ? nullptr : specOf(args[0]);
-    if (!stepSpec) {
+    const StepKind* stepKind = args.isEmpty() ? nullptr : kindOf(args[0]);
+    if (!stepKind) {
       error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(m_scriptPath).arg(line).arg(text);
       return false;
     }
     const int n = int(args.size()) - 1;
-    if (n < stepSpec->minArgs || n > stepSpec->maxArgs) {
+    if (n < stepKind->minArgs || n > stepKind->maxArgs) {
       error = QStringLiteral("%1:%2: wrong number of arguments for %3")
                   .arg(m_scriptPath)
                   .arg(line)
                   .arg(args[0]);
       return false;
     }
-    if (const QString bad = badNumber(args, stepSpec->msArg); !bad.isEmpty()) {
+    if (const QString bad = badNumber(args, stepKind->msArg); !bad.isEmpty()) {
       error = QStringLiteral("%1:%2: %3").arg(m_scriptPath).arg(line).arg(bad);
       return false;
     }
-    m_steps.append({line, args, stepSpec});
+    m_steps.append({line, args, stepKind});
   }
   return true;
 }
@@ -281,7 +281,7 @@ bool ScriptRunner::handleDialog() {
     return false;
   }
   const bool waiting = m_wait && !m_waitIsSleep && !m_wait();
-  const bool nextMayRun = !m_wait && m_next < m_steps.size() && m_steps[m_next].spec->besideDialog;
+  const bool nextMayRun = !m_wait && m_next < m_steps.size() && m_steps[m_next].kind->besideDialog;
   if (waiting || (!m_wait && !nextMayRun))
     fail(QStringLiteral("unexpected dialog \"%1\": %2").arg(dialog->windowTitle(), text));
   return true;
@@ -368,7 +368,7 @@ void ScriptRunner::run(const Step& step) {
   int timeout = m_timeoutMs;
   const QStringList a = step.args.mid(1);
   if (a.size() > 1) readMs(a[1], timeout);  // checked when the script was read
-  (this->*step.spec->run)(a, timeout);
+  (this->*step.kind->run)(a, timeout);
 }
 
 void ScriptRunner::stepLoad(const QStringList& a, int) {

@@ -29,12 +29,12 @@ class ScriptRunner : public QObject {
 
  private:
   // A step's name, argument counts and handler: one row of the table in ScriptRunner.cpp.
-  struct StepSpec;
-  static const StepSpec* specOf(const QString& name);
+  struct StepKind;
+  static const StepKind* kindOf(const QString& name);
   struct Step {
     int line;
     QStringList args;
-    const StepSpec* spec;
+    const StepKind* kind;
   };
   void tick();
   // Answers the open dialog, or fails when it was not expected; false when the tick is over.
