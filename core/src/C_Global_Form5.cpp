@@ -37,3 +37,15 @@ TF_Global_Form5::TF_Global_Form5(QWidget* AOwner) : TForm(AOwner) {
 
   ToolBar1->layoutButtons();
 }
+
+TSpeedButton* BotaoBarra(TToolBar* barra, const QString& nome, const QString& caption,
+                         const QString& hint) {
+  auto* b = new TSpeedButton(barra, nome, caption);
+  b->SetHint(hint);
+  b->SetBounds(0, 0, 65, 26);
+  b->SetFlat(true);
+  b->SetLayout(blGlyphTop);
+  b->SetFontColor(QColor(0, 0, 128));
+  b->SetFontBold(true);
+  return b;
+}

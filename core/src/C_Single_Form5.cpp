@@ -11,13 +11,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* AOwner) : TF_Global_Form5(AOwner) {
   SetBorderStyle(bsSizeable, biSystemMenu | biMinimize);
   KeyPreview = true;
 
-  B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-  B_Sair->SetHint(QStringLiteral("Fechar a tela"));
+  B_Sair = BotaoBarra(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                      QStringLiteral("Fechar a tela"));
   B_Sair->SetBounds(1, 0, 65, 26);
-  B_Sair->SetFlat(true);
-  B_Sair->SetLayout(blGlyphTop);
-  B_Sair->SetFontColor(QColor(0, 0, 128));
-  B_Sair->SetFontBold(true);
   ToolBar1->layoutButtons();
 
   PopupMenu3 = new TPopupMenu(this, QStringLiteral("PopupMenu3"));

@@ -111,13 +111,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   SetBorderStyle(bsSizeable, biSystemMenu | biMinimize | biMaximize);
 
   ToolButton1 = new TToolSeparator(ToolBar1, QStringLiteral("ToolButton1"));
-  B_Imprime = new TSpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
-  B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-  B_Imprime->SetBounds(0, 0, 65, 26);
-  B_Imprime->SetFlat(true);
-  B_Imprime->SetLayout(blGlyphTop);
-  B_Imprime->SetFontColor(QColor(0, 0, 128));
-  B_Imprime->SetFontBold(true);
+  B_Imprime = BotaoBarra(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                         QStringLiteral("Imprimir o relatório"));
   ToolBar1->layoutButtons();
 
   Q_Inconsistencia = new TQuery(this);

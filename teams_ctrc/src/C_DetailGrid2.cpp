@@ -1,4 +1,5 @@
 #include "teams_ctrc/C_DetailGrid2.h"
+#include "core/C_Global_Form5.h"
 
 #include "core/C_Single_Form5.h"
 #include "core/U_DataModule_Library.h"
@@ -11,22 +12,6 @@
 #include "vcl/DBGrids.h"
 #include "vcl/Dialogs.h"
 #include "vcl/GridViews.h"
-
-namespace {
-
-TSpeedButton* botao(TToolBar* barra, const char* nome, const QString& caption,
-                    const QString& hint) {
-  auto* b = new TSpeedButton(barra, QString::fromLatin1(nome), caption);
-  b->SetHint(hint);
-  b->SetBounds(0, 0, 65, 26);
-  b->SetFlat(true);
-  b->SetLayout(blGlyphTop);
-  b->SetFontColor(QColor(0, 0, 128));
-  b->SetFontBold(true);
-  return b;
-}
-
-}  // namespace
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner) : TForm(AOwner) {
   setObjectName(QStringLiteral("F_DetailGrid2"));
@@ -83,11 +68,12 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner) : TForm(AOwner) {
   ToolBar1->SetAlign(alTop);
   ToolBar1->SetHeight(30);
   ToolBar1->SetColor(Qt::white);
-  B_Novo = botao(ToolBar1, "B_Novo", QStringLiteral("&Novo"),
-                 QStringLiteral("Grava e insere um novo registro"));
-  B_Grava =
-      botao(ToolBar1, "B_Grava", QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"));
-  B_Sair = botao(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+  B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                      QStringLiteral("Grava e insere um novo registro"));
+  B_Grava = BotaoBarra(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                       QStringLiteral("Grava e fecha a tela"));
+  B_Sair = BotaoBarra(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                      QStringLiteral("Fechar a tela"));
   ToolBar1->layoutButtons();
 
   B_Novo->OnClick = [this](TObject* Sender) { B_NovoClick(Sender); };

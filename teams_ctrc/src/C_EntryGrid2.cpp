@@ -1,4 +1,5 @@
 #include "teams_ctrc/C_EntryGrid2.h"
+#include "core/C_Global_Form5.h"
 
 #include <QScopeGuard>
 #include <memory>
@@ -9,22 +10,6 @@
 #include "teams_ctrc/FiltroSql.h"
 #include "teams_ctrc/U_Listagem.h"
 #include "teams_ctrc/U_Listagem5.h"
-
-namespace {
-
-TSpeedButton* botao(TToolBar* barra, const char* nome, const QString& caption,
-                    const QString& hint) {
-  auto* b = new TSpeedButton(barra, QString::fromLatin1(nome), caption);
-  b->SetHint(hint);
-  b->SetBounds(0, 0, 65, 26);
-  b->SetFlat(true);
-  b->SetLayout(blGlyphTop);
-  b->SetFontColor(QColor(0, 0, 128));
-  b->SetFontBold(true);
-  return b;
-}
-
-}  // namespace
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : TForm(AOwner) {
   setObjectName(QStringLiteral("F_EntryGrid2"));
@@ -67,19 +52,20 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : TForm(AOwner) {
   ToolBar1->SetColor(Qt::white);
   ToolBar1->ButtonWidth = 65;
   ToolBar1->ButtonHeight = 26;
-  B_Novo =
-      botao(ToolBar1, "B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-  B_Altera = botao(ToolBar1, "B_Altera", QStringLiteral("&Altera"),
-                   QStringLiteral("Altera o registro corrente"));
-  B_Exclui = botao(ToolBar1, "B_Exclui", QStringLiteral("&Exclui"),
-                   QStringLiteral("Exclui o registro corrente"));
+  B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                      QStringLiteral("Cria um novo registro"));
+  B_Altera = BotaoBarra(ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                        QStringLiteral("Altera o registro corrente"));
+  B_Exclui = BotaoBarra(ToolBar1, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                        QStringLiteral("Exclui o registro corrente"));
   ToolButton1 = new TToolSeparator(ToolBar1, QStringLiteral("ToolButton1"));
-  B_Filtro =
-      botao(ToolBar1, "B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-  B_Print = botao(ToolBar1, "B_Print", QStringLiteral("&Imprime"),
-                  QStringLiteral("Imprime relatório de conferência"));
+  B_Filtro = BotaoBarra(ToolBar1, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                        QStringLiteral("Filtra os dados"));
+  B_Print = BotaoBarra(ToolBar1, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                       QStringLiteral("Imprime relatório de conferência"));
   ToolButton2 = new TToolSeparator(ToolBar1, QStringLiteral("ToolButton2"));
-  B_Sair = botao(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+  B_Sair = BotaoBarra(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                      QStringLiteral("Fechar a tela"));
   ToolBar1->layoutButtons();
   Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"), bsBottomLine);
   Bevel_Panel->SetAlign(alBottom);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -19,3 +20,7 @@ class TF_Global_Form5 : public TForm {
   TPanel* Panel_Separator_1;
   TBevel* Bevel_Panel;
 };
+
+// A toolbar button in the forms' common look: 65 by 26, flat, glyph above a navy bold caption.
+TSpeedButton* BotaoBarra(TToolBar* barra, const QString& nome, const QString& caption,
+                         const QString& hint);
