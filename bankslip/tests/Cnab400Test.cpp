@@ -1,7 +1,7 @@
 // CNAB 400 of banks 341 and 653: a remittance checked position by position against the record
 // tables and then byte for byte, and returns laid out field by field.
 
-#include "CnabTeste.h"
+#include "CnabFixture.h"
 
 #include "bankslip/fvlBancoRegistry.h"
 #include "rtl/Exceptions.h"

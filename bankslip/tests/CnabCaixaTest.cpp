@@ -1,7 +1,7 @@
 // Bank 104's files: the CNAB 240 and CNAB 400 remittances checked field by field against the
 // record tables and then byte for byte, and returns laid out field by field.
 
-#include "CnabTeste.h"
+#include "CnabFixture.h"
 
 #include "rtl/Exceptions.h"
 #include "testsupport/Golden.h"

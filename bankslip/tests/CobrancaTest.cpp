@@ -1,7 +1,7 @@
 // The collection batch: remittance and return through the bank classes, what a failing file
 // leaves behind, the file's encoding, and the text report.
 
-#include "CnabTeste.h"
+#include "CnabFixture.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

@@ -1,4 +1,4 @@
-#include "BoletoTestes.h"
+#include "BoletoFixture.h"
 
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/forms/fvlPrepararBoleto.h"
