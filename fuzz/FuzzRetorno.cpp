@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/Cobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/Cobranca.h"
+#include "bankslip/TitleProperties.h"
 #include "bankslip/fvlCobCodBar.h"
-#include "bankslip/fvlPropriedades.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 
 namespace {

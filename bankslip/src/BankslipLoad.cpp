@@ -1,7 +1,7 @@
 #include "bankslip/BankslipLoad.h"
 
+#include "bankslip/BankRegistry.h"
 #include "bankslip/UDeDadosParaJSON.h"
-#include "bankslip/fvlBancoRegistry.h"
 
 namespace bankslip {
 

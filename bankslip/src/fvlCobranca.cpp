@@ -1,8 +1,8 @@
 #include "bankslip/fvlCobranca.h"
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
+#include "bankslip/SlipOutput.h"
 #include "bankslip/fvlCobCodBar.h"
-#include "bankslip/fvlSlipOutput.h"
 #include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

@@ -3,7 +3,7 @@
 
 #include "CnabFixture.h"
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 #include "rtl/Exceptions.h"
 #include "testsupport/Golden.h"
 

@@ -4,10 +4,10 @@
 // return lines laid out field by field, and a batch of titles with a common beneficiary and
 // payer.
 
-#include "TestTitulos.h"
+#include "TitulosFixture.h"
 
-#include "bankslip/Cobranca.h"
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 

@@ -1,6 +1,6 @@
 // The bar picture read back by an outside decoder (zbarimg, from Debian's zbar-tools).
 
-#include "TestTitulos.h"
+#include "TitulosFixture.h"
 
 #include "bankslip/fvlCobCodBar.h"
 

@@ -1,4 +1,4 @@
-#include "TestTitulos.h"
+#include "TitulosFixture.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"

@@ -9,8 +9,8 @@
 
 #include "Pareado.h"
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/Cobranca.h"
-#include "bankslip/fvlPropriedades.h"
+#include "bankslip/TitleProperties.h"
+#include "bankslip/fvlCobrancaBatch.h"
 
 #include <benchmark/benchmark.h>
 

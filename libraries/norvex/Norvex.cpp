@@ -3,7 +3,7 @@
 
 #include "NorvexUnits.h"
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/forms/fvlSaidaBoleto.h"
+#include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "core/U_Library.h"
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
 #include "services/ContractUnits.h"

@@ -1,6 +1,6 @@
 #include "Boletos.h"
 
-#include "bankslip/forms/fvlSaidaBoleto.h"
+#include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 

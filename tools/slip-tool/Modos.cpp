@@ -11,9 +11,9 @@
 
 #include "Boletos.h"
 #include "TitulosJson.h"
-#include "bankslip/Cobranca.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

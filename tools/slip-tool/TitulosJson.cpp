@@ -1,7 +1,7 @@
 #include "TitulosJson.h"
 
-#include "bankslip/Cobranca.h"
-#include "bankslip/fvlPropriedades.h"
+#include "bankslip/TitleProperties.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

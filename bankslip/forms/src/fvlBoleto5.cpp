@@ -1,7 +1,7 @@
 #include "bankslip/forms/fvlBoleto5.h"
 
-#include "fvlEstiloBoleto.h"
-#include "fvlLogotipos.h"
+#include "EstiloBoleto.h"
+#include "Logotipos.h"
 #include "rtl/Exceptions.h"
 
 namespace bankslip::forms {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/forms/fvlAmbienteBoleto.h"
+#include "bankslip/TitleProperties.h"
+#include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlPropriedades.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Bank 104 (Caixa): choice of layout, and the CNAB 240 remittance and return.
 
-#include "bancos/fvlCobBancos.h"
-#include "bankslip/Cobranca.h"
+#include "bancos/BankClasses.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"
 #include "rtl/Exceptions.h"

@@ -1,7 +1,7 @@
 // CNAB 400 remittance and return of banks 341 and 653: one layout, the bank's code and name as
 // parameters.
 
-#include "bankslip/Cobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab400Comum.h"
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"

@@ -1,6 +1,6 @@
 #include "cnab/Cnab400Comum.h"
 
-#include "bankslip/Cobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabCampos.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

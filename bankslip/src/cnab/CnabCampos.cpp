@@ -1,7 +1,7 @@
 #include "cnab/CnabCampos.h"
 
-#include "bankslip/Cobranca.h"
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -3,8 +3,8 @@
 // Fields of the fixed-width CNAB records: building a record position by position, and reading
 // amounts, dates and codes back from a return line.
 
-#include "bankslip/Cobranca.h"
 #include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "bankslip/fvlUtil.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"

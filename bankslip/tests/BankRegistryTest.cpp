@@ -1,6 +1,6 @@
-#include "TestTitulos.h"
+#include "TitulosFixture.h"
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "fvlLogotipos.h"
+#include "Logotipos.h"
 
 #include "report/Units.h"
 

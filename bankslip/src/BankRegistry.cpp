@@ -1,4 +1,4 @@
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlUtil.h"

@@ -1,8 +1,8 @@
 #include "BoletoFixture.h"
 
 #include "bankslip/forms/fvlBoleto5.h"
-#include "bankslip/forms/fvlPrepararBoleto.h"
-#include "bankslip/forms/fvlSaidaBoleto.h"
+#include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
+#include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "bankslip/fvlCobCodBar.h"
 
 using namespace bankslip::forms;

@@ -1,8 +1,8 @@
-#include "bankslip/forms/fvlPrepararBoleto.h"
+#include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 
-#include "bankslip/forms/fvlAmbienteBoleto.h"
+#include "bankslip/BankRegistry.h"
+#include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
-#include "bankslip/fvlBancoRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlUtil.h"

@@ -1,4 +1,4 @@
-#include "fvlEstiloBoleto.h"
+#include "EstiloBoleto.h"
 
 #include "bankslip/forms/fvlBoleto5.h"
 #include "report/Report.h"

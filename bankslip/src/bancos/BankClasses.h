@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 

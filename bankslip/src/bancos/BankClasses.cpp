@@ -1,9 +1,9 @@
 // Registration of the bank classes, and the file operations of the banks without a layout.
 
-#include "bancos/fvlCobBancos.h"
+#include "bancos/BankClasses.h"
 
-#include "bankslip/Cobranca.h"
 #include "bankslip/fvlCobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Per bank: the nosso-número digit, the free field, the 44-digit code, the typeable line and the
 // five slip texts, for the worked examples of each bank's rules and a few ordinary slips.
 
-#include "TestTitulos.h"
+#include "TitulosFixture.h"
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // Banks whose nosso-número digit is a modulo 10: the agency-carteira family (707, 224, 246,
 // 212, 643, 604), 341, 653, 275, 356 and 453.
 
-#include "bancos/fvlCobBancos.h"
-#include "bancos/fvlCobRegras.h"
+#include "bancos/BankClasses.h"
+#include "bancos/RuleHelpers.h"
 
 using namespace bankslip::regras;
 

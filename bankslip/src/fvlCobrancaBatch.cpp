@@ -1,6 +1,6 @@
-#include "bankslip/Cobranca.h"
+#include "bankslip/fvlCobrancaBatch.h"
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 #include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

@@ -1,8 +1,8 @@
 // Bradesco-style banks (237, 329, 457, 094): modulo 11 with weights 2 to 7, remainder 1 gives
 // "P". Bank 237 also issues through the correspondents 320, 422, 229 and 707.
 
-#include "bancos/fvlCobBancos.h"
-#include "bancos/fvlCobRegras.h"
+#include "bancos/BankClasses.h"
+#include "bancos/RuleHelpers.h"
 
 using namespace bankslip::regras;
 

@@ -1,4 +1,4 @@
-#include "bankslip/fvlPropriedades.h"
+#include "bankslip/TitleProperties.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"

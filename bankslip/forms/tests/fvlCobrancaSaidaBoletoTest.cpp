@@ -1,9 +1,9 @@
 #include "BoletoFixture.h"
 
+#include "bankslip/SlipOutput.h"
 #include "bankslip/forms/fvlBoleto5.h"
-#include "bankslip/forms/fvlSaidaBoleto.h"
+#include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "bankslip/fvlCobCodBar.h"
-#include "bankslip/fvlSlipOutput.h"
 #include "report/Output.h"
 #include "report/Report.h"
 

@@ -1,8 +1,8 @@
 // Banks whose nosso-número digit is a modulo 11 of the nosso número (001, 004, 033, 347, 409,
 // 422, 479, 745) and HSBC (399), registered or not.
 
-#include "bancos/fvlCobBancos.h"
-#include "bancos/fvlCobRegras.h"
+#include "bancos/BankClasses.h"
+#include "bancos/RuleHelpers.h"
 
 using namespace bankslip::regras;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bankslip/BankslipLoad.h"
+#include "bankslip/TitleProperties.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlPropriedades.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

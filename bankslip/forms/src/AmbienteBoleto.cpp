@@ -1,4 +1,4 @@
-#include "bankslip/forms/fvlAmbienteBoleto.h"
+#include "bankslip/forms/AmbienteBoleto.h"
 
 #include "report/Output.h"
 #include "report/Report.h"

@@ -1,8 +1,8 @@
 // Bank rules whose result depends on more than one slip: correspondents, the clock, switches.
 
-#include "TestTitulos.h"
+#include "TitulosFixture.h"
 
-#include "bankslip/fvlBancoRegistry.h"
+#include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlUtil.h"
 #include "rtl/DateTime.h"

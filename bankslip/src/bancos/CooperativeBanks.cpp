@@ -1,7 +1,7 @@
 // Cooperative banks: SICREDI (748) and SICOOB (756).
 
-#include "bancos/fvlCobBancos.h"
-#include "bancos/fvlCobRegras.h"
+#include "bancos/BankClasses.h"
+#include "bancos/RuleHelpers.h"
 
 using namespace bankslip::regras;
 
