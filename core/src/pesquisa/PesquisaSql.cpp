@@ -1,14 +1,11 @@
 #include "core/PesquisaSql.h"
 
 #include "rtl/Format.h"
+#include "zdb/SqlLexer.h"
 
 namespace pesquisa {
 
 namespace {
-
-bool letraDePalavra(QChar c) {
-  return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
 
 int ultimaLinhaCom(const QStringList& linhas, const QString& marca) {
   for (int i = linhas.size() - 1; i >= 0; --i)
@@ -16,57 +13,9 @@ int ultimaLinhaCom(const QStringList& linhas, const QString& marca) {
   return -1;
 }
 
-// Walks the text skipping literals, quoted names and comments; calls `palavra` for every
-// word outside them with its start, end and parenthesis depth. Returns whether the text
-// ends inside a "--" comment (text appended on the same line would be commented out).
-template <class F>
-bool percorre(const QString& s, F&& palavra) {
-  const int n = s.size();
-  int profundidade = 0;
-  int i = 0;
-  while (i < n) {
-    const QChar c = s[i];
-    if (c == u'\'' || c == u'"') {
-      ++i;
-      while (i < n) {
-        if (s[i] == c) {
-          if (i + 1 < n && s[i + 1] == c) {
-            i += 2;
-            continue;
-          }
-          break;
-        }
-        ++i;
-      }
-      ++i;
-    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-      const int fim = s.indexOf(QStringLiteral("*/"), i + 2);
-      i = fim < 0 ? n : fim + 2;
-    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-      const int fim = s.indexOf(u'\n', i + 2);
-      if (fim < 0) return true;
-      i = fim + 1;
-    } else if (c == u'(') {
-      ++profundidade;
-      ++i;
-    } else if (c == u')') {
-      --profundidade;
-      ++i;
-    } else if (c.isLetter() || c == u'_') {
-      const int inicio = i;
-      while (i < n && letraDePalavra(s[i]))
-        ++i;
-      palavra(inicio, i, profundidade);
-    } else {
-      ++i;
-    }
-  }
-  return false;
-}
-
 // Joins two texts so that a "--" comment ending the first cannot swallow the second.
 QString junta(const QString& a, const QString& b) {
-  if (percorre(a, [](int, int, int) {})) return a + QStringLiteral("\n") + b;
+  if (zdb::lex(a).open == zdb::OpenEnd::LineComment) return a + QStringLiteral("\n") + b;
   return a + b;
 }
 
@@ -153,25 +102,17 @@ void AplicaOrdemConsulta(QStringList& linhas, const QString& coluna) {
 
 Clausulas LocalizaClausulas(const QString& sql) {
   Clausulas c;
-  int ordemPendente = -1;  // start of a top-level "order" waiting for its "by"
-  percorre(sql, [&](int inicio, int fim, int profundidade) {
-    const QStringView w = QStringView(sql).mid(inicio, fim - inicio);
-    if (profundidade != 0) {
-      ordemPendente = -1;
-      return;
-    }
-    if (ordemPendente >= 0 && w.compare(u"by", Qt::CaseInsensitive) == 0) {
-      c.orderBy = ordemPendente;
-      c.orderByFim = fim;
-    }
-    ordemPendente = -1;
-    if (w.compare(u"order", Qt::CaseInsensitive) == 0)
-      ordemPendente = inicio;
-    else if (c.where < 0 && w.compare(u"where", Qt::CaseInsensitive) == 0) {
-      c.where = inicio;
-      c.whereFim = fim;
-    }
-  });
+  const zdb::Lexed texto = zdb::lex(sql);
+  const std::vector<zdb::Span> where = zdb::topLevel(texto, {"WHERE"});
+  const std::vector<zdb::Span> orderBy = zdb::topLevel(texto, {"ORDER", "BY"});
+  if (!where.empty()) {
+    c.where = int(where.front().begin);
+    c.whereFim = int(where.front().end);
+  }
+  if (!orderBy.empty()) {
+    c.orderBy = int(orderBy.back().begin);
+    c.orderByFim = int(orderBy.back().end);
+  }
   if (c.where >= 0 && c.orderBy >= 0 && c.where > c.orderBy) c.where = c.whereFim = -1;
   return c;
 }

@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
+#include "zdb/SqlLexer.h"
 
 TParam::TParam(QString name, TFieldType type) : m_name(std::move(name)), m_dataType(type) {}
 
@@ -167,52 +168,5 @@ void TParams::AssignValues(const TParams& other) {
 }
 
 QStringList TParams::ParseSQL(const QString& sql) {
-  QStringList names;
-  const qsizetype n = sql.size();
-  auto isNameChar = [](QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-  };
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = sql[i];
-    if (c == u'\'' || c == u'"') {  // literal or quoted name; doubled quotes stay inside
-      for (++i; i < n; ++i)
-        if (sql[i] == c) {
-          if (i + 1 < n && sql[i + 1] == c)
-            ++i;
-          else
-            break;
-        }
-    } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-      while (i < n && sql[i] != u'\n')
-        ++i;
-    } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-      i = end < 0 ? n : end + 1;
-    } else if (c == u':' && i + 1 < n) {
-      const QChar next = sql[i + 1];
-      if (next == u':' || next == u'=') {  // casts and PL/SQL assignments
-        ++i;
-        continue;
-      }
-      QString name;
-      if (next == u'"') {
-        const qsizetype end = sql.indexOf(u'"', i + 2);
-        if (end < 0) break;
-        name = sql.mid(i + 2, end - i - 2);
-        i = end;
-      } else {
-        qsizetype j = i + 1;
-        while (j < n && isNameChar(sql[j]))
-          ++j;
-        name = sql.mid(i + 1, j - i - 1);
-        i = j - 1;
-      }
-      if (name.isEmpty()) continue;
-      bool seen = false;
-      for (const QString& s : names)
-        if (s.compare(name, Qt::CaseInsensitive) == 0) seen = true;
-      if (!seen) names.push_back(name);
-    }
-  }
-  return names;
+  return zdb::parameterNames(sql);
 }

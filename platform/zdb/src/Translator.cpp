@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "InternalCodes.h"
-#include "Tokenizer.h"
 #include "zdb/Error.h"
+#include "zdb/SqlLexer.h"
 
 namespace zdb {
 
@@ -212,7 +212,7 @@ class Translator {
 
   // Compared with a DATE, the literal is read by the session's date format, as the server does.
   QString dateLiteral(const QString& subject, int lit) {
-    return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, tokenText(t_[lit]));
+    return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, t_[lit].raw);
   }
 
   static bool isNonOperandWord(const Token& t) {
@@ -364,7 +364,7 @@ class Translator {
         if (tk.text.isEmpty())
           out += QLatin1String("NULL");
         else
-          out += tokenText(tk);
+          out += tk.raw;
         return i + 1;
       case TokKind::Punct:
         if (tk.punct(u'(')) {
@@ -378,7 +378,7 @@ class Translator {
         out += tk.text;
         return i + 1;
       default:
-        out += tokenText(tk);
+        out += tk.raw;
         return i + 1;
     }
   }
@@ -711,7 +711,7 @@ class Translator {
         QString tr = expr(b, exprEnd);
         for (int k = exprEnd; k < e; ++k) {
           tr += u' ';
-          tr += tokenText(t_[k]);
+          tr += t_[k].raw;
         }
         return tr;
       }
@@ -719,10 +719,10 @@ class Translator {
       if (n == 3 && t_[b + 1].punct(u'.') && last.kind == TokKind::Ident) return expr(b, e);
     }
     QString tr = expr(b, e);
-    if (n == 1 && tr == tokenText(last)) return tr;
+    if (n == 1 && tr == last.raw) return tr;
     QString orig;
     for (int k = b; k < e; ++k)
-      orig += tokenText(t_[k]);
+      orig += t_[k].raw;
     QString plain = tr;
     plain.remove(u' ');
     if (plain.compare(orig, Qt::CaseInsensitive) == 0) return tr;
@@ -780,7 +780,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
       throw Error(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared")
                             .arg(parts.join(u'.').toUpper()));
   }
-  unsupported(QStringLiteral("PL/SQL statement beginning with %1").arg(tokenText(first)));
+  unsupported(QStringLiteral("PL/SQL statement beginning with %1").arg(first.raw));
 }
 
 }  // namespace

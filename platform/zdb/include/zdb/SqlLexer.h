@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <vector>
 
+#include "zdb/Export.h"
+
+// The one reader of Oracle SQL text: the engine translates from its tokens, the dataset layer
+// takes its parameter names and the look-up forms its top-level clauses.
 namespace zdb {
 
 enum class TokKind { Ident, QIdent, String, Number, Param, Punct, OuterJoin };
@@ -37,22 +43,46 @@ struct Token {
     return kind == TokKind::Punct && text.size() == 1 && text[0] == c;
   }
   // Literal or quoted identifier without its quotes; anything else as written.
-  QString value() const;
+  ZDB_EXPORT QString value() const;
 };
 
 // Splits Oracle SQL into tokens; comments vanish, literals and quoted identifiers stay whole.
 // Throws zdb::Error on an unterminated literal or comment.
-std::vector<Token> tokenize(const QString& sql);
+ZDB_EXPORT std::vector<Token> tokenize(const QString& sql);
+
+// What the text ends inside of, when it is not complete.
+enum class OpenEnd { None, String, QIdent, BlockComment, LineComment };
+
+// A text read without complaint: an unterminated literal, quoted name or comment runs to the
+// end (a "--" comment without its line break is open too: text appended would join it).
+struct Lexed {
+  QStringView sql;
+  std::vector<Token> tokens;
+  OpenEnd open = OpenEnd::None;
+
+  qsizetype begin(const Token& t) const { return t.raw.data() - sql.data(); }
+  qsizetype end(const Token& t) const { return begin(t) + t.raw.size(); }
+};
+ZDB_EXPORT Lexed lex(const QString& sql);
+
+// Parameter names (":name", or a quoted name after ':') in order of first appearance, each
+// name once whatever its case; "::" and ":=" are no parameters.
+ZDB_EXPORT QStringList parameterNames(const QString& sql);
+
+// A run of words as it stands in the text: from its first character to just after its last.
+struct Span {
+  qsizetype begin = -1;
+  qsizetype end = -1;
+};
+
+// Every place where the words follow each other outside parentheses (e.g. {"ORDER", "BY"}),
+// in text order; words are upper-case ASCII keywords.
+ZDB_EXPORT std::vector<Span> topLevel(const Lexed& text, std::initializer_list<const char*> words);
 
 constexpr size_t kMaxNesting = 200;
 
 // Index of the matching ')' for every '(' (and -1 elsewhere); throws on unbalanced text or on
 // parentheses nested deeper than kMaxNesting.
-std::vector<int> matchParens(const std::vector<Token>& toks);
-
-// The token as it stands in SQL text.
-inline QStringView tokenText(const Token& t) {
-  return t.raw;
-}
+ZDB_EXPORT std::vector<int> matchParens(const std::vector<Token>& toks);
 
 }  // namespace zdb

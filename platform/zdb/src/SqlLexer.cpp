@@ -1,4 +1,4 @@
-#include "Tokenizer.h"
+#include "zdb/SqlLexer.h"
 
 #include "InternalCodes.h"
 #include "zdb/Error.h"
@@ -14,9 +14,8 @@ bool identPart(QChar c) {
   return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
-}  // namespace
-
-std::vector<Token> tokenize(const QString& s) {
+// Without `open` an unterminated literal or comment throws; with it, it runs to the end.
+std::vector<Token> scan(const QString& s, OpenEnd* open) {
   std::vector<Token> out;
   const int n = s.size();
   int i = 0;
@@ -38,12 +37,17 @@ std::vector<Token> tokenize(const QString& s) {
     if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
       while (i < n && s[i] != u'\n')
         ++i;
+      if (i == n && open) *open = OpenEnd::LineComment;
       space = true;
       continue;
     }
     if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
       const int end = s.indexOf(QLatin1String("*/"), i + 2);
-      if (end < 0) throw Error(kSyntax, "missing end of comment");
+      if (end < 0) {
+        if (!open) throw Error(kSyntax, "missing end of comment");
+        *open = OpenEnd::BlockComment;
+        break;
+      }
       i = end + 2;
       space = true;
       continue;
@@ -65,10 +69,16 @@ std::vector<Token> tokenize(const QString& s) {
         }
         ++i;
       }
-      if (!closed)
-        throw Error(c == u'\'' ? 1756 : 1740, c == u'\'' ? "quoted string not properly terminated"
-                                                         : "missing double quote in identifier");
-      push(c == u'\'' ? TokKind::String : TokKind::QIdent, start + 1, i - 1, start, i, escaped);
+      const TokKind kind = c == u'\'' ? TokKind::String : TokKind::QIdent;
+      if (!closed) {
+        if (!open)
+          throw Error(c == u'\'' ? 1756 : 1740, c == u'\'' ? "quoted string not properly terminated"
+                                                           : "missing double quote in identifier");
+        *open = kind == TokKind::String ? OpenEnd::String : OpenEnd::QIdent;
+        push(kind, start + 1, n, start, n, escaped);
+        break;
+      }
+      push(kind, start + 1, i - 1, start, i, escaped);
       continue;
     }
     if (identStart(c)) {
@@ -120,9 +130,10 @@ std::vector<Token> tokenize(const QString& s) {
         }
       }
     }
-    static const char* const two[] = {"||", "<=", ">=", "<>", "!=", ":=", "=>", "**"};
+    // "::" is one symbol so that its second ':' starts no parameter; in "::=" the ":=" wins.
+    static const char* const two[] = {"||", "<=", ">=", "<>", "!=", ":=", "::", "=>", "**"};
     bool matched = false;
-    if (i + 1 < n) {
+    if (i + 1 < n && !(c == u':' && s[i + 1] == u':' && i + 2 < n && s[i + 2] == u'=')) {
       for (const char* t : two) {
         if (s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
           push(TokKind::Punct, i, i + 2, i, i + 2);
@@ -137,6 +148,58 @@ std::vector<Token> tokenize(const QString& s) {
     ++i;
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<Token> tokenize(const QString& sql) {
+  return scan(sql, nullptr);
+}
+
+Lexed lex(const QString& sql) {
+  Lexed out;
+  out.sql = sql;
+  out.tokens = scan(sql, &out.open);
+  return out;
+}
+
+QStringList parameterNames(const QString& sql) {
+  const Lexed l = lex(sql);
+  QStringList names;
+  const size_t n = l.tokens.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Token& t = l.tokens[i];
+    QString name;
+    if (t.kind == TokKind::Param)
+      name = t.text.toString();
+    else if (t.punct(u':') && i + 1 < n && l.tokens[i + 1].kind == TokKind::QIdent &&
+             !l.tokens[i + 1].spaceBefore && !(i + 2 == n && l.open == OpenEnd::QIdent))
+      name = l.tokens[++i].value();
+    if (name.isEmpty()) continue;
+    if (!names.contains(name, Qt::CaseInsensitive)) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<Span> topLevel(const Lexed& text, std::initializer_list<const char*> words) {
+  std::vector<Span> found;
+  const std::vector<Token>& t = text.tokens;
+  const size_t k = words.size();
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].punct(u'('))
+      ++depth;
+    else if (t[i].punct(u')'))
+      --depth;
+    if (depth != 0 || i + k > t.size()) continue;
+    size_t j = 0;
+    for (const char* w : words) {
+      if (!t[i + j].is(w)) break;
+      ++j;
+    }
+    if (j == k) found.push_back({text.begin(t[i]), text.end(t[i + k - 1])});
+  }
+  return found;
 }
 
 std::vector<int> matchParens(const std::vector<Token>& toks) {

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "zdb/Error.h"
+#include "zdb/SqlLexer.h"
+
+namespace {
+
+TEST(SqlLexer, ParameterNamesOutsideLiteralsCommentsAndColonPairs) {
+  struct Case {
+    const char* sql;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"select ':x' a, \":y\" b from t -- :c\n/* :d */ where a = :e", {"e"}},
+      {"select 1::x, :=y, ::=z, :::w from dual", {"w"}},
+      {"where a = :\"Nome\" and b = :nome and c = : d", {"Nome"}},
+      {"where a = :x and b = 'open :y", {"x"}},
+      {"where a = :\"open", {}},
+      {"where a = :1 and b = :$x#", {"1", "$x#"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(zdb::parameterNames(c.sql), c.names) << c.sql;
+}
+
+TEST(SqlLexer, TopLevelKeywordsSkipSubQueriesLiteralsAndComments) {
+  const QString sql = QStringLiteral(
+      "select (select 1 from t where a = 1) x, 'where' \"WHERE\", nowhere /* where */ from t "
+      "where b in (select c from u order by c) order /* asc */ by 1");
+  const zdb::Lexed lexed = zdb::lex(sql);
+  const std::vector<zdb::Span> where = zdb::topLevel(lexed, {"WHERE"});
+  ASSERT_EQ(where.size(), 1u);
+  EXPECT_EQ(sql.mid(where[0].begin), QStringLiteral("where b in (select c from u order by c) "
+                                                    "order /* asc */ by 1"));
+  EXPECT_EQ(where[0].end - where[0].begin, 5);
+  const std::vector<zdb::Span> orderBy = zdb::topLevel(lexed, {"ORDER", "BY"});
+  ASSERT_EQ(orderBy.size(), 1u);
+  EXPECT_EQ(sql.mid(orderBy[0].begin, orderBy[0].end - orderBy[0].begin),
+            QStringLiteral("order /* asc */ by"));
+}
+
+TEST(SqlLexer, UnterminatedTextThrowsForTheEngineAndRunsToTheEndOtherwise) {
+  struct Case {
+    const char* sql;
+    zdb::OpenEnd open;
+    int code;  // of the engine's error, 0 for none
+  };
+  const Case cases[] = {
+      {"select 'abc from t", zdb::OpenEnd::String, 1756},
+      {"select \"abc from t", zdb::OpenEnd::QIdent, 1740},
+      {"select 1 /* from t", zdb::OpenEnd::BlockComment, 900},
+      {"select 1 -- from t", zdb::OpenEnd::LineComment, 0},
+      {"select 1 -- from t\n", zdb::OpenEnd::None, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const QString sql = QString::fromUtf8(c.sql);
+    EXPECT_EQ(zdb::lex(sql).open, c.open);
+    int code = 0;
+    try {
+      zdb::tokenize(sql);
+    } catch (const zdb::Error& e) {
+      code = e.code();
+    }
+    EXPECT_EQ(code, c.code);
+  }
+}
+
+}  // namespace
