@@ -199,7 +199,8 @@ void fillDemo(Connection& conn, int scale) {
     Insert permissao(cd, "INSERT INTO zelta.PERMISSAO_EMPRESA_USUARIO VALUES (?,?)");
     for (int c : {1, 2, 3})
       permissao({"ZELTA", c});
-    for (const char* u : {"ANA", "CARLOS", "JOAO", "PEDRO", "LUCIANA", "FERNANDA"})
+    // BEATRIZ types most of company 1's orders.
+    for (const char* u : {"ANA", "CARLOS", "JOAO", "PEDRO", "LUCIANA", "FERNANDA", "BEATRIZ"})
       permissao({u, 1});
     permissao({"ANA", 2});
 
