@@ -10,7 +10,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
+#include "testsupport/ErpTestDatabase.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class ModuloDeDados : public ::testing::Test {
     setenv("NORVEX_ZELTA_USER_PASSWORD", kSenha, 1);
     setenv("ZDB_ZELTA_USER_PASSWORD", kSenha, 1);
     dm.reset(vcl::CreateForm<TDataModule_Library>(nullptr));
-    dm->Database1->SetConnector(db::testing::memoryConnector());
+    dm->Database1->SetConnector(testsupport::memoryConnector());
   }
   void TearDown() override {
     dm.reset();

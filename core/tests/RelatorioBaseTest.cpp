@@ -11,9 +11,9 @@
 #include "core/U_Preview.h"
 #include "core/U_RelatorioExportar.h"
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
 #include "report/Elements.h"
 #include "rtl/Exceptions.h"
+#include "testsupport/ErpTestDatabase.h"
 #include "vcl/DateEdit.h"
 #include "vcl/DialogRecorder.h"
 #include "vcl/Guard.h"
@@ -200,7 +200,7 @@ class Exportacao : public ::testing::Test {
     form = vcl::CreateForm<TF_Print_Form5>(nullptr);
   }
   void TearDown() override { vcl::Free(form); }
-  db::testing::ErpTestDatabase db;
+  testsupport::ErpTestDatabase db;
   TQuery q;
   TF_Print_Form5* form = nullptr;
   vcl::ScopedDialogRecorder dialogs;

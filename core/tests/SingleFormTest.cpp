@@ -6,7 +6,7 @@
 #include "core/C_Single_Form5.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
+#include "testsupport/ErpTestDatabase.h"
 #include "vcl/DBGrids.h"
 #include "vcl/GridViews.h"
 #include "vcl/StdCtrls.h"
@@ -73,7 +73,7 @@ TEST_F(FormKeys, EscClosesThroughTheExitButtonsHandler) {
 }
 
 TEST_F(FormKeys, EnterInADataGridWalksItsColumnsAndWraps) {
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
   q.SQL().Add(QStringLiteral("select 1 a, 2 b, 3 c from dual"));
@@ -95,7 +95,7 @@ TEST_F(FormKeys, EnterInADataGridWalksItsColumnsAndWraps) {
 }
 
 TEST_F(FormKeys, EnterInAGridSuiteViewLeavesTheGrid) {
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
   q.SQL().Add(QStringLiteral("select 1 a, 2 b from dual"));

@@ -4,16 +4,16 @@
 #include <QImage>
 
 #include "core/U_ZELTA.h"
-#include "db/testing/ErpTestDatabase.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "testsupport/ErpTestDatabase.h"
 #include "zdb/Connection.h"
 
 namespace {
 
 class Zelta : public ::testing::Test {
  protected:
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
   zdb::Connection& host() { return erp.host(); }
 
   QStringList sent() const { return const_cast<Zelta*>(this)->erp.host().statementLog(); }

@@ -66,7 +66,7 @@ TEST_F(DatabaseTest, AfterConnectRunsOnSelfLoginOnly) {
   TDatabase own;
   own.SetDatabaseName("Proprio");
   own.SetParamsText("USER NAME=maria");
-  own.SetConnector(db::testing::memoryConnector());
+  own.SetConnector(testsupport::memoryConnector());
   QStringList seen;
   own.AfterConnect = [&](TDatabase& d) {
     TQuery q;

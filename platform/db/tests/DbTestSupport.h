@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
 #include "rtl/Exceptions.h"
+#include "testsupport/ErpTestDatabase.h"
 
 // The message of the EDatabaseError that f raises, or "<none>".
 template <typename F>
@@ -26,7 +26,7 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) {
 // A fresh ERP database adopted as "Data_Base", and queries on it.
 class DbTest : public ::testing::Test {
  protected:
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
 
   std::unique_ptr<TQuery> query(const QString& sql) {
     auto q = std::make_unique<TQuery>();

@@ -1,8 +1,8 @@
 #include "ReportFixtures.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
 #include "report/DbPipeline.h"
+#include "testsupport/ErpTestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace reporttest;
 namespace {
 
 struct DbReport : testing::Test {
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
   TQuery query;
   TDataSource source;
   DbPipeline pipeline{&source};

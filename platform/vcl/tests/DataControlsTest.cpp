@@ -8,7 +8,7 @@
 #include "TestUtil.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
+#include "testsupport/ErpTestDatabase.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/GridViews.h"
@@ -16,7 +16,7 @@
 namespace {
 
 struct DataFixture : ::testing::Test {
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
   TQuery q;
   TDataSource ds;
   void SetUp() override {
@@ -144,7 +144,7 @@ TEST_F(DataFixture, MultiSelectKeepsBookmarksInSelectionOrder) {
 namespace {
 
 struct ViewFixture : ::testing::Test {
-  db::testing::ErpTestDatabase erp;
+  testsupport::ErpTestDatabase erp;
   TQuery q;
   TDataSource ds;
   void SetUp() override {

@@ -24,7 +24,7 @@ void printMiravelo(TestFretesForm& form) {
 
 // The host's form on a test database with the fixture's bills.
 struct Fixture {
-  db::testing::ErpTestDatabase database;
+  testsupport::ErpTestDatabase database;
   TestFretesForm form{database};
   Fixture() { loadFixture(database); }
   // The host changes a bill's state while it prints: a reopened list follows its filters.

@@ -55,11 +55,11 @@ QString sqlListaFretes() {
   return QString::fromLatin1(hostapi::kSqlListaFretes);
 }
 
-void loadFixture(db::testing::ErpTestDatabase& database) {
+void loadFixture(testsupport::ErpTestDatabase& database) {
   database.script(kFixture);
 }
 
-TestFretesForm::TestFretesForm(db::testing::ErpTestDatabase& db) : database(db) {
+TestFretesForm::TestFretesForm(testsupport::ErpTestDatabase& db) : database(db) {
   fretes.SetDatabaseName("Data_Base");
   fretes.SQL().Add(sqlListaFretes());
   propriedade.SetDatabaseName("Data_Base");

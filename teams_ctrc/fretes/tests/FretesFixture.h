@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/TQuery.h"
-#include "db/testing/ErpTestDatabase.h"
 #include "hostapi/ComponentAdapters.h"
+#include "testsupport/ErpTestDatabase.h"
 #include "textprint/RDprint.h"
 
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ namespace fretestest {
 class TestFretesForm : public TF_Fretes_CTRC {
  public:
   // On `database`, which loadFixture fills.
-  explicit TestFretesForm(db::testing::ErpTestDatabase& database);
+  explicit TestFretesForm(testsupport::ErpTestDatabase& database);
 
   hostapi::Query* Q_Fretes() override { return &m_fretes; }
   hostapi::Query* Q_PropriedadeRural() override { return &m_propriedade; }
@@ -54,7 +54,7 @@ class TestFretesForm : public TF_Fretes_CTRC {
     double Date() const override { return value; }
   } dataInicial, dataFinal;
 
-  db::testing::ErpTestDatabase& database;
+  testsupport::ErpTestDatabase& database;
   TQuery fretes;
   TQuery propriedade;
   textprint::TRDprint rdprint{nullptr};
@@ -69,6 +69,6 @@ class TestFretesForm : public TF_Fretes_CTRC {
 // The list query of the host's form.
 QString sqlListaFretes();
 // Three bills of company 1 and what they refer to.
-void loadFixture(db::testing::ErpTestDatabase& database);
+void loadFixture(testsupport::ErpTestDatabase& database);
 
 }  // namespace fretestest

@@ -18,7 +18,7 @@ using Layout = void (*)(TF_Fretes_CTRC**);
 
 // A test database with the fixture's bills, the host's form on it, and what it printed.
 struct Printed {
-  db::testing::ErpTestDatabase database;
+  testsupport::ErpTestDatabase database;
   TestFretesForm form{database};
   Printed() { loadFixture(database); }
 

@@ -9,7 +9,7 @@
 #include "db/TDatabase.h"
 #include "zdb/Connection.h"
 
-namespace db::testing {
+namespace testsupport {
 
 // A fresh in-memory ERP database from the engine's seed (plus named fixtures), playing the
 // host's connection, and a "Data_Base" that adopts its handle as the plug-in's data module
@@ -42,4 +42,4 @@ class ErpTestDatabase {
 // "USER NAME", default ZELTA).
 TDatabase::Connector memoryConnector(const QStringList& fixtures = {});
 
-}  // namespace db::testing
+}  // namespace testsupport

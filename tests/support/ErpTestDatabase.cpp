@@ -1,9 +1,9 @@
-#include "db/testing/ErpTestDatabase.h"
+#include "testsupport/ErpTestDatabase.h"
 
 #include "rtl/Exceptions.h"
 #include "zdb/Erp.h"
 
-namespace db::testing {
+namespace testsupport {
 
 ErpTestDatabase::ErpTestDatabase(const QStringList& fixtures, const QString& user,
                                  const QString& databaseName)
@@ -35,4 +35,4 @@ TDatabase::Connector memoryConnector(const QStringList& fixtures) {
   };
 }
 
-}  // namespace db::testing
+}  // namespace testsupport
