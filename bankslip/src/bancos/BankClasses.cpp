@@ -6,6 +6,8 @@
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 
+#include <type_traits>
+
 namespace {
 
 using bankslip::BankCall;
@@ -56,9 +58,9 @@ void Registrar(bankslip::BankRegistry& registry) {
   classe.Publish(QStringLiteral("LerRetorno"), [](BankClass&, BankCall& c) {
     c.Booleano = T::LerRetorno(c.ACobranca, Argumento(c.Retorno, "LerRetorno"));
   });
-  if constexpr (requires { T::DataJuliano(TDateTime()); }) {
+  if constexpr (std::is_same_v<T, TfvlBanco399>) {
     classe.Publish(QStringLiteral("DataJuliano"),
-                   [](BankClass&, BankCall& c) { c.Inteiro = T::DataJuliano(c.DT); });
+                   [](BankClass&, BankCall& c) { c.Inteiro = bankslip::DataJuliano(c.DT); });
   }
 }
 

@@ -43,8 +43,14 @@ class TfvlCobranca;
   X(094, "Banco FINAXIS", Falso)
 
 namespace bankslip {
+
 enum class ArquivoModo { Levanta, Falso, Proprio };
-}
+
+// HSBC's Julian date, which bank 399's class publishes as a seventh operation: the day of the
+// year, then the year's last digit. The component itself does not call it.
+int DataJuliano(TDateTime DT);
+
+}  // namespace bankslip
 
 // One class per bank; the operations are stateless and published by name at registration.
 #define NV_BANCO_CLASSE(codigo, nome, modo)                                               \
@@ -60,40 +66,7 @@ enum class ArquivoModo { Levanta, Falso, Proprio };
                                QString& AEspecieDocumento, QString& AUsoBanco);           \
     static bool GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa);   \
     static bool LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno);          \
-    NV_BANCO_EXTRA_##codigo                                                               \
   };
 
-#define NV_BANCO_EXTRA_707
-#define NV_BANCO_EXTRA_237
-#define NV_BANCO_EXTRA_001
-#define NV_BANCO_EXTRA_004
-#define NV_BANCO_EXTRA_275
-#define NV_BANCO_EXTRA_356
-#define NV_BANCO_EXTRA_033
-#define NV_BANCO_EXTRA_341
-#define NV_BANCO_EXTRA_453
-#define NV_BANCO_EXTRA_422
-#define NV_BANCO_EXTRA_399 static int DataJuliano(TDateTime DT);
-#define NV_BANCO_EXTRA_479
-#define NV_BANCO_EXTRA_409
-#define NV_BANCO_EXTRA_347
-#define NV_BANCO_EXTRA_653
-#define NV_BANCO_EXTRA_745
-#define NV_BANCO_EXTRA_748
-#define NV_BANCO_EXTRA_756                                                              \
-                                                                                        \
- private:                                                                               \
-  static QString CalcularDigitoSicoob(const QString& AAgencia, const QString& ACliente, \
-                                      const QString& ANossoNumero);
-#define NV_BANCO_EXTRA_104
-#define NV_BANCO_EXTRA_246
-#define NV_BANCO_EXTRA_212
-#define NV_BANCO_EXTRA_643
-#define NV_BANCO_EXTRA_224
-#define NV_BANCO_EXTRA_021
-#define NV_BANCO_EXTRA_604
-#define NV_BANCO_EXTRA_329
-#define NV_BANCO_EXTRA_457
-#define NV_BANCO_EXTRA_094
-
 NV_BANCOS(NV_BANCO_CLASSE)
+#undef NV_BANCO_CLASSE

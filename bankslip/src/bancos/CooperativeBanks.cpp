@@ -17,6 +17,17 @@ QString CedenteSicoob(const TfvlTitulo& t) {
   return Z(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);
 }
 
+QString CalcularDigitoSicoob(const QString& AAgencia, const QString& ACliente,
+                             const QString& ANossoNumero) {
+  static constexpr int kPesos[4] = {3, 1, 9, 7};
+  const QString digitos = Z(AAgencia, 4) + Z(ACliente, 10) + Z(ANossoNumero, 7);
+  int soma = 0;
+  for (qsizetype i = 0; i < digitos.size(); ++i)
+    soma += bankslip::DigitValue(digitos[i]) * kPesos[i % 4];
+  const int d = 11 - soma % 11;
+  return QString::number(d > 9 ? 0 : d);
+}
+
 }  // namespace
 
 QString TfvlBanco748::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
@@ -41,17 +52,6 @@ void TfvlBanco748::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = QStringLiteral("DM");
   if (Preenchido(c.UsoBanco)) AUsoBanco = Z(c.UsoBanco, 7);
-}
-
-QString TfvlBanco756::CalcularDigitoSicoob(const QString& AAgencia, const QString& ACliente,
-                                           const QString& ANossoNumero) {
-  static constexpr int kPesos[4] = {3, 1, 9, 7};
-  const QString digitos = Z(AAgencia, 4) + Z(ACliente, 10) + Z(ANossoNumero, 7);
-  int soma = 0;
-  for (qsizetype i = 0; i < digitos.size(); ++i)
-    soma += bankslip::DigitValue(digitos[i]) * kPesos[i % 4];
-  const int d = 11 - soma % 11;
-  return QString::number(d > 9 ? 0 : d);
 }
 
 QString TfvlBanco756::CalcularDigitoNossoNumero(const TfvlTitulo& t) {

@@ -254,7 +254,6 @@ void TfvlBanco399::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }
 
-// Not called by the component; the HSBC Julian date: day of the year, then the year's last digit.
-int TfvlBanco399::DataJuliano(TDateTime DT) {
+int bankslip::DataJuliano(TDateTime DT) {
   return DayOfTheYear(DT) * 10 + YearOf(DT) % 10;
 }
