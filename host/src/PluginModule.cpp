@@ -32,7 +32,7 @@ void* PluginModule::symbol(const QString& name) const {
 }
 
 void PluginModule::dbSync(void* connectionHandle) {
-  if (auto f = reinterpret_cast<hostapi::DBSyncProc>(symbol(QStringLiteral("DBSync"))))
+  if (auto f = resolve<hostapi::DBSyncFn>(QStringLiteral("DBSync")))
     f(nullptr, connectionHandle, nullptr);
 }
 
@@ -67,13 +67,13 @@ bool PluginModule::hasFormEntry(const QString& name, const QStringList& extra) c
 
 bool PluginModule::callForm(const QString& name, bool modal, const QStringList& extra) {
   if (!hasFormEntry(name, extra)) return false;
-  auto f = reinterpret_cast<hostapi::FormEntryProc>(symbol(name));
-  f(nullptr, modal);
+  auto f = resolve<hostapi::FormEntryFn>(name);
+  f(nullptr, modal ? 1 : 0);
   return true;
 }
 
 bool PluginModule::callFreight(const QString& name, TF_Fretes_CTRC** form) {
-  auto f = reinterpret_cast<hostapi::FreightEntryProc>(symbol(name));
+  auto f = resolve<hostapi::FreightEntryFn>(name);
   if (!f) return false;
   f(form);
   return true;
@@ -82,7 +82,7 @@ bool PluginModule::callFreight(const QString& name, TF_Fretes_CTRC** form) {
 void PluginModule::libExit() {
   if (m_exited || !m_handle) return;
   m_exited = true;
-  if (auto f = reinterpret_cast<hostapi::LibExitProc>(symbol(QStringLiteral("LibExit")))) f();
+  if (auto f = resolve<hostapi::LibExitFn>(QStringLiteral("LibExit"))) f();
 }
 
 void PluginModule::unload() {

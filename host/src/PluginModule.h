@@ -35,6 +35,11 @@ class PluginModule {
 
  private:
   void* symbol(const QString& name) const;
+  // An export by its name, as the type the plug-in declares it with.
+  template <class Fn>
+  Fn* resolve(const QString& name) const {
+    return reinterpret_cast<Fn*>(symbol(name));
+  }
   bool isOwnSymbol(void* address) const;
 
   void* m_handle = nullptr;

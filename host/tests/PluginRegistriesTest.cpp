@@ -1,6 +1,7 @@
 // Loads the plug-ins as the host does and looks into each one's contract registries. The
 // registries are hidden inside each module, so they are found through its symbol table.
 #include "WSIntegracaoRavex.h"
+#include "hostapi/PluginExports.h"
 #include "services/ContractUnits.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(PluginRegistries, EachLoadedPluginHoldsTheWholeUnitListInItsOwnRegistries) 
   const QStringList expected = Calls(reference.journal);
   ASSERT_EQ(expected.size(), 2493);
 
-  using LibExitFn = void (*)();
+  using LibExitFn = hostapi::LibExitFn*;
   for (Plugin& p : plugins) {
     p.handle = dlopen(p.path, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(p.handle, nullptr) << dlerror();

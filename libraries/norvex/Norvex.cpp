@@ -1,15 +1,12 @@
 // Main unit of the first plug-in: its exports and its load and unload blocks.
-#include <cstdint>
-
 #include "NorvexUnits.h"
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "core/U_Library.h"
+#include "hostapi/PluginExports.h"
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
 #include "services/ContractUnits.h"
 #include "vcl/Guard.h"
-
-#define NORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
 void CarregaUnidades() {
   bankslip::BankslipLoad();
@@ -23,15 +20,15 @@ void DescarregaUnidades() {
   bankslip::BankslipUnload();
 }
 
-NORVEX_EXPORT void DBSync(void*, void* handle, void*) {
+HOSTAPI_EXPORT void DBSync(void*, void* handle, void*) {
   vcl::exportGuard([handle] { SincronizaBanco(handle); });
 }
 
-NORVEX_EXPORT void LibExit() {
+HOSTAPI_EXPORT void LibExit() {
   vcl::exportGuard([] { FinalizaBiblioteca(true); });
 }
 
-NORVEX_EXPORT void Ex_F_RComissoesFaturamentoLiquidacao(void*, uint8_t modal) {
+HOSTAPI_EXPORT void Ex_F_RComissoesFaturamentoLiquidacao(void*, uint8_t modal) {
   vcl::exportGuard([modal] {
     VerificaBibliotecaPronta();
     TF_RComissoesFaturamentoLiquidacao* form = nullptr;

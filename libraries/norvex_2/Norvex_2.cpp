@@ -1,18 +1,15 @@
 // Main unit of the second plug-in: its exports and the units' start-up it runs at load.
-#include <cstdint>
-
 #include "NorvexUnits.h"
 #include "bankslip/BankslipLoad.h"
 #include "core/U_Library.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "hostapi/Fretes_CTRC.h"
+#include "hostapi/PluginExports.h"
 #include "rtl/Exceptions.h"
 #include "services/ContractUnits.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "vcl/Guard.h"
-
-#define NORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
 // The same units, in the same order, as the first plug-in.
 void CarregaUnidades() {
@@ -25,28 +22,28 @@ void DescarregaUnidades() {
   bankslip::BankslipUnload();
 }
 
-NORVEX_EXPORT void DBSync(void*, void* handle, void*) {
+HOSTAPI_EXPORT void DBSync(void*, void* handle, void*) {
   vcl::exportGuard([handle] { SincronizaBanco(handle); });
 }
 
 // F_PesquisaGlobal5Report stays until the library is unloaded.
-NORVEX_EXPORT void LibExit() {
+HOSTAPI_EXPORT void LibExit() {
   vcl::exportGuard([] { FinalizaBiblioteca(false); });
 }
 
-NORVEX_EXPORT void ex_equipe(void*, uint8_t modal) {
+HOSTAPI_EXPORT void ex_equipe(void*, uint8_t modal) {
   vcl::exportGuard([modal] { AbreEquipe(modal != 0); });
 }
 
 // The argument is the host's variable that holds its freight-bill list form.
-NORVEX_EXPORT void ex_Impressao_Frete_CTRC_Miravelo(TF_Fretes_CTRC** form) {
+HOSTAPI_EXPORT void ex_Impressao_Frete_CTRC_Miravelo(TF_Fretes_CTRC** form) {
   vcl::exportGuard([form] {
     VerificaBibliotecaPronta();
     ImprimeFreteCTRCMiravelo(form);
   });
 }
 
-NORVEX_EXPORT void ex_impressao_frete_ctrc_veldano(TF_Fretes_CTRC** form) {
+HOSTAPI_EXPORT void ex_impressao_frete_ctrc_veldano(TF_Fretes_CTRC** form) {
   vcl::exportGuard([form] {
     VerificaBibliotecaPronta();
     ImprimeFreteCTRCVeldano(form);

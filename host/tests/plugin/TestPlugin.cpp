@@ -5,6 +5,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "hostapi/PluginExports.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
 #include "vcl/DBCtrls.h"
@@ -16,7 +17,8 @@
 #include "vcl/StdCtrls.h"
 #include "zdb/Connection.h"
 
-#define TEST_EXPORT extern "C" __attribute__((visibility("default")))
+// The host calls this one by --entry, as a form entry point.
+HOSTAPI_EXPORT hostapi::FormEntryFn Ex_Teste;
 
 namespace {
 
@@ -111,7 +113,7 @@ TF_Teste* F_Teste = nullptr;
 
 }  // namespace
 
-TEST_EXPORT void DBSync(void*, void* handle, void*) {
+HOSTAPI_EXPORT void DBSync(void*, void* handle, void*) {
   vcl::exportGuard([handle] {
     Application->CreateHandle();
     Application->OnException = [](TObject*, const Exception& e) {
@@ -134,11 +136,11 @@ TEST_EXPORT void DBSync(void*, void* handle, void*) {
   });
 }
 
-TEST_EXPORT void Ex_Teste(void*, bool modal) {
+HOSTAPI_EXPORT void Ex_Teste(void*, uint8_t modal) {
   vcl::exportGuard([modal] {
     TF_Teste* form = nullptr;
     Application->CreateForm(form);
-    if (modal) {
+    if (modal != 0) {
       form->ShowModal();
       vcl::Free(form);
     } else {
@@ -148,7 +150,7 @@ TEST_EXPORT void Ex_Teste(void*, bool modal) {
   });
 }
 
-TEST_EXPORT void LibExit() {
+HOSTAPI_EXPORT void LibExit() {
   vcl::exportGuard([] {
     Application->OnException = nullptr;
     g_connected = false;

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -15,15 +14,17 @@
 #include <vector>
 
 #include "hostapi/HostDialogs.h"
+#include "hostapi/PluginExports.h"
 #include "testsupport/QuandoVisivel.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
 namespace {
 
-using DBSyncFn = void (*)(void*, void*, void*);
-using LibExitFn = void (*)();
-using FormFn = void (*)(void*, uint8_t);
+// The exports as the host resolves them.
+using DBSyncFn = hostapi::DBSyncFn*;
+using LibExitFn = hostapi::LibExitFn*;
+using FormFn = hostapi::FormEntryFn*;
 
 // The host's side of the dialogs: records what the plug-in asks, answers OK.
 struct Perguntas {

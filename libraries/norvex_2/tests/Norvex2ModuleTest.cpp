@@ -6,19 +6,20 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "hostapi/HostDialogs.h"
+#include "hostapi/PluginExports.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
 namespace {
 
-using DBSyncFn = void (*)(void*, void*, void*);
-using LibExitFn = void (*)();
-using FormFn = void (*)(void*, uint8_t);
+// The exports as the host resolves them.
+using DBSyncFn = hostapi::DBSyncFn*;
+using LibExitFn = hostapi::LibExitFn*;
+using FormFn = hostapi::FormEntryFn*;
 
 // The host's side of the dialogs: records the texts, answers OK.
 struct Perguntas {
@@ -128,7 +129,7 @@ TEST_F(Modulo2, FreightBillExportsWithoutAListGiveAClearError) {
   Plugin segundo(NORVEX_2_LIBRARY);
   ASSERT_TRUE(segundo.lib) << dlerror();
   segundo.dbSync(nullptr, host->handle(), nullptr);
-  using FreteFn = void (*)(void*);
+  using FreteFn = hostapi::FreightEntryFn*;
   for (const char* nome : {"ex_Impressao_Frete_CTRC_Miravelo", "ex_impressao_frete_ctrc_veldano"}) {
     // From DBSync on, the library's own error dialog shows the failure.
     QString mostrado;
