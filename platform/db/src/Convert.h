@@ -8,7 +8,8 @@
 
 namespace db::detail {
 
-// The engine's date text 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS' (fraction of seconds allowed).
+// The engine's date text (see zdb/DateText.h) as a TDateTime day count, and back in whole
+// seconds.
 bool parseEngineDate(QStringView text, double& days);
 QString engineDateText(TDateTime value);
 // Text typed or stored for a date: the engine's form, else the short date (and time) format.

@@ -92,7 +92,7 @@ QByteArray logo(int w, int h, quint32 rgbA, quint32 rgbB) {
 }
 
 QString day(const QDate& d, int h = 0, int m = 0) {
-  return formatDate(QDateTime(d, QTime(h, m)));
+  return dateText(QDateTime(d, QTime(h, m)));
 }
 
 const char* const kDemoTables[] = {"zelta.CLAUSULA_IN",

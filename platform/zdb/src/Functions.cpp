@@ -37,7 +37,7 @@ bool isNull(sqlite3_value* v) {
 
 bool looksLikeDate(sqlite3_value* v, QDateTime* dt) {
   if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-  return parseDate(argText(v), dt);
+  return parseDateText(argText(v), *dt);
 }
 
 // Number as the server writes it without a format: no exponent for ordinary values, the
@@ -430,7 +430,7 @@ void fnUser(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-  resultText(ctx, formatDate(cdOf(ctx)->now()));
+  resultText(ctx, dateText(cdOf(ctx)->now()));
 }
 
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -483,11 +483,11 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
   QDateTime dt;
   const bool hasFmt = argc > 1 && !isNull(v[1]);
-  if (!hasFmt && parseDate(text, &dt)) return resultText(ctx, formatDate(dt));
+  if (!hasFmt && parseDateText(text, dt)) return resultText(ctx, dateText(dt));
   DateError err{0, ""};
   if (!toDate(text, hasFmt ? argText(v[1]) : sessionMask(cdOf(ctx)->format), &dt, &err))
     return resultError(ctx, err.code, QString::fromLatin1(err.text));
-  resultText(ctx, formatDate(dt));
+  resultText(ctx, dateText(dt));
 }
 
 void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
@@ -550,7 +550,7 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
       t = QTime(dt.time().hour(), dt.time().minute(), 0);
     else if (fmt != "DD" && fmt != "DDD" && fmt != "J")
       return resultError(ctx, 1898, "too many precision specifiers");
-    return resultText(ctx, formatDate(QDateTime(d, t)));
+    return resultText(ctx, dateText(QDateTime(d, t)));
   }
   double d = 0;
   const int type = sqlite3_value_type(v[0]);
@@ -595,16 +595,16 @@ void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
   const QString text = argText(v[0]).trimmed();
   if (text.isEmpty()) return sqlite3_result_null(ctx);
   QDateTime dt;
-  if (parseDate(text, &dt)) return resultText(ctx, formatDate(dt));
+  if (parseDateText(text, dt)) return resultText(ctx, dateText(dt));
   const QString mask = sessionMask(cdOf(ctx)->format);
   DateError err{0, ""};
-  if (toDate(text, mask, &dt, &err)) return resultText(ctx, formatDate(dt));
+  if (toDate(text, mask, &dt, &err)) return resultText(ctx, dateText(dt));
   // With a time of day the text is read by the mask and the time; without one, the mask's
   // error is the one to tell.
   DateError withTime{0, ""};
   if (text.contains(u' ')) {
     if (toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &withTime))
-      return resultText(ctx, formatDate(dt));
+      return resultText(ctx, dateText(dt));
     err = withTime;
   }
   resultError(ctx, err.code, QString::fromLatin1(err.text));
@@ -652,7 +652,7 @@ bool readOperand(sqlite3_context* ctx, sqlite3_value* v, Operand* out) {
       return true;
     case SQLITE_TEXT: {
       const QString text = argText(v);
-      if (parseDate(text, &out->dt)) {
+      if (parseDateText(text, out->dt)) {
         out->kind = Operand::Date;
         return true;
       }
@@ -683,7 +683,7 @@ void resultDate(sqlite3_context* ctx, const QDateTime& dt, double days) {
   const QDateTime r = dt.addSecs(qint64(std::llround(days * 86400)));
   if (!r.isValid() || r.date().year() < 1 || r.date().year() > 9999)
     return resultError(ctx, 1841, "(full) year must be between -4713 and +9999, and not be 0");
-  resultText(ctx, formatDate(r));
+  resultText(ctx, dateText(r));
 }
 
 void resultReal(sqlite3_context* ctx, double d) {
@@ -874,22 +874,6 @@ const FnDef kFunctions[] = {
 };
 
 }  // namespace
-
-QString formatDate(const QDateTime& dt) {
-  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-bool parseDate(const QString& s, QDateTime* out) {
-  // 'YYYY-MM-DD HH:MM:SS', or the date alone.
-  if (s.size() != 19 && s.size() != 10) return false;
-  if (s[4] != u'-' || s[7] != u'-') return false;
-  const QDateTime dt =
-      s.size() == 19 ? QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                     : QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-  if (!dt.isValid()) return false;
-  *out = dt;
-  return true;
-}
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "InternalCodes.h"
 #include "Translator.h"
 #include "zdb/Connection.h"
+#include "zdb/DateText.h"
 
 namespace zdb {
 
@@ -81,10 +82,6 @@ class SequenceStore {
   QHash<QString, qint64> memory_;
   QHash<QString, qint64> current_;
 };
-
-// Date text 'YYYY-MM-DD HH:MM:SS' of a moment.
-QString formatDate(const QDateTime& dt);
-bool parseDate(const QString& s, QDateTime* out);
 
 }  // namespace zdb
 

@@ -82,9 +82,9 @@ int bindOne(sqlite3_stmt* st, int idx, const QVariant& v) {
     case QMetaType::Float:
       return sqlite3_bind_double(st, idx, v.toDouble());
     case QMetaType::QDate:
-      return bindOne(st, idx, formatDate(QDateTime(v.toDate(), QTime(0, 0))));
+      return bindOne(st, idx, dateText(QDateTime(v.toDate(), QTime(0, 0))));
     case QMetaType::QDateTime:
-      return bindOne(st, idx, formatDate(v.toDateTime()));
+      return bindOne(st, idx, dateText(v.toDateTime()));
     case QMetaType::QByteArray: {
       const QByteArray b = v.toByteArray();
       if (b.isEmpty()) return sqlite3_bind_null(st, idx);
@@ -363,9 +363,9 @@ bool Statement::step() {
         } else if (vt == SQLITE_TEXT) {
           QDateTime dt;
           ft =
-              parseDate(
+              parseDateText(
                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, c))),
-                  &dt)
+                  dt)
                   ? FieldType::Date
                   : FieldType::String;
           settled = true;

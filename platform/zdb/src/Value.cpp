@@ -46,13 +46,4 @@ bool blobFromVariant(const QVariant& v, QByteArray* out) {
   return true;
 }
 
-QString dateText(const QDateTime& dt) {
-  return formatDate(dt);
-}
-
-QDateTime parseDateText(const QString& text) {
-  QDateTime dt;
-  return parseDate(text, &dt) ? dt : QDateTime();
-}
-
 }  // namespace zdb

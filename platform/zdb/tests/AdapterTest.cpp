@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "zdb/Connection.h"
+#include "zdb/DateText.h"
 #include "zdb/Erp.h"
 
 namespace {
@@ -224,10 +225,11 @@ TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.columnName(0), "Data");
   EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);
-  const QDateTime now = zdb::parseDateText(st.asText(0));
+  QDateTime now, back;
+  ASSERT_TRUE(zdb::parseDateText(st.asText(0), now));
   EXPECT_LE(std::abs(now.secsTo(QDateTime::currentDateTime())), 2);
   c->setClockOffset(-86400);
-  const QDateTime back = zdb::parseDateText(c->scalar("SELECT SYSDATE FROM DUAL").toString());
+  ASSERT_TRUE(zdb::parseDateText(c->scalar("SELECT SYSDATE FROM DUAL").toString(), back));
   EXPECT_LE(std::abs(back.secsTo(QDateTime::currentDateTime().addDays(-1))), 2);
 }
 

@@ -23,8 +23,4 @@ ZDB_EXPORT const char* fieldTypeName(FieldType t);
 // QDateTime → 'YYYY-MM-DD HH:MM:SS'; a QByteArray marked as blob (see blobValue) → BLOB.
 ZDB_EXPORT QVariant blobValue(const QByteArray& bytes);
 
-// The engine's date text for a moment, and back (invalid QDateTime on bad text).
-ZDB_EXPORT QString dateText(const QDateTime& dt);
-ZDB_EXPORT QDateTime parseDateText(const QString& text);
-
 }  // namespace zdb
