@@ -1,3 +1,4 @@
+// SQLite's errors as the server's: the ORA code and text a caller of the engine sees.
 #include <QRegularExpression>
 
 #include "Internal.h"
