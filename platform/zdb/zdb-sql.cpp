@@ -5,6 +5,7 @@
 
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
+#include "zdb/SqlLexer.h"
 
 namespace {
 
@@ -16,59 +17,28 @@ const char* const kUsage =
 // Splits a script into statements: ';' ends one, except inside literals, comments and blocks.
 QStringList splitScript(const QString& text) {
   QStringList out;
-  QString cur;
-  int depth = 0;  // BEGIN/CASE ... END nesting
-  QString word;
-  auto flushWord = [&]() {
-    const QString w = word.toUpper();
-    if (w == "BEGIN" || w == "CASE") ++depth;
-    if (w == "END" && depth > 0) --depth;
-    word.clear();
-  };
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\'' || c == u'"') {
-      flushWord();
-      const int end = int(text.indexOf(c, i + 1));
-      const int stop = end < 0 ? int(text.size()) - 1 : end;
-      cur += text.mid(i, stop - i + 1);
-      i = stop;
-      continue;
+  const zdb::Lexed script = zdb::lex(text);
+  int depth = 0;         // BEGIN/CASE ... END nesting
+  qsizetype start = -1;  // where the statement being read begins
+  bool block = false;
+  for (const zdb::Token& t : script.tokens) {
+    if (start < 0) {
+      start = script.begin(t);
+      block = t.is("BEGIN") || t.is("DECLARE");
     }
-    if (c == u'-' && i + 1 < text.size() && text[i + 1] == u'-') {
-      flushWord();
-      const int end = int(text.indexOf(u'\n', i));
-      i = end < 0 ? int(text.size()) : end;
-      cur += u'\n';
-      continue;
-    }
-    if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
-      flushWord();
-      const int end = int(text.indexOf(QLatin1String("*/"), i + 2));
-      const int stop = end < 0 ? int(text.size()) - 1 : end + 1;
-      cur += text.mid(i, stop - i + 1);
-      i = stop;
-      continue;
-    }
-    if (c.isLetterOrNumber() || c == u'_') {
-      word += c;
-      cur += c;
-      continue;
-    }
-    flushWord();
-    cur += c;
-    if (c == u';' && depth == 0) {
+    if (t.is("BEGIN") || t.is("CASE")) {
+      ++depth;
+    } else if (t.is("END")) {
+      if (depth > 0) --depth;
+    } else if (t.punct(u';') && depth == 0) {
       // A block keeps its final ';' (END;), a plain statement drops it.
-      const QString t = cur.trimmed();
-      const bool block = t.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive) ||
-                         t.startsWith(QLatin1String("DECLARE"), Qt::CaseInsensitive);
-      const QString stmt = block ? t : t.chopped(1).trimmed();
+      const qsizetype end = block ? script.end(t) : script.begin(t);
+      const QString stmt = text.mid(start, end - start).trimmed();
       if (!stmt.isEmpty()) out << stmt;
-      cur.clear();
+      start = -1;
     }
   }
-  flushWord();
-  if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+  if (start >= 0) out << text.mid(start).trimmed();
   return out;
 }
 

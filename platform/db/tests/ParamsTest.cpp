@@ -16,6 +16,11 @@ TEST(ParamsParse, NamesInOrderOfFirstAppearanceSkippingLiteralsAndComments) {
       {"BEGIN x := 1; ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;", {"empresa"}},
       {"select 'it''s :not' from t where a = :yes", {"yes"}},
       {"select 1 from dual", {}},
+      {"select 1::x, :=y, ::=z, :::w from dual", {"w"}},
+      {"where a = :\"Nome\" and b = :nome and c = : d", {"Nome"}},
+      {"where a = :x and b = 'open :y", {"x"}},
+      {"where a = :\"open", {}},
+      {"where a = :1 and b = :$x#", {"1", "$x#"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TParams::ParseSQL(c.sql), c.names) << c.sql;

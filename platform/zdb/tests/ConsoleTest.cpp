@@ -39,9 +39,13 @@ TEST(Console, CreatesFillsAndQueriesADatabase) {
   // Statements on standard input: ';' ends one, a block keeps its END;
   const Result s = zdbSql({dir},
                           "select 'a;b' x from dual;\nBEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(2); END;\n"
-                          "delete zelta.clausula_in where chave = 99;\n");
+                          "delete zelta.clausula_in where chave = 99;\n"
+                          "-- a note; no statement\n"
+                          "select case when 1 = 1 then 'c;' end y from dual /* ; */;\n");
   EXPECT_EQ(s.code, 0) << s.err.toStdString();
-  EXPECT_EQ(s.out, "X\n---\na;b\n\n1 row selected.\n0 rows processed.\n0 rows processed.\n");
+  EXPECT_EQ(s.out,
+            "X\n---\na;b\n\n1 row selected.\n0 rows processed.\n0 rows processed.\n"
+            "Y\n--\nc;\n\n1 row selected.\n");
 
   const Result bad = zdbSql({dir, "select * from zelta.nao_existe"});
   EXPECT_NE(bad.code, 0);

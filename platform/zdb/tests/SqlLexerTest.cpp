@@ -5,23 +5,6 @@
 
 namespace {
 
-TEST(SqlLexer, ParameterNamesOutsideLiteralsCommentsAndColonPairs) {
-  struct Case {
-    const char* sql;
-    QStringList names;
-  };
-  const Case cases[] = {
-      {"select ':x' a, \":y\" b from t -- :c\n/* :d */ where a = :e", {"e"}},
-      {"select 1::x, :=y, ::=z, :::w from dual", {"w"}},
-      {"where a = :\"Nome\" and b = :nome and c = : d", {"Nome"}},
-      {"where a = :x and b = 'open :y", {"x"}},
-      {"where a = :\"open", {}},
-      {"where a = :1 and b = :$x#", {"1", "$x#"}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(zdb::parameterNames(c.sql), c.names) << c.sql;
-}
-
 TEST(SqlLexer, TopLevelKeywordsSkipSubQueriesLiteralsAndComments) {
   const QString sql = QStringLiteral(
       "select (select 1 from t where a = 1) x, 'where' \"WHERE\", nowhere /* where */ from t "
