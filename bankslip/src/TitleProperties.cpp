@@ -17,6 +17,9 @@ namespace {
 
 using Setter = std::function<void(TfvlTitulo&, const QString&)>;
 using Getter = std::function<QString(const TfvlTitulo&)>;
+using Leitura = PropriedadeTitulo::Leitura;
+using Espaco = PropriedadeTitulo::Espaco;
+using Direto = std::function<Leitura(const TfvlTitulo&, Espaco&)>;
 
 [[noreturn]] void ValorInvalido(const QString& caminho, const QString& valor) {
   throw EConvertError(
@@ -100,26 +103,34 @@ E ComoEnum(const QString& caminho, const QString& valor) {
   return e;
 }
 
-// The getters give back what the setters take: "123.45", "yyyy-mm-dd" (empty when not set).
-QString TextoValor(Currency v) {
-  const int64_t c = v.ToCents();
-  uint64_t a = c < 0 ? uint64_t(-c) : uint64_t(c);
-  char texto[24];
-  char* p = texto + sizeof texto;
+// The getters give back what the setters take: "123.45", "yyyy-mm-dd" (empty when not set),
+// written at the end of `fim` (room for 24 characters); the text starts at the result.
+char* TextoValor(Currency v, char* fim) {
+  // Whole cents, half away from zero, as Currency::ToCents.
+  const int64_t raw = v.Raw();
+  const uint64_t absoluto = raw < 0 ? 0 - uint64_t(raw) : uint64_t(raw);
+  uint64_t a = absoluto / 100 + (absoluto % 100 >= 50 ? 1 : 0);
+  char* p = fim;
   for (int i = 0; i < 2 || a > 0 || i == 2; ++i) {
     if (i == 2) *--p = '.';
     *--p = char('0' + a % 10);
     a /= 10;
   }
-  if (c < 0) *--p = '-';
+  if (raw < 0) *--p = '-';
+  return p;
+}
+
+QString TextoValor(Currency v) {
+  char texto[24];
+  const char* p = TextoValor(v, texto + sizeof texto);
   return QString::fromLatin1(p, texto + sizeof texto - p);
 }
 
-QString TextoData(TDateTime d) {
-  if (d.IsZero()) return {};
+// "yyyy-mm-dd" in `texto`; its length, 0 when not set.
+int TextoData(TDateTime d, char* texto) {
+  if (d.IsZero()) return 0;
   int ano = 0, mes = 0, dia = 0;
   DecodeDate(d, ano, mes, dia);
-  char texto[10];
   const auto digitos = [](char* p, int v, int n) {
     for (int i = n - 1; i >= 0; --i, v /= 10)
       p[i] = char('0' + v % 10);
@@ -129,7 +140,19 @@ QString TextoData(TDateTime d) {
   digitos(texto + 5, mes, 2);
   texto[7] = '-';
   digitos(texto + 8, dia, 2);
-  return QString::fromLatin1(texto, 10);
+  return 10;
+}
+
+QString TextoData(TDateTime d) {
+  char texto[10];
+  return QString::fromLatin1(texto, TextoData(d, texto));
+}
+
+template <class E>
+std::string_view NomeMembro(E e) {
+  const auto nomes = EnumMemberNames<E>();
+  const auto i = static_cast<size_t>(e);
+  return i < nomes.size() ? nomes[i] : std::string_view();
 }
 
 // What the return readers fill, by path.
@@ -170,6 +193,7 @@ const char* const kRetorno[] = {
 struct PropriedadeTitulo::Acesso {
   Setter set;
   Getter get;
+  Direto direto;
 };
 
 void PropriedadeTitulo::Escrever(TfvlTitulo& titulo, const QString& valor) const {
@@ -178,6 +202,11 @@ void PropriedadeTitulo::Escrever(TfvlTitulo& titulo, const QString& valor) const
 
 QString PropriedadeTitulo::Ler(const TfvlTitulo& titulo) const {
   return m_acesso->get(titulo);
+}
+
+PropriedadeTitulo::Leitura PropriedadeTitulo::LerDireto(const TfvlTitulo& titulo,
+                                                        Espaco& espaco) const {
+  return m_acesso->direto(titulo, espaco);
 }
 
 namespace {
@@ -205,8 +234,13 @@ class Tabela {
   const QList<const PropriedadeTitulo*>& Retorno() const { return m_retorno; }
 
  private:
-  void Add(const QString& caminho, Setter set, Getter get) {
-    m_acessos.push_back({std::move(set), std::move(get)});
+  void Add(const QString& caminho, Setter set, Getter get, Direto direto = {}) {
+    if (!direto)
+      direto = [get](const TfvlTitulo& t, Espaco& e) {
+        e.texto = get(t);
+        return Leitura{&e.texto, {}};
+      };
+    m_acessos.push_back({std::move(set), std::move(get), std::move(direto)});
     m_propriedades.push_back(PropriedadeTitulo(caminho, &m_acessos.back()));
     m_chaves.push_back(caminho.toStdString());
     m_indice.emplace(m_chaves.back(), m_propriedades.size() - 1);
@@ -218,31 +252,58 @@ class Tabela {
   void Texto(const QString& c, Get get) {
     Add(
         c, [get](TfvlTitulo& t, const QString& v) { get(t) = v; },
-        [get](const TfvlTitulo& t) -> QString { return get(t); });
+        [get](const TfvlTitulo& t) -> QString { return get(t); },
+        [get](const TfvlTitulo& t, Espaco&) {
+          const QString& texto = get(t);
+          return Leitura{&texto, {}};
+        });
   }
   template <class Get>
   void Inteiro(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoInteiro(c, v); },
-        [get](const TfvlTitulo& t) { return QString::number(get(t)); });
+        [get](const TfvlTitulo& t) { return QString::number(get(t)); },
+        [get](const TfvlTitulo& t, Espaco& e) {
+          char* fim = e.ascii + sizeof e.ascii;
+          int64_t v = get(t);
+          uint64_t a = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+          char* p = fim;
+          do {
+            *--p = char('0' + a % 10);
+            a /= 10;
+          } while (a > 0);
+          if (v < 0) *--p = '-';
+          return Leitura{nullptr, std::string_view(p, size_t(fim - p))};
+        });
   }
   template <class Get>
   void Valor(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoValor(c, v); },
-        [get](const TfvlTitulo& t) { return TextoValor(get(t)); });
+        [get](const TfvlTitulo& t) { return TextoValor(get(t)); },
+        [get](const TfvlTitulo& t, Espaco& e) {
+          char* fim = e.ascii + sizeof e.ascii;
+          const char* p = TextoValor(get(t), fim);
+          return Leitura{nullptr, std::string_view(p, size_t(fim - p))};
+        });
   }
   template <class Get>
   void Data(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoData(c, v); },
-        [get](const TfvlTitulo& t) { return TextoData(get(t)); });
+        [get](const TfvlTitulo& t) { return TextoData(get(t)); },
+        [get](const TfvlTitulo& t, Espaco& e) {
+          return Leitura{nullptr, std::string_view(e.ascii, size_t(TextoData(get(t), e.ascii)))};
+        });
   }
   template <class E, class Get>
   void Enum(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoEnum<E>(c, v); },
-        [get](const TfvlTitulo& t) { return EnumName(get(t)); });
+        [get](const TfvlTitulo& t) { return EnumName(get(t)); },
+        [get](const TfvlTitulo& t, Espaco&) {
+          return Leitura{nullptr, NomeMembro(get(t))};
+        });
   }
   template <class Get>
   void Booleano(const QString& c, Get get) {
@@ -250,6 +311,9 @@ class Tabela {
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoBooleano(c, v); },
         [get](const TfvlTitulo& t) {
           return get(t) ? QStringLiteral("true") : QStringLiteral("false");
+        },
+        [get](const TfvlTitulo& t, Espaco&) {
+          return Leitura{nullptr, get(t) ? std::string_view("true") : std::string_view("false")};
         });
   }
 
@@ -342,7 +406,10 @@ class Tabela {
     Add(
         c + "Banco.Codigo",
         [pessoa](TfvlTitulo& t, const QString& v) { pessoa(t).ContaBancaria.Banco.SetCodigo(v); },
-        [pessoa](const TfvlTitulo& t) { return pessoa(t).ContaBancaria.Banco.Codigo(); });
+        [pessoa](const TfvlTitulo& t) { return pessoa(t).ContaBancaria.Banco.Codigo(); },
+        [pessoa](const TfvlTitulo& t, Espaco&) {
+          return Leitura{&pessoa(t).ContaBancaria.Banco.Codigo(), {}};
+        });
     Texto(c + "CodigoAgencia", NV_P(ContaBancaria.CodigoAgencia));
     Texto(c + "DigitoAgencia", NV_P(ContaBancaria.DigitoAgencia));
     Texto(c + "PostoAgencia", NV_P(ContaBancaria.PostoAgencia));

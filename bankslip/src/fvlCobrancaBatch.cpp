@@ -283,8 +283,7 @@ bool TfvlCobranca::GerarRemessa() {
 bool TfvlCobranca::LerRetorno() {
   if (!QFileInfo(NomeArquivo).isFile())
     throw Exception(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
-  TStringList retorno;
-  bankslip::CarregarRetorno(NomeArquivo, retorno);
+  const auto retorno = bankslip::LinhasRetorno::DoArquivo(NomeArquivo);
   if (retorno.Count() < 3) return false;
 
   const QString& primeira = retorno[0];
@@ -347,10 +346,6 @@ std::unique_ptr<TStringList> TfvlCobranca::GerarRelatorio(const TFormatSettings&
 }
 
 namespace bankslip {
-
-void CarregarRetorno(const QString& arquivo, TStringList& linhas) {
-  linhas.LoadFromFile(arquivo, TTextEncoding::Auto);
-}
 
 void SaidaRemessa::Add(const QString& linha) {
   const qsizetype inicio = m_bytes.size();

@@ -161,7 +161,7 @@ TEST_F(Registro, ArquivosDosBancosSemLayout) {
     resultado = call.Booleano;
   };
   const auto retorno = [](const char* codigo, bool& resultado) {
-    TStringList linhas(QStringList{QStringLiteral("linha")});
+    const LinhasRetorno linhas(TStringList(QStringList{QStringLiteral("linha")}));
     BankCall call;
     call.Retorno = &linhas;
     DispatchBank(QLatin1String(codigo), QStringLiteral("LerRetorno"), call, QStringLiteral("%1"),

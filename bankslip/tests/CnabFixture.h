@@ -203,8 +203,8 @@ inline void Conferir(const TStringList& linhas, const std::vector<Esperado>& cam
 inline bool LerRetorno(const QString& banco, TfvlCobranca& c, const TStringList& retorno) {
   BankCall call;
   call.ACobranca = &c;
-  TStringList copia = retorno;
-  call.Retorno = &copia;
+  const LinhasRetorno linhas(retorno);
+  call.Retorno = &linhas;
   DispatchBank(banco, QStringLiteral("LerRetorno"), call, {}, {});
   return call.Booleano;
 }

@@ -252,5 +252,47 @@ TEST(Propriedades, CadaCaminhoVoltaComoOTextoQueOSetterAceita) {
   EXPECT_EQ(PropriedadesRetorno().size(), 29);
 }
 
+// The direct reading the JSON writer uses gives every path's text as Ler does, amounts rounded
+// to the cent the same way on both sides of zero.
+TEST(Propriedades, LeituraDiretaDaOTextoDeLer) {
+  TfvlTitulo vazio, t;
+  t.ValorDocumento = Currency::FromRaw(50);  // 0.005
+  t.ValorAbatimento = Currency::FromRaw(-50);
+  t.ValorDesconto = Currency::FromRaw(49);
+  t.ValorIOF = Currency::FromRaw(-123456789012345);
+  t.ValorCobrado = Currency::FromRaw(INT64_MIN);
+  t.TipoIdentificadorBoleto = -42;
+  t.DataCredito = EncodeDate(1999, 2, 3);
+  t.TipoOcorrencia = TTipoOcorrencia::toRetornoLiquidado;
+  t.Cedente.Cedente7posicoes = true;
+  t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("341"));
+  t.Sacado.Nome = QString::fromUtf8("Açougue \"São\" José");
+  t.Sacado.Endereco.CEP = QStringLiteral("88010000");
+  t.Instrucoes.Add(QStringLiteral("Não receber após o vencimento"));
+  for (const TfvlTitulo* titulo : {&vazio, &t}) {
+    for (const QString& caminho : PropriedadesTitulo()) {
+      const PropriedadeTitulo* p = AcharPropriedadeTitulo(QLatin1StringView(caminho.toLatin1()));
+      ASSERT_NE(p, nullptr);
+      PropriedadeTitulo::Espaco espaco;
+      const auto lido = p->LerDireto(*titulo, espaco);
+      const QString texto =
+          lido.texto ? *lido.texto
+                     : QString::fromLatin1(lido.ascii.data(), qsizetype(lido.ascii.size()));
+      EXPECT_EQ(texto, p->Ler(*titulo)) << caminho.toStdString();
+    }
+  }
+  const std::pair<const char*, const char*> valores[] = {
+      {"ValorDocumento", "0.01"},
+      {"ValorAbatimento", "-0.01"},
+      {"ValorDesconto", "0.00"},
+      {"ValorIOF", "-12345678901.23"},
+      {"ValorCobrado", "-922337203685477.58"},
+      {"TipoIdentificadorBoleto", "-42"},
+      {"DataCredito", "1999-02-03"},
+  };
+  for (const auto& [caminho, valor] : valores)
+    EXPECT_EQ(GetPropriedadeTitulo(t, QLatin1String(caminho)), QLatin1String(valor)) << caminho;
+}
+
 }  // namespace
 }  // namespace bankslip::testes

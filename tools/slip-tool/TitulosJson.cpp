@@ -10,7 +10,9 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -73,14 +75,44 @@ void LerTitulo(od::object objeto, TfvlTitulo& t, simdjson::error_code& erro) {
   }
 }
 
+// The output in blocks: each piece is written in place at the end of the block, which goes to
+// the file when the next piece does not fit.
+class Saida {
+ public:
+  explicit Saida(std::FILE* f) : m_f(f), m_bloco(kBloco) {}
+  // Room for `n` more bytes; what is written there counts from Avancar on.
+  char* Reservar(size_t n) {
+    if (m_fim + n > m_bloco.size()) {
+      Escrever();
+      if (n > m_bloco.size()) m_bloco.resize(n);
+    }
+    return m_bloco.data() + m_fim;
+  }
+  void Avancar(const char* ate) { m_fim = size_t(ate - m_bloco.data()); }
+  void Literal(std::string_view s) {
+    char* d = Reservar(s.size());
+    std::memcpy(d, s.data(), s.size());
+    Avancar(d + s.size());
+  }
+  void Escrever() {
+    if (std::fwrite(m_bloco.data(), 1, m_fim, m_f) != m_fim)
+      throw Exception(QStringLiteral("não foi possível escrever a saída"));
+    m_fim = 0;
+  }
+
+ private:
+  static constexpr size_t kBloco = 256 * 1024;
+  std::FILE* m_f;
+  std::vector<char> m_bloco;
+  size_t m_fim = 0;
+};
+
 // JSON text as the batch's writer always wrote it: UTF-8, the escapes of control characters,
 // quotes and backslashes, a lone surrogate as \u.
-void Texto(std::string& s, const QString& texto) {
+void Texto(Saida& saida, const QString& texto) {
   static const char kHex[] = "0123456789abcdef";
-  // Room for the worst case (six bytes a character), cut back to what was written.
-  const size_t base = s.size();
-  s.resize(base + 2 + 6 * size_t(texto.size()));
-  char* d = s.data() + base;
+  // Room for the worst case, six bytes a character.
+  char* d = saida.Reservar(2 + 6 * size_t(texto.size()));
   *d++ = '"';
   const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
   const char16_t* const fim = c + texto.size();
@@ -145,38 +177,26 @@ void Texto(std::string& s, const QString& texto) {
     }
   }
   *d++ = '"';
-  s.resize(size_t(d - s.data()));
+  saida.Avancar(d);
 }
 
-void Chave(std::string& s, int nivel, const char* chave) {
-  s.append(size_t(4 * nivel), ' ');
-  s += '"';
-  s += chave;
-  s += "\": ";
+// A value that needs no escape, quoted.
+void Ascii(Saida& saida, std::string_view s) {
+  char* d = saida.Reservar(s.size() + 2);
+  *d++ = '"';
+  std::memcpy(d, s.data(), s.size());
+  d += s.size();
+  *d++ = '"';
+  saida.Avancar(d);
+}
+
+std::string Chave(int nivel, const char* chave) {
+  return std::string(size_t(4 * nivel), ' ') + '"' + chave + "\": ";
 }
 
 QString Data(TDateTime d) {
   return d.IsZero() ? QString() : FormatDateTime(QStringLiteral("yyyy-mm-dd"), d);
 }
-
-class Saida {
- public:
-  explicit Saida(std::FILE* f) : m_f(f) { m_buffer.reserve(kBloco + 4096); }
-  std::string& Buffer() { return m_buffer; }
-  void Talvez() {
-    if (m_buffer.size() >= kBloco) Escrever();
-  }
-  void Escrever() {
-    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_f) != m_buffer.size())
-      throw Exception(QStringLiteral("não foi possível escrever a saída"));
-    m_buffer.clear();
-  }
-
- private:
-  static constexpr size_t kBloco = 64 * 1024;
-  std::FILE* m_f;
-  std::string m_buffer;
-};
 
 }  // namespace
 
@@ -223,47 +243,46 @@ void EscreverRetornoJson(const TfvlCobranca& lote, std::FILE* f) {
                                                          bankslip::PropriedadesRetorno().end());
   std::sort(campos.begin(), campos.end(),
             [](const auto* a, const auto* b) { return a->Caminho() < b->Caminho(); });
-  // Each title line's indent and key, made once.
+  // Each title line's separator, indent and key, made once.
   std::vector<std::string> chaves;
-  for (const auto* c : campos) {
-    std::string chave;
-    Chave(chave, 3, c->Caminho().toLatin1().constData());
-    chaves.push_back(std::move(chave));
-  }
+  for (const auto* c : campos)
+    chaves.push_back((chaves.empty() ? "" : ",\n") + Chave(3, c->Caminho().toLatin1().constData()));
 
   Saida saida(f);
-  std::string& s = saida.Buffer();
-  s += "{\n";
-  Chave(s, 1, "DataArquivo");
-  Texto(s, Data(lote.DataArquivo));
-  s += ",\n";
-  Chave(s, 1, "LayoutArquivo");
-  Texto(s, bankslip::EnumName(lote.LayoutArquivo));
-  s += ",\n";
-  Chave(s, 1, "NomeArquivo");
-  Texto(s, lote.NomeArquivo);
-  s += ",\n";
-  Chave(s, 1, "NumeroArquivo");
-  s += std::to_string(lote.NumeroArquivo);
-  s += ",\n";
-  Chave(s, 1, "TipoMovimento");
-  Texto(s, bankslip::EnumName(lote.TipoMovimento));
-  s += ",\n";
-  Chave(s, 1, "Titulos");
-  s += "[\n";
+  saida.Literal("{\n");
+  saida.Literal(Chave(1, "DataArquivo"));
+  Texto(saida, Data(lote.DataArquivo));
+  saida.Literal(",\n");
+  saida.Literal(Chave(1, "LayoutArquivo"));
+  Texto(saida, bankslip::EnumName(lote.LayoutArquivo));
+  saida.Literal(",\n");
+  saida.Literal(Chave(1, "NomeArquivo"));
+  Texto(saida, lote.NomeArquivo);
+  saida.Literal(",\n");
+  saida.Literal(Chave(1, "NumeroArquivo"));
+  saida.Literal(std::to_string(lote.NumeroArquivo));
+  saida.Literal(",\n");
+  saida.Literal(Chave(1, "TipoMovimento"));
+  Texto(saida, bankslip::EnumName(lote.TipoMovimento));
+  saida.Literal(",\n");
+  saida.Literal(Chave(1, "Titulos"));
+  saida.Literal("[\n");
   const TfvlTituloList& titulos = lote.Titulos();
+  bankslip::PropriedadeTitulo::Espaco espaco;
   for (int i = 0; i < titulos.Count(); ++i) {
     const TfvlTitulo& t = titulos[i];
-    s += "        {\n";
+    saida.Literal("        {\n");
     for (size_t c = 0; c < campos.size(); ++c) {
-      s += chaves[c];
-      Texto(s, campos[c]->Ler(t));
-      s += c + 1 < campos.size() ? ",\n" : "\n";
+      saida.Literal(chaves[c]);
+      const auto valor = campos[c]->LerDireto(t, espaco);
+      if (valor.texto)
+        Texto(saida, *valor.texto);
+      else
+        Ascii(saida, valor.ascii);
     }
-    s += i + 1 < titulos.Count() ? "        },\n" : "        }\n";
-    saida.Talvez();
+    saida.Literal(i + 1 < titulos.Count() ? "\n        },\n" : "\n        }\n");
   }
-  s += "    ]\n}\n";
+  saida.Literal("    ]\n}\n");
   saida.Escrever();
   if (std::fflush(f) != 0) throw Exception(QStringLiteral("não foi possível escrever a saída"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bankslip/ReturnLines.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
@@ -33,10 +34,10 @@ struct BankCall {
   QString* AUsoBanco = nullptr;
   TfvlCobranca* ACobranca =
       nullptr;  // the batch (an object reference, as the class library passes it)
-  TStringList* Remessa = nullptr;  // GerarRemessa: the new, empty list it fills
-  SaidaRemessa* Saida = nullptr;   // GerarRemessa: when set, the records go here instead
-  TStringList* Retorno = nullptr;  // LerRetorno: the return file's lines
-  TDateTime DT;                    // DataJuliano
+  TStringList* Remessa = nullptr;          // GerarRemessa: the new, empty list it fills
+  SaidaRemessa* Saida = nullptr;           // GerarRemessa: when set, the records go here instead
+  const LinhasRetorno* Retorno = nullptr;  // LerRetorno: the return file's lines
+  TDateTime DT;                            // DataJuliano
 
   QString Texto;          // GetNomeBanco, CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra
   bool Booleano = false;  // GerarRemessa, LerRetorno

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 class TfvlTitulo;
 
 namespace bankslip {
@@ -21,6 +23,19 @@ class PropriedadeTitulo {
   const QString& Caminho() const { return m_caminho; }
   void Escrever(TfvlTitulo& titulo, const QString& valor) const;
   QString Ler(const TfvlTitulo& titulo) const;
+
+  // What Ler gives, without a new text where it can: a text of the title itself, or the value
+  // in plain ASCII without quotes, backslashes or controls (amounts, dates, integers, member
+  // names, Booleans), written into `espaco` or pointing at a name that stays.
+  struct Espaco {
+    char ascii[32];
+    QString texto;
+  };
+  struct Leitura {
+    const QString* texto = nullptr;
+    std::string_view ascii;
+  };
+  Leitura LerDireto(const TfvlTitulo& titulo, Espaco& espaco) const;
 
  private:
   QString m_caminho;

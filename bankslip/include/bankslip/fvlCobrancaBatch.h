@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bankslip/ReturnLines.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaTypes.h"
 #include "rtl/DateTime.h"
@@ -95,9 +96,5 @@ class ArquivoRemessa final : public SaidaRemessa {
   std::unique_ptr<QSaveFile> m_file;
   bool m_escreveu = false;
 };
-
-// The return file's lines: a byte-order mark selects the encoding, otherwise Windows-1252;
-// CR LF, LF or CR end a line. Raises when the file cannot be read.
-void CarregarRetorno(const QString& arquivo, TStringList& linhas);
 
 }  // namespace bankslip

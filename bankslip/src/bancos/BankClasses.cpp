@@ -74,17 +74,17 @@ void Registrar(bankslip::BankRegistry& registry) {
         "Geração de arquivo remessa não está disponível para o banco %1 - %2");       \
     return false;                                                                     \
   }                                                                                   \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) {             \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const bankslip::LinhasRetorno&) { \
     Levantar<TfvlBanco##codigo>(                                                      \
         "Processamento de arquivo retorno não está disponível para o banco %1 - %2"); \
     return false;                                                                     \
   }
-#define NV_ARQUIVOS_Falso(codigo)                                                \
-  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, bankslip::SaidaRemessa&) { \
-    return false;                                                                \
-  }                                                                              \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const TStringList&) {        \
-    return false;                                                                \
+#define NV_ARQUIVOS_Falso(codigo)                                                     \
+  bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca*, bankslip::SaidaRemessa&) {      \
+    return false;                                                                     \
+  }                                                                                   \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca*, const bankslip::LinhasRetorno&) { \
+    return false;                                                                     \
   }
 #define NV_ARQUIVOS_Proprio(codigo)
 #define NV_ARQUIVOS(codigo, nome, modo) NV_ARQUIVOS_##modo(codigo)

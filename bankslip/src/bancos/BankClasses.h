@@ -53,19 +53,19 @@ int DataJuliano(TDateTime DT);
 }  // namespace bankslip
 
 // One class per bank; the operations are stateless and published by name at registration.
-#define NV_BANCO_CLASSE(codigo, nome, modo)                                               \
-  class TfvlBanco##codigo : public bankslip::BankClass {                                  \
-   public:                                                                                \
-    static constexpr const char* Codigo = #codigo;                                        \
-    static constexpr bankslip::ArquivoModo Arquivos = bankslip::ArquivoModo::modo;        \
-    static QString GetNomeBanco() { return QStringLiteral(nome); }                        \
-    static QString CalcularDigitoNossoNumero(const TfvlTitulo& ATitulo);                  \
-    static QString GetCampoLivreCodigoBarra(const TfvlTitulo& ATitulo);                   \
-    static void FormatarBoleto(const TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente, \
-                               QString& ANossoNumero, QString& ACarteira,                 \
-                               QString& AEspecieDocumento, QString& AUsoBanco);           \
-    static bool GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa);   \
-    static bool LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno);          \
+#define NV_BANCO_CLASSE(codigo, nome, modo)                                                  \
+  class TfvlBanco##codigo : public bankslip::BankClass {                                     \
+   public:                                                                                   \
+    static constexpr const char* Codigo = #codigo;                                           \
+    static constexpr bankslip::ArquivoModo Arquivos = bankslip::ArquivoModo::modo;           \
+    static QString GetNomeBanco() { return QStringLiteral(nome); }                           \
+    static QString CalcularDigitoNossoNumero(const TfvlTitulo& ATitulo);                     \
+    static QString GetCampoLivreCodigoBarra(const TfvlTitulo& ATitulo);                      \
+    static void FormatarBoleto(const TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente,    \
+                               QString& ANossoNumero, QString& ACarteira,                    \
+                               QString& AEspecieDocumento, QString& AUsoBanco);              \
+    static bool GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa);      \
+    static bool LerRetorno(TfvlCobranca* ACobranca, const bankslip::LinhasRetorno& Retorno); \
   };
 
 NV_BANCOS(NV_BANCO_CLASSE)

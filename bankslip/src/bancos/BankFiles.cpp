@@ -10,7 +10,8 @@
     return bankslip::cnab::GerarRemessaCNAB400(bankslip::cnab::Lote(ACobranca), Remessa,           \
                                                QLatin1String(Codigo), GetNomeBanco());             \
   }                                                                                                \
-  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno) {        \
+  bool TfvlBanco##codigo::LerRetorno(TfvlCobranca* ACobranca,                                      \
+                                     const bankslip::LinhasRetorno& Retorno) {                     \
     return bankslip::cnab::LerRetornoCNAB400(bankslip::cnab::Lote(ACobranca), Retorno,             \
                                              QLatin1String(Codigo), GetNomeBanco());               \
   }
@@ -21,6 +22,6 @@ bool TfvlBanco104::GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa&
   return bankslip::cnab::GerarRemessaCaixa(bankslip::cnab::Lote(ACobranca), Remessa);
 }
 
-bool TfvlBanco104::LerRetorno(TfvlCobranca* ACobranca, const TStringList& Retorno) {
+bool TfvlBanco104::LerRetorno(TfvlCobranca* ACobranca, const bankslip::LinhasRetorno& Retorno) {
   return bankslip::cnab::LerRetornoCaixa(bankslip::cnab::Lote(ACobranca), Retorno);
 }

@@ -35,7 +35,7 @@ QString TipoInscricao(TTipoInscricao tipo, const char* outro) {
   return QLatin1String(outro);
 }
 
-TTipoInscricao InscricaoRetorno(const QString& codigo) {
+TTipoInscricao InscricaoRetorno(QStringView codigo) {
   if (codigo == QLatin1String("1")) return TTipoInscricao::tiPessoaFisica;
   if (codigo == QLatin1String("2")) return TTipoInscricao::tiPessoaJuridica;
   return TTipoInscricao::tiOutro;
@@ -277,7 +277,7 @@ void NaoPertence(const TfvlTitulo& t) {
 // The beneficiary of the file header, which every title of the return carries.
 struct CedenteRetorno {
   explicit CedenteRetorno(const QString& h)
-      : tipo(InscricaoRetorno(Trecho(h, 18, 1))),
+      : tipo(InscricaoRetorno(Fatia(h, 18, 1))),
         inscricao(Trecho(h, 19, 14)),
         codigo(Trecho(h, 33, 16)),
         agencia(Trecho(h, 53, 5)),
@@ -303,17 +303,17 @@ struct CedenteRetorno {
   QString inscricao, codigo, agencia, digitoAgencia, conta, digitoConta, nome;
 };
 
-bool Segmento(const QString& linha, char segmento) {
+bool Segmento(QStringView linha, char segmento) {
   return linha.size() >= 14 && linha[13] == QLatin1Char(segmento);
 }
 
 void LerSegmentoT(const QString& l, TfvlTitulo& t) {
-  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(l, 16, 2)));
+  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Fatia(l, 16, 2)));
   t.NossoNumero = Trecho(l, 47, 10);
   t.SeuNumero = Trecho(l, 59, 11);
   t.DataVencimento = LerDDMMAAAA(l, 74);
   t.ValorDocumento = LerValor(l, 82, 15);
-  t.Sacado.TipoInscricao = InscricaoRetorno(Trecho(l, 133, 1));
+  t.Sacado.TipoInscricao = InscricaoRetorno(Fatia(l, 133, 1));
   t.Sacado.NumeroCPFCGC = Trecho(l, 134, 15);
   t.Sacado.Nome = Trim(Trecho(l, 149, 40));
   t.ValorDespesaCobranca = LerValor(l, 199, 15);
@@ -363,7 +363,7 @@ bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   return false;
 }
 
-bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
+bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
   ACobranca.Titulos().Clear();
   ExigirRetorno(Retorno);
   const qsizetype tamanho = Retorno[0].size();
@@ -421,7 +421,7 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   return true;
 }
 
-bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
+bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
   TfvlTituloList& titulos = ACobranca.Titulos();
   titulos.Clear();
   ExigirRetorno(Retorno);
@@ -444,7 +444,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno)
   if (Trecho(lote, 9, 3) != QLatin1String("T01"))
     throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
   ExigirTrailer(Retorno, 8, u'9', true);
-  ACobranca.NumeroArquivo = LerInteiro(Trecho(lote, 184, 8));
+  ACobranca.NumeroArquivo = LerInteiro(Fatia(lote, 184, 8));
   ACobranca.DataArquivo = LerDDMMAAAA(lote, 192);
 
   const CedenteRetorno cedente(cabecalho);
@@ -455,15 +455,17 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno)
     auto t = std::make_unique<TfvlTitulo>();
     cedente.Preencher(*t);
     bool lido = false;
-    if (Segmento(Retorno[i], 'T')) {
-      ExigirTamanho(Retorno[i], i, 240);
-      LerSegmentoT(Retorno[i], *t);
+    QString linha = Retorno[i];
+    if (Segmento(linha, 'T')) {
+      ExigirTamanho(linha, i, 240);
+      LerSegmentoT(linha, *t);
       lido = true;
       ++i;
+      if (i < fim) linha = Retorno[i];
     }
-    if (i < fim && Segmento(Retorno[i], 'U')) {
-      ExigirTamanho(Retorno[i], i, 240);
-      LerSegmentoU(Retorno[i], *t);
+    if (i < fim && Segmento(linha, 'U')) {
+      ExigirTamanho(linha, i, 240);
+      LerSegmentoU(linha, *t);
       lido = true;
       ++i;
     }

@@ -56,8 +56,8 @@ constexpr Codigo<int, D> kEspeciesRetorno[] = {
     {13, D::edNotaDebito},
 };
 
-D EspecieRetorno(const QString& codigo) {
-  if (Trim(codigo).isEmpty()) return D::edOutros;
+D EspecieRetorno(QStringView codigo) {
+  if (Aparado(codigo).isEmpty()) return D::edOutros;
   return Traduzir(kEspeciesRetorno, LerInteiro(codigo), D::edOutros);
 }
 
@@ -161,9 +161,9 @@ void LerDetalhe(const QString& linha, TfvlTitulo& t) {
   t.SeuNumero = Trecho(linha, 38, 25);
   t.NossoNumero = Trecho(linha, 63, 8);
   t.Carteira = Trecho(linha, 83, 3);
-  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Trecho(linha, 109, 2)));
+  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Fatia(linha, 109, 2)));
   t.ValorDocumento = LerValor(linha, 153, 13);
-  t.EspecieDocumento = EspecieRetorno(Trecho(linha, 174, 2));
+  t.EspecieDocumento = EspecieRetorno(Fatia(linha, 174, 2));
   LerValores400(linha, t);
   t.DataCredito = LerDDMMAA(linha, 296);
   t.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
@@ -176,7 +176,7 @@ bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const Q
   return GerarRemessa400(ACobranca, Remessa, codigo, nome, Cabecalho, Detalhe);
 }
 
-bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
+bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                        const QString& nome) {
   ACobranca.Titulos().Clear();
   ExigirRetorno(Retorno);

@@ -135,7 +135,7 @@ bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
                          Detalhe);
 }
 
-bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno) {
+bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
   ACobranca.Titulos().Clear();
   ExigirRetorno(Retorno);
   const QString& cabecalho = Retorno[0];

@@ -11,7 +11,7 @@ namespace bankslip::cnab {
 
 namespace {
 
-TTipoInscricao Inscricao(const QString& codigo) {
+TTipoInscricao Inscricao(QStringView codigo) {
   if (codigo == QLatin1String("01")) return TTipoInscricao::tiPessoaFisica;
   if (codigo == QLatin1String("02")) return TTipoInscricao::tiPessoaJuridica;
   return TTipoInscricao::tiOutro;
@@ -45,14 +45,14 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
   return true;
 }
 
-void LerRetorno400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
+void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler) {
   const QString& cabecalho = Retorno[0];
   if (Trecho(cabecalho, 77, 3) != codigo) OutroBanco(codigo, nome);
   ExigirTrailer(Retorno, 1, u'9');
   const QString cedente = Trim(Trecho(cabecalho, 47, 30));
   ACobranca.DataArquivo = LerDDMMAA(cabecalho, 95);
-  ACobranca.NumeroArquivo = LerInteiro(Trecho(cabecalho, posicaoNumero, 5));
+  ACobranca.NumeroArquivo = LerInteiro(Fatia(cabecalho, posicaoNumero, 5));
 
   TfvlTituloList& titulos = ACobranca.Titulos();
   for (int i = 1; i < Retorno.Count() - 1; ++i) {
@@ -61,7 +61,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QS
     ExigirTamanho(linha, i, 400);
     auto t = std::make_unique<TfvlTitulo>();
     TfvlCedente& ced = t->Cedente;
-    ced.TipoInscricao = Inscricao(Trecho(linha, 2, 2));
+    ced.TipoInscricao = Inscricao(Fatia(linha, 2, 2));
     ced.NumeroCPFCGC = Trecho(linha, 4, 14);
     ced.ContaBancaria.Banco.SetCodigo(codigo);
     ced.Nome = cedente;

@@ -4,6 +4,7 @@
 // header and detail records, and the return's header and detail loop with the amounts that
 // stand at the same positions for all of them.
 
+#include "bankslip/ReturnLines.h"
 #include "rtl/StringList.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
 // The bank's own header checks already done: the bank code, the file's date and number
 // (`posicaoNumero`, 5 digits), then every detail line ("1"), checked for length, with the
 // beneficiary of the header and the line's common fields; `ler` reads the bank's own.
-void LerRetorno400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
+void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler);
 
 // The costs, rebates, interest and credits at their common positions, and the payer's name.

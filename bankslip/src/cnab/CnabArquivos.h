@@ -3,6 +3,7 @@
 // Remittance writers and return readers of the banks with a file layout of their own. The
 // bank classes call these from their published GerarRemessa and LerRetorno.
 
+#include "bankslip/ReturnLines.h"
 #include "rtl/StringList.h"
 
 #include <QString>
@@ -19,17 +20,17 @@ namespace bankslip::cnab {
 // CNAB 400 shared by banks 341 and 653: only the bank's code and name differ.
 bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
                          const QString& nome);
-bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const TStringList& Retorno, const QString& codigo,
+bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                        const QString& nome);
 
 // Bank 104: the remittance by the batch's layout, the return by the first line's length.
 bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
-bool LerRetornoCaixa(TfvlCobranca& ACobranca, const TStringList& Retorno);
+bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno);
 
 bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
-bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno);
+bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno);
 bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
-bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const TStringList& Retorno);
+bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno);
 
 // Bank 104's movement code, the same in both layouts; a movement it cannot send raises.
 QString MovimentoCaixa(const TfvlTitulo& t);

@@ -64,6 +64,14 @@ void ExigirDigitos(const QString& valor, const char* campo) {
                         .arg(QString::fromUtf8(campo), valor));
 }
 
+// The number of a run of digits already checked.
+int64_t Digitos(QStringView texto) {
+  int64_t n = 0;
+  for (const QChar c : texto)
+    n = n * 10 + (c.unicode() - u'0');
+  return n;
+}
+
 [[noreturn]] void NaoNumerico(const QString& texto) {
   throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
 }
@@ -228,12 +236,12 @@ void ExigirTitulos(const TfvlTituloList& titulos) {
   if (titulos.Count() == 0) throw Exception(QStringLiteral("Não há títulos para gerar remessa"));
 }
 
-void ExigirRetorno(const TStringList& retorno) {
+void ExigirRetorno(const LinhasRetorno& retorno) {
   if (retorno.Count() == 0)
     throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 
-void ExigirTrailer(const TStringList& retorno, int posicao, QChar tipo, bool loteAntes) {
+void ExigirTrailer(const LinhasRetorno& retorno, int posicao, QChar tipo, bool loteAntes) {
   int ultima = retorno.Count() - 1;
   while (ultima > 0 && Trim(retorno[ultima]).isEmpty())
     --ultima;
@@ -254,48 +262,54 @@ void OutroBanco(const QString& codigo, const QString& nome) {
       QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
 }
 
-Currency LerValor(const QString& linha, int posicao, int n) {
-  const QString texto = Trim(Trecho(linha, posicao, n));
+QStringView Aparado(QStringView s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b].unicode() <= u' ')
+    ++b;
+  while (e > b && s[e - 1].unicode() <= u' ')
+    --e;
+  return s.sliced(b, e - b);
+}
+
+Currency LerValor(QStringView linha, int posicao, int n) {
+  const QStringView texto = Aparado(Fatia(linha, posicao, n));
   if (texto.isEmpty()) return Currency();
-  if (!SoDigitos(texto)) NaoNumerico(texto);
-  int64_t centavos = 0;
-  for (const QChar c : texto)
-    centavos = centavos * 10 + (c.unicode() - u'0');
-  return Currency::FromCents(centavos);
+  if (!SoDigitos(texto)) NaoNumerico(texto.toString());
+  return Currency::FromCents(Digitos(texto));
 }
 
 namespace {
 
-TDateTime LerData(const QString& linha, int posicao, bool anoCompleto) {
-  const QString texto = Trecho(linha, posicao, anoCompleto ? 8 : 6);
-  const QString limpo = Trim(texto);
+TDateTime LerData(QStringView linha, int posicao, bool anoCompleto) {
+  const QStringView texto = Fatia(linha, posicao, anoCompleto ? 8 : 6);
+  const QStringView limpo = Aparado(texto);
   if (limpo.isEmpty() || (SoDigitos(limpo) && limpo.count(QLatin1Char('0')) == limpo.size()))
     return TDateTime();
-  if (texto.size() != (anoCompleto ? 8 : 6) || !SoDigitos(texto)) NaoNumerico(texto);
-  const int dia = texto.left(2).toInt();
-  const int mes = texto.mid(2, 2).toInt();
-  int ano = texto.mid(4).toInt();
+  if (texto.size() != (anoCompleto ? 8 : 6) || !SoDigitos(texto)) NaoNumerico(texto.toString());
+  const int dia = int(Digitos(texto.first(2)));
+  const int mes = int(Digitos(texto.sliced(2, 2)));
+  int ano = int(Digitos(texto.sliced(4)));
   if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
   return EncodeDate(ano, mes, dia);
 }
 
 }  // namespace
 
-TDateTime LerDDMMAA(const QString& linha, int posicao) {
+TDateTime LerDDMMAA(QStringView linha, int posicao) {
   return LerData(linha, posicao, false);
 }
 
-TDateTime LerDDMMAAAA(const QString& linha, int posicao) {
+TDateTime LerDDMMAAAA(QStringView linha, int posicao) {
   return LerData(linha, posicao, true);
 }
 
-int LerInteiro(const QString& texto) {
-  const QString limpo = Trim(texto);
-  if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9) NaoNumerico(limpo);
-  return limpo.toInt();
+int LerInteiro(QStringView texto) {
+  const QStringView limpo = Aparado(texto);
+  if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9) NaoNumerico(limpo.toString());
+  return int(Digitos(limpo));
 }
 
-void ExigirTamanho(const QString& linha, int indice, int tamanho) {
+void ExigirTamanho(QStringView linha, int indice, int tamanho) {
   if (linha.size() != tamanho)
     throw Exception(QStringLiteral("Linha %1 do retorno tem %2 caracteres em vez de %3")
                         .arg(indice + 1)

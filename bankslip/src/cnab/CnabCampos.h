@@ -132,10 +132,10 @@ constexpr Para Traduzir(const Codigo<De, Para> (&tabela)[N], std::type_identity_
 [[noreturn]] void OcorrenciaInvalida(const TfvlTitulo& t);
 // A remittance needs at least one title, a return at least one line.
 void ExigirTitulos(const TfvlTituloList& titulos);
-void ExigirRetorno(const TStringList& retorno);
+void ExigirRetorno(const LinhasRetorno& retorno);
 // A return cut short loses its last titles: the last line that is not blank must be the trailer
 // (`tipo` at `posicao`), and for CNAB 240 the batch trailer ("5" at 8) must stand before it.
-void ExigirTrailer(const TStringList& retorno, int posicao, QChar tipo, bool loteAntes = false);
+void ExigirTrailer(const LinhasRetorno& retorno, int posicao, QChar tipo, bool loteAntes = false);
 // A return whose header names another bank.
 [[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 
@@ -143,15 +143,21 @@ void ExigirTrailer(const TStringList& retorno, int posicao, QChar tipo, bool lot
 inline QString Trecho(const QString& linha, int posicao, int n) {
   return linha.mid(posicao - 1, n);
 }
+// The same field without a copy, for what is only read.
+inline QStringView Fatia(QStringView linha, int posicao, int n) {
+  return linha.mid(posicao - 1, n);
+}
+// Without the characters up to blank at both ends, as Trim.
+QStringView Aparado(QStringView texto);
 // Cents to an amount; blank reads as 0, other characters than digits raise EConvertError.
-Currency LerValor(const QString& linha, int posicao, int n);
+Currency LerValor(QStringView linha, int posicao, int n);
 // ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
-TDateTime LerDDMMAA(const QString& linha, int posicao);
-TDateTime LerDDMMAAAA(const QString& linha, int posicao);
+TDateTime LerDDMMAA(QStringView linha, int posicao);
+TDateTime LerDDMMAAAA(QStringView linha, int posicao);
 // Trimmed text converted to an integer; raises EConvertError otherwise.
-int LerInteiro(const QString& texto);
+int LerInteiro(QStringView texto);
 // A return line must have the length of its layout before fields are read from it.
-void ExigirTamanho(const QString& linha, int indice, int tamanho);
+void ExigirTamanho(QStringView linha, int indice, int tamanho);
 
 // What the details of one file repeat (the beneficiary, its account, the portfolio), kept as one
 // text shared by all its titles instead of a copy each: texts of `t` equal to those of

@@ -18,16 +18,6 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fromCp1252(QByteArrayView bytes) {
-  QString s(bytes.size(), Qt::Uninitialized);
-  QChar* out = s.data();
-  for (char b : bytes) {
-    const auto u = uchar(b);
-    *out++ = QChar(u >= 0x80 && u < 0xA0 ? kCp1252High[u - 0x80] : char16_t(u));
-  }
-  return s;
-}
-
 QByteArray toCp1252(const QString& s) {
   QByteArray bytes(s.size(), Qt::Uninitialized);
   char* out = bytes.data();
@@ -49,7 +39,25 @@ QByteArray toCp1252(const QString& s) {
   return bytes;
 }
 
-QString decode(const QByteArray& bytes, TTextEncoding encoding) {
+}  // namespace
+
+QString FromCp1252(QByteArrayView bytes) {
+  // Latin-1 but for 0x80..0x9F: decoded whole the fast way, those few mended after.
+  QString s = QString::fromLatin1(bytes);
+  bool alto = false;
+  for (const char b : bytes)
+    alto |= uchar(b) - 0x80u < 0x20u;
+  if (alto) {
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+      const auto u = uchar(bytes[i]);
+      if (u >= 0x80 && u < 0xA0) out[i] = QChar(kCp1252High[u - 0x80]);
+    }
+  }
+  return s;
+}
+
+QString DecodeText(const QByteArray& bytes, TTextEncoding encoding) {
   if (encoding == TTextEncoding::Utf8) {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     return QString::fromUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0));
@@ -63,10 +71,8 @@ QString decode(const QByteArray& bytes, TTextEncoding encoding) {
       if (*enc != QStringConverter::Latin1 && *enc != QStringConverter::System) return text;
     }
   }
-  return fromCp1252(bytes);
+  return FromCp1252(bytes);
 }
-
-}  // namespace
 
 void TStringList::checkIndex(int index) const {
   if (index < 0 || index >= Count()) {
@@ -336,7 +342,7 @@ void TStringList::LoadFromFile(const QString& path, TTextEncoding encoding) {
   if (!file.open(QIODevice::ReadOnly)) {
     throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
   }
-  SetText(decode(file.readAll(), encoding));
+  SetText(DecodeText(file.readAll(), encoding));
 }
 
 void TStringList::SaveToFile(const QString& path, TTextEncoding encoding) const {

@@ -13,6 +13,11 @@ enum class TTextEncoding {
   Utf8,  // no BOM
 };
 
+// A file's bytes as LoadFromFile decodes them.
+QString DecodeText(const QByteArray& bytes, TTextEncoding encoding);
+// Windows-1252 bytes as text.
+QString FromCp1252(QByteArrayView bytes);
+
 // Lines of text, with name=value access and the class library's comma/delimited text.
 class TStringList {
  public:

@@ -1,0 +1,68 @@
+#include "bankslip/ReturnLines.h"
+#include "rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace bankslip::testes {
+namespace {
+
+QString Gravar(const QTemporaryDir& dir, const QByteArray& bytes) {
+  const QString caminho = QDir(dir.path()).filePath(QStringLiteral("retorno.ret"));
+  QFile f(caminho);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+  return caminho;
+}
+
+// A return file gives the lines the class library's list gives for the same file: the same
+// line ends, the same code page, a byte-order mark choosing the encoding.
+TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
+  const QByteArray casos[] = {
+      "",
+      "uma",
+      "a\r\nb\nc\rd",
+      "a\r\r\nb\n\r",
+      "\n\n\r\n",
+      "fim\r\n",
+      "\x80\x81\x9f\xa0\xc7\xff \x8a\r\n\x93"
+      "aspas\x94",
+      "\xEF\xBB\xBF"
+      "A\xC3\x87OUGUE\r\nS\xC3\x83O",
+      QByteArray("\xFF\xFE"
+                 "a\0\r\0\n\0b\0",
+                 10),
+  };
+  QTemporaryDir dir;
+  for (const QByteArray& bytes : casos) {
+    SCOPED_TRACE(bytes.toHex().toStdString());
+    const QString arquivo = Gravar(dir, bytes);
+    TStringList lista;
+    lista.LoadFromFile(arquivo);
+    const LinhasRetorno linhas = LinhasRetorno::DoArquivo(arquivo);
+    ASSERT_EQ(linhas.Count(), lista.Count());
+    for (int i = 0; i < lista.Count(); ++i)
+      EXPECT_EQ(linhas[i], lista[i]) << i;
+  }
+  const LinhasRetorno cp1252 = LinhasRetorno::DoArquivo(Gravar(dir, "\x80 \x9f\xe3"));
+  EXPECT_EQ(cp1252[0], QString::fromUtf8("€ Ÿã"));
+}
+
+TEST(LinhasRetorno, ForaDoArquivo) {
+  QTemporaryDir dir;
+  const LinhasRetorno linhas = LinhasRetorno::DoArquivo(Gravar(dir, "a\nb"));
+  EXPECT_THROW(linhas[2], Exception);
+  EXPECT_THROW(linhas[-1], Exception);
+  EXPECT_THROW(LinhasRetorno::DoArquivo(QDir(dir.path()).filePath(QStringLiteral("nenhum"))),
+               Exception);
+  const LinhasRetorno lista(TStringList(QStringList{QStringLiteral("x")}));
+  EXPECT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista[0], QStringLiteral("x"));
+  EXPECT_THROW(lista[1], Exception);
+}
+
+}  // namespace
+}  // namespace bankslip::testes
