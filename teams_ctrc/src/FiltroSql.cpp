@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "rtl/Format.h"
+#include "zdb/SqlLexer.h"
 
 namespace filtro {
 
@@ -38,10 +39,6 @@ const QSet<QString>& PalavrasRecusadas() {
       QStringLiteral("INTO"),
   };
   return palavras;
-}
-
-bool LetraDePalavra(QChar c) {
-  return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
 }  // namespace
@@ -101,53 +98,36 @@ QString Verificacao(const QString& sqlBase, const QString& condicao, const QStri
 }
 
 QString CriterioRecusado(const QString& s) {
-  const int n = s.size();
+  // Read as the engine reads it; the first fault in the text's order is the one named.
+  const zdb::Lexed texto = zdb::lex(s);
+  const qsizetype comentario = texto.comments.empty() ? s.size() : texto.comments.front();
   int profundidade = 0;
-  int i = 0;
-  while (i < n) {
-    const QChar c = s[i];
-    if (c == u'\'' || c == u'"') {
-      int j = i + 1;
-      bool fechado = false;
-      while (j < n) {
-        if (s[j] == c) {
-          if (j + 1 < n && s[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          fechado = true;
-          break;
-        }
-        ++j;
-      }
-      if (!fechado)
-        return c == u'\'' ? QStringLiteral("Há um texto entre aspas simples sem a aspa final.")
-                          : QStringLiteral("Há um nome entre aspas duplas sem a aspa final.");
-      i = j + 1;
-    } else if ((c == u'/' && i + 1 < n && s[i + 1] == u'*') ||
-               (c == u'-' && i + 1 < n && s[i + 1] == u'-')) {
-      return QStringLiteral("O critério não pode conter comentários.");
-    } else if (c == u';') {
+  for (const zdb::Token& t : texto.tokens) {
+    if (texto.begin(t) > comentario) break;
+    const bool aberto = &t == &texto.tokens.back();
+    if (t.kind == zdb::TokKind::String && aberto && texto.open == zdb::OpenEnd::String)
+      return QStringLiteral("Há um texto entre aspas simples sem a aspa final.");
+    if (t.kind == zdb::TokKind::QIdent && aberto && texto.open == zdb::OpenEnd::QIdent)
+      return QStringLiteral("Há um nome entre aspas duplas sem a aspa final.");
+    if (t.punct(u';'))
       return QStringLiteral("O critério deve ser uma única condição: \";\" não é permitido.");
-    } else if (c == u'(') {
-      ++profundidade;
-      ++i;
-    } else if (c == u')') {
-      if (--profundidade < 0) return QStringLiteral("Há um \")\" sem o \"(\" correspondente.");
-      ++i;
-    } else if (c.isLetter() || c == u'_') {
-      const int inicio = i;
-      while (i < n && LetraDePalavra(s[i]))
-        ++i;
-      const QString palavra = s.mid(inicio, i - inicio).toUpper();
-      if (PalavrasRecusadas().contains(palavra) || palavra.startsWith(QLatin1String("PRAGMA_")) ||
-          palavra.startsWith(QLatin1String("ZDB_")) || palavra.startsWith(QLatin1String("SQLITE_")))
-        return QStringLiteral("O critério só pode consultar dados: \"%1\" não é permitido.")
-            .arg(s.mid(inicio, i - inicio));
-    } else {
-      ++i;
-    }
+    if (t.punct(u'(')) ++profundidade;
+    if (t.punct(u')') && --profundidade < 0)
+      return QStringLiteral("Há um \")\" sem o \"(\" correspondente.");
+    if (t.kind != zdb::TokKind::Ident && t.kind != zdb::TokKind::Param) continue;
+    // A parameter's name is checked as a word too, from its first letter.
+    qsizetype inicio = 0;
+    while (inicio < t.text.size() && !t.text[inicio].isLetter() && t.text[inicio] != u'_')
+      ++inicio;
+    const QStringView nome = t.text.mid(inicio);
+    if (nome.isEmpty()) continue;
+    const QString palavra = nome.toString().toUpper();
+    if (PalavrasRecusadas().contains(palavra) || palavra.startsWith(QLatin1String("PRAGMA_")) ||
+        palavra.startsWith(QLatin1String("ZDB_")) || palavra.startsWith(QLatin1String("SQLITE_")))
+      return QStringLiteral("O critério só pode consultar dados: \"%1\" não é permitido.")
+          .arg(nome);
   }
+  if (comentario < s.size()) return QStringLiteral("O critério não pode conter comentários.");
   if (profundidade != 0) return QStringLiteral("Há um \"(\" sem o \")\" correspondente.");
   return {};
 }

@@ -14,8 +14,8 @@ bool identPart(QChar c) {
   return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
-// Without `open` an unterminated literal or comment throws; with it, it runs to the end.
-std::vector<Token> scan(const QString& s, OpenEnd* open) {
+// Without `lenient` an unterminated literal or comment throws; with it, it runs to the end.
+std::vector<Token> scan(const QString& s, Lexed* lenient) {
   std::vector<Token> out;
   const int n = s.size();
   int i = 0;
@@ -35,17 +35,19 @@ std::vector<Token> scan(const QString& s, OpenEnd* open) {
       continue;
     }
     if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+      if (lenient) lenient->comments.push_back(i);
       while (i < n && s[i] != u'\n')
         ++i;
-      if (i == n && open) *open = OpenEnd::LineComment;
+      if (i == n && lenient) lenient->open = OpenEnd::LineComment;
       space = true;
       continue;
     }
     if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+      if (lenient) lenient->comments.push_back(i);
       const int end = s.indexOf(QLatin1String("*/"), i + 2);
       if (end < 0) {
-        if (!open) throw Error(kSyntax, "missing end of comment");
-        *open = OpenEnd::BlockComment;
+        if (!lenient) throw Error(kSyntax, "missing end of comment");
+        lenient->open = OpenEnd::BlockComment;
         break;
       }
       i = end + 2;
@@ -71,10 +73,10 @@ std::vector<Token> scan(const QString& s, OpenEnd* open) {
       }
       const TokKind kind = c == u'\'' ? TokKind::String : TokKind::QIdent;
       if (!closed) {
-        if (!open)
+        if (!lenient)
           throw Error(c == u'\'' ? 1756 : 1740, c == u'\'' ? "quoted string not properly terminated"
                                                            : "missing double quote in identifier");
-        *open = kind == TokKind::String ? OpenEnd::String : OpenEnd::QIdent;
+        lenient->open = kind == TokKind::String ? OpenEnd::String : OpenEnd::QIdent;
         push(kind, start + 1, n, start, n, escaped);
         break;
       }
@@ -159,7 +161,7 @@ std::vector<Token> tokenize(const QString& sql) {
 Lexed lex(const QString& sql) {
   Lexed out;
   out.sql = sql;
-  out.tokens = scan(sql, &out.open);
+  out.tokens = scan(sql, &out);
   return out;
 }
 

@@ -59,6 +59,7 @@ struct Lexed {
   QStringView sql;
   std::vector<Token> tokens;
   OpenEnd open = OpenEnd::None;
+  std::vector<qsizetype> comments;  // where each comment begins
 
   qsizetype begin(const Token& t) const { return t.raw.data() - sql.data(); }
   qsizetype end(const Token& t) const { return begin(t) + t.raw.size(); }
