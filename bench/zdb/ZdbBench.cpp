@@ -1,6 +1,8 @@
 // Engine overhead against raw SQLite, measured in the same run:
 //  (a) the commission report's two statements through the adapter vs. hand-translated SQL on
-//      the raw API, demo databases of scale 10 and 100;
+//      a raw SQLite connection to the same files (SQLite's defaults, no engine function: the
+//      received-amounts function is written out as the subquery it stands for), demo
+//      databases of scale 10 and 100;
 //  (b) translation alone of the report's detail statement;
 //  (c) a 100k-row result stepped through the engine vs. a raw sqlite3_step loop.
 // Each ratio times its two sides alternately, round by round, and is reported min/median/max.
@@ -30,7 +32,8 @@ QString readStatement(const char* name) {
   return QString::fromUtf8(f.readAll());
 }
 
-// The detail statement by hand in SQLite's own dialect (?6 is the user).
+// The detail statement by hand in SQLite's own dialect (?6 is the user); raw SQLite has no
+// pipelined functions, so the received amounts are the function's query in place.
 const char* const kHandDetail = R"(
 select z.codigo_equipe_venda, z.codigo_equipe_venda id_equipe_venda, z.descricao_equipe_venda equipe,
        z.codigo_representante, z.codigo_representante || ' ' || z.nome_representante agente,
@@ -88,12 +91,31 @@ select z.codigo_equipe_venda, z.codigo_equipe_venda id_equipe_venda, z.descricao
                    and (?5 = 0 or (?5 = 1 and fu.codigo_equipe_venda in
                         (select c.caracter from zelta.clausula_in c where c.chave = 10)))
                 union all
-                select t.codigo_equipe_venda, t.descricao_equipe_venda, t.codigo_representante,
-                       t.nome_representante, t.aliquota_comissao, t.sequencial_pedido,
-                       t.sequencial_tabela_preco, t.numero_tabela, t.quantidade_faturado, t.peso_faturado,
-                       t.quantidade_recebido, t.peso_recebido, t.valor_faturado, t.valor_recebido,
-                       t.valor_comissao
-                  from zdb_ppl_ven111_recebido(?1, ?2, ?3, ?4, ?5) t) x
+                select e.codigo_equipe_venda, e.descricao, pd.codigo_representante, rp.razao_social,
+                       cc.aliquota_comissao, pd.sequencial_pedido, tp.sequencial_tabela_preco,
+                       tp.numero_tabela, 0, 0, coalesce(cc.quantidade_recebido, 0),
+                       coalesce(cc.peso_recebido, 0), 0, coalesce(cc.valor_recebido, 0),
+                       coalesce(cc.valor_comissao, 0)
+                  from zelta_fin.conta_corrente_agente cc
+                  join zelta_ven.pedido pd on pd.sequencial_pedido = cc.sequencial_pedido
+                  join zelta_fin.representante rp on rp.codigo_representante = pd.codigo_representante
+                  join zelta_ven.tabela_preco tp
+                    on tp.sequencial_tabela_preco = coalesce(cc.sequencial_tabela_preco, pd.sequencial_tabela_preco)
+                  join (select evu.id_equipe_venda, evu.visualiza_pedido_equipe
+                          from zelta_rh.funcionario f
+                          join zelta_ven.equipe_venda_usuario evu on evu.username = f.username
+                         where f.username = ?6) fu on fu.id_equipe_venda = pd.id_equipe_venda
+                  join zelta_ven.equipe_venda e on e.id_equipe_venda = fu.id_equipe_venda
+                  left join zelta_rh.funcionario fr on fr.id_entidade = rp.id_entidade
+                 where cc.codigo_empresa = ?1 and pd.codigo_empresa = ?1
+                   and (?2 = 0 or pd.codigo_representante = ?2)
+                   and cc.data_recebimento >= substr(?3, 1, 10)
+                   and cc.data_recebimento < date(substr(?4, 1, 10), '+1 day')
+                   and coalesce(fr.username, pd.usuario_digitacao) =
+                       case when fu.visualiza_pedido_equipe = 1
+                            then coalesce(fr.username, pd.usuario_digitacao) else ?6 end
+                   and (?5 = 0 or (?5 = 1 and e.codigo_equipe_venda in
+                        (select c.caracter from zelta.clausula_in c where c.chave = 10)))) x
          group by x.codigo_equipe_venda, x.descricao_equipe_venda, x.codigo_representante,
                   x.nome_representante, x.comissao, x.sequencial_tabela_preco, x.numero_tabela) z
  order by substr('000000000000000' || codigo_equipe_venda, -15), z.codigo_representante, z.numero_tabela)";
@@ -122,10 +144,29 @@ std::vector<std::pair<QString, std::array<double, 3>>>& ratios() {
   return r;
 }
 
+// The engine's connection and, for the hand translation, a plain SQLite one on the same files
+// with the schemas attached as the engine attaches them.
 struct Db {
   std::unique_ptr<zdb::Connection> conn;
+  sqlite3* raw = nullptr;
   QString from, to;
+  ~Db() { sqlite3_close_v2(raw); }
 };
+
+sqlite3* openRaw(const QString& dir) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QDir(dir).filePath("main.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                      nullptr) != SQLITE_OK)
+    qFatal("cannot open %s", qPrintable(dir));
+  for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"}) {
+    const QByteArray sql = QStringLiteral("ATTACH '%1' AS %2")
+                               .arg(QDir(dir).filePath(QLatin1String(s) + ".db"), QLatin1String(s))
+                               .toUtf8();
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      qFatal("%s", sqlite3_errmsg(db));
+  }
+  return db;
+}
 
 // Demo databases are built once and kept beside the benchmark for later runs.
 Db& demo(int scale) {
@@ -146,6 +187,7 @@ Db& demo(int scale) {
   d.conn->setUser("ZELTA");
   d.from = d.conn->scalar("select min(data_faturamento) from zelta_ven.pedido").toString();
   d.to = d.conn->scalar("select max(data_faturamento) from zelta_ven.pedido").toString();
+  d.raw = openRaw(dir);
   return d;
 }
 
@@ -174,7 +216,7 @@ double adapterRun(const Db& d, const QString& sql, int* rows) {
 }
 
 double rawRun(const Db& d, const std::string& sql, int* rows) {
-  sqlite3* db = d.conn->sqliteHandle();
+  sqlite3* db = d.raw;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
   const QByteArray from = d.from.toUtf8(), to = d.to.toUtf8();
@@ -212,7 +254,7 @@ QStringList plan(sqlite3* db, const std::string& sql) {
 void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, const char* what) {
   // The plans, compared step by step (the adapter's text is what it prepares).
   const QStringList pa = plan(d.conn->sqliteHandle(), d.conn->translate(adapterSql).toStdString());
-  const QStringList ph = plan(d.conn->sqliteHandle(), hand);
+  const QStringList ph = plan(d.raw, hand);
   std::fprintf(stderr, "%s: plan of %d steps through the adapter, %d by hand, %s\n", what,
                int(pa.size()), int(ph.size()), pa == ph ? "identical" : "different");
   if (pa != ph)
@@ -272,12 +314,9 @@ void BM_Report(benchmark::State& state) {
   ratios().push_back(
       {QStringLiteral("(a) report statements, scale %1, min/median/max").arg(scale), r});
 }
-BENCHMARK(BM_Report)
-    ->Arg(10)
-    ->Arg(100)
-    ->ArgName("scale")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// Rounds of about 2 s at scale 10 and 20 s at scale 100.
+BENCHMARK(BM_Report)->Arg(10)->ArgName("scale")->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_Report)->Arg(100)->ArgName("scale")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Translate(benchmark::State& state) {
   static const QString detail = readStatement("q_relatorio.sql");
