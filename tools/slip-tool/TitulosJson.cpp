@@ -9,6 +9,10 @@
 
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -107,15 +111,50 @@ class Saida {
   size_t m_fim = 0;
 };
 
+bool Simples(char16_t u) {
+  return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+}
+
+// The leading run of printable ASCII without quotes or backslashes, most of every text, copied
+// as bytes to `d`; how many characters it had.
+size_t CopiarSimples(const char16_t* c, size_t n, char* d) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i base = _mm_set1_epi16(0x20);
+  const __m128i faixa = _mm_set1_epi16(0x80 - 0x20 - 1);
+  const __m128i aspas = _mm_set1_epi16('"');
+  const __m128i barra = _mm_set1_epi16('\\');
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    // Outside 0x20..0x7f the offset from 0x20 saturates above the range.
+    const __m128i fora = _mm_subs_epu16(_mm_sub_epi16(v, base), faixa);
+    const __m128i ruins = _mm_or_si128(
+        _mm_andnot_si128(_mm_cmpeq_epi16(fora, _mm_setzero_si128()), _mm_set1_epi16(-1)),
+        _mm_or_si128(_mm_cmpeq_epi16(v, aspas), _mm_cmpeq_epi16(v, barra)));
+    const int mascara = _mm_movemask_epi8(ruins);
+    if (mascara != 0) {
+      const size_t bons = size_t(__builtin_ctz(unsigned(mascara))) / 2;
+      for (size_t k = 0; k < bons; ++k)
+        d[i + k] = char(c[i + k]);
+      return i + bons;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(v, v));
+  }
+#endif
+  for (; i < n && Simples(c[i]); ++i)
+    d[i] = char(c[i]);
+  return i;
+}
+
 // JSON text as the batch's writer always wrote it: UTF-8, the escapes of control characters,
 // quotes and backslashes, a lone surrogate as \u.
 void Texto(Saida& saida, const QString& texto) {
   static const char kHex[] = "0123456789abcdef";
+  const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
+  const char16_t* const fim = c + texto.size();
   // Room for the worst case, six bytes a character.
   char* d = saida.Reservar(2 + 6 * size_t(texto.size()));
   *d++ = '"';
-  const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
-  const char16_t* const fim = c + texto.size();
   const auto escape = [&](char16_t u) {
     *d++ = '\\';
     *d++ = 'u';
@@ -123,8 +162,12 @@ void Texto(Saida& saida, const QString& texto) {
       *d++ = kHex[(u >> desloc) & 0xf];
   };
   while (c != fim) {
+    const size_t simples = CopiarSimples(c, size_t(fim - c), d);
+    c += simples;
+    d += simples;
+    if (c == fim) break;
     const char16_t u = *c++;
-    if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+    if (Simples(u)) {
       *d++ = char(u);
     } else if (u < 0x80) {
       const char* curto = nullptr;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <algorithm>
@@ -44,10 +46,18 @@ QByteArray toCp1252(const QString& s) {
 QString FromCp1252(QByteArrayView bytes) {
   // Latin-1 but for 0x80..0x9F: decoded whole the fast way, those few mended after.
   QString s = QString::fromLatin1(bytes);
-  bool alto = false;
-  for (const char b : bytes)
-    alto |= uchar(b) - 0x80u < 0x20u;
-  if (alto) {
+  // ASCII text, the usual case, needs no second look; eight bytes at a time.
+  const char* p = bytes.data();
+  const char* const fim = p + bytes.size();
+  uint64_t bits = 0;
+  for (; fim - p >= 8; p += 8) {
+    uint64_t oito = 0;
+    std::memcpy(&oito, p, 8);
+    bits |= oito;
+  }
+  for (; p != fim; ++p)
+    bits |= uchar(*p);
+  if (bits & 0x8080808080808080u) {
     QChar* out = s.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
       const auto u = uchar(bytes[i]);

@@ -1,11 +1,15 @@
-# Runs slip-tool --retorno over the example return: the JSON must match the reference (checked
-# by hand against the return's fields) and the tool must exit with 0.
-execute_process(COMMAND ${TOOL} --retorno retorno-104.ret WORKING_DIRECTORY ${DIR}
-  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-file(READ ${DIR}/retorno-104.json expected)
-if(NOT out STREQUAL expected)
-  message(FATAL_ERROR "slip-tool --retorno output differs from retorno-104.json:\n${out}")
-endif()
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "slip-tool --retorno exited with ${rc}")
-endif()
+# Runs slip-tool --retorno over the example returns: the JSON must match the reference (checked
+# by hand against the return's fields; for bank 341 the payers' names, with quotes, backslashes,
+# controls and Windows-1252 letters, checked against the file by Python's JSON reader) and the
+# tool must exit with 0.
+foreach(banco 104 341)
+  execute_process(COMMAND ${TOOL} --retorno retorno-${banco}.ret WORKING_DIRECTORY ${DIR}
+    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  file(READ ${DIR}/retorno-${banco}.json expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "slip-tool --retorno output differs from retorno-${banco}.json:\n${out}")
+  endif()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "slip-tool --retorno retorno-${banco}.ret exited with ${rc}")
+  endif()
+endforeach()
