@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
-#include <functional>
 #include <memory>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
+#include "testsupport/QuandoVisivel.h"
 #include "vcl/DialogRecorder.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -44,31 +40,4 @@ class Biblioteca : public ::testing::Test {
   vcl::ScopedDialogRecorder dialogs;
 };
 
-// Runs `action` on the first top-level widget of that object name once it shows (inside a
-// modal loop). Watches until the object goes out of scope, or five seconds.
-class QuandoVisivel {
- public:
-  QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
-      : m_timer(new QTimer(qApp)) {
-    QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        QWidget* found = w->objectName() == name ? w : nullptr;
-        if (found && found->isVisible()) {
-          m_timer->stop();
-          m_shown = true;
-          action(found);
-          return;
-        }
-      }
-      if (++m_ticks > 500) m_timer->stop();
-    });
-    m_timer->start(10);
-  }
-  ~QuandoVisivel() { delete m_timer; }
-  bool operator*() const { return m_shown; }
-
- private:
-  QTimer* m_timer;
-  bool m_shown = false;
-  int m_ticks = 0;
-};
+using testsupport::QuandoVisivel;
