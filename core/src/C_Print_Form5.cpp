@@ -170,12 +170,9 @@ void TF_Print_Form5::Preview(TObject*, TppReport* Report) {
   TF_Preview* dialogo = nullptr;
   Application->CreateForm(dialogo);
   F_Preview = dialogo;
-  struct Libera {
-    TF_Preview* d;
-    ~Libera() {
-      if (d) d->Release();
-    }
-  } libera{dialogo};
+  const auto libera = qScopeGuard([dialogo] {
+    if (dialogo) dialogo->Release();
+  });
   dialogo->Execute(Report);
 }
 

@@ -1,6 +1,8 @@
 #include "teams_ctrc/C_DetailGrid2.h"
-#include "core/C_Global_Form5.h"
 
+#include <QScopeGuard>
+
+#include "core/C_Global_Form5.h"
 #include "core/C_Single_Form5.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
@@ -166,16 +168,13 @@ void TF_DetailGrid2::ConsultaRegistro(TQuery*& MTable) {
     b->SetEnabled(false);
   for (TMenuItem* m : {Grava1, Novo1})
     m->SetEnabled(false);
-  struct Reabilita {
-    TF_DetailGrid2* f;
-    ~Reabilita() {
-      f->m_consulta = false;
-      for (TSpeedButton* b : {f->B_Grava, f->B_Novo})
-        b->SetEnabled(true);
-      for (TMenuItem* m : {f->Grava1, f->Novo1})
-        m->SetEnabled(true);
-    }
-  } reabilita{this};
+  const auto reabilita = qScopeGuard([this] {
+    m_consulta = false;
+    for (TSpeedButton* b : {B_Grava, B_Novo})
+      b->SetEnabled(true);
+    for (TMenuItem* m : {Grava1, Novo1})
+      m->SetEnabled(true);
+  });
   ShowModal();
 }
 
@@ -282,14 +281,10 @@ void TF_DetailGrid2::ExecutaOnExit() {
   if (!edit) return;
   TNotifyEvent saida = edit->OnExit;
   edit->OnExit = nullptr;
-  struct Religa {
-    TDBEdit* edit;
-    TNotifyEvent saida;
-    ~Religa() {
-      edit->OnExit = saida;
-      if (edit->CanFocus()) edit->SetFocus();
-    }
-  } religa{edit, saida};
+  const auto religa = qScopeGuard([edit, saida] {
+    edit->OnExit = saida;
+    if (edit->CanFocus()) edit->SetFocus();
+  });
   SetActiveControl(nullptr);
   if (saida) saida(edit);
 }

@@ -144,13 +144,10 @@ void TF_PesquisaGlobal5Report::MontaConsulta() {
 
 std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
   TParametrosPesquisa& p = parametrosPesquisa;
-  struct Fecha {
-    TF_PesquisaGlobal5Report* f;
-    ~Fecha() {
-      f->Query->Close();
-      f->RestauraParametros();
-    }
-  } fecha{this};
+  const auto fecha = qScopeGuard([this] {
+    Query->Close();
+    RestauraParametros();
+  });
   std::unique_ptr<TStringList> lista;
   try {
     const bool multi = p.utilizaMultiplasSelecao;
