@@ -59,7 +59,7 @@ bool AgenciaSomenteCedente(const QString& codigoAjustado) {
 }
 
 QString CodigoBancoTitulo(const TfvlTitulo& titulo) {
-  return CodigoBancoEfetivo(titulo.Cedente.ContaBancaria.Banco.Codigo());
+  return CodigoBancoEfetivo(titulo.Cedente.ContaBancaria->Banco.Codigo());
 }
 
 void DispatchBank(const QString& codigo, const QString& operation, BankCall& call,
@@ -96,7 +96,7 @@ bool FormatarBoleto(TfvlTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString
 
 TextosBoleto MontarTextosBoleto(TfvlTitulo& ATitulo) {
   const TfvlCedente& cedente = ATitulo.Cedente;
-  const TfvlContaBancaria& conta = cedente.ContaBancaria;
+  const TfvlContaBancaria& conta = *cedente.ContaBancaria;
   TextosBoleto textos;
   textos.AgenciaCodigoCedente = AgenciaSomenteCedente(CodigoBancoTitulo(ATitulo))
                                     ? cedente.CodigoCedente

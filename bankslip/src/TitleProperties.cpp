@@ -405,31 +405,31 @@ class Tabela {
     const QString c = p + "ContaBancaria.";
     Add(
         c + "Banco.Codigo",
-        [pessoa](TfvlTitulo& t, const QString& v) { pessoa(t).ContaBancaria.Banco.SetCodigo(v); },
-        [pessoa](const TfvlTitulo& t) { return pessoa(t).ContaBancaria.Banco.Codigo(); },
+        [pessoa](TfvlTitulo& t, const QString& v) { pessoa(t).ContaBancaria->Banco.SetCodigo(v); },
+        [pessoa](const TfvlTitulo& t) { return pessoa(t).ContaBancaria->Banco.Codigo(); },
         [pessoa](const TfvlTitulo& t, Espaco&) {
-          return Leitura{&pessoa(t).ContaBancaria.Banco.Codigo(), {}};
+          return Leitura{&pessoa(t).ContaBancaria->Banco.Codigo(), {}};
         });
-    Texto(c + "CodigoAgencia", NV_P(ContaBancaria.CodigoAgencia));
-    Texto(c + "DigitoAgencia", NV_P(ContaBancaria.DigitoAgencia));
-    Texto(c + "PostoAgencia", NV_P(ContaBancaria.PostoAgencia));
-    Texto(c + "NumeroConta", NV_P(ContaBancaria.NumeroConta));
-    Texto(c + "DigitoConta", NV_P(ContaBancaria.DigitoConta));
-    Texto(c + "BancoCorrespondente", NV_P(ContaBancaria.BancoCorrespondente));
-    Texto(c + "CodigoAgenciaCorrespondente", NV_P(ContaBancaria.CodigoAgenciaCorrespondente));
-    Texto(c + "DigitoAgenciaCorrespondente", NV_P(ContaBancaria.DigitoAgenciaCorrespondente));
-    Texto(c + "NumeroContaCorrespondente", NV_P(ContaBancaria.NumeroContaCorrespondente));
-    Texto(c + "DigitoContaCorrespondente", NV_P(ContaBancaria.DigitoContaCorrespondente));
-    Texto(c + "CIP", NV_P(ContaBancaria.CIP));
-    Texto(c + "NomeCliente", NV_P(ContaBancaria.NomeCliente));
-    Texto(c + "TipoConta", NV_P(ContaBancaria.TipoConta));
-    Texto(c + "UsoBanco", NV_P(ContaBancaria.UsoBanco));
-    Texto(c + "TipoContrato", NV_P(ContaBancaria.TipoContrato));
-    Texto(c + "NumeroContrato", NV_P(ContaBancaria.NumeroContrato));
-    Texto(c + "DigitoContrato", NV_P(ContaBancaria.DigitoContrato));
-    Inteiro(c + "ImprimirDigitoBoleto", NV_P(ContaBancaria.ImprimirDigitoBoleto));
-    Inteiro(c + "NossoNumeroRegraPadrao", NV_P(ContaBancaria.NossoNumeroRegraPadrao));
-    Texto(c + "BoletoResponsabilidade", NV_P(ContaBancaria.BoletoResponsabilidade));
+    Texto(c + "CodigoAgencia", NV_P(ContaBancaria->CodigoAgencia));
+    Texto(c + "DigitoAgencia", NV_P(ContaBancaria->DigitoAgencia));
+    Texto(c + "PostoAgencia", NV_P(ContaBancaria->PostoAgencia));
+    Texto(c + "NumeroConta", NV_P(ContaBancaria->NumeroConta));
+    Texto(c + "DigitoConta", NV_P(ContaBancaria->DigitoConta));
+    Texto(c + "BancoCorrespondente", NV_P(ContaBancaria->BancoCorrespondente));
+    Texto(c + "CodigoAgenciaCorrespondente", NV_P(ContaBancaria->CodigoAgenciaCorrespondente));
+    Texto(c + "DigitoAgenciaCorrespondente", NV_P(ContaBancaria->DigitoAgenciaCorrespondente));
+    Texto(c + "NumeroContaCorrespondente", NV_P(ContaBancaria->NumeroContaCorrespondente));
+    Texto(c + "DigitoContaCorrespondente", NV_P(ContaBancaria->DigitoContaCorrespondente));
+    Texto(c + "CIP", NV_P(ContaBancaria->CIP));
+    Texto(c + "NomeCliente", NV_P(ContaBancaria->NomeCliente));
+    Texto(c + "TipoConta", NV_P(ContaBancaria->TipoConta));
+    Texto(c + "UsoBanco", NV_P(ContaBancaria->UsoBanco));
+    Texto(c + "TipoContrato", NV_P(ContaBancaria->TipoContrato));
+    Texto(c + "NumeroContrato", NV_P(ContaBancaria->NumeroContrato));
+    Texto(c + "DigitoContrato", NV_P(ContaBancaria->DigitoContrato));
+    Inteiro(c + "ImprimirDigitoBoleto", NV_P(ContaBancaria->ImprimirDigitoBoleto));
+    Inteiro(c + "NossoNumeroRegraPadrao", NV_P(ContaBancaria->NossoNumeroRegraPadrao));
+    Texto(c + "BoletoResponsabilidade", NV_P(ContaBancaria->BoletoResponsabilidade));
 #undef NV_P
   }
 

@@ -97,7 +97,8 @@ void TfvlPessoa::Assign(const TfvlPessoa& APessoa) {
   EnderecoCedente = APessoa.EnderecoCedente;
   RazaoSocial = APessoa.RazaoSocial;
   Endereco.Assign(APessoa.Endereco);
-  ContaBancaria.Assign(APessoa.ContaBancaria);
+  if (ContaBancaria.Criada() || APessoa.ContaBancaria.Criada())
+    ContaBancaria->Assign(*APessoa.ContaBancaria);
 }
 
 void TfvlCedente::Assign(const TfvlCedente& ACedente) {
@@ -171,7 +172,7 @@ QString TfvlTitulo::CalcularDigitoNossoNumero() const {
 }
 
 std::unique_ptr<TfvlCobCodBar> TfvlTitulo::CodigoBarra() {
-  const QString fitted = bankslip::CodigoBancoAjustado(Cedente.ContaBancaria.Banco.Codigo());
+  const QString fitted = bankslip::CodigoBancoAjustado(Cedente.ContaBancaria->Banco.Codigo());
   const QString banco = bankslip::CodigoBancoEfetivo(fitted);
   const QString fator =
       AjustarTexto(ObterFatorVencimento(DataVencimento), 4, false, QLatin1Char('0'));

@@ -112,7 +112,7 @@ class LinhasRelatorio {
     Texto("Seu número       : ", t.SeuNumero);
     if (Preenchido(t.NossoNumero)) {
       QString nosso = t.NossoNumero;
-      if (t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1) nosso += "-" + t.DigitoNossoNumero();
+      if (t.Cedente.ContaBancaria->ImprimirDigitoBoleto == 1) nosso += "-" + t.DigitoNossoNumero();
       Linha("Nosso número     : ", nosso);
     }
     Texto("Carteira         : ", t.Carteira);
@@ -211,7 +211,7 @@ class LinhasRelatorio {
                                        " - " + e.Cidade + " - " + estado + " - " +
                                        AplicarMascara(QStringLiteral("#####\\-##;0; "), cep));
     }
-    const TfvlContaBancaria& conta = p.ContaBancaria;
+    const TfvlContaBancaria& conta = *p.ContaBancaria;
     if (Preenchido(conta.Banco.Codigo())) {
       Linha(" Banco/Ag./Conta : ", conta.Banco.Codigo() + "-" + conta.Banco.Digito() + " - " +
                                        conta.Banco.Nome() + " / " + Trim(conta.CodigoAgencia) +
@@ -273,7 +273,7 @@ bool TfvlCobranca::GerarRemessa() {
   call.ACobranca = this;
   call.Saida = &arquivo;
   bankslip::DispatchBank(
-      bankslip::CodigoBancoAjustado(m_titulos->Items(0).Cedente.ContaBancaria.Banco.Codigo()),
+      bankslip::CodigoBancoAjustado(m_titulos->Items(0).Cedente.ContaBancaria->Banco.Codigo()),
       QStringLiteral("GerarRemessa"), call, kSemClasse,
       QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível"));
   if (call.Booleano) arquivo.Gravar();

@@ -99,11 +99,11 @@ TEST_F(Registro, BancoSemClasseNaLibrary) {
             QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
   EXPECT_EQ(Mensagem([&] { t->CodigoBarra(); }),
             QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
-  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria.Banco.Nome(); }),
+  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
             QString::fromUtf8("O banco 999 não está disponível"));
 
   TfvlTitulo semBanco;
-  EXPECT_EQ(Mensagem([&] { semBanco.Cedente.ContaBancaria.Banco.Nome(); }),
+  EXPECT_EQ(Mensagem([&] { semBanco.Cedente.ContaBancaria->Banco.Nome(); }),
             QString::fromUtf8("O banco 000 não está disponível"));
   EXPECT_EQ(Mensagem([&] { semBanco.DigitoNossoNumero(); }),
             QString::fromUtf8("Os boletos para o banco 000 não estão disponíveis"));
@@ -134,7 +134,7 @@ TEST_F(Registro, ClasseSemOperacaoEInstanciaLiberadaEmTodoCaminho) {
   EXPECT_EQ(Mensagem([&] { t->DigitoNossoNumero(); }),
             QString::fromUtf8(
                 "O cálculo do dígito do nosso número para o banco 999 não está disponível"));
-  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria.Banco.Nome(); }),
+  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
             QString::fromUtf8("O nome do banco 999 não está disponível"));
   EXPECT_EQ(Mensagem([&] { t->CodigoBarra(); }), QLatin1String("falha do banco"));
   EXPECT_EQ(BancoDeTeste::vivos, 0);

@@ -7,6 +7,8 @@
 #include "rtl/Exceptions.h"
 #include "testsupport/Golden.h"
 
+#include <utility>
+
 namespace bankslip::testes {
 namespace {
 
@@ -258,11 +260,11 @@ TEST_F(Cnab400, RetornoDoBanco341) {
   EXPECT_EQ(t.Cedente.TipoInscricao, TTipoInscricao::tiPessoaJuridica);
   EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190"));
   EXPECT_EQ(t.Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
-  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("341"));
-  EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, QStringLiteral("1234"));
-  EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("67890"));
+  EXPECT_EQ(t.Cedente.ContaBancaria->Banco.Codigo(), QStringLiteral("341"));
+  EXPECT_EQ(t.Cedente.ContaBancaria->CodigoAgencia, QStringLiteral("1234"));
+  EXPECT_EQ(t.Cedente.ContaBancaria->NumeroConta, QStringLiteral("67890"));
   EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("67890"));
-  EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, QStringLiteral("1"));
+  EXPECT_EQ(t.Cedente.ContaBancaria->DigitoConta, QStringLiteral("1"));
   EXPECT_EQ(t.Cedente.DigitoCodigoCedente, QStringLiteral("1"));
   EXPECT_EQ(t.SeuNumero, P("PED-0001", 25));
   EXPECT_EQ(t.NossoNumero, QStringLiteral("00012345"));
@@ -279,6 +281,30 @@ TEST_F(Cnab400, RetornoDoBanco341) {
   EXPECT_EQ(z.ValorDespesaCobranca, Currency());
   EXPECT_EQ(z.ValorOutrosCreditos, Currency());
   EXPECT_EQ(z.EspecieDocumento, TEspecieDocumento::edOutros);
+}
+
+// The titles of a return hold one beneficiary account while it is the same; changing one
+// title's account leaves the others' alone.
+TEST_F(Cnab400, RetornoCompartilhaAContaDoCedente) {
+  const QString outraConta = Linha(400, {{1, "1"}, {18, "4321"}, {109, "06"}});
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c,
+                         Retorno341("341", {Detalhe341("06"), Detalhe341("02"), outraConta})));
+  ASSERT_EQ(c.Titulos().Count(), 3);
+  TfvlTitulo& primeiro = c.Titulos().Items(0);
+  TfvlTitulo& segundo = c.Titulos().Items(1);
+  const TfvlTitulo& terceiro = c.Titulos()[2];
+  EXPECT_TRUE(segundo.Cedente.ContaBancaria.CompartilhadaCom(primeiro.Cedente.ContaBancaria));
+  EXPECT_FALSE(terceiro.Cedente.ContaBancaria.CompartilhadaCom(segundo.Cedente.ContaBancaria));
+  EXPECT_EQ(terceiro.Cedente.ContaBancaria->CodigoAgencia, QStringLiteral("4321"));
+  EXPECT_FALSE(terceiro.Sacado.ContaBancaria.Criada());
+
+  segundo.Cedente.ContaBancaria->NumeroConta = QStringLiteral("11111");
+  EXPECT_FALSE(segundo.Cedente.ContaBancaria.CompartilhadaCom(primeiro.Cedente.ContaBancaria));
+  EXPECT_EQ(std::as_const(primeiro).Cedente.ContaBancaria->NumeroConta, QStringLiteral("67890"));
+  EXPECT_EQ(std::as_const(segundo).Cedente.ContaBancaria->NumeroConta, QStringLiteral("11111"));
+  EXPECT_EQ(std::as_const(segundo).Cedente.ContaBancaria->CodigoAgencia, QStringLiteral("1234"));
+  EXPECT_EQ(std::as_const(segundo).Cedente.ContaBancaria->Banco.Codigo(), QStringLiteral("341"));
 }
 
 TEST_F(Cnab400, OcorrenciasDoRetorno341) {

@@ -39,7 +39,7 @@ inline void PreencherBase(TfvlTitulo& t) {
 template <class Pares>
 std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, const Pares& propriedades) {
   auto t = std::make_unique<TfvlTitulo>();
-  t->Cedente.ContaBancaria.Banco.SetCodigo(banco);
+  t->Cedente.ContaBancaria->Banco.SetCodigo(banco);
   PreencherBase(*t);
   for (const auto& [caminho, valor] : propriedades)
     SetPropriedadeTitulo(*t, QString(caminho), QString(valor));

@@ -262,7 +262,7 @@ TEST_F(Lote, Relatorio) {
                                           {"Sacado.NumeroCPFCGC", "X-1"}});
   c.Titulos().Add(*b);
   // Not copied by Add: the account's print switch is set on the batch's own title.
-  c.Titulos()[1].Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+  c.Titulos()[1].Cedente.ContaBancaria->ImprimirDigitoBoleto = 1;
 
   const QString igual(80, QLatin1Char('='));
   const QString traco(80, QLatin1Char('-'));

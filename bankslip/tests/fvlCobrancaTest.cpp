@@ -106,7 +106,7 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   TfvlTitulo destino;
   destino.Cedente.IdentificacaoEmpresa = QStringLiteral("ID-DESTINO");
   destino.Cedente.CodigoEmpresaBanco = QStringLiteral("EMP-DESTINO");
-  destino.Cedente.ContaBancaria.CIP = QStringLiteral("999");
+  destino.Cedente.ContaBancaria->CIP = QStringLiteral("999");
   destino.DataJuliana = QStringLiteral("9999");
   destino.ChaveASBACE = QStringLiteral("CHAVE-DESTINO");
   destino.setObjectName(QStringLiteral("destino"));
@@ -114,12 +114,12 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   destino.Assign(*origem);
 
   EXPECT_EQ(destino.NossoNumero, origem->NossoNumero);
-  EXPECT_EQ(destino.Cedente.ContaBancaria.Banco.Codigo(), QLatin1String("341"));
-  EXPECT_EQ(destino.Cedente.ContaBancaria.TipoContrato, QLatin1String("2"));
+  EXPECT_EQ(destino.Cedente.ContaBancaria->Banco.Codigo(), QLatin1String("341"));
+  EXPECT_EQ(destino.Cedente.ContaBancaria->TipoContrato, QLatin1String("2"));
   EXPECT_TRUE(destino.Cedente.Cedente7posicoes);
   EXPECT_EQ(destino.Sacado.Nome, QLatin1String("Fulano"));
   EXPECT_EQ(destino.Sacado.Endereco.CEP.Value(), QLatin1String("01310100"));
-  EXPECT_EQ(destino.SacadoAvalista->ContaBancaria.Banco.Codigo(), QLatin1String("001"));
+  EXPECT_EQ(destino.SacadoAvalista->ContaBancaria->Banco.Codigo(), QLatin1String("001"));
   EXPECT_EQ(destino.Instrucoes.Count(), 2);
   EXPECT_EQ(destino.Parcela, QLatin1String("3"));
   EXPECT_EQ(destino.ValorIOF, Currency::FromCents(150));
@@ -128,11 +128,11 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   // Left as they were.
   EXPECT_EQ(destino.Cedente.IdentificacaoEmpresa, QLatin1String("ID-DESTINO"));
   EXPECT_EQ(destino.Cedente.CodigoEmpresaBanco, QLatin1String("EMP-DESTINO"));
-  EXPECT_EQ(destino.Cedente.ContaBancaria.CIP, QLatin1String("999"));
-  EXPECT_TRUE(destino.Cedente.ContaBancaria.BancoCorrespondente.isEmpty());
-  EXPECT_EQ(destino.Cedente.ContaBancaria.ImprimirDigitoBoleto, 0);
-  EXPECT_EQ(destino.Cedente.ContaBancaria.NossoNumeroRegraPadrao, 0);
-  EXPECT_TRUE(destino.Cedente.ContaBancaria.BoletoResponsabilidade.isEmpty());
+  EXPECT_EQ(destino.Cedente.ContaBancaria->CIP, QLatin1String("999"));
+  EXPECT_TRUE(destino.Cedente.ContaBancaria->BancoCorrespondente.isEmpty());
+  EXPECT_EQ(destino.Cedente.ContaBancaria->ImprimirDigitoBoleto, 0);
+  EXPECT_EQ(destino.Cedente.ContaBancaria->NossoNumeroRegraPadrao, 0);
+  EXPECT_TRUE(destino.Cedente.ContaBancaria->BoletoResponsabilidade.isEmpty());
   EXPECT_EQ(destino.DataJuliana, QLatin1String("9999"));
   EXPECT_EQ(destino.ChaveASBACE, QLatin1String("CHAVE-DESTINO"));
   EXPECT_EQ(destino.objectName(), QLatin1String("destino"));
@@ -265,7 +265,7 @@ TEST(Propriedades, LeituraDiretaDaOTextoDeLer) {
   t.DataCredito = EncodeDate(1999, 2, 3);
   t.TipoOcorrencia = TTipoOcorrencia::toRetornoLiquidado;
   t.Cedente.Cedente7posicoes = true;
-  t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("341"));
+  t.Cedente.ContaBancaria->Banco.SetCodigo(QStringLiteral("341"));
   t.Sacado.Nome = QString::fromUtf8("Açougue \"São\" José");
   t.Sacado.Endereco.CEP = QStringLiteral("88010000");
   t.Instrucoes.Add(QStringLiteral("Não receber após o vencimento"));

@@ -115,7 +115,7 @@ class Formatador341 {
   const std::string& Formatar() {
     m_bytes.clear();
     const TfvlTitulo& p = m_c.Titulos()[0];
-    const TfvlContaBancaria& conta = p.Cedente.ContaBancaria;
+    const TfvlContaBancaria& conta = *p.Cedente.ContaBancaria;
     Lit("01REMESSA01");
     Texto(QStringLiteral("COBRANCA"), 15, true, ' ');
     Texto(conta.CodigoAgencia, 4, false, '0');
@@ -132,7 +132,7 @@ class Formatador341 {
     const TfvlTituloList& titulos = m_c.Titulos();
     for (int i = 0; i < titulos.Count(); ++i) {
       const TfvlTitulo& t = titulos[i];
-      const TfvlContaBancaria& ct = t.Cedente.ContaBancaria;
+      const TfvlContaBancaria& ct = *t.Cedente.ContaBancaria;
       const TfvlEndereco& e = t.Sacado.Endereco;
       Lit("102");
       Texto(t.Cedente.NumeroCPFCGC, 14, false, '0');

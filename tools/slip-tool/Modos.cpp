@@ -76,7 +76,7 @@ int Codigos(const Argumentos& a) {
     try {
       if (!titulos[i].erro.isEmpty()) throw Exception(titulos[i].erro);
       const auto codigo = titulo.CodigoBarra();
-      linha = QStringList{titulo.Cedente.ContaBancaria.Banco.Codigo(), titulo.DigitoNossoNumero(),
+      linha = QStringList{titulo.Cedente.ContaBancaria->Banco.Codigo(), titulo.DigitoNossoNumero(),
                           codigo->Codigo.mid(19), codigo->Codigo, codigo->LinhaDigitavel()}
                   .join(QLatin1Char('\t'));
       if (!a.pastaPng.isEmpty()) {
@@ -87,7 +87,7 @@ int Codigos(const Argumentos& a) {
       if (boletos) linha += QLatin1Char('\t') + GravarBoletos(titulo, i + 1, a).join('\t');
     } catch (const Exception& e) {
       falhou = true;
-      linha = titulo.Cedente.ContaBancaria.Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;
+      linha = titulo.Cedente.ContaBancaria->Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;
     }
     std::fputs(linha.toUtf8().append('\n').constData(), stdout);
   }

@@ -48,7 +48,7 @@ class Preenchimento {
  private:
   bool Banco(const char* c) const { return codigo == QLatin1String(c); }
   bool Correspondente(const char* c) const {
-    return t.Cedente.ContaBancaria.BancoCorrespondente == QLatin1String(c);
+    return t.Cedente.ContaBancaria->BancoCorrespondente == QLatin1String(c);
   }
   void Validar() const;
   void TextosBanco();
@@ -91,9 +91,9 @@ void Preenchimento::TextosBanco() {
   const TfvlCedente& c = t.Cedente;
   textos.AgenciaCodigoCedente = Banco("399") && v != Variante::Caixa && v != Variante::Banestes
                                     ? c.CodigoCedente
-                                    : c.ContaBancaria.CodigoAgencia + "/" + c.CodigoCedente;
+                                    : c.ContaBancaria->CodigoAgencia + "/" + c.CodigoCedente;
   textos.NossoNumero = t.NossoNumero;
-  if (c.ContaBancaria.ImprimirDigitoBoleto == 1 && v != Variante::SemRegistro)
+  if (c.ContaBancaria->ImprimirDigitoBoleto == 1 && v != Variante::SemRegistro)
     textos.NossoNumero += "-" + t.CalcularDigitoNossoNumero();
   textos.Carteira = t.Carteira;
   FormatarBoleto(t, textos.AgenciaCodigoCedente, textos.NossoNumero, textos.Carteira,
@@ -337,7 +337,7 @@ void Preenchimento::Grade(Parte p) {
   if (semRegistro) Escrever("txtParcela", p, t.Parcela);
   Escrever("txtAgenciaCodigoCedente", p, textos.AgenciaCodigoCedente);
 
-  const bool avalista = t.Cedente.ContaBancaria.BoletoResponsabilidade == QLatin1String("S");
+  const bool avalista = t.Cedente.ContaBancaria->BoletoResponsabilidade == QLatin1String("S");
   if (v == Variante::Caixa) {
     if (p == Parte::Registro)
       Escrever("lblInstrucoes", p,
@@ -357,7 +357,7 @@ void Preenchimento::Grade(Parte p) {
 
   Escrever("txtDataDocumento", p, Data(t.DataDocumento));
   Escrever("txtNumeroDocumento", p, t.NumeroDocumento);
-  if (f.Tem("txtCIP" + SufixoParte(p))) Escrever("txtCIP", p, t.Cedente.ContaBancaria.CIP);
+  if (f.Tem("txtCIP" + SufixoParte(p))) Escrever("txtCIP", p, t.Cedente.ContaBancaria->CIP);
   Escrever("txtEspecieDocumento", p,
            semRegistro             ? QString()
            : geral && Banco("399") ? QStringLiteral("PD")

@@ -38,7 +38,7 @@ SaidaBoleto g_saida;
 
 std::unique_ptr<TBoletoForm> CriarBoletoPreenchido(TfvlTitulo& titulo) {
   const QString codigo =
-      AjustarTexto(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0'));
+      AjustarTexto(titulo.Cedente.ContaBancaria->Banco.Codigo(), 3, false, QLatin1Char('0'));
   std::unique_ptr<TBoletoForm> form;
   if (codigo == QLatin1String("399") && titulo.CobrancaRegistrada == 0) {
     form = std::make_unique<TBoletoSemRegistro>();

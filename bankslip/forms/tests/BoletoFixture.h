@@ -46,7 +46,7 @@ inline std::unique_ptr<TfvlTitulo> Titulo(const char* banco, Propriedades propri
       {"Sacado.Endereco.CEP", "29000100"},
   };
   auto t = std::make_unique<TfvlTitulo>();
-  t->Cedente.ContaBancaria.Banco.SetCodigo(banco);
+  t->Cedente.ContaBancaria->Banco.SetCodigo(banco);
   for (const auto& lista : {kBase, proprias})
     for (const auto& [caminho, valor] : lista)
       SetPropriedadeTitulo(*t, QString::fromUtf8(caminho), QString::fromUtf8(valor));

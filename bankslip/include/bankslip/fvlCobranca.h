@@ -59,9 +59,10 @@ class TfvlEndereco {
 class TfvlBanco {
  public:
   TfvlBanco() = default;
-  Q_DISABLE_COPY_MOVE(TfvlBanco)
+  TfvlBanco& operator=(const TfvlBanco&) = delete;
 
   void Assign(const TfvlBanco& ABanco);
+  bool operator==(const TfvlBanco&) const = default;
 
   const QString& Codigo() const { return m_codigo; }
   // Fitted to three digits ("1" is "001"); "000" leaves the code empty.
@@ -70,17 +71,21 @@ class TfvlBanco {
   QString Nome() const;
 
  private:
+  friend class TfvlContaBancaria;
+  TfvlBanco(const TfvlBanco&) = default;
+
   QString m_codigo;
 };
 
 class TfvlContaBancaria {
  public:
   TfvlContaBancaria() = default;
-  Q_DISABLE_COPY_MOVE(TfvlContaBancaria)
+  TfvlContaBancaria& operator=(const TfvlContaBancaria&) = delete;
 
   // Leaves the correspondent fields, CIP, BoletoResponsabilidade, ImprimirDigitoBoleto and
   // NossoNumeroRegraPadrao of this account as they are.
   void Assign(const TfvlContaBancaria& AContaBancaria);
+  bool operator==(const TfvlContaBancaria&) const = default;
 
   TfvlBanco Banco;
   QString CodigoAgencia;
@@ -103,6 +108,41 @@ class TfvlContaBancaria {
   int ImprimirDigitoBoleto = 0;  // 1: the nosso número is shown with "-" and its digit
   int NossoNumeroRegraPadrao = 0;
   QString BoletoResponsabilidade;
+
+ private:
+  template <class T>
+  friend class TParteComum;
+  TfvlContaBancaria(const TfvlContaBancaria&) = default;  // a shared part made one's own
+};
+
+// A part that the titles of one file may hold in common (a return's beneficiary account, the
+// same on every line), kept out of line. Read through a const holder it may be shared; reached
+// for writing it is the holder's own, copied first when shared, created at the first write
+// (read before that, it is an empty one).
+template <class T>
+class TParteComum {
+ public:
+  T& operator*() {
+    if (!m_parte)
+      m_parte = std::make_shared<T>();
+    else if (m_parte.use_count() > 1)
+      m_parte = std::shared_ptr<T>(new T(*m_parte));
+    return *m_parte;
+  }
+  const T& operator*() const { return m_parte ? *m_parte : Vazia(); }
+  T* operator->() { return &**this; }
+  const T* operator->() const { return &**this; }
+  bool Criada() const { return m_parte != nullptr; }
+  // Holds the part of `outra` from now on.
+  void Compartilhar(const TParteComum& outra) { m_parte = outra.m_parte; }
+  bool CompartilhadaCom(const TParteComum& outra) const { return m_parte == outra.m_parte; }
+
+ private:
+  static const T& Vazia() {
+    static const T vazia;
+    return vazia;
+  }
+  std::shared_ptr<T> m_parte;
 };
 
 // A person or company.
@@ -119,7 +159,7 @@ class TfvlPessoa {
   QString EnderecoCedente;
   QString RazaoSocial;
   TfvlEndereco Endereco;
-  TfvlContaBancaria ContaBancaria;
+  TParteComum<TfvlContaBancaria> ContaBancaria;
 };
 
 // The beneficiary (issuer) of slips.

@@ -25,7 +25,7 @@ inline QString LB(const QString& v, int n) {
 }
 
 inline const TfvlContaBancaria& Conta(const TfvlTitulo& t) {
-  return t.Cedente.ContaBancaria;
+  return *t.Cedente.ContaBancaria;
 }
 inline QString Agencia(const TfvlTitulo& t, int n = 4) {
   return Z(Conta(t).CodigoAgencia, n);

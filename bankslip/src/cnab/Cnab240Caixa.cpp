@@ -44,7 +44,7 @@ TTipoInscricao InscricaoRetorno(QStringView codigo) {
 // The account of a title as the segments carry it, with its check digit.
 struct Conta {
   explicit Conta(const TfvlTitulo& t) {
-    const TfvlContaBancaria& c = t.Cedente.ContaBancaria;
+    const TfvlContaBancaria& c = *t.Cedente.ContaBancaria;
     agencia = N(c.CodigoAgencia, 5, "agência");
     digitoAgencia = Z(c.DigitoAgencia, 1);
     numero = N(c.NumeroConta, 12, "conta");
@@ -291,11 +291,11 @@ struct CedenteRetorno {
     ced.TipoInscricao = tipo;
     ced.NumeroCPFCGC = inscricao;
     ced.CodigoCedente = codigo;
-    ced.ContaBancaria.Banco.SetCodigo(kCodigo);
-    ced.ContaBancaria.CodigoAgencia = agencia;
-    ced.ContaBancaria.DigitoAgencia = digitoAgencia;
-    ced.ContaBancaria.NumeroConta = conta;
-    ced.ContaBancaria.DigitoConta = digitoConta;
+    ced.ContaBancaria->Banco.SetCodigo(kCodigo);
+    ced.ContaBancaria->CodigoAgencia = agencia;
+    ced.ContaBancaria->DigitoAgencia = digitoAgencia;
+    ced.ContaBancaria->NumeroConta = conta;
+    ced.ContaBancaria->DigitoConta = digitoConta;
     ced.Nome = nome;
   }
 

@@ -94,7 +94,7 @@ O OcorrenciaRetorno(int codigo) {
 }
 
 void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
-  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  const TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   r.Campo(1, QLatin1StringView("01REMESSA01"))
       .E(12, QStringLiteral("COBRANCA"), 15)
       .N(27, conta.CodigoAgencia, 4, "agência")
@@ -111,7 +111,7 @@ void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
 }
 
 void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
-  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  const TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   const TfvlPessoa& sacado = t.Sacado;
   r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
@@ -153,7 +153,7 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 
 void LerDetalhe(const QString& linha, TfvlTitulo& t) {
   TfvlCedente& ced = t.Cedente;
-  TfvlContaBancaria& conta = ced.ContaBancaria;
+  TfvlContaBancaria& conta = *ced.ContaBancaria;
   conta.NumeroConta = Trecho(linha, 24, 5);
   ced.CodigoCedente = conta.NumeroConta;
   conta.DigitoConta = Trecho(linha, 29, 1);

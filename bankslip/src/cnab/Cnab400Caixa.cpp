@@ -51,7 +51,7 @@ O OcorrenciaRetorno(int codigo) {
 }
 
 void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
-  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  const TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   r.Campo(1, QLatin1StringView("01REMESSA01"))
       .Campo(12, E(QStringLiteral("COBRANCA"), 15))
       .Campo(27, N(conta.CodigoAgencia, 4, "agência"))
@@ -68,7 +68,7 @@ void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
 }
 
 void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
-  const TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  const TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   const TfvlPessoa& sacado = t.Sacado;
   r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
@@ -115,7 +115,7 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 }
 
 void LerDetalhe(const QString& linha, TfvlTitulo& t) {
-  TfvlContaBancaria& conta = t.Cedente.ContaBancaria;
+  TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   conta.NumeroConta = Trecho(linha, 22, 11);
   conta.DigitoConta = Trecho(linha, 33, 1);
   t.SeuNumero = Trecho(linha, 38, 25);

@@ -63,9 +63,9 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
     TfvlCedente& ced = t->Cedente;
     ced.TipoInscricao = Inscricao(Fatia(linha, 2, 2));
     ced.NumeroCPFCGC = Trecho(linha, 4, 14);
-    ced.ContaBancaria.Banco.SetCodigo(codigo);
+    ced.ContaBancaria->Banco.SetCodigo(codigo);
     ced.Nome = cedente;
-    ced.ContaBancaria.CodigoAgencia = Trecho(linha, 18, 4);
+    ced.ContaBancaria->CodigoAgencia = Trecho(linha, 18, 4);
     ler(linha, *t);
     if (titulos.Count() > 0) CompartilharCedente(*t, titulos[titulos.Count() - 1]);
     titulos.Insert(titulos.Count(), std::move(t));

@@ -6,6 +6,7 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bankslip::cnab {
 
@@ -223,7 +224,7 @@ void EnderecoDoSacado::operator()(Registro& r, int p) const {
 }
 
 QString CodigoBanco(const TfvlTitulo& t) {
-  return CodigoBancoAjustado(t.Cedente.ContaBancaria.Banco.Codigo());
+  return CodigoBancoAjustado(t.Cedente.ContaBancaria->Banco.Codigo());
 }
 
 void OcorrenciaInvalida(const TfvlTitulo& t) {
@@ -327,12 +328,17 @@ void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {
   compartilhar(c.Nome, a.Nome);
   compartilhar(c.CodigoCedente, a.CodigoCedente);
   compartilhar(c.DigitoCodigoCedente, a.DigitoCodigoCedente);
-  TfvlContaBancaria& conta = c.ContaBancaria;
-  const TfvlContaBancaria& outra = a.ContaBancaria;
-  compartilhar(conta.CodigoAgencia, outra.CodigoAgencia);
-  compartilhar(conta.DigitoAgencia, outra.DigitoAgencia);
-  compartilhar(conta.NumeroConta, outra.NumeroConta);
-  compartilhar(conta.DigitoConta, outra.DigitoConta);
+  // The same account is one object for the whole file.
+  if (*std::as_const(c).ContaBancaria == *a.ContaBancaria) {
+    c.ContaBancaria.Compartilhar(a.ContaBancaria);
+  } else {
+    TfvlContaBancaria& conta = *c.ContaBancaria;
+    const TfvlContaBancaria& outra = *a.ContaBancaria;
+    compartilhar(conta.CodigoAgencia, outra.CodigoAgencia);
+    compartilhar(conta.DigitoAgencia, outra.DigitoAgencia);
+    compartilhar(conta.NumeroConta, outra.NumeroConta);
+    compartilhar(conta.DigitoConta, outra.DigitoConta);
+  }
   compartilhar(t.Carteira, anterior.Carteira);
 }
 

@@ -159,9 +159,9 @@ int LerInteiro(QStringView texto);
 // A return line must have the length of its layout before fields are read from it.
 void ExigirTamanho(QStringView linha, int indice, int tamanho);
 
-// What the details of one file repeat (the beneficiary, its account, the portfolio), kept as one
-// text shared by all its titles instead of a copy each: texts of `t` equal to those of
-// `anterior` take them.
+// What the details of one file repeat (the beneficiary, its account, the portfolio), kept once
+// for all its titles instead of a copy each: texts of `t` equal to those of `anterior` take
+// them, and an account equal to its account becomes the same account.
 void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior);
 
 // The batch of a bank call; a call without one is reported, never dereferenced.
