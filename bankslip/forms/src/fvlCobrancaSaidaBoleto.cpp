@@ -1,11 +1,11 @@
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 
+#include "bankslip/BankRegistry.h"
 #include "bankslip/SlipOutput.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
@@ -37,8 +37,7 @@ SaidaBoleto g_saida;
 }  // namespace
 
 std::unique_ptr<TBoletoForm> CriarBoletoPreenchido(TfvlTitulo& titulo) {
-  const QString codigo =
-      AjustarTexto(titulo.Cedente.ContaBancaria->Banco.Codigo(), 3, false, QLatin1Char('0'));
+  const QString codigo = CodigoBancoAjustado(titulo.Cedente.ContaBancaria->Banco.Codigo());
   std::unique_ptr<TBoletoForm> form;
   if (codigo == QLatin1String("399") && titulo.CobrancaRegistrada == 0) {
     form = std::make_unique<TBoletoSemRegistro>();
