@@ -294,12 +294,9 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao) {
   const QString valor =
       InputBox(QString::fromLatin1(titulos[qBound(1, opcao, 3) - 1]), QString(), QString());
   if (valor.isEmpty()) return {};
-  QString v = Trim(valor);
-  v.replace(u'\'', QStringLiteral("''"));
-  const QString padrao = opcao == 1   ? u'\'' + v + QStringLiteral("%'")
-                         : opcao == 2 ? QStringLiteral("'%") + v + QStringLiteral("%'")
-                                      : QStringLiteral("'%") + v + u'\'';
-  return u' ' + filtro::NomeCampo(campo) + QStringLiteral(" like ") + padrao;
+  const QString v = Trim(valor);
+  const QString padrao = opcao == 1 ? v + u'%' : opcao == 2 ? u'%' + v + u'%' : u'%' + v;
+  return u' ' + filtro::NomeCampo(campo) + QStringLiteral(" like ") + filtro::Literal(padrao);
 }
 
 void TF_FiltroGlobal::SpeedButton12Click(TObject*) {

@@ -44,15 +44,11 @@ const QSet<QString>& PalavrasRecusadas() {
 }  // namespace
 
 QString NomeCampo(const QString& nome) {
-  QString s = nome;
-  s.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + s + u'"';
+  return QuotedStr(nome, u'"');
 }
 
 QString Literal(const QString& texto) {
-  QString s = texto;
-  s.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + s + u'\'';
+  return QuotedStr(texto);
 }
 
 bool NumeroSimples(const QString& valor) {
