@@ -1,7 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "LibraryFixture.h"
@@ -9,6 +8,7 @@
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "rtl/Format.h"
+#include "testsupport/ToolOutput.h"
 
 namespace {
 
@@ -143,10 +143,7 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   EXPECT_TRUE(*lista);
   EXPECT_EQ(linhas, 2);
   EXPECT_EQ(rodape, QStringLiteral("Total:2"));
-  QProcess texto;
-  texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  ASSERT_TRUE(texto.waitForFinished(20000));
-  const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+  const QString impresso = testsupport::toolOutput(QStringLiteral("pdftotext"), {pdf, "-"});
   EXPECT_TRUE(impresso.contains(QStringLiteral("Relação Inconsistências Contabilização")))
       << impresso.toStdString();
   EXPECT_TRUE(impresso.contains(QStringLiteral("FRIGORíFICO EXEMPLO")));

@@ -1,11 +1,11 @@
 #include "Biblioteca2.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Listagem.h"
 #include "teams_ctrc/U_Listagem5.h"
+#include "testsupport/ToolOutput.h"
 #include "vcl/DBGrids.h"
 
 namespace {
@@ -102,10 +102,7 @@ TEST_F(Listagens, TheTeamListPrintsToPdf) {
   const QString pdf = dir.filePath("equipes.pdf");
   listagem.QuickRep().writePdf(pdf);
   delete lista;
-  QProcess texto;
-  texto.start("pdftotext", {"-layout", pdf, "-"});
-  ASSERT_TRUE(texto.waitForFinished(20000));
-  const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+  const QString saida = testsupport::toolOutput("pdftotext", {"-layout", pdf, "-"});
   for (const char* esperado :
        {"Listagem Equipe de Vendas", "Equipe", "Descrição", "EQUIPE SUL", "EQUIPE ATACADO",
         "ZELTA - Sistemas Corporativos", "Emissão:", "Página:"})

@@ -6,41 +6,35 @@
 #include "bankslip/fvlCobCodBar.h"
 #include "report/Output.h"
 #include "report/Report.h"
+#include "testsupport/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace bankslip::forms;
 using namespace bankslip::forms::testes;
+using testsupport::toolOutput;
 
 namespace {
 
-QString Rodar(const QString& programa, const QStringList& argumentos) {
-  QProcess p;
-  p.start(programa, argumentos);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The bar codes zbarimg reads in a picture file, one per line.
 QStringList CodigosLidos(const QString& arquivo) {
-  return Rodar("zbarimg", {"--raw", "-q", arquivo}).split('\n', Qt::SkipEmptyParts);
+  return toolOutput("zbarimg", {"--raw", "-q", arquivo}).split('\n', Qt::SkipEmptyParts);
 }
 
 // Page `pagina` of a PDF rasterised at 150 dpi, as a PNG beside it.
 QString PaginaPng(const QString& pdf, int pagina) {
   const QString base = pdf + QString("-p%1").arg(pagina);
-  Rodar("pdftoppm", {"-r", "150", "-f", QString::number(pagina), "-l", QString::number(pagina),
-                     "-singlefile", "-png", pdf, base});
+  toolOutput("pdftoppm", {"-r", "150", "-f", QString::number(pagina), "-l", QString::number(pagina),
+                          "-singlefile", "-png", pdf, base});
   return base + ".png";
 }
 
 int Paginas(const QString& pdf) {
   const QRegularExpressionMatch m =
-      QRegularExpression("Pages:\\s+(\\d+)").match(Rodar("pdfinfo", {pdf}));
+      QRegularExpression("Pages:\\s+(\\d+)").match(toolOutput("pdfinfo", {pdf}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -82,9 +76,9 @@ TEST_P(BarrasLegiveis, PdfEFichaDeCompensacao) {
   const auto codigo = t->CodigoBarra();
   const int paginas = Paginas(pdf);
   ASSERT_GE(paginas, 1);
-  EXPECT_TRUE(Rodar("pdfinfo", {pdf}).contains("595 x 842 pts (A4)"));
+  EXPECT_TRUE(toolOutput("pdfinfo", {pdf}).contains("595 x 842 pts (A4)"));
   EXPECT_EQ(CodigosLidos(PaginaPng(pdf, paginas)), QStringList{codigo->Codigo});
-  const QString texto = Rodar("pdftotext", {pdf, "-"});
+  const QString texto = toolOutput("pdftotext", {pdf, "-"});
   for (const QString& s : {codigo->LinhaDigitavel(), QString("1.234,56"), QString("20/12/2026")})
     EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
   EXPECT_TRUE(impressos.isEmpty());
@@ -210,7 +204,7 @@ TEST_F(ComPdf, NomeDoArquivo) {
   const QString segundo = t->GerarPDF("", "A", mensagem);
   EXPECT_EQ(primeiro, segundo);
   EXPECT_EQ(mensagem.Lines(), QStringList{"Não receber após o vencimento"});
-  EXPECT_TRUE(Rodar("pdftotext", {segundo, "-"}).contains("Não receber após o vencimento"));
+  EXPECT_TRUE(toolOutput("pdftotext", {segundo, "-"}).contains("Não receber após o vencimento"));
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "report/PrintDialog.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
+#include "testsupport/ToolOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -22,21 +22,15 @@
 
 using namespace report;
 using namespace reporttest;
+using testsupport::toolOutput;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString pdfInfo(const QString& file) {
-  return run("pdfinfo", {file});
+  return toolOutput("pdfinfo", {file});
 }
 QString pdfText(const QString& file) {
-  return run("pdftotext", {"-layout", file, "-"});
+  return toolOutput("pdftotext", {"-layout", file, "-"});
 }
 
 int pdfPages(const QString& file) {
@@ -112,7 +106,7 @@ TEST(Output, PdfHasOnePageOfA4PerReportPage) {
   for (const char* s : {"Grouped", "Agente 0", "Agente 11", "Página 1 de 2", "Página 2 de 2"})
     EXPECT_TRUE(text.contains(s)) << s;
   // Arial is drawn with Liberation Sans, embedded in the file.
-  const QString fonts = run("pdffonts", {file});
+  const QString fonts = toolOutput("pdffonts", {file});
   EXPECT_TRUE(fonts.contains(QRegularExpression("\\nLiberationSans +\\S.* yes ")))
       << fonts.toStdString();
 
@@ -272,12 +266,13 @@ TEST(Output, PdfSettingsDecideHowPicturesAreKept) {
     r.report.pdfSettings().imageCompressionLevel = level;
     const QString file = dir.filePath(QString("logo%1.pdf").arg(level));
     r.report.writePdf(file, 1, 1);
-    const QStringList images = run("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
+    const QStringList images =
+        toolOutput("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
     const QStringList columns = images[2].simplified().split(' ');
     EXPECT_EQ(columns.value(8), level == 0 ? "image" : "jpeg") << images[2].toStdString();
     EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression("Encrypted:\\s+no")));
-    const QString fonts = run("pdffonts", {file});
+    const QString fonts = toolOutput("pdffonts", {file});
     EXPECT_TRUE(
         fonts.contains(QRegularExpression("\\nLiberationSans +CID TrueType +Identity-H +yes ")))
         << fonts.toStdString();

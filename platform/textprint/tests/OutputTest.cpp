@@ -1,13 +1,14 @@
+#include "testsupport/ToolOutput.h"
 #include "textprint/Escp.h"
 #include "textprint/Render.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace textprint;
+using testsupport::toolOutput;
 
 namespace {
 
@@ -22,13 +23,6 @@ Job twoPages() {
                         {3, 20, Align::Left, Pitch::Default, "ÇÃO", 2}}});
   job.pages.push_back({{{1, 1, Align::Left, Pitch::Default, "X\x1bY", 0}}});
   return job;
-}
-
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
@@ -105,12 +99,12 @@ TEST(TextPrintPdf, PagesOfTheFormSizeWithEachCharacterAtItsPitch) {
   job.pages[0].runs.push_back({12, 61, Align::Left, Pitch::Default, "abcdefghij", 4});
   writePdf(job, file);
 
-  const QString info = run("pdfinfo", {file});
+  const QString info = toolOutput("pdfinfo", {file});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\n"))) << info.toStdString();
   // 140 columns of 1/17 in (to the whole point) by 36 lines of 1/6 in.
   EXPECT_TRUE(info.contains("Page size:       593 x 432 pts")) << info.toStdString();
 
-  const QString bbox = run("pdftotext", {"-f", "1", "-l", "1", "-bbox", file, "-"});
+  const QString bbox = toolOutput("pdftotext", {"-f", "1", "-l", "1", "-bbox", file, "-"});
   const auto word = [&](const QString& text) {
     const QRegularExpression re(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
@@ -130,7 +124,7 @@ TEST(TextPrintPdf, PagesOfTheFormSizeWithEachCharacterAtItsPitch) {
   EXPECT_NEAR(condensed[2] - condensed[0], 10 * 72.0 / 17, 0.1);
   const auto right = word("1,50");
   EXPECT_NEAR(right[2], 11 * 72.0 / 17, 0.1);  // ends at column 11
-  EXPECT_NE(run("pdftotext", {file, "-"}).indexOf("ÇÃO"), -1);
+  EXPECT_NE(toolOutput("pdftotext", {file, "-"}).indexOf("ÇÃO"), -1);
 }
 
 TEST(TextPrintPdf, AnUnwritableFileRaisesWithItsName) {

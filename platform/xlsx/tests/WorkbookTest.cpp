@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "rtl/Exceptions.h"
+#include "testsupport/ToolOutput.h"
 #include "xlsx/Workbook.h"
 
 namespace {
 
 // One part of the saved package, through unzip.
 QString parte(const QString& arquivo, const QString& nome) {
-  QProcess p;
-  p.start("unzip", {"-p", arquivo, nome});
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return testsupport::toolOutput("unzip", {"-p", arquivo, nome});
 }
 
 }  // namespace
