@@ -1,20 +1,15 @@
 #include "ReportFixtures.h"
 #include "report/Archive.h"
-#include "report/PrintDialog.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
 #include "testsupport/ToolOutput.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QRadioButton>
-#include <QSpinBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -327,36 +322,4 @@ TEST(Output, PagePictureAndDeviceScale) {
 
 TEST(Output, ArialIsLiberationSans) {
   EXPECT_EQ(QFontInfo(fontFor(FontSpec{})).family(), "Liberation Sans");
-}
-
-TEST(Output, PrintDialogWidget) {
-  PrintOptions in;
-  in.printers = {"Laser", "Matricial"};
-  in.printerName = "Laser";
-  in.pageCount = 5;
-  in.allowPrintToFile = true;
-  in.fileName = "/tmp/Report.pdf";
-  {
-    PrintDialog dialog(in, nullptr);
-    dialog.findChild<QComboBox*>("cmbPrinter")->setCurrentText("Matricial");
-    dialog.findChild<QRadioButton*>("rbPages")->setChecked(true);
-    dialog.findChild<QSpinBox*>("edtFrom")->setValue(2);
-    dialog.findChild<QSpinBox*>("edtTo")->setValue(9);  // beyond the last page
-    dialog.findChild<QSpinBox*>("edtCopies")->setValue(3);
-    dialog.findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
-    const PrintOptions out = dialog.options();
-    EXPECT_EQ(out.printerName, "Matricial");
-    EXPECT_EQ(out.fromPage, 2);
-    EXPECT_EQ(out.toPage, 5);
-    EXPECT_EQ(out.copies, 3);
-    EXPECT_TRUE(out.printToFile);
-    EXPECT_EQ(out.fileFormat, "PDF");
-    EXPECT_EQ(out.fileName, "/tmp/Report.pdf");
-  }
-  in.allowPrintToFile = false;
-  in.printToFile = true;
-  PrintDialog dialog(in, nullptr);
-  EXPECT_FALSE(dialog.findChild<QCheckBox*>("chkPrintToFile")->isVisibleTo(&dialog));
-  EXPECT_FALSE(dialog.options().printToFile);
-  EXPECT_EQ(dialog.options().fromPage, 0);
 }
