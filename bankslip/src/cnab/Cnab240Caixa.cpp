@@ -66,11 +66,11 @@ struct Beneficiario {
   void operator()(Registro& r, int p) const {
     const TfvlCedente& ced = t.Cedente;
     r.Campo(p, TipoInscricao(ced.TipoInscricao, "3"))
-        .Campo(p + 1, N(ced.NumeroCPFCGC, n, "CPF/CNPJ do cedente"))
-        .Campo(p + 1 + n, N(ced.CodigoCedente, 16, "código do cedente"))
+        .N(p + 1, ced.NumeroCPFCGC, n, "CPF/CNPJ do cedente")
+        .N(p + 1 + n, ced.CodigoCedente, 16, "código do cedente")
         .Repetir(p + 17 + n, 4, ' ')
         .Campos(p + 21 + n, Conta(t))
-        .Campo(p + 41 + n, E(ced.Nome, 30));
+        .E(p + 41 + n, ced.Nome, 30);
   }
   const TfvlTitulo& t;
   int n;
@@ -162,33 +162,30 @@ QString Prazo(const TfvlTitulo& t, TDateTime data, int n, const char* qual) {
   return Z(texto, n);
 }
 
-QString CabecalhoArquivo(const TfvlCobranca& c, const TfvlTitulo& t) {
-  return Registro(240)
-      .Campo(1, kCodigo)
+void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
+  r.Campo(1, kCodigo)
       .Campo(4, QLatin1StringView("0000"))
       .Campo(8, QLatin1StringView("0"))
       .Repetir(9, 9, ' ')
       .Campos(18, Beneficiario{t, 14})
-      .Campo(103, E(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30))
+      .E(103, QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30)
       .Repetir(133, 10, ' ')
       .Campo(143, QLatin1StringView("1"))
-      .Campo(144, DDMMAAAA(c.DataArquivo))
+      .DDMMAAAA(144, c.DataArquivo)
       .Campo(152, HHMMSS(c.DataArquivo))
       .Campo(158, NumeroArquivo(c.NumeroArquivo, 6))
       .Campo(164, QLatin1StringView("030"))
       .Repetir(167, 5, '0')
       .Repetir(172, 20, ' ')
-      .Campo(192,
-             E(c.TipoMovimento == TTipoMovimento::tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
-                                                                 : QString(),
-               20))
-      .Repetir(212, 29, ' ')
-      .Texto();
+      .E(192,
+         c.TipoMovimento == TTipoMovimento::tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
+                                                           : QString(),
+         20)
+      .Repetir(212, 29, ' ');
 }
 
-QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
-  return Registro(240)
-      .Campo(1, kCodigo)
+void CabecalhoLote(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
+  r.Campo(1, kCodigo)
       .Campo(4, NumeroLote())
       .Campo(8, QLatin1StringView("1"))
       .Campo(9, QLatin1StringView("R"))
@@ -199,74 +196,69 @@ QString CabecalhoLote(const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campos(18, Beneficiario{t, 15})
       .Repetir(104, 80, ' ')
       .Campo(184, NumeroArquivo(c.NumeroArquivo, 6).rightJustified(8, u'0'))
-      .Campo(192, DDMMAAAA(c.DataArquivo))
-      .Repetir(200, 41, ' ')
-      .Texto();
+      .DDMMAAAA(192, c.DataArquivo)
+      .Repetir(200, 41, ' ');
 }
 
-QString SegmentoP(const TfvlTitulo& t, int i, const QString& movimento) {
+void SegmentoP(Registro& r, const TfvlTitulo& t, int i, const QString& movimento) {
   const bool juros = t.ValorMoraJuros > Currency();
   const bool desconto = t.ValorDesconto > Currency();
   const bool protesto = t.DataProtesto > t.DataVencimento;
   const bool baixa = t.DataBaixa > t.DataVencimento;
-  return Registro(240)
-      .Campo(1, kCodigo)
+  r.Campo(1, kCodigo)
       .Campo(4, NumeroLote())
       .Campo(8, QLatin1StringView("3"))
-      .Campo(9, Z(QString::number(2 * i + 1), 5))
+      .Numero(9, 2 * i + 1, 5)
       .Campo(14, QLatin1StringView("P"))
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
       .Campos(18, Conta(t))
       .Repetir(38, 9, ' ')
-      .Campo(47, N(t.NossoNumero, 11, "nosso número"))
+      .N(47, t.NossoNumero, 11, "nosso número")
       .Campo(58, QLatin1StringView("111"))
       .Campo(61, Emissao(t.EmissaoBoleto))
-      .Campo(63, Z(t.SeuNumero, 11))
+      .Z(63, t.SeuNumero, 11)
       .Repetir(74, 4, ' ')
-      .Campo(78, DDMMAAAA(t.DataVencimento))
-      .Campo(86, Centavos(t.ValorDocumento, 15))
+      .DDMMAAAA(78, t.DataVencimento)
+      .Centavos(86, t.ValorDocumento, 15)
       .Repetir(101, 5, '0')
       .Repetir(106, 1, ' ')
       .Campo(107, Especie(t.EspecieDocumento))
       .Campo(109, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
-      .Campo(110, DDMMAAAA(t.DataDocumento))
+      .DDMMAAAA(110, t.DataDocumento)
       .Campo(118, QLatin1StringView(juros ? "1" : "4"))
-      .Campo(119, DDMMAAAA(juros ? t.DataMoraJuros : TDateTime()))
-      .Campo(127, Centavos(juros ? t.ValorMoraJuros : Currency(), 15))
+      .DDMMAAAA(119, juros ? t.DataMoraJuros : TDateTime())
+      .Centavos(127, juros ? t.ValorMoraJuros : Currency(), 15)
       .Campo(142, QLatin1StringView(desconto ? "1" : "0"))
-      .Campo(143, DDMMAAAA(desconto ? t.DataDesconto : TDateTime()))
-      .Campo(151, Centavos(desconto ? t.ValorDesconto : Currency(), 15))
-      .Campo(166, Centavos(t.ValorIOF, 15))
-      .Campo(181, Centavos(t.ValorAbatimento, 15))
-      .Campo(196, E(t.SeuNumero, 25))
+      .DDMMAAAA(143, desconto ? t.DataDesconto : TDateTime())
+      .Centavos(151, desconto ? t.ValorDesconto : Currency(), 15)
+      .Centavos(166, t.ValorIOF, 15)
+      .Centavos(181, t.ValorAbatimento, 15)
+      .E(196, t.SeuNumero, 25)
       .Campo(221, QLatin1StringView(protesto ? "1" : "3"))
       .Campo(222, protesto ? Prazo(t, t.DataProtesto, 2, "protesto") : QStringLiteral("00"))
       .Campo(224, QLatin1StringView(baixa ? "1" : "2"))
       .Campo(225, baixa ? Prazo(t, t.DataBaixa, 3, "baixa") : QStringLiteral("000"))
       .Campo(228, QLatin1StringView("09"))
-      .Repetir(230, 11, ' ')
-      .Texto();
+      .Repetir(230, 11, ' ');
 }
 
-QString SegmentoQ(const TfvlTitulo& t, int i, const QString& movimento) {
+void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, const QString& movimento) {
   const TfvlPessoa& sacado = t.Sacado;
-  return Registro(240)
-      .Campo(1, kCodigo)
+  r.Campo(1, kCodigo)
       .Campo(4, NumeroLote())
       .Campo(8, QLatin1StringView("3"))
-      .Campo(9, Z(QString::number(2 * i + 2), 5))
+      .Numero(9, 2 * i + 2, 5)
       .Campo(14, QLatin1StringView("Q"))
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
       .Campo(18, TipoInscricao(sacado.TipoInscricao, "9"))
-      .Campo(19, N(sacado.NumeroCPFCGC, 15, "CPF/CNPJ do sacado"))
-      .Campo(34, E(sacado.Nome, 40))
+      .N(19, sacado.NumeroCPFCGC, 15, "CPF/CNPJ do sacado")
+      .E(34, sacado.Nome, 40)
       .Campos(74, EnderecoDoSacado{t, 15})
       .Campo(154, QLatin1StringView("0"))
       .Repetir(155, 15, '0')
-      .Repetir(170, 71, ' ')
-      .Texto();
+      .Repetir(170, 71, ' ');
 }
 
 void NaoPertence(const TfvlTitulo& t) {
@@ -386,38 +378,44 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   ExigirTitulos(titulos);
   const TfvlTitulo& primeiro = titulos[0];
   if (CodigoBanco(primeiro) != kCodigo) NaoPertence(primeiro);
-  Remessa.Add(CabecalhoArquivo(ACobranca, primeiro));
-  Remessa.Add(CabecalhoLote(ACobranca, primeiro));
+  // Each record is written in place at the end of the remittance's buffer.
+  const auto gravar = [&Remessa](auto&& escrever) {
+    Registro r(240, Remessa);
+    escrever(r);
+    r.Fechar();
+  };
+  gravar([&](Registro& r) { CabecalhoArquivo(r, ACobranca, primeiro); });
+  gravar([&](Registro& r) { CabecalhoLote(r, ACobranca, primeiro); });
   for (int i = 0; i < titulos.Count(); ++i) {
     const TfvlTitulo& t = titulos[i];
     if (CodigoBanco(t) != kCodigo) NaoPertence(t);
     const QString movimento = MovimentoCaixa(t);
-    Remessa.Add(SegmentoP(t, i, movimento));
-    Remessa.Add(SegmentoQ(t, i, movimento));
+    gravar([&](Registro& r) { SegmentoP(r, t, i, movimento); });
+    gravar([&](Registro& r) { SegmentoQ(r, t, i, movimento); });
   }
   const int n = titulos.Count();
-  Remessa.Add(Registro(240)
-                  .Campo(1, kCodigo)
-                  .Campo(4, NumeroLote())
-                  .Campo(8, QLatin1StringView("5"))
-                  .Repetir(9, 9, ' ')
-                  .Campo(18, Z(QString::number(2 * n + 2), 6))
-                  .Repetir(24, 6, '0')
-                  .Repetir(30, 17, '0')
-                  .Repetir(47, 23, ' ')
-                  .Repetir(70, 6, '0')
-                  .Repetir(76, 17, '0')
-                  .Repetir(93, 148, ' ')
-                  .Texto());
-  Remessa.Add(Registro(240)
-                  .Campo(1, kCodigo)
-                  .Campo(4, QLatin1StringView("9999"))
-                  .Campo(8, QLatin1StringView("9"))
-                  .Repetir(9, 9, ' ')
-                  .Campo(18, QLatin1StringView("000001"))
-                  .Campo(24, Z(QString::number(2 * n + 4), 6))
-                  .Repetir(30, 211, ' ')
-                  .Texto());
+  gravar([&](Registro& r) {
+    r.Campo(1, kCodigo)
+        .Campo(4, NumeroLote())
+        .Campo(8, QLatin1StringView("5"))
+        .Repetir(9, 9, ' ')
+        .Numero(18, 2 * n + 2, 6)
+        .Repetir(24, 6, '0')
+        .Repetir(30, 17, '0')
+        .Repetir(47, 23, ' ')
+        .Repetir(70, 6, '0')
+        .Repetir(76, 17, '0')
+        .Repetir(93, 148, ' ');
+  });
+  gravar([&](Registro& r) {
+    r.Campo(1, kCodigo)
+        .Campo(4, QLatin1StringView("9999"))
+        .Campo(8, QLatin1StringView("9"))
+        .Repetir(9, 9, ' ')
+        .Campo(18, QLatin1StringView("000001"))
+        .Numero(24, 2 * n + 4, 6)
+        .Repetir(30, 211, ' ');
+  });
   return true;
 }
 

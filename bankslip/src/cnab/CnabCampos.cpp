@@ -132,6 +132,11 @@ Registro& Registro::DDMMAA(int posicao, TDateTime data) {
   return *this;
 }
 
+Registro& Registro::DDMMAAAA(int posicao, TDateTime data) {
+  Data(Reservar(posicao, 8), data, true);
+  return *this;
+}
+
 Registro& Registro::Numero(int posicao, int64_t valor, int n) {
   if (valor < 0) return Z(posicao, QString::number(valor), n);
   Digitos(Reservar(posicao, n), valor % Limite(n), n);

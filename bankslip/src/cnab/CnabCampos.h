@@ -40,6 +40,7 @@ class Registro {
   Registro& N(int posicao, const QString& v, int n, const char* campo);
   Registro& Centavos(int posicao, Currency valor, int n);
   Registro& DDMMAA(int posicao, TDateTime data);
+  Registro& DDMMAAAA(int posicao, TDateTime data);
   Registro& Numero(int posicao, int64_t valor, int n);  // its last n digits, as Z of its text
   // A block of fields that several records carry, written from `posicao` by `bloco`.
   template <class Bloco>
