@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -234,14 +235,11 @@ void TForm::SetActiveControl(QWidget* control) {
   }
   vcl::Control* previous = m_active;
   if (previous && previous->OnExit) {
-    m_exiting = true;
-    try {
+    {
+      m_exiting = true;
+      const auto reset = qScopeGuard([this] { m_exiting = false; });
       previous->OnExit(previous->widget());
-    } catch (...) {
-      m_exiting = false;
-      throw;
     }
-    m_exiting = false;
     if (m_active != previous) return;  // the exit handler put the focus somewhere
   }
   m_active = nullptr;
