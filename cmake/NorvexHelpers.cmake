@@ -20,3 +20,20 @@ function(nv_add_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
   target_compile_options(${name} PRIVATE -O2)
 endfunction()
+
+# nv_add_plugin(<name> SOURCES ... LAYERS ...): a plug-in library with the load and unload
+# blocks of libraries/norvex/NorvexLoad.cpp. Only its extern "C" exports are visible. The
+# block's object comes after every static layer on the link line, so that its constructor runs
+# once their static initialisation is done: LAYERS lists every static layer it links.
+function(nv_add_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LAYERS" ${ARGN})
+  set(load ${PROJECT_SOURCE_DIR}/libraries/norvex)
+  add_library(${name}_load OBJECT ${load}/NorvexLoad.cpp)
+  target_include_directories(${name}_load PRIVATE ${load})
+  target_link_libraries(${name}_load PRIVATE core)
+  add_library(${name} SHARED ${P_SOURCES})
+  target_include_directories(${name} PRIVATE ${load})
+  target_link_libraries(${name} PRIVATE ${P_LAYERS} "-Wl,$<TARGET_OBJECTS:${name}_load>")
+  add_dependencies(${name} ${name}_load)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS $<TARGET_OBJECTS:${name}_load>)
+endfunction()
