@@ -176,7 +176,8 @@ Db& demo(int scale) {
   const QString dir = QDir::temp().filePath(
       QStringLiteral("zdb-bench-%1-%2").arg(scale).arg(QDate::currentDate().toString("yyyyMMdd")));
   d.conn = zdb::Connection::open(dir, true);
-  // The demo data is what the host runs on: no ANALYZE statistics.
+  // Opening pins the engine's planner statistics into the files; the plain connection below
+  // reads the same ones.
   if (d.conn->scalar("select count(*) from zelta_ven.pedido").toInt() != 1000 * scale) {
     std::fprintf(stderr, "building demo database, scale %d, in %s\n", scale, qPrintable(dir));
     QElapsedTimer t;

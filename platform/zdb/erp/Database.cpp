@@ -20,6 +20,7 @@ void applySeed(Connection& conn) {
   conn.executeScript(QStringLiteral("BEGIN;\n") +
                      resourceText(QStringLiteral(":/zdb/erp/seed.sql")) +
                      QStringLiteral("\nCOMMIT;"));
+  pinPlanStatistics(conn.sqliteHandle());
 }
 
 }  // namespace

@@ -12,9 +12,6 @@ namespace zdb {
 
 namespace {
 
-const char* const kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
-                                "zelta_fis", "zelta_rh",  "zelta_mat"};
-
 // Open connections, so a handle from another module can be checked before use. Never
 // destroyed: a connection held by a static elsewhere closes after this library's statics.
 QMutex& registryMutex() {
@@ -141,6 +138,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                         .arg(dir, QString::fromLatin1(s).toUpper(), file));
     }
   }
+  if (exists) erp::pinPlanStatistics(dir);
   std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
   if (!exists) erp::seedNewDatabase(*c);
   return c;

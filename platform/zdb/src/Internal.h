@@ -58,8 +58,12 @@ void createFunction(sqlite3* db, const char* name, int args, int flags, Connecti
 ConnectionData* connectionOf(sqlite3_context* ctx);
 
 // Refuses what the server does not have (ATTACH, DETACH, VACUUM INTO, PRAGMA, virtual tables,
-// the two-argument fts3_tokenizer) on the connection from now on.
+// the two-argument fts3_tokenizer) and ANALYZE on the connection from now on.
 void restrictConnection(sqlite3* db);
+
+// The schemas every connection attaches, one file each.
+inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
+                                           "zelta_fis", "zelta_rh",  "zelta_mat"};
 
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
@@ -89,4 +93,8 @@ namespace zdb::erp {
 void registerServerObjects(sqlite3* db, ConnectionData* cd);
 QString rolePassword(QString* problem);
 void seedNewDatabase(Connection& conn);
+// Writes the fixed planner statistics into every schema whose own differ (missing or collected):
+// through the connection that just created the schemas, or into the files of an existing database.
+void pinPlanStatistics(sqlite3* db);
+void pinPlanStatistics(const QString& dir);
 }  // namespace zdb::erp

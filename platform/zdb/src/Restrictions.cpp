@@ -1,5 +1,6 @@
 // What SQLite has and the server does not stays out of reach of every statement: other
-// database files, PRAGMA, virtual tables and the tokenizer pointer of fts3_tokenizer.
+// database files, PRAGMA, virtual tables and the tokenizer pointer of fts3_tokenizer; and
+// ANALYZE, whose collected statistics would replace the pinned ones the plans are made for.
 #include <iterator>
 
 #include "Internal.h"
@@ -29,6 +30,7 @@ int authorize(void*, int action, const char* a, const char* b, const char*, cons
     case SQLITE_PRAGMA:  // also the pragma_... table functions
     case SQLITE_CREATE_VTABLE:
     case SQLITE_DROP_VTABLE:
+    case SQLITE_ANALYZE:
       return SQLITE_DENY;
     case SQLITE_READ:
       if (a && (sqlite3_strnicmp(a, "pragma_", 7) == 0 ||

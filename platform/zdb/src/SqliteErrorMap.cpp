@@ -37,8 +37,8 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement) {
                  statement);
   if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH)
     return Error(kNoPrivilege,
-                 QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA and "
-                                "virtual tables are not available)"),
+                 QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE "
+                                "and virtual tables are not available)"),
                  statement);
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
