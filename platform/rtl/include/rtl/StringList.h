@@ -8,7 +8,7 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 // Text file encodings for LoadFromFile / SaveToFile.
 enum class TTextEncoding {
-  Auto,  // load: UTF-8 BOM or valid UTF-8, else Windows-1252; save: as Ansi
+  Auto,  // load: the byte-order mark's encoding, else Windows-1252; save: as Ansi
   Ansi,  // Windows-1252, the 8-bit text of the class library's files
   Utf8,  // no BOM
 };
