@@ -43,12 +43,7 @@ struct Perguntas {
   }
 };
 
-QWidget* janela(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return w;
-  return nullptr;
-}
-
+using testsupport::JanelaVisivel;
 using testsupport::QuandoVisivel;
 
 void clica(QWidget* janela, const char* botao) {
@@ -133,7 +128,7 @@ TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
     comissoes(nullptr, 1);
     EXPECT_TRUE(*form);
     EXPECT_TRUE(perguntas.feitas.empty());
-    EXPECT_EQ(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+    EXPECT_EQ(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   }
   for (qint64 offset : {qint64(10801), qint64(-10801)}) {
     SCOPED_TRACE(offset);
@@ -153,7 +148,7 @@ TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
   perguntas.feitas.clear();
   host->clearStatementLog();
   comissoes(nullptr, 0);
-  EXPECT_NE(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+  EXPECT_NE(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   EXPECT_TRUE(perguntas.feitas.empty());
   // LibExit (in TearDown) closes it while the library is still there.
 }
@@ -172,7 +167,7 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   host->executeScript(QStringLiteral("DROP TABLE zelta.CLAUSULA_IN;"));
   perguntas.feitas.clear();
   comissoes(nullptr, 0);
-  QWidget* form = janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));
+  QWidget* form = JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));
   ASSERT_NE(form, nullptr);
   QString mostrado;
   QuandoVisivel erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
@@ -184,7 +179,7 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   EXPECT_EQ(mostrado, QStringLiteral("Tabela não encontrada no servidor!"));
   EXPECT_EQ(contem(QStringLiteral("zelta.pkg_erro.mensagem_erro")), 1);
   EXPECT_TRUE(perguntas.feitas.empty()) << "not the default box";
-  EXPECT_NE(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr)
+  EXPECT_NE(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr)
       << "the form whose action failed stays open";
 }
 
@@ -207,7 +202,7 @@ TEST_F(Modulo, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
   comissoes(nullptr, 1);
   EXPECT_TRUE(*outro);
   EXPECT_TRUE(mostrado.contains(QStringLiteral("Não foi possível receber a conexão")));
-  EXPECT_EQ(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+  EXPECT_EQ(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
 }
 
 TEST_F(Modulo, LibExitTwiceAndUnload) {
@@ -215,7 +210,7 @@ TEST_F(Modulo, LibExitTwiceAndUnload) {
   comissoes(nullptr, 0);
   libExit();
   EXPECT_TRUE(biblioteca().isEmpty());
-  EXPECT_EQ(janela(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+  EXPECT_EQ(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   libExit();
   comissoes(nullptr, 1);
   ASSERT_EQ(perguntas.feitas.size(), 1u) << "refused after LibExit, by the default box";

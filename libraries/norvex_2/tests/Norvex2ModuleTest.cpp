@@ -11,6 +11,7 @@
 
 #include "hostapi/HostDialogs.h"
 #include "hostapi/PluginExports.h"
+#include "testsupport/QuandoVisivel.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -60,11 +61,7 @@ std::vector<QStringList> bibliotecas() {
   return todas;
 }
 
-QWidget* janela(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return w;
-  return nullptr;
-}
+using testsupport::JanelaVisivel;
 
 class Modulo2 : public ::testing::Test {
  protected:
@@ -118,10 +115,10 @@ TEST_F(Modulo2, TheRegisterModelessThenLibExitWithItOpen) {
   EXPECT_EQ(perguntas.textos.size(), 1) << "before DBSync the entry point refuses";
   segundo.dbSync(nullptr, host->handle(), nullptr);
   equipe(nullptr, 0);
-  ASSERT_NE(janela(QStringLiteral("F_Equipe")), nullptr);
+  ASSERT_NE(JanelaVisivel(QStringLiteral("F_Equipe")), nullptr);
   equipe(nullptr, 0);
   segundo.libExit();
-  EXPECT_EQ(janela(QStringLiteral("F_Equipe")), nullptr);
+  EXPECT_EQ(JanelaVisivel(QStringLiteral("F_Equipe")), nullptr);
   EXPECT_EQ(dlclose(segundo.lib), 0);
 }
 
@@ -135,7 +132,7 @@ TEST_F(Modulo2, FreightBillExportsWithoutAListGiveAClearError) {
     QString mostrado;
     QTimer fecha;
     QObject::connect(&fecha, &QTimer::timeout, [&] {
-      if (QWidget* erro = janela(QStringLiteral("F_Erro"))) {
+      if (QWidget* erro = JanelaVisivel(QStringLiteral("F_Erro"))) {
         if (auto* memo = erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
           mostrado = memo->toPlainText();
         erro->close();

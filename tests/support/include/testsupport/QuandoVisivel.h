@@ -8,6 +8,13 @@
 
 namespace testsupport {
 
+// The visible top-level widget of that object name, or nullptr.
+inline QWidget* JanelaVisivel(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
 // Runs `action` on the first visible top-level widget of that name, once it shows (from inside
 // a modal loop); gives up after about five seconds and stops when it goes out of scope.
 class QuandoVisivel {
@@ -15,13 +22,12 @@ class QuandoVisivel {
   QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
       : m_timer(new QTimer(qApp)) {
     QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) {
-          m_timer->stop();
-          m_shown = true;
-          action(w);
-          return;
-        }
+      if (QWidget* w = JanelaVisivel(name)) {
+        m_timer->stop();
+        m_shown = true;
+        action(w);
+        return;
+      }
       if (++m_ticks > 500) m_timer->stop();
     });
     m_timer->start(10);
