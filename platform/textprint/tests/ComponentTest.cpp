@@ -1,4 +1,5 @@
 #include "rtl/Exceptions.h"
+#include "testsupport/FileBytes.h"
 #include "textprint/Preview.h"
 #include "textprint/RDprint.h"
 #include "textprint/TextDump.h"
@@ -23,11 +24,6 @@ void setUp(TRDprint& rd) {
   rd.SetFonteTamanhoPadrao(hostapi::S17cpp);
   rd.SetTamanhoQteLinhas(36);
   rd.SetTamanhoQteColunas(140);
-}
-
-QByteArray readFile(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Runs `step` on the modal preview once it is shown.
@@ -101,7 +97,7 @@ TEST(TextPrintComponent, WithThePreviewOffTheJobPrintsAtOnceAndAnEmptyJobPrintsN
   rd.Imp(1, 1, "A");
   rd.Fechar();
   EXPECT_FALSE(rd.Aberto());
-  EXPECT_TRUE(readFile(file).endsWith("A\r\x0c"));
+  EXPECT_TRUE(testsupport::fileBytes(file).endsWith("A\r\x0c"));
   rd.Fechar();  // a second close does nothing
 }
 
@@ -116,10 +112,10 @@ TEST(TextPrintComponent, ThePrintDialogChoosesPdfOrThePrinterStream) {
 
   dialogs.answerPrintToFile(dir.filePath("a.pdf"), "PDF");
   EXPECT_TRUE(rd.Imprimir());
-  EXPECT_TRUE(readFile(dir.filePath("a.pdf")).startsWith("%PDF"));
+  EXPECT_TRUE(testsupport::fileBytes(dir.filePath("a.pdf")).startsWith("%PDF"));
   dialogs.answerPrintToFile(dir.filePath("a.prn"), "ESC/P");
   EXPECT_TRUE(rd.Imprimir());
-  EXPECT_TRUE(readFile(dir.filePath("a.prn")).contains("FRETE\r\x0c"));
+  EXPECT_TRUE(testsupport::fileBytes(dir.filePath("a.prn")).contains("FRETE\r\x0c"));
   // Cancelled: nothing printed.
   EXPECT_FALSE(rd.Imprimir());
   dialogs.answerPrintToFile(dir.filePath("a.xls"), "XLS");
@@ -163,5 +159,5 @@ TEST(TextPrintComponent, PreviewPagesZoomsAndPrints) {
   EXPECT_EQ(seen, QStringList({"Fretes", "Página 1 de 3  (100%)", "Página 3 de 3  (100%)",
                                "Página 2 de 3  (100%)", "Página 2 de 3  (125%)",
                                "Página 2 de 3  (75%)"}));
-  EXPECT_EQ(readFile(dir.filePath("p.prn")).count('\x0c'), 3);
+  EXPECT_EQ(testsupport::fileBytes(dir.filePath("p.prn")).count('\x0c'), 3);
 }

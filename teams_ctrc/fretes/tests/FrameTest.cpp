@@ -2,6 +2,7 @@
 #include "fretes/U_Fretes_CTRC.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
+#include "testsupport/FileBytes.h"
 #include "vcl/DialogRecorder.h"
 
 #include <QFile>
@@ -11,11 +12,6 @@
 using namespace fretestest;
 
 namespace {
-
-QByteArray readFile(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void printMiravelo(TestFretesForm& form) {
   TF_Fretes_CTRC* variable = &form;
@@ -50,7 +46,7 @@ TEST(FreightFrame, BillsPrintInSelectionOrderEachOnItsPageAndTheListReopensWithI
   EXPECT_EQ(job.pages[0].runs.at(1).text, "004002");
   EXPECT_EQ(job.pages[1].runs.at(1).text, "001234");
   // Printed at once, one form feed per bill.
-  EXPECT_EQ(readFile(form.arquivoImpressora()).count('\x0c'), 2);
+  EXPECT_EQ(testsupport::fileBytes(form.arquivoImpressora()).count('\x0c'), 2);
   EXPECT_EQ(form.lista(), (std::vector<int>{101, 102}));
   EXPECT_FALSE(form.rdprint.Aberto());
 }
