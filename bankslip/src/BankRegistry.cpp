@@ -1,7 +1,7 @@
 #include "bankslip/BankRegistry.h"
 
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 
 #include <algorithm>

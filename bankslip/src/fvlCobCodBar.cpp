@@ -1,6 +1,6 @@
 #include "bankslip/fvlCobCodBar.h"
 
-#include "bankslip/fvlUtil.h"
+#include "bankslip/SlipRoutines.h"
 #include "rtl/Exceptions.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/SlipOutput.h"
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobCodBar.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -3,8 +3,8 @@
 #include "TitulosFixture.h"
 
 #include "bankslip/BankRegistry.h"
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobCodBar.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/DateTime.h"
 
 #include <utility>

@@ -3,10 +3,10 @@
 // and its line (no bank lookup, no free field, no text fitting).
 
 #include "bankslip/BankslipLoad.h"
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/TitleProperties.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlUtil.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 
 #include "bankslip/BankRegistry.h"
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -2,8 +2,8 @@
 
 // Width helpers of the bank rules; every piece goes through AjustarTexto.
 
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/Format.h"
 
 namespace bankslip::regras {

@@ -3,9 +3,9 @@
 // Fields of the fixed-width CNAB records: building a record position by position, and reading
 // amounts, dates and codes back from a return line.
 
+#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
-#include "bankslip/fvlUtil.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"

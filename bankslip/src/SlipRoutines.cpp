@@ -1,4 +1,4 @@
-#include "bankslip/fvlUtil.h"
+#include "bankslip/SlipRoutines.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

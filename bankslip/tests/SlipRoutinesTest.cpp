@@ -1,4 +1,4 @@
-#include "bankslip/fvlUtil.h"
+#include "bankslip/SlipRoutines.h"
 
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
