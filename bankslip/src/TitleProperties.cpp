@@ -16,7 +16,6 @@ namespace bankslip {
 namespace {
 
 using Setter = std::function<void(TfvlTitulo&, const QString&)>;
-using Getter = std::function<QString(const TfvlTitulo&)>;
 using Leitura = PropriedadeTitulo::Leitura;
 using Espaco = PropriedadeTitulo::Espaco;
 using Direto = std::function<Leitura(const TfvlTitulo&, Espaco&)>;
@@ -120,12 +119,6 @@ char* TextoValor(Currency v, char* fim) {
   return p;
 }
 
-QString TextoValor(Currency v) {
-  char texto[24];
-  const char* p = TextoValor(v, texto + sizeof texto);
-  return QString::fromLatin1(p, texto + sizeof texto - p);
-}
-
 // "yyyy-mm-dd" in `texto`; its length, 0 when not set.
 int TextoData(TDateTime d, char* texto) {
   if (d.IsZero()) return 0;
@@ -141,11 +134,6 @@ int TextoData(TDateTime d, char* texto) {
   texto[7] = '-';
   digitos(texto + 8, dia, 2);
   return 10;
-}
-
-QString TextoData(TDateTime d) {
-  char texto[10];
-  return QString::fromLatin1(texto, TextoData(d, texto));
 }
 
 template <class E>
@@ -192,7 +180,6 @@ const char* const kRetorno[] = {
 
 struct PropriedadeTitulo::Acesso {
   Setter set;
-  Getter get;
   Direto direto;
 };
 
@@ -200,8 +187,13 @@ void PropriedadeTitulo::Escrever(TfvlTitulo& titulo, const QString& valor) const
   m_acesso->set(titulo, valor);
 }
 
+// Every kind is read one way: Ler is LerDireto made a text.
 QString PropriedadeTitulo::Ler(const TfvlTitulo& titulo) const {
-  return m_acesso->get(titulo);
+  Espaco espaco;
+  const Leitura lido = m_acesso->direto(titulo, espaco);
+  if (lido.texto == &espaco.texto) return std::move(espaco.texto);
+  if (lido.texto) return *lido.texto;
+  return QString::fromLatin1(lido.ascii.data(), qsizetype(lido.ascii.size()));
 }
 
 PropriedadeTitulo::Leitura PropriedadeTitulo::LerDireto(const TfvlTitulo& titulo,
@@ -234,13 +226,8 @@ class Tabela {
   const QList<const PropriedadeTitulo*>& Retorno() const { return m_retorno; }
 
  private:
-  void Add(const QString& caminho, Setter set, Getter get, Direto direto = {}) {
-    if (!direto)
-      direto = [get](const TfvlTitulo& t, Espaco& e) {
-        e.texto = get(t);
-        return Leitura{&e.texto, {}};
-      };
-    m_acessos.push_back({std::move(set), std::move(get), std::move(direto)});
+  void Add(const QString& caminho, Setter set, Direto direto) {
+    m_acessos.push_back({std::move(set), std::move(direto)});
     m_propriedades.push_back(PropriedadeTitulo(caminho, &m_acessos.back()));
     m_chaves.push_back(caminho.toStdString());
     m_indice.emplace(m_chaves.back(), m_propriedades.size() - 1);
@@ -252,7 +239,6 @@ class Tabela {
   void Texto(const QString& c, Get get) {
     Add(
         c, [get](TfvlTitulo& t, const QString& v) { get(t) = v; },
-        [get](const TfvlTitulo& t) -> QString { return get(t); },
         [get](const TfvlTitulo& t, Espaco&) {
           const QString& texto = get(t);
           return Leitura{&texto, {}};
@@ -262,7 +248,6 @@ class Tabela {
   void Inteiro(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoInteiro(c, v); },
-        [get](const TfvlTitulo& t) { return QString::number(get(t)); },
         [get](const TfvlTitulo& t, Espaco& e) {
           char* fim = e.ascii + sizeof e.ascii;
           int64_t v = get(t);
@@ -280,7 +265,6 @@ class Tabela {
   void Valor(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoValor(c, v); },
-        [get](const TfvlTitulo& t) { return TextoValor(get(t)); },
         [get](const TfvlTitulo& t, Espaco& e) {
           char* fim = e.ascii + sizeof e.ascii;
           const char* p = TextoValor(get(t), fim);
@@ -291,7 +275,6 @@ class Tabela {
   void Data(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoData(c, v); },
-        [get](const TfvlTitulo& t) { return TextoData(get(t)); },
         [get](const TfvlTitulo& t, Espaco& e) {
           return Leitura{nullptr, std::string_view(e.ascii, size_t(TextoData(get(t), e.ascii)))};
         });
@@ -300,7 +283,6 @@ class Tabela {
   void Enum(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoEnum<E>(c, v); },
-        [get](const TfvlTitulo& t) { return EnumName(get(t)); },
         [get](const TfvlTitulo& t, Espaco&) {
           return Leitura{nullptr, NomeMembro(get(t))};
         });
@@ -309,9 +291,6 @@ class Tabela {
   void Booleano(const QString& c, Get get) {
     Add(
         c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoBooleano(c, v); },
-        [get](const TfvlTitulo& t) {
-          return get(t) ? QStringLiteral("true") : QStringLiteral("false");
-        },
         [get](const TfvlTitulo& t, Espaco&) {
           return Leitura{nullptr, get(t) ? std::string_view("true") : std::string_view("false")};
         });
@@ -357,7 +336,10 @@ class Tabela {
     Add(
         QStringLiteral("Instrucoes"),
         [](TfvlTitulo& t, const QString& v) { t.Instrucoes.SetText(v); },
-        [](const TfvlTitulo& t) { return t.Instrucoes.Text(); });
+        [](const TfvlTitulo& t, Espaco& e) {
+          e.texto = t.Instrucoes.Text();
+          return Leitura{&e.texto, {}};
+        });
     Enum<TEmissaoBoleto>(QStringLiteral("EmissaoBoleto"), NV_T(EmissaoBoleto));
     Valor(QStringLiteral("DescontoAbatimento"), NV_T(DescontoAbatimento));
     Valor(QStringLiteral("ValorCobrado"), NV_T(ValorCobrado));
@@ -406,7 +388,6 @@ class Tabela {
     Add(
         c + "Banco.Codigo",
         [pessoa](TfvlTitulo& t, const QString& v) { pessoa(t).ContaBancaria->Banco.SetCodigo(v); },
-        [pessoa](const TfvlTitulo& t) { return pessoa(t).ContaBancaria->Banco.Codigo(); },
         [pessoa](const TfvlTitulo& t, Espaco&) {
           return Leitura{&pessoa(t).ContaBancaria->Banco.Codigo(), {}};
         });
