@@ -7,22 +7,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* AOwner) : TForm(AOwner) {
   SetClientSize(398, 210);
   Position = poScreenCenter;
 
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
-  Panel_ToolBar->SetHeight(37);
-  Panel_ToolBar->SetColor(Qt::white);
-  Panel_ToolBar->SetBevelOuter(bvNone);
-
-  Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-  Panel_TopToolBar->SetAlign(alTop);
-  Panel_TopToolBar->SetHeight(5);
-  Panel_TopToolBar->SetColor(Qt::white);
-  Panel_TopToolBar->SetBevelOuter(bvNone);
-
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetAlign(alTop);
-  ToolBar1->SetHeight(30);
-  ToolBar1->SetColor(Qt::white);
+  MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
   ToolBar1->ButtonHeight = 26;
 
@@ -36,6 +21,23 @@ TF_Global_Form5::TF_Global_Form5(QWidget* AOwner) : TForm(AOwner) {
   Bevel_Panel->SetHeight(3);
 
   ToolBar1->layoutButtons();
+}
+
+void MontaBarraFerramentas(QWidget* dono, TPanel*& painel, TPanel*& topo, TToolBar*& barra) {
+  const auto branco = [](TPanel* p, int altura) {
+    p->SetAlign(alTop);
+    p->SetHeight(altura);
+    p->SetColor(Qt::white);
+    p->SetBevelOuter(bvNone);
+  };
+  painel = new TPanel(dono, QStringLiteral("Panel_ToolBar"));
+  branco(painel, 37);
+  topo = new TPanel(painel, QStringLiteral("Panel_TopToolBar"));
+  branco(topo, 5);
+  barra = new TToolBar(painel, QStringLiteral("ToolBar1"));
+  barra->SetAlign(alTop);
+  barra->SetHeight(30);
+  barra->SetColor(Qt::white);
 }
 
 TSpeedButton* BotaoBarra(TToolBar* barra, const QString& nome, const QString& caption,

@@ -53,23 +53,10 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner) : TForm(AOwner) {
   if (DataModule_Library)
     siLang_F_DetailGrid2->SetDispatcher(DataModule_Library->siLangDispatcher_Main);
 
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
-  Panel_ToolBar->SetHeight(37);
-  Panel_ToolBar->SetColor(Qt::white);
-  Panel_ToolBar->SetBevelOuter(bvNone);
+  MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"), bsBottomLine);
   Bevel_Panel->SetAlign(alBottom);
   Bevel_Panel->SetHeight(3);
-  Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-  Panel_TopToolBar->SetAlign(alTop);
-  Panel_TopToolBar->SetHeight(5);
-  Panel_TopToolBar->SetColor(Qt::white);
-  Panel_TopToolBar->SetBevelOuter(bvNone);
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetAlign(alTop);
-  ToolBar1->SetHeight(30);
-  ToolBar1->SetColor(Qt::white);
   B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                       QStringLiteral("Grava e insere um novo registro"));
   B_Grava = BotaoBarra(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),

@@ -36,20 +36,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : TForm(AOwner) {
   Permisses1 = PopupMenu1->Add(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
   SetPopupMenu(PopupMenu1);
 
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
-  Panel_ToolBar->SetHeight(37);
-  Panel_ToolBar->SetColor(Qt::white);
-  Panel_ToolBar->SetBevelOuter(bvNone);
-  Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-  Panel_TopToolBar->SetAlign(alTop);
-  Panel_TopToolBar->SetHeight(5);
-  Panel_TopToolBar->SetColor(Qt::white);
-  Panel_TopToolBar->SetBevelOuter(bvNone);
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetAlign(alTop);
-  ToolBar1->SetHeight(30);
-  ToolBar1->SetColor(Qt::white);
+  MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 65;
   ToolBar1->ButtonHeight = 26;
   B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),

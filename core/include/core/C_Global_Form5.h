@@ -21,6 +21,10 @@ class TF_Global_Form5 : public TForm {
   TBevel* Bevel_Panel;
 };
 
+// The forms' toolbar strip: a white 37-pixel panel at the top holding a 5-pixel white margin
+// and the 30-pixel toolbar, created in that order.
+void MontaBarraFerramentas(QWidget* dono, TPanel*& painel, TPanel*& topo, TToolBar*& barra);
+
 // A toolbar button in the forms' common look: 65 by 26, flat, glyph above a navy bold caption.
 TSpeedButton* BotaoBarra(TToolBar* barra, const QString& nome, const QString& caption,
                          const QString& hint);
