@@ -137,8 +137,8 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                     QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
                         .arg(dir, QString::fromLatin1(s).toUpper(), file));
     }
+    erp::pinPlanStatistics(dir);
   }
-  if (exists) erp::pinPlanStatistics(dir);
   std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
   if (!exists) erp::seedNewDatabase(*c);
   return c;
