@@ -1,8 +1,8 @@
 // Engine overhead against raw SQLite, measured in the same run:
 //  (a) the commission report's two statements through the adapter vs. hand-translated SQL on
 //      a raw SQLite connection to the same files (SQLite's defaults, no engine function: the
-//      received-amounts function is written out as the subquery it stands for), demo
-//      databases of scale 10 and 100;
+//      received-amounts function is written out as the subquery it stands for, as the adapter
+//      also writes it), demo databases of scale 10 and 100;
 //  (b) translation alone of the report's detail statement;
 //  (c) a 100k-row result stepped through the engine vs. a raw sqlite3_step loop.
 // Each ratio times its two sides alternately, round by round, and is reported min/median/max.
@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -246,8 +247,11 @@ QStringList plan(sqlite3* db, const std::string& sql) {
   QStringList out;
   if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK)
     return {QString::fromUtf8(sqlite3_errmsg(db))};
+  // Subqueries are numbered in the order they were written, which differs between the texts.
+  static const QRegularExpression numbered(QStringLiteral("\\(subquery-\\d+\\)"));
   while (sqlite3_step(st) == SQLITE_ROW)
-    out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))
+               .replace(numbered, QStringLiteral("(subquery)"));
   sqlite3_finalize(st);
   return out;
 }

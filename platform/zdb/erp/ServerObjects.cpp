@@ -5,6 +5,10 @@
 
 namespace zdb {
 
+namespace erp {
+extern const char kVen111Recebido[];  // TableFunction.cpp
+}
+
 namespace {
 
 const ServerFunction kServerFunctions[] = {
@@ -21,7 +25,7 @@ const ServerFunction kServerFunctions[] = {
     {"zelta.permissao_empresa", "zelta_permissao_empresa", ServerFunction::Scalar},
     {"zelta.set_nls_parameters", "zelta_set_nls_parameters", ServerFunction::Procedure},
     {"zelta_fin.pkg_conta_corrente_agente.ppl_ven111_recebido", "zdb_ppl_ven111_recebido",
-     ServerFunction::Table},
+     ServerFunction::Table, erp::kVen111Recebido, 5},
 };
 
 }  // namespace

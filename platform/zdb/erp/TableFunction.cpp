@@ -23,34 +23,43 @@ const char* const kSchema =
     "p_empresa HIDDEN, p_representante HIDDEN, p_data_inicial HIDDEN, p_data_final HIDDEN, "
     "p_filtrar_equipe HIDDEN)";
 
-// ?1 company, ?2 agent (0 all), ?3 first day, ?4 last day, ?5 team filter (key 10)
-const char* const kQuery =
-    "SELECT e.CODIGO_EQUIPE_VENDA, e.DESCRICAO, pd.CODIGO_REPRESENTANTE, rp.RAZAO_SOCIAL, "
-    "       cc.ALIQUOTA_COMISSAO, pd.SEQUENCIAL_PEDIDO, tp.SEQUENCIAL_TABELA_PRECO, "
-    "       tp.NUMERO_TABELA, 0, 0, ifnull(cc.QUANTIDADE_RECEBIDO, 0), "
-    "       ifnull(cc.PESO_RECEBIDO, 0), 0, ifnull(cc.VALOR_RECEBIDO, 0), "
-    "       ifnull(cc.VALOR_COMISSAO, 0) "
-    "  FROM zelta_fin.CONTA_CORRENTE_AGENTE cc "
-    "  JOIN zelta_ven.PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = cc.SEQUENCIAL_PEDIDO "
-    "  JOIN zelta_fin.REPRESENTANTE rp ON rp.CODIGO_REPRESENTANTE = pd.CODIGO_REPRESENTANTE "
-    "  JOIN zelta_ven.TABELA_PRECO tp "
-    "    ON tp.SEQUENCIAL_TABELA_PRECO = ifnull(cc.SEQUENCIAL_TABELA_PRECO, "
+}  // namespace
+
+// ?1 company, ?2 agent (0 all), ?3 first day, ?4 last day, ?5 team filter (key 10); the
+// columns named as the function's, so the adapter can also put the query in place of a call.
+extern const char kVen111Recebido[] =
+    "SELECT e.CODIGO_EQUIPE_VENDA codigo_equipe_venda, e.DESCRICAO descricao_equipe_venda, "
+    "pd.CODIGO_REPRESENTANTE codigo_representante, rp.RAZAO_SOCIAL nome_representante, "
+    "cc.ALIQUOTA_COMISSAO aliquota_comissao, pd.SEQUENCIAL_PEDIDO sequencial_pedido, "
+    "tp.SEQUENCIAL_TABELA_PRECO sequencial_tabela_preco, tp.NUMERO_TABELA numero_tabela, "
+    "0 quantidade_faturado, 0 peso_faturado, "
+    "ifnull(cc.QUANTIDADE_RECEBIDO, 0) quantidade_recebido, "
+    "ifnull(cc.PESO_RECEBIDO, 0) peso_recebido, 0 valor_faturado, "
+    "ifnull(cc.VALOR_RECEBIDO, 0) valor_recebido, "
+    "ifnull(cc.VALOR_COMISSAO, 0) valor_comissao "
+    "FROM zelta_fin.CONTA_CORRENTE_AGENTE cc "
+    "JOIN zelta_ven.PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = cc.SEQUENCIAL_PEDIDO "
+    "JOIN zelta_fin.REPRESENTANTE rp ON rp.CODIGO_REPRESENTANTE = pd.CODIGO_REPRESENTANTE "
+    "JOIN zelta_ven.TABELA_PRECO tp "
+    "ON tp.SEQUENCIAL_TABELA_PRECO = ifnull(cc.SEQUENCIAL_TABELA_PRECO, "
     "pd.SEQUENCIAL_TABELA_PRECO) "
-    "  JOIN (SELECT evu.ID_EQUIPE_VENDA, evu.VISUALIZA_PEDIDO_EQUIPE "
-    "          FROM zelta_rh.FUNCIONARIO f "
-    "          JOIN zelta_ven.EQUIPE_VENDA_USUARIO evu ON evu.USERNAME = f.USERNAME "
-    "         WHERE f.USERNAME = zdb_user()) fu ON fu.ID_EQUIPE_VENDA = pd.ID_EQUIPE_VENDA "
-    "  JOIN zelta_ven.EQUIPE_VENDA e ON e.ID_EQUIPE_VENDA = fu.ID_EQUIPE_VENDA "
-    "  LEFT JOIN zelta_rh.FUNCIONARIO fr ON fr.ID_ENTIDADE = rp.ID_ENTIDADE "
-    " WHERE cc.CODIGO_EMPRESA = ?1 AND pd.CODIGO_EMPRESA = ?1 "
-    "   AND (?2 = 0 OR pd.CODIGO_REPRESENTANTE = ?2) "
-    "   AND cc.DATA_RECEBIMENTO >= substr(?3, 1, 10) "
-    "   AND cc.DATA_RECEBIMENTO < date(substr(?4, 1, 10), '+1 day') "
-    "   AND ifnull(fr.USERNAME, pd.USUARIO_DIGITACAO) = "
-    "       CASE WHEN fu.VISUALIZA_PEDIDO_EQUIPE IS 1 "
-    "            THEN ifnull(fr.USERNAME, pd.USUARIO_DIGITACAO) ELSE zdb_user() END "
-    "   AND (?5 = 0 OR (?5 = 1 AND e.CODIGO_EQUIPE_VENDA IN "
-    "        (SELECT c.CARACTER FROM zelta.CLAUSULA_IN c WHERE c.CHAVE = 10)))";
+    "JOIN (SELECT evu.ID_EQUIPE_VENDA, evu.VISUALIZA_PEDIDO_EQUIPE "
+    "FROM zelta_rh.FUNCIONARIO f "
+    "JOIN zelta_ven.EQUIPE_VENDA_USUARIO evu ON evu.USERNAME = f.USERNAME "
+    "WHERE f.USERNAME = zdb_user()) fu ON fu.ID_EQUIPE_VENDA = pd.ID_EQUIPE_VENDA "
+    "JOIN zelta_ven.EQUIPE_VENDA e ON e.ID_EQUIPE_VENDA = fu.ID_EQUIPE_VENDA "
+    "LEFT JOIN zelta_rh.FUNCIONARIO fr ON fr.ID_ENTIDADE = rp.ID_ENTIDADE "
+    "WHERE cc.CODIGO_EMPRESA = ?1 AND pd.CODIGO_EMPRESA = ?1 "
+    "AND (?2 = 0 OR pd.CODIGO_REPRESENTANTE = ?2) "
+    "AND cc.DATA_RECEBIMENTO >= substr(?3, 1, 10) "
+    "AND cc.DATA_RECEBIMENTO < date(substr(?4, 1, 10), '+1 day') "
+    "AND ifnull(fr.USERNAME, pd.USUARIO_DIGITACAO) = "
+    "CASE WHEN fu.VISUALIZA_PEDIDO_EQUIPE IS 1 "
+    "THEN ifnull(fr.USERNAME, pd.USUARIO_DIGITACAO) ELSE zdb_user() END "
+    "AND (?5 = 0 OR (?5 = 1 AND e.CODIGO_EQUIPE_VENDA IN "
+    "(SELECT c.CARACTER FROM zelta.CLAUSULA_IN c WHERE c.CHAVE = 10)))";
+
+namespace {
 
 struct Table {
   sqlite3_vtab base{};
@@ -121,8 +130,8 @@ int xFilter(sqlite3_vtab_cursor* c, int, const char*, int argc, sqlite3_value** 
   auto* cur = reinterpret_cast<Cursor*>(c);
   auto* t = reinterpret_cast<Table*>(c->pVtab);
   if (!cur->st) {
-    const int rc =
-        sqlite3_prepare_v3(t->db, kQuery, -1, SQLITE_PREPARE_PERSISTENT, &cur->st, nullptr);
+    const int rc = sqlite3_prepare_v3(t->db, kVen111Recebido, -1, SQLITE_PREPARE_PERSISTENT,
+                                      &cur->st, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_free(t->base.zErrMsg);
       t->base.zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));

@@ -1,5 +1,7 @@
 #include "Translator.h"
 
+#include <cstring>
+
 #include <QRegularExpression>
 
 #include "InternalCodes.h"
@@ -536,8 +538,40 @@ class Translator {
         match_[i] + 1 != close)
       unsupported(
           QStringLiteral("table(...) of %1").arg(lower.isEmpty() ? "an expression" : lower));
-    out += QLatin1String(f->sqlName) + u'(' + args(i).join(QStringLiteral(", ")) + u')';
+    const QStringList a = args(i);
+    if (f->query && a.size() == f->arity && constantOnly(i + 1, match_[i]))
+      out += u'(' + withArguments(f->query, a) + u')';
+    else
+      out += QLatin1String(f->sqlName) + u'(' + a.join(QStringLiteral(", ")) + u')';
     return close + 1;
+  }
+
+  // Literals, parameters and signs only: nothing that could name a column of the query around.
+  bool constantOnly(int b, int e) const {
+    for (int k = b; k < e; ++k) {
+      const Token& t = t_[k];
+      if (t.kind == TokKind::Param || t.kind == TokKind::Number || t.kind == TokKind::String ||
+          t.is("NULL") || t.punct(",") || t.punct("(") || t.punct(")") || t.punct("+") ||
+          t.punct("-"))
+        continue;
+      return false;
+    }
+    return true;
+  }
+
+  // A server query with each ?k replaced by the k-th argument (the query holds no '?' but those).
+  static QString withArguments(const char* query, const QStringList& a) {
+    QString out;
+    for (const char* c = query;;) {
+      const char* q = std::strchr(c, '?');
+      out += QLatin1StringView(c, q ? q - c : qsizetype(std::strlen(c)));
+      if (!q) break;
+      int k = 0;
+      for (c = q + 1; *c >= '0' && *c <= '9'; ++c)
+        k = k * 10 + (*c - '0');
+      out += u'(' + a.at(k - 1) + u')';
+    }
+    return out;
   }
 
   // SELECT ... [FROM ...] [WHERE ...] [rest]

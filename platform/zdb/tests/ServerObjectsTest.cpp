@@ -11,15 +11,24 @@ namespace {
 
 using zdb::Connection;
 
+// The call with parameters is put in place as the function's query; with arguments read from
+// the query around it, it runs through the table-valued function. Both give the same rows.
 const char* const kRecebido =
     "select t.codigo_equipe_venda, t.codigo_representante, t.aliquota_comissao, "
     "t.sequencial_pedido, t.numero_tabela, t.valor_recebido, t.valor_comissao "
     "from table (zelta_fin.pkg_conta_corrente_agente.ppl_ven111_recebido(:codigo_empresa, "
     ":codigo_representante, :data_inicial, :data_final, :filtrar_equipe)) t "
     "order by t.sequencial_pedido";
+const char* const kRecebidoCorrelated =
+    "select t.codigo_equipe_venda, t.codigo_representante, t.aliquota_comissao, "
+    "t.sequencial_pedido, t.numero_tabela, t.valor_recebido, t.valor_comissao "
+    "from (select :codigo_empresa e, :codigo_representante r, :data_inicial a, :data_final b, "
+    ":filtrar_equipe f from dual) p, "
+    "table (zelta_fin.pkg_conta_corrente_agente.ppl_ven111_recebido(p.e, p.r, p.a, p.b, p.f)) t "
+    "order by t.sequencial_pedido";
 
-QStringList recebido(Connection& c, int agent, QDate from, QDate to, int filter) {
-  zdb::Statement st = c.prepare(kRecebido);
+QStringList recebido(Connection& c, const char* sql, int agent, QDate from, QDate to, int filter) {
+  zdb::Statement st = c.prepare(sql);
   st.bind("codigo_empresa", 1.0);
   st.bind("codigo_representante", double(agent));
   st.bind("data_inicial", from);
@@ -36,25 +45,32 @@ QStringList recebido(Connection& c, int agent, QDate from, QDate to, int filter)
 }
 
 TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
-  auto c = zdb::erp::openFixture({"companies", "teams", "commission", "received"}, "ANA");
-  const QDate march1(2026, 3, 1), march31(2026, 3, 31), april30(2026, 4, 30);
-  // ANA: teams 10 and 20 with their orders; team 5 only her own orders (order 9 is DIEGO's).
-  // The receipt of 31/03 16:00 falls on the last day and counts.
-  EXPECT_EQ(recebido(*c, 0, march1, march31, 0),
-            QStringList({"10 101 2 1 100 500 10", "10 102 0 2 100 240 0"}));
-  EXPECT_EQ(recebido(*c, 102, march1, march31, 0), QStringList({"10 102 0 2 100 240 0"}));
-  EXPECT_EQ(recebido(*c, 0, march1, april30, 0),
-            QStringList({"10 101 2 1 100 500 10", "10 101  1 200 240 0", "10 102 0 2 100 240 0",
-                         "20 104 1.5 6 200 320 4.8"}));
-  // Team filter: only the teams listed under key 10 of CLAUSULA_IN.
-  c->execute("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, '20')");
-  c->execute("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (11, '10')");
-  EXPECT_EQ(recebido(*c, 0, march1, april30, 1), QStringList({"20 104 1.5 6 200 320 4.8"}));
-  // CARLOS may not see his team's orders: only those whose agent he is.
-  c->setUser("carlos");
-  EXPECT_EQ(recebido(*c, 0, march1, march31, 0), QStringList({"10 102 0 2 100 240 0"}));
-  c->setUser("BEATRIZ");  // in no team
-  EXPECT_TRUE(recebido(*c, 0, march1, april30, 0).isEmpty());
+  for (const char* sql : {kRecebido, kRecebidoCorrelated}) {
+    SCOPED_TRACE(sql);
+    auto c = zdb::erp::openFixture({"companies", "teams", "commission", "received"}, "ANA");
+    EXPECT_EQ(c->translate(sql).contains("zdb_ppl_ven111_recebido("), sql == kRecebidoCorrelated);
+    const auto rows = [&](int agent, QDate from, QDate to, int filter) {
+      return recebido(*c, sql, agent, from, to, filter);
+    };
+    const QDate march1(2026, 3, 1), march31(2026, 3, 31), april30(2026, 4, 30);
+    // ANA: teams 10 and 20 with their orders; team 5 only her own orders (order 9 is DIEGO's).
+    // The receipt of 31/03 16:00 falls on the last day and counts.
+    EXPECT_EQ(rows(0, march1, march31, 0),
+              QStringList({"10 101 2 1 100 500 10", "10 102 0 2 100 240 0"}));
+    EXPECT_EQ(rows(102, march1, march31, 0), QStringList({"10 102 0 2 100 240 0"}));
+    EXPECT_EQ(rows(0, march1, april30, 0),
+              QStringList({"10 101 2 1 100 500 10", "10 101  1 200 240 0", "10 102 0 2 100 240 0",
+                           "20 104 1.5 6 200 320 4.8"}));
+    // Team filter: only the teams listed under key 10 of CLAUSULA_IN.
+    c->execute("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, '20')");
+    c->execute("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (11, '10')");
+    EXPECT_EQ(rows(0, march1, april30, 1), QStringList({"20 104 1.5 6 200 320 4.8"}));
+    // CARLOS may not see his team's orders: only those whose agent he is.
+    c->setUser("carlos");
+    EXPECT_EQ(rows(0, march1, march31, 0), QStringList({"10 102 0 2 100 240 0"}));
+    c->setUser("BEATRIZ");  // in no team
+    EXPECT_TRUE(rows(0, march1, april30, 0).isEmpty());
+  }
 }
 
 TEST(Packages, CompanyRightsAndPermission) {
