@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -56,27 +57,74 @@ QString ComoTexto(od::value valor, simdjson::error_code& erro) {
   }
 }
 
+// What the field at the same place of the previous title had: titles of one file repeat their
+// keys in the same order and many of their texts (the beneficiary, the city), which are then
+// neither looked up nor converted again, and the title holds the previous title's text.
+struct CampoAnterior {
+  std::string chave;
+  const bankslip::PropriedadeTitulo* propriedade = nullptr;
+  std::string bruto;
+  QString texto;
+  bool eTexto = false;
+};
+
+QString ComoTextoLembrado(od::value valor, CampoAnterior& anterior, simdjson::error_code& erro) {
+  od::json_type tipo;
+  if ((erro = valor.type().get(tipo))) return {};
+  if (tipo != od::json_type::string) {
+    anterior.eTexto = false;
+    return ComoTexto(valor, erro);
+  }
+  std::string_view s;
+  if ((erro = valor.get_string().get(s))) return {};
+  if (!anterior.eTexto || anterior.bruto != s) {
+    anterior.bruto.assign(s);
+    anterior.texto = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    anterior.eTexto = true;
+  }
+  return anterior.texto;
+}
+
 // The fields of one object into a new title. Errors of the file itself come back in `erro`;
 // a field that does not fit the title raises.
-void LerTitulo(od::object objeto, TfvlTitulo& t, simdjson::error_code& erro) {
+void LerTitulo(od::object objeto, TfvlTitulo& t, std::vector<CampoAnterior>& anteriores,
+               simdjson::error_code& erro) {
+  size_t posicao = 0;
   for (auto campo : objeto) {
     std::string_view chave;
     if ((erro = campo.unescaped_key().get(chave))) return;
     od::value valor;
     if ((erro = campo.value().get(valor))) return;
-    const QLatin1StringView caminho(chave.data(), qsizetype(chave.size()));
+    if (posicao == anteriores.size()) anteriores.emplace_back();
+    CampoAnterior& anterior = anteriores[posicao++];
+    if (anterior.chave != chave) {
+      anterior = CampoAnterior{};
+      anterior.chave.assign(chave);
+    }
     QString texto;
     try {
-      texto = ComoTexto(valor, erro);
+      texto = ComoTextoLembrado(valor, anterior, erro);
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("%1: %2").arg(QString::fromUtf8(chave), e.Message));
     }
     if (erro) return;
-    const bankslip::PropriedadeTitulo* p = bankslip::AcharPropriedadeTitulo(caminho);
-    if (!p)
-      throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(QString::fromUtf8(chave)));
-    p->Escrever(t, texto);
+    if (!anterior.propriedade) {
+      anterior.propriedade = bankslip::AcharPropriedadeTitulo(
+          QLatin1StringView(chave.data(), qsizetype(chave.size())));
+      if (!anterior.propriedade)
+        throw Exception(
+            QStringLiteral("Propriedade desconhecida: %1").arg(QString::fromUtf8(chave)));
+    }
+    anterior.propriedade->Escrever(t, texto);
   }
+}
+
+// The beneficiary's account, the same on the titles of a file, held once while it stays so.
+void CompartilharConta(TfvlTitulo& titulo, const TfvlTitulo* anterior) {
+  auto& conta = titulo.Cedente.ContaBancaria;
+  if (!anterior || !conta.Criada()) return;
+  const auto& outra = anterior->Cedente.ContaBancaria;
+  if (outra.Criada() && *std::as_const(conta) == *outra) conta.Compartilhar(outra);
 }
 
 // The output in blocks: each piece is written in place at the end of the block, which goes to
@@ -258,6 +306,8 @@ std::vector<TituloLido> LerTitulosJson(const QString& arquivo) {
 
   std::vector<TituloLido> lidos;
   lidos.reserve(total);
+  std::vector<CampoAnterior> anteriores;
+  const TfvlTitulo* anterior = nullptr;  // the last title read whole
   for (auto elemento : titulos) {
     od::value valor;
     if ((erro = elemento.get(valor))) NaoEArray(arquivo, erro);
@@ -267,11 +317,15 @@ std::vector<TituloLido> LerTitulosJson(const QString& arquivo) {
       lido.erro = QStringLiteral("o título não é um objeto JSON");
     } else {
       try {
-        LerTitulo(objeto, *lido.titulo, erro);
+        LerTitulo(objeto, *lido.titulo, anteriores, erro);
       } catch (const Exception& e) {
         lido.erro = e.Message;
       }
       if (erro) NaoEArray(arquivo, erro);
+      if (lido.erro.isEmpty()) {
+        CompartilharConta(*lido.titulo, anterior);
+        anterior = lido.titulo.get();
+      }
     }
     lidos.push_back(std::move(lido));
   }

@@ -1,0 +1,31 @@
+# Runs slip-tool --remessa over three bank 341 titles: the first two with the same beneficiary
+# account and city, the third with another account and city after them. Each detail line must
+# hold its own title's agency and account (columns 18 to 29) and city.
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${TOOL} --remessa ${WORK}/remessa.txt ${DIR}/remessa-341.json
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "slip-tool --remessa exited with ${rc}: ${err}")
+endif()
+file(STRINGS ${WORK}/remessa.txt linhas)
+list(LENGTH linhas n)
+if(NOT n EQUAL 5)
+  message(FATAL_ERROR "expected a header, three details and a trailer, got ${n} lines")
+endif()
+set(esperado "1:123400678901:FLORIANOPOLIS" "2:123400678901:FLORIANOPOLIS"
+  "3:123400111112:JOINVILLE")
+foreach(e ${esperado})
+  string(REPLACE ":" ";" e "${e}")
+  list(GET e 0 i)
+  list(GET e 1 conta)
+  list(GET e 2 cidade)
+  list(GET linhas ${i} linha)
+  string(SUBSTRING "${linha}" 17 12 lida)
+  if(NOT lida STREQUAL conta)
+    message(FATAL_ERROR "title ${i}: account ${lida}, expected ${conta}:\n${linha}")
+  endif()
+  string(FIND "${linha}" "${cidade}" onde)
+  if(onde LESS 0)
+    message(FATAL_ERROR "title ${i}: city ${cidade} missing:\n${linha}")
+  endif()
+endforeach()
