@@ -40,15 +40,16 @@ QChar FoldCharacter(QChar c) {
   return QLatin1Char(' ');
 }
 
-// Plain ASCII folded once: upper-cased, then through FoldCharacter.
-struct AsciiDobrado {
-  AsciiDobrado() {
-    for (int c = 0; c < 128; ++c) {
-      const int upper = c >= 'a' && c <= 'z' ? c - 32 : c;
-      tabela[size_t(c)] = char(FoldCharacter(QChar(char16_t(upper))).unicode());
+// Latin-1 folded once: upper-cased as QString::toUpper does, then through FoldCharacter. 0 marks
+// the one character whose capital is two letters (ß, "SS"), which takes the whole-text path.
+struct Latin1Dobrado {
+  Latin1Dobrado() {
+    for (int c = 0; c < 256; ++c) {
+      const QString upper = QString(QChar(char16_t(c))).toUpper();
+      tabela[size_t(c)] = upper.size() == 1 ? char(FoldCharacter(upper[0]).unicode()) : 0;
     }
   }
-  char tabela[128];
+  char tabela[256];
 };
 
 // Sum of digit * weight, the weight running 2..Base from the rightmost digit.
@@ -89,15 +90,17 @@ void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADire
   const char filler = IsAsciiDigit(Caracter)    ? char(Caracter.unicode())
                       : IsAsciiLetter(Caracter) ? char(Caracter.toUpper().unicode())
                                                 : ' ';
-  // Plain ASCII text (the usual case) is upper-cased while it is copied, without a new string.
-  bool ascii = true;
+  // Latin-1 text (the usual case) is upper-cased while it is copied, without a new string; its
+  // capitals are one character each, so the blanks trimmed are the same.
+  static const Latin1Dobrado kLatin1;
+  bool latin1 = true;
   for (const QChar c : Texto) {
-    if (c.unicode() >= 0x80) {
-      ascii = false;
+    if (c.unicode() >= 0x100 || kLatin1.tabela[c.unicode()] == 0) {
+      latin1 = false;
       break;
     }
   }
-  const QString text = ascii ? Texto : Texto.toUpper();
+  const QString text = latin1 ? Texto : Texto.toUpper();
   qsizetype first = 0;
   qsizetype last = text.size();
   while (first < last && text[first] <= QLatin1Char(' '))
@@ -110,10 +113,9 @@ void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADire
   const qsizetype from = ADireita ? first : last - take;
 
   if (!ADireita) destino = std::fill_n(destino, fill, filler);
-  static const AsciiDobrado kAscii;
   for (qsizetype i = from; i < from + take; ++i) {
     const char16_t c = text[i].unicode();
-    *destino++ = ascii ? kAscii.tabela[c] : char(FoldCharacter(QChar(c)).unicode());  // ASCII
+    *destino++ = latin1 ? kLatin1.tabela[c] : char(FoldCharacter(QChar(c)).unicode());  // ASCII
   }
   if (ADireita) std::fill_n(destino, fill, filler);
 }

@@ -97,6 +97,11 @@ TEST(AjustarTexto, TabelaDeCasos) {
       {"abc", 0, true, ' ', ""},
       {"abc", -2, false, '0', ""},
       {QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ"), 24, true, ' ', "AAAAACEEEEIIIINOOOOOUUUU"},
+      {QString::fromUtf8("àáâãäçèéêëìíîïñòóôõöùúûü"), 24, true, ' ', "AAAAACEEEEIIIINOOOOOUUUU"},
+      // Capitals outside the set blank (µ is Greek Μ, ÿ is Ÿ, ý is Ý); ß's capital is two letters.
+      {QString::fromUtf8("µÿý"), 3, true, ' ', "   "},
+      {QString::fromUtf8("straße"), 8, true, ' ', "STRASSE "},
+      {QString::fromUtf8("Ωmega é"), 7, true, ' ', " MEGA E"},
   };
   for (const CasoAjuste& c : casos)
     EXPECT_EQ(AjustarTexto(c.texto, c.tamanho, c.aDireita, c.caracter), c.esperado)
