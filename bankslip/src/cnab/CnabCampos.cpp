@@ -214,14 +214,13 @@ QString CodigoInscricao(TTipoInscricao tipo) {
   return QStringLiteral("03");
 }
 
-QString EnderecoSacado(const TfvlTitulo& t) {
-  const TfvlEndereco& e = t.Sacado.Endereco;
-  return e.Rua + " " + e.Numero + " " + e.Complemento;
-}
-
 void EnderecoDoSacado::operator()(Registro& r, int p) const {
   const TfvlEndereco& e = t.Sacado.Endereco;
-  r.E(p, EnderecoSacado(t), 40)
+  // "street number complement", joined in a text kept from title to title.
+  static thread_local QString rua;
+  rua.resize(0);
+  rua.append(e.Rua).append(u' ').append(e.Numero).append(u' ').append(e.Complemento);
+  r.E(p, rua, 40)
       .E(p + 40, e.Bairro, bairro)
       .EZ(p + 40 + bairro, e.CEP, 8)
       .E(p + 48 + bairro, e.Cidade, 15)

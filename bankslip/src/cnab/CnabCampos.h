@@ -109,8 +109,6 @@ struct EnderecoDoSacado {
 
 // "01" natural person, "02" company, "03" other.
 QString CodigoInscricao(TTipoInscricao tipo);
-// The payer's street, number and complement joined by blanks.
-QString EnderecoSacado(const TfvlTitulo& t);
 // The account's bank code fitted to three digits.
 QString CodigoBanco(const TfvlTitulo& t);
 
