@@ -28,15 +28,32 @@ namespace od = simdjson::ondemand;
                       .arg(arquivo, QString::fromUtf8(simdjson::error_message(erro))));
 }
 
+// What the field at the same place of the previous title had: titles of one file repeat their
+// keys in the same order and many of their texts (the beneficiary, the city), which are then
+// neither looked up nor converted again, and the title holds the previous title's text.
+struct CampoAnterior {
+  std::string chave;
+  const bankslip::PropriedadeTitulo* propriedade = nullptr;
+  std::string bruto;
+  QString texto;
+  bool eTexto = false;
+};
+
 // A value as the property table takes it: numbers in their shortest form (99.9, 100).
-QString ComoTexto(od::value valor, simdjson::error_code& erro) {
+QString ComoTexto(od::value valor, CampoAnterior& anterior, simdjson::error_code& erro) {
   od::json_type tipo;
   if ((erro = valor.type().get(tipo))) return {};
+  if (tipo != od::json_type::string) anterior.eTexto = false;
   switch (tipo) {
     case od::json_type::string: {
       std::string_view s;
       if ((erro = valor.get_string().get(s))) return {};
-      return QString::fromUtf8(s.data(), qsizetype(s.size()));
+      if (!anterior.eTexto || anterior.bruto != s) {
+        anterior.bruto.assign(s);
+        anterior.texto = QString::fromUtf8(s.data(), qsizetype(s.size()));
+        anterior.eTexto = true;
+      }
+      return anterior.texto;
     }
     case od::json_type::number: {
       od::number n;
@@ -57,34 +74,6 @@ QString ComoTexto(od::value valor, simdjson::error_code& erro) {
   }
 }
 
-// What the field at the same place of the previous title had: titles of one file repeat their
-// keys in the same order and many of their texts (the beneficiary, the city), which are then
-// neither looked up nor converted again, and the title holds the previous title's text.
-struct CampoAnterior {
-  std::string chave;
-  const bankslip::PropriedadeTitulo* propriedade = nullptr;
-  std::string bruto;
-  QString texto;
-  bool eTexto = false;
-};
-
-QString ComoTextoLembrado(od::value valor, CampoAnterior& anterior, simdjson::error_code& erro) {
-  od::json_type tipo;
-  if ((erro = valor.type().get(tipo))) return {};
-  if (tipo != od::json_type::string) {
-    anterior.eTexto = false;
-    return ComoTexto(valor, erro);
-  }
-  std::string_view s;
-  if ((erro = valor.get_string().get(s))) return {};
-  if (!anterior.eTexto || anterior.bruto != s) {
-    anterior.bruto.assign(s);
-    anterior.texto = QString::fromUtf8(s.data(), qsizetype(s.size()));
-    anterior.eTexto = true;
-  }
-  return anterior.texto;
-}
-
 // The fields of one object into a new title. Errors of the file itself come back in `erro`;
 // a field that does not fit the title raises.
 void LerTitulo(od::object objeto, TfvlTitulo& t, std::vector<CampoAnterior>& anteriores,
@@ -103,7 +92,7 @@ void LerTitulo(od::object objeto, TfvlTitulo& t, std::vector<CampoAnterior>& ant
     }
     QString texto;
     try {
-      texto = ComoTextoLembrado(valor, anterior, erro);
+      texto = ComoTexto(valor, anterior, erro);
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("%1: %2").arg(QString::fromUtf8(chave), e.Message));
     }

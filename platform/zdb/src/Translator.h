@@ -13,8 +13,8 @@ struct ServerFunction {
   const char* sqlName;  // the registered SQLite function or table-valued function
   enum Kind { Scalar, Procedure, Table } kind;
   // Table: its rows as one SQLite query over ?1..?arity, put in place of a call whose
-  // arguments are all literals or parameters (a subquery costs SQLite far less per row than
-  // the table-valued function); any other call goes through the function.
+  // arguments are all literals or parameters (SQLite then plans it with the query around it,
+  // and spares the function's row-by-row copies); any other call goes through the function.
   const char* query = nullptr;
   int arity = 0;
 };
