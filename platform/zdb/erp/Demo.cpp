@@ -2,7 +2,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "Internal.h"
 #include "zdb/Erp.h"
@@ -22,7 +25,10 @@ class Insert {
   Insert(const Insert&) = delete;
   Insert& operator=(const Insert&) = delete;
 
-  void operator()(std::initializer_list<QVariant> values) {
+  void operator()(std::initializer_list<QVariant> values) { row(values); }
+
+  template <class Values>
+  void row(const Values& values) {
     int i = 1;
     for (const QVariant& v : values)
       bind(i++, v);
@@ -53,6 +59,36 @@ class Insert {
   }
   ConnectionData* cd_;
   sqlite3_stmt* st_ = nullptr;
+};
+
+// An insert of named columns, prepared from the first row's names; every row names the same
+// columns in the same order.
+class NamedInsert {
+ public:
+  using Column = std::pair<const char*, QVariant>;
+  NamedInsert(ConnectionData* cd, const char* table) : cd_(cd), table_(table) {}
+
+  void operator()(std::initializer_list<Column> columns) {
+    QVarLengthArray<QVariant, 64> values;
+    for (const Column& c : columns)
+      values.append(c.second);
+    if (!insert_) {
+      QByteArray names, marks;
+      for (const Column& c : columns) {
+        names += names.isEmpty() ? "" : ", ";
+        names += c.first;
+        marks += marks.isEmpty() ? "?" : ",?";
+      }
+      const QByteArray sql = "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
+      insert_.emplace(cd_, sql.constData());
+    }
+    insert_->row(values);
+  }
+
+ private:
+  ConnectionData* cd_;
+  QByteArray table_;
+  std::optional<Insert> insert_;
 };
 
 const QVariant kNull;
@@ -173,285 +209,375 @@ const TeamUser kTeamUsers[] = {{1, "ZELTA", 1},  {2, "ZELTA", 1},   {3, "ZELTA",
                                {4, "ZELTA", 1},  {1, "ANA", 1},     {2, "ANA", 1},
                                {1, "CARLOS", 0}, {3, "LUCIANA", 0}, {4, "FERNANDA", 1}};
 
+struct Product {
+  const char* name;
+  const char* unit;
+  double price;
+  double weight;
+};
+
+const Product kProducts[] = {
+    {"PICANHA BOVINA RESFRIADA KG", "K", 69.9, 1.2},
+    {"ALCATRA BOVINA KG", "K", 42.5, 1.5},
+    {"CONTRAFILÉ BOVINO KG", "K", 45.9, 1.8},
+    {"COSTELA BOVINA KG", "K", 24.9, 3.0},
+    {"FRALDINHA BOVINA KG", "K", 38.0, 1.1},
+    {"CARNE MOÍDA PATINHO KG", "K", 32.9, 1.0},
+    {"LINGUIÇA TOSCANA CX 5KG", "U", 79.5, 5.0},
+    {"HAMBÚRGUER BOVINO CX 36UN", "U", 54.0, 4.3},
+    {"CHARQUE PONTA DE AGULHA PCT 500G", "U", 18.9, 0.5},
+    {"MIÚDOS BOVINOS CX 10KG", "U", 65.0, 10.0},
+    {"FÍGADO BOVINO KG", "K", 14.5, 1.0},
+    {"CUPIM BOVINO KG", "K", 36.9, 2.2},
+};
+constexpr int kProductCount = int(std::size(kProducts));
+
+const char* const kClientNames[] = {"SUPERMERCADO", "AÇOUGUE",      "CASA DE CARNES",
+                                    "RESTAURANTE",  "CHURRASCARIA", "MERCADO"};
+const char* const kCities[][2] = {{"CAMPO GRANDE", "MS"},
+                                  {"DOURADOS", "MS"},
+                                  {"CUIABÁ", "MT"},
+                                  {"GOIÂNIA", "GO"},
+                                  {"SÃO PAULO", "SP"}};
+constexpr int kClientCount = 60;
+
+void clearTables(ConnectionData* cd) {
+  for (const char* t : kDemoTables)
+    cd->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)).toUtf8().constData());
+}
+
+// The system's name, the companies with their logos and who may work in which.
+void fillCompanies(ConnectionData* cd) {
+  cd->exec("INSERT INTO zelta.CONFIG_ZELTA VALUES (1, 'ZELTA - Sistemas Corporativos')");
+  Insert empresa(cd, "INSERT INTO zelta_fis.EMPRESA VALUES (?,?,?,?,?,?,?,?)");
+  empresa({1, "ZELTA ALIMENTOS LTDA", "ZELTA", "12.345.678/0001-90", "AV. DAS INDÚSTRIAS, 1000",
+           "CAMPO GRANDE", "MS", logo(64, 32, 0x8b0000, 0xffffff)});
+  empresa({2, "FRIGORÍFICO NORVEX S.A.", "NORVEX", "23.456.789/0001-01", "ROD. BR-163, KM 12",
+           "DOURADOS", "MS", logo(64, 32, 0x004080, 0xffd700)});
+  empresa({3, "MIRAVELO CARNES LTDA", "MIRAVELO", "34.567.890/0001-12", "RUA DO COMÉRCIO, 45",
+           "GOIÂNIA", "GO", logo(48, 24, 0x006400, 0xffffff)});
+  Insert parametros(cd, "INSERT INTO zelta_ven.PARAMETROS VALUES (?,?)");
+  parametros({1, 1});
+  parametros({2, 0});
+  Insert permissao(cd, "INSERT INTO zelta.PERMISSAO_EMPRESA_USUARIO VALUES (?,?)");
+  for (int c : {1, 2, 3})
+    permissao({"ZELTA", c});
+  // BEATRIZ types most of company 1's orders.
+  for (const char* u : {"ANA", "CARLOS", "JOAO", "PEDRO", "LUCIANA", "FERNANDA", "BEATRIZ"})
+    permissao({u, 1});
+  permissao({"ANA", 2});
+}
+
+// The sales agents, their entities and the employees who log in.
+void fillAgents(ConnectionData* cd) {
+  Insert entidade(cd, "INSERT INTO zelta_ven.V_ENTIDADE VALUES (?,?,?,?)");
+  Insert representante(cd, "INSERT INTO zelta_fin.REPRESENTANTE VALUES (?,?,?,?,?,?,?,?,?)");
+  Insert funcionario(cd, "INSERT INTO zelta_rh.FUNCIONARIO VALUES (?,?,?,?)");
+  int fid = 1;
+  funcionario({fid++, kNull, "ZELTA", "ADMINISTRADOR DO SISTEMA"});
+  for (const Agent& a : kAgents) {
+    entidade({a.entity, a.name,
+              QStringLiteral("%1.%2.%3-00").arg(a.code).arg(a.entity % 1000).arg(a.code % 97),
+              "F"});
+    representante({a.code, a.entity, a.name, a.fantasy, a.type,
+                   QStringLiteral("(67) 3321-%1").arg(a.code * 7),
+                   QStringLiteral("(67) 3321-%1").arg(a.code * 7 + 1),
+                   QStringLiteral("(67) 99%1-0000").arg(a.code * 31),
+                   QStringLiteral("%1@zelta.com.br")
+                       .arg(QString::fromLatin1(a.fantasy).toLower().remove(u' '))});
+    if (a.user) funcionario({fid++, a.entity, a.user, a.name});
+  }
+  funcionario({fid++, 2001, "BEATRIZ", "BEATRIZ NUNES (FATURAMENTO)"});
+}
+
+// Regions, the sales teams with their members and the users who see their orders, and the
+// sequences that the team register draws its keys from.
+void fillTeams(ConnectionData* cd) {
+  Insert grupo(cd, "INSERT INTO zelta_fin.GRUPO_REGIAO_VENDA VALUES (?,?)");
+  grupo({1, "SUL"});
+  grupo({2, "NORTE"});
+  grupo({3, "CENTRO-OESTE"});
+  Insert regiao(cd, "INSERT INTO zelta_fin.REGIAO_VENDA VALUES (?,?,?)");
+  regiao({1, "PORTO ALEGRE", 1});
+  regiao({2, "CURITIBA", 1});
+  regiao({3, "MANAUS", 2});
+  regiao({4, "CAMPO GRANDE", 3});
+  Insert equipe(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA VALUES (?,?,?,?)");
+  Insert membro(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA_MEMBRO VALUES (?,?,?)");
+  Insert usuario(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA_USUARIO VALUES (?,?,?,?)");
+  int mid = 1, uid = 1;
+  for (const Team& t : kTeams) {
+    equipe({t.id, t.code, t.name, t.group});
+    for (int m : t.members)
+      membro({mid++, t.id, m});
+  }
+  for (const TeamUser& u : kTeamUsers)
+    usuario({uid++, u.team, u.user, u.seesTeam});
+  cd->exec(QStringLiteral("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 100), "
+                          "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO', %1), "
+                          "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO', %2)")
+               .arg(mid + 100)
+               .arg(uid + 100)
+               .toUtf8()
+               .constData());
+}
+
+// Price tables, products and clients.
+void fillCatalogue(ConnectionData* cd) {
+  Insert tabela(cd, "INSERT INTO zelta_ven.TABELA_PRECO VALUES (?,?,?)");
+  tabela({1, 100, "TABELA VAREJO"});
+  tabela({2, 200, "TABELA ATACADO"});
+  tabela({3, 300, "TABELA EXPORTAÇÃO"});
+  Insert produto(cd, "INSERT INTO zelta_ven.PRODUTO VALUES (?,?,?)");
+  for (int p = 0; p < kProductCount; ++p)
+    produto({p + 1, kProducts[p].name, kProducts[p].unit});
+  Insert cliente(cd, "INSERT INTO zelta_fin.CLIENTE VALUES (?,?,?,?)");
+  for (int c = 1; c <= kClientCount; ++c)
+    cliente({c, QStringLiteral("%1 %2 LTDA").arg(QString::fromUtf8(kClientNames[c % 6])).arg(c),
+             QString::fromUtf8(kCities[c % 5][0]), kCities[c % 5][1]});
+}
+
+// Orders invoiced over the six months up to `today`: each with its invoice, ten items and,
+// for most invoices, the amounts received on them.
+class OrderWriter {
+ public:
+  OrderWriter(ConnectionData* cd, QRandomGenerator& rng, const QDate& today)
+      : rng_(rng),
+        today_(today),
+        first_(today.addMonths(-6)),
+        pedido_(cd, "INSERT INTO zelta_ven.PEDIDO VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+        itemPedido_(cd, "INSERT INTO zelta_ven.ITEM_PEDIDO VALUES (?,?,?,?,?,?,?)"),
+        nota_(cd, "INSERT INTO zelta_mat.NOTA_SAIDA VALUES (?,?,?,?,?,?,?)"),
+        itemSaida_(cd, "INSERT INTO zelta_ven.ITEM_SAIDA_PRODUTO VALUES (?,?,?,?,?,?,?)"),
+        recebido_(cd,
+                  "INSERT INTO zelta_fin.CONTA_CORRENTE_AGENTE VALUES (?,?,?,?,?,?,?,?,?,?,?)") {}
+
+  void order(int o) {
+    const Team& team = kTeams[rng_.bounded(int(std::size(kTeams)))];
+    const int agent = *(team.members.begin() + rng_.bounded(int(team.members.size())));
+    const int company = rng_.bounded(10) < 8 ? 1 : 2;
+    const int table = 1 + rng_.bounded(3);
+    const int span = int(first_.daysTo(today_)) + 1;
+    const QDate invoiced = first_.addDays(rng_.bounded(span));
+    const char* typist = "BEATRIZ";
+    for (const Agent& a : kAgents)
+      if (a.code == agent && a.user && rng_.bounded(2)) typist = a.user;
+    const int client = 1 + rng_.bounded(kClientCount);
+    pedido_({o, company, 100000 + o / 4, client, agent, team.id, 1 + rng_.bounded(4), table,
+             day(invoiced.addDays(-rng_.bounded(5)), 9), day(invoiced), typist});
+    const int r = rng_.bounded(20);
+    const char* situation = r == 0 ? "C" : r == 1 ? "R" : "N";
+    nota_({o, company, 500000 + o, o, client, day(invoiced, 14, 30), situation});
+    const int firstProduct = rng_.bounded(kProductCount);
+    const bool received = *situation == 'N' && rng_.bounded(10) < 7;
+    const QDate paid = invoiced.addDays(15 + rng_.bounded(30));
+    for (int k = 0; k < 10; ++k)
+      item(o, company, (firstProduct + k) % kProductCount, received && paid <= today_, paid);
+  }
+
+ private:
+  void item(int o, int company, int p, bool received, const QDate& paid) {
+    static constexpr double kRates[] = {1.5, 2.0, 2.5, 3.0};
+    const Product& pr = kProducts[p];
+    const int rr = rng_.bounded(10);
+    const QVariant rate = rr == 0   ? kNull
+                          : rr == 1 ? QVariant(0.0)
+                                    : QVariant(kRates[rng_.bounded(4)]);
+    const QVariant itemTable = rng_.bounded(10) < 3 ? QVariant(1 + rng_.bounded(3)) : kNull;
+    const double qty = 1 + rng_.bounded(40);
+    const double weight =
+        std::round(qty * pr.weight * (0.9 + rng_.generateDouble() * 0.2) * 1000) / 1000;
+    const double price = std::round(pr.price * (0.95 + rng_.generateDouble() * 0.1) * 100) / 100;
+    itemPedido_({o, p + 1, itemTable, qty, weight, price, rate});
+    itemSaida_({itemSeq_++, o, p + 1, pr.unit, qty, weight, price});
+    if (!received) return;
+    const double value =
+        (*pr.unit == 'U' ? qty : weight) * price * (rng_.bounded(5) == 0 ? 0.5 : 1.0);
+    const double pct = rate.isNull() ? 0.0 : rate.toDouble();
+    recebido_({ccSeq_++, company, o, p + 1, itemTable, day(paid), rate, qty, weight,
+               std::round(value * 100) / 100, std::round(value * pct) / 100});
+  }
+
+  QRandomGenerator& rng_;
+  const QDate today_;
+  const QDate first_;
+  Insert pedido_, itemPedido_, nota_, itemSaida_, recebido_;
+  qint64 itemSeq_ = 1, ccSeq_ = 1;
+};
+
+void fillOrders(ConnectionData* cd, QRandomGenerator& rng, int scale, const QDate& today) {
+  OrderWriter writer(cd, rng, today);
+  for (int o = 1; o <= 1000 * scale; ++o)
+    writer.order(o);
+}
+
+// The charging kinds and the rural properties that freight bills refer to.
+void fillFreightReferences(ConnectionData* cd) {
+  Insert especie(cd, "INSERT INTO zelta_fin.ESPECIE_COBRANCA VALUES (?,?,?)");
+  especie({1, "BOL", "BOLETO BANCÁRIO"});
+  especie({2, "DUP", "DUPLICATA"});
+  especie({3, "CH", "CHEQUE"});
+  especie({4, "DEP", "DEPÓSITO EM CONTA"});
+  Insert propriedade(cd, "INSERT INTO zelta_fin.PROPRIEDADE_RURAL VALUES (?,?,?,?,?,?)");
+  propriedade(
+      {1, "FAZENDA BOA VISTA", "RIBAS DO RIO PARDO", "MS", "123.456.789-09", "28.123.456-7"});
+  propriedade({2, "FAZENDA SANTA LUZIA", "AQUIDAUANA", "MS", "987.654.321-00", "28.654.321-0"});
+  propriedade({3, "SÍTIO TRÊS IRMÃOS", "JARAGUARI", "MS", "111.222.333-44", "28.111.222-3"});
+}
+
+// Freight bills with senders, receivers, rural properties and their charging kinds; most of
+// them with the title that charges their freight invoice.
+class FreightWriter {
+ public:
+  FreightWriter(ConnectionData* cd, QRandomGenerator& rng, const QDate& today)
+      : rng_(rng),
+        today_(today),
+        frete_(cd, "zelta_fis.FRETE_CTRC"),
+        titulo_(cd, "INSERT INTO zelta_fin.TITULO_RECEBER VALUES (?,?,?,?,?)"),
+        relac_(cd, "INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER VALUES (?,?)") {}
+
+  void bill(int f) {
+    const bool ruralSender = f % 3 == 0;
+    const bool ruralReceiver = f % 5 == 0;
+    const int prop = 1 + f % 3;
+    const qint64 freightInvoice = 900000 + f;
+    const double weight = 1000 + rng_.bounded(20000);
+    const double subtotal = std::round(weight * 0.12 * 100) / 100;
+    const double total = subtotal + 35.0 + 12.5;
+    const int situationRoll = f % 10;
+    const auto& city = kCities[f % 5];
+    frete_({
+        {"SEQUENCIAL_FRETE", f},
+        {"CODIGO_EMPRESA", 1},
+        {"NUMERO_CTRC", 4000 + f},
+        {"SITUACAO", situationRoll == 9  ? "C"
+                     : situationRoll < 6 ? "P"
+                                         : "I"},
+        // Short enough for the Miravelo cell before the volumes.
+        {"CODIGO_NATUREZA_OPERACAO", "5.353"},
+        {"DESCRICAO_NATUREZA", "FRETE RODOVIÁRIO"},
+        {"DATA_EMISSAO", day(today_.addDays(-(f % 20)), 10)},
+        {"NOME_REMETENTE", QStringLiteral("PECUARISTA %1").arg(f)},
+        {"PROPRIEDADE_RURAL_REMETENTE", ruralSender ? 1 : 0},
+        {"ID_PROPRIEDADE_REMETENTE", ruralSender ? QVariant(prop) : kNull},
+        {"END_REMETENTE",
+         ruralSender ? kNull : QVariant(QStringLiteral("RUA DAS PALMEIRAS, %1").arg(f * 10))},
+        {"CID_REMETENTE", QString::fromUtf8(city[0])},
+        {"UF_REMETENTE", city[1]},
+        {"CPF_CNPJ_REMETENTE", QStringLiteral("%1.456.789-%2").arg(100 + f).arg(f % 90 + 10)},
+        {"RG_INSC_REMETENTE", "ISENTO"},
+        {"NOME_DESTINATARIO", "FRIGORÍFICO NORVEX S.A."},
+        {"PROPRIEDADE_RURAL_DESTINATARIO", ruralReceiver ? 1 : 0},
+        {"ID_PROPRIEDADE_DESTINATARIO", ruralReceiver ? QVariant(1 + (f + 1) % 3) : kNull},
+        {"ENDERECO_DESTINATARIO", ruralReceiver ? kNull : QVariant("ROD. BR-163, KM 12")},
+        {"END_DESTIN", "ROD. BR-163, KM 12"},
+        {"CIDADE_DESTINATARIO", ruralReceiver ? kNull : QVariant("DOURADOS")},
+        {"CID_DESTIN", "DOURADOS"},
+        {"UF_DESTINATARIO", ruralReceiver ? kNull : QVariant("MS")},
+        {"UF_DESTIN", "MS"},
+        {"CPF_CNPJ_DESTINATARIO", "23.456.789/0001-01"},
+        {"RG_INSC_DESTINATARIO", "28.333.444-5"},
+        {"NOME_CONSIGNATARIO", "ZELTA ALIMENTOS LTDA"},
+        {"ENDERECO_CONSIGNATARIO", "AV. DAS INDÚSTRIAS, 1000"},
+        {"CIDADE_CONSIGNATARIO", "CAMPO GRANDE"},
+        {"UF_CONSIGNATARIO", "MS"},
+        {"QUEMPAGA", f % 4 == 3 ? 3 : f % 2},
+        {"PESO_FRETE", weight},
+        {"VALOR_SUBTOTAL", subtotal},
+        {"VALOR_DESPESAS", 35.0},
+        {"VALOR_OUTROS", 12.5},
+        {"VALOR_SEC_CAT", 4.2},
+        {"VALOR_PEDAGIO", f % 2 ? 18.7 : 0.0},
+        {"VALOR_TOTAL", total},
+        {"BASE_CALCULO", total},
+        {"ALIQUOTA", 12.0},
+        {"VALOR_ICMS", std::round(total * 12) / 100},
+        {"QTDE_VOLUMES", double(10 + f % 30)},
+        {"ESPECIE", "BOVINOS"},
+        {"M3_LITROS", QStringLiteral("%1 M3").arg(40 + f % 20)},
+        {"PESO_FATURA", weight},
+        {"TOTAL_FATURA", total * 3.5},
+        // The transported invoice's number, which the layouts print as six digits.
+        {"NOTA_SAIDA_TRANSPORTADA", QString::number(70000 + f)},
+        {"SEQUENCIAL_NOTA_SAIDA_FRETE", freightInvoice},
+        {"OBSERVACAO", observation(f)},
+        {"RAZAO_SOCIAL_TRANSPORTADORA", "TRANSPORTADORA RODOBOI LTDA"},
+        {"ENDERECO_TRANSPORTADORA", "AV. DOS CAMINHONEIROS, 500"},
+        {"CIDADE_TRANSPORTADORA", "CAMPO GRANDE - MS"},
+        {"CGC_TRANSPORTADORA", "45.678.901/0001-23"},
+        {"TELEFONE_TRANSPORTADORA", "(67) 3345-6789"},
+        {"NOME_MOTORISTA", "JOSÉ CARLOS DOS SANTOS"},
+        {"CNH_MOTORISTA", QStringLiteral("0123456789%1").arg(f % 10)},
+        {"RG_MOTORISTA", QStringLiteral("1.234.56%1").arg(f % 10)},
+        {"CPF_MOTORISTA", QStringLiteral("222.333.444-%1").arg(f % 90 + 10)},
+        {"FONE_MOTORISTA", QStringLiteral("(67) 99876-54%1").arg(f % 90 + 10)},
+        {"PLACA", QStringLiteral("HQR-%1").arg(1000 + f)},
+        {"PLACA_CARRETA", QStringLiteral("HQS-%1").arg(2000 + f)},
+        {"CIDADE_PLACA", "CAMPO GRANDE"},
+    });
+    // Every kind of charging, and some freight invoices without a title ("AV").
+    if (f % 5 != 4) {
+      const qint64 t = tituloSeq_++;
+      titulo_({t, 1 + (f % 4), 1, total, day(today_.addDays(30))});
+      relac_({t, freightInvoice});
+    }
+  }
+
+ private:
+  // Line breaks and outer blanks that the layouts take out, and a text longer than its cell.
+  static QVariant observation(int f) {
+    if (f % 4 == 0) return QStringLiteral("  CARGA VIVA - NÃO TOMBAR\r\nENTREGAR ATÉ AS 18H  ");
+    if (f % 7 == 0)
+      return QStringLiteral(
+          "GADO DE CORTE PARA ABATE. CONFERIR OS BRINCOS NA CHEGADA, "
+          "AGUARDAR A PESAGEM NA BALANÇA DO FRIGORÍFICO E A ASSINATURA "
+          "DO RESPONSÁVEL PELO RECEBIMENTO ANTES DE LIBERAR O MOTORISTA.");
+    return kNull;
+  }
+
+  QRandomGenerator& rng_;
+  const QDate today_;
+  NamedInsert frete_;
+  Insert titulo_, relac_;
+  qint64 tituloSeq_ = 1;
+};
+
+void fillFreightBills(ConnectionData* cd, QRandomGenerator& rng, int scale, const QDate& today) {
+  fillFreightReferences(cd);
+  FreightWriter writer(cd, rng, today);
+  for (int f = 1; f <= 30 + scale; ++f)
+    writer.bill(f);
+}
+
+// Accounting inconsistencies still pending, for the error handler's list.
+void fillInconsistencies(ConnectionData* cd, const QDate& today) {
+  Insert pendente(cd, "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES (?,?,?,?,?,?)");
+  pendente({1, day(today), 1201, "NOTA FISCAL DE SAÍDA", "500123",
+            "Conta contábil não informada para o CFOP 5.101."});
+  pendente({1, day(today), 1202, "TÍTULO A RECEBER", "77881",
+            "Histórico padrão inexistente para a espécie BOL; verifique o cadastro de eventos "
+            "contábeis."});
+}
+
 }  // namespace
 
 void fillDemo(Connection& conn, int scale) {
   if (scale < 1) throw Error(kGenericError, "the demo scale must be 1 or more");
   ConnectionData* cd = conn.data();
+  // One generator through every table, in this order, so each scale always gives the same data.
   QRandomGenerator rng(20240611u);
+  const QDate today = QDate::currentDate();
   const bool own = !conn.inTransaction();
   if (own) conn.beginTransaction();
   try {
-    for (const char* t : kDemoTables)
-      cd->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)).toUtf8().constData());
-    cd->exec("INSERT INTO zelta.CONFIG_ZELTA VALUES (1, 'ZELTA - Sistemas Corporativos')");
-
-    Insert empresa(cd, "INSERT INTO zelta_fis.EMPRESA VALUES (?,?,?,?,?,?,?,?)");
-    empresa({1, "ZELTA ALIMENTOS LTDA", "ZELTA", "12.345.678/0001-90", "AV. DAS INDÚSTRIAS, 1000",
-             "CAMPO GRANDE", "MS", logo(64, 32, 0x8b0000, 0xffffff)});
-    empresa({2, "FRIGORÍFICO NORVEX S.A.", "NORVEX", "23.456.789/0001-01", "ROD. BR-163, KM 12",
-             "DOURADOS", "MS", logo(64, 32, 0x004080, 0xffd700)});
-    empresa({3, "MIRAVELO CARNES LTDA", "MIRAVELO", "34.567.890/0001-12", "RUA DO COMÉRCIO, 45",
-             "GOIÂNIA", "GO", logo(48, 24, 0x006400, 0xffffff)});
-    Insert parametros(cd, "INSERT INTO zelta_ven.PARAMETROS VALUES (?,?)");
-    parametros({1, 1});
-    parametros({2, 0});
-    Insert permissao(cd, "INSERT INTO zelta.PERMISSAO_EMPRESA_USUARIO VALUES (?,?)");
-    for (int c : {1, 2, 3})
-      permissao({"ZELTA", c});
-    // BEATRIZ types most of company 1's orders.
-    for (const char* u : {"ANA", "CARLOS", "JOAO", "PEDRO", "LUCIANA", "FERNANDA", "BEATRIZ"})
-      permissao({u, 1});
-    permissao({"ANA", 2});
-
-    Insert entidade(cd, "INSERT INTO zelta_ven.V_ENTIDADE VALUES (?,?,?,?)");
-    Insert representante(cd, "INSERT INTO zelta_fin.REPRESENTANTE VALUES (?,?,?,?,?,?,?,?,?)");
-    Insert funcionario(cd, "INSERT INTO zelta_rh.FUNCIONARIO VALUES (?,?,?,?)");
-    int fid = 1;
-    funcionario({fid++, kNull, "ZELTA", "ADMINISTRADOR DO SISTEMA"});
-    for (const Agent& a : kAgents) {
-      entidade({a.entity, a.name,
-                QStringLiteral("%1.%2.%3-00").arg(a.code).arg(a.entity % 1000).arg(a.code % 97),
-                "F"});
-      representante({a.code, a.entity, a.name, a.fantasy, a.type,
-                     QStringLiteral("(67) 3321-%1").arg(a.code * 7),
-                     QStringLiteral("(67) 3321-%1").arg(a.code * 7 + 1),
-                     QStringLiteral("(67) 99%1-0000").arg(a.code * 31),
-                     QStringLiteral("%1@zelta.com.br")
-                         .arg(QString::fromLatin1(a.fantasy).toLower().remove(u' '))});
-      if (a.user) funcionario({fid++, a.entity, a.user, a.name});
-    }
-    funcionario({fid++, 2001, "BEATRIZ", "BEATRIZ NUNES (FATURAMENTO)"});
-
-    Insert grupo(cd, "INSERT INTO zelta_fin.GRUPO_REGIAO_VENDA VALUES (?,?)");
-    grupo({1, "SUL"});
-    grupo({2, "NORTE"});
-    grupo({3, "CENTRO-OESTE"});
-    Insert regiao(cd, "INSERT INTO zelta_fin.REGIAO_VENDA VALUES (?,?,?)");
-    regiao({1, "PORTO ALEGRE", 1});
-    regiao({2, "CURITIBA", 1});
-    regiao({3, "MANAUS", 2});
-    regiao({4, "CAMPO GRANDE", 3});
-    Insert equipe(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA VALUES (?,?,?,?)");
-    Insert membro(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA_MEMBRO VALUES (?,?,?)");
-    Insert usuario(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA_USUARIO VALUES (?,?,?,?)");
-    int mid = 1, uid = 1;
-    for (const Team& t : kTeams) {
-      equipe({t.id, t.code, t.name, t.group});
-      for (int m : t.members)
-        membro({mid++, t.id, m});
-    }
-    for (const TeamUser& u : kTeamUsers)
-      usuario({uid++, u.team, u.user, u.seesTeam});
-    cd->exec(QStringLiteral("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 100), "
-                            "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO', %1), "
-                            "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO', %2)")
-                 .arg(mid + 100)
-                 .arg(uid + 100)
-                 .toUtf8()
-                 .constData());
-
-    Insert tabela(cd, "INSERT INTO zelta_ven.TABELA_PRECO VALUES (?,?,?)");
-    tabela({1, 100, "TABELA VAREJO"});
-    tabela({2, 200, "TABELA ATACADO"});
-    tabela({3, 300, "TABELA EXPORTAÇÃO"});
-    struct Product {
-      const char* name;
-      const char* unit;
-      double price;
-      double weight;
-    };
-    const Product products[] = {
-        {"PICANHA BOVINA RESFRIADA KG", "K", 69.9, 1.2},
-        {"ALCATRA BOVINA KG", "K", 42.5, 1.5},
-        {"CONTRAFILÉ BOVINO KG", "K", 45.9, 1.8},
-        {"COSTELA BOVINA KG", "K", 24.9, 3.0},
-        {"FRALDINHA BOVINA KG", "K", 38.0, 1.1},
-        {"CARNE MOÍDA PATINHO KG", "K", 32.9, 1.0},
-        {"LINGUIÇA TOSCANA CX 5KG", "U", 79.5, 5.0},
-        {"HAMBÚRGUER BOVINO CX 36UN", "U", 54.0, 4.3},
-        {"CHARQUE PONTA DE AGULHA PCT 500G", "U", 18.9, 0.5},
-        {"MIÚDOS BOVINOS CX 10KG", "U", 65.0, 10.0},
-        {"FÍGADO BOVINO KG", "K", 14.5, 1.0},
-        {"CUPIM BOVINO KG", "K", 36.9, 2.2},
-    };
-    const int nProducts = int(std::size(products));
-    Insert produto(cd, "INSERT INTO zelta_ven.PRODUTO VALUES (?,?,?)");
-    for (int p = 0; p < nProducts; ++p)
-      produto({p + 1, products[p].name, products[p].unit});
-    Insert cliente(cd, "INSERT INTO zelta_fin.CLIENTE VALUES (?,?,?,?)");
-    const char* const clientNames[] = {"SUPERMERCADO", "AÇOUGUE",      "CASA DE CARNES",
-                                       "RESTAURANTE",  "CHURRASCARIA", "MERCADO"};
-    const char* const cities[][2] = {{"CAMPO GRANDE", "MS"},
-                                     {"DOURADOS", "MS"},
-                                     {"CUIABÁ", "MT"},
-                                     {"GOIÂNIA", "GO"},
-                                     {"SÃO PAULO", "SP"}};
-    const int nClients = 60;
-    for (int c = 1; c <= nClients; ++c)
-      cliente({c, QStringLiteral("%1 %2 LTDA").arg(QString::fromUtf8(clientNames[c % 6])).arg(c),
-               QString::fromUtf8(cities[c % 5][0]), cities[c % 5][1]});
-
-    // Orders invoiced over the last six months.
-    Insert pedido(cd, "INSERT INTO zelta_ven.PEDIDO VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    Insert itemPedido(cd, "INSERT INTO zelta_ven.ITEM_PEDIDO VALUES (?,?,?,?,?,?,?)");
-    Insert nota(cd, "INSERT INTO zelta_mat.NOTA_SAIDA VALUES (?,?,?,?,?,?,?)");
-    Insert itemSaida(cd, "INSERT INTO zelta_ven.ITEM_SAIDA_PRODUTO VALUES (?,?,?,?,?,?,?)");
-    Insert recebido(cd,
-                    "INSERT INTO zelta_fin.CONTA_CORRENTE_AGENTE VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    const QDate today = QDate::currentDate();
-    const QDate first = today.addMonths(-6);
-    const int span = int(first.daysTo(today)) + 1;
-    const double rates[] = {1.5, 2.0, 2.5, 3.0};
-    const int ordersTotal = 1000 * scale;
-    qint64 itemSeq = 1, ccSeq = 1;
-    for (int o = 1; o <= ordersTotal; ++o) {
-      const Team& team = kTeams[rng.bounded(int(std::size(kTeams)))];
-      const int agent = *(team.members.begin() + rng.bounded(int(team.members.size())));
-      const int company = rng.bounded(10) < 8 ? 1 : 2;
-      const int table = 1 + rng.bounded(3);
-      const QDate invoiced = first.addDays(rng.bounded(span));
-      const char* typist = "BEATRIZ";
-      for (const Agent& a : kAgents)
-        if (a.code == agent && a.user && rng.bounded(2)) typist = a.user;
-      const int client = 1 + rng.bounded(nClients);
-      pedido({o, company, 100000 + o / 4, client, agent, team.id, 1 + rng.bounded(4), table,
-              day(invoiced.addDays(-rng.bounded(5)), 9), day(invoiced), typist});
-      const int r = rng.bounded(20);
-      const char* situation = r == 0 ? "C" : r == 1 ? "R" : "N";
-      nota({o, company, 500000 + o, o, client, day(invoiced, 14, 30), situation});
-      const int items = 10;
-      int firstProduct = rng.bounded(nProducts);
-      const bool received = *situation == 'N' && rng.bounded(10) < 7;
-      const QDate paid = invoiced.addDays(15 + rng.bounded(30));
-      for (int k = 0; k < items; ++k) {
-        const int p = (firstProduct + k) % nProducts;
-        const Product& pr = products[p];
-        const int rr = rng.bounded(10);
-        const QVariant rate = rr == 0   ? kNull
-                              : rr == 1 ? QVariant(0.0)
-                                        : QVariant(rates[rng.bounded(4)]);
-        const QVariant itemTable = rng.bounded(10) < 3 ? QVariant(1 + rng.bounded(3)) : kNull;
-        const double qty = 1 + rng.bounded(40);
-        const double weight =
-            std::round(qty * pr.weight * (0.9 + rng.generateDouble() * 0.2) * 1000) / 1000;
-        const double price = std::round(pr.price * (0.95 + rng.generateDouble() * 0.1) * 100) / 100;
-        itemPedido({o, p + 1, itemTable, qty, weight, price, rate});
-        itemSaida({itemSeq++, o, p + 1, pr.unit, qty, weight, price});
-        if (received && paid <= today) {
-          const double value =
-              (*pr.unit == 'U' ? qty : weight) * price * (rng.bounded(5) == 0 ? 0.5 : 1.0);
-          const double pct = rate.isNull() ? 0.0 : rate.toDouble();
-          recebido({ccSeq++, company, o, p + 1, itemTable, day(paid), rate, qty, weight,
-                    std::round(value * 100) / 100, std::round(value * pct) / 100});
-        }
-      }
-    }
-
-    // Freight bills with senders, receivers, rural properties and their charging kinds.
-    Insert especie(cd, "INSERT INTO zelta_fin.ESPECIE_COBRANCA VALUES (?,?,?)");
-    especie({1, "BOL", "BOLETO BANCÁRIO"});
-    especie({2, "DUP", "DUPLICATA"});
-    especie({3, "CH", "CHEQUE"});
-    especie({4, "DEP", "DEPÓSITO EM CONTA"});
-    Insert propriedade(cd, "INSERT INTO zelta_fin.PROPRIEDADE_RURAL VALUES (?,?,?,?,?,?)");
-    propriedade(
-        {1, "FAZENDA BOA VISTA", "RIBAS DO RIO PARDO", "MS", "123.456.789-09", "28.123.456-7"});
-    propriedade({2, "FAZENDA SANTA LUZIA", "AQUIDAUANA", "MS", "987.654.321-00", "28.654.321-0"});
-    propriedade({3, "SÍTIO TRÊS IRMÃOS", "JARAGUARI", "MS", "111.222.333-44", "28.111.222-3"});
-    Insert titulo(cd, "INSERT INTO zelta_fin.TITULO_RECEBER VALUES (?,?,?,?,?)");
-    Insert relac(cd, "INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER VALUES (?,?)");
-    Insert frete(
-        cd,
-        "INSERT INTO zelta_fis.FRETE_CTRC (SEQUENCIAL_FRETE, CODIGO_EMPRESA, NUMERO_CTRC, "
-        "SITUACAO, "
-        "CODIGO_NATUREZA_OPERACAO, DESCRICAO_NATUREZA, DATA_EMISSAO, NOME_REMETENTE, "
-        "PROPRIEDADE_RURAL_REMETENTE, ID_PROPRIEDADE_REMETENTE, END_REMETENTE, CID_REMETENTE, "
-        "UF_REMETENTE, CPF_CNPJ_REMETENTE, RG_INSC_REMETENTE, NOME_DESTINATARIO, "
-        "PROPRIEDADE_RURAL_DESTINATARIO, ID_PROPRIEDADE_DESTINATARIO, ENDERECO_DESTINATARIO, "
-        "END_DESTIN, "
-        "CIDADE_DESTINATARIO, CID_DESTIN, UF_DESTINATARIO, UF_DESTIN, CPF_CNPJ_DESTINATARIO, "
-        "RG_INSC_DESTINATARIO, NOME_CONSIGNATARIO, ENDERECO_CONSIGNATARIO, CIDADE_CONSIGNATARIO, "
-        "UF_CONSIGNATARIO, QUEMPAGA, PESO_FRETE, VALOR_SUBTOTAL, VALOR_DESPESAS, VALOR_OUTROS, "
-        "VALOR_SEC_CAT, VALOR_PEDAGIO, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, VALOR_ICMS, "
-        "QTDE_VOLUMES, "
-        "ESPECIE, M3_LITROS, PESO_FATURA, TOTAL_FATURA, NOTA_SAIDA_TRANSPORTADA, "
-        "SEQUENCIAL_NOTA_SAIDA_FRETE, OBSERVACAO, RAZAO_SOCIAL_TRANSPORTADORA, "
-        "ENDERECO_TRANSPORTADORA, "
-        "CIDADE_TRANSPORTADORA, CGC_TRANSPORTADORA, TELEFONE_TRANSPORTADORA, NOME_MOTORISTA, "
-        "CNH_MOTORISTA, RG_MOTORISTA, CPF_MOTORISTA, FONE_MOTORISTA, PLACA, PLACA_CARRETA, "
-        "CIDADE_PLACA) "
-        "VALUES "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?"
-        ","
-        "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    const int freights = 30 + scale;
-    qint64 tituloSeq = 1;
-    for (int f = 1; f <= freights; ++f) {
-      const bool ruralSender = f % 3 == 0;
-      const bool ruralReceiver = f % 5 == 0;
-      const int prop = 1 + f % 3;
-      const qint64 freightInvoice = 900000 + f;
-      const double weight = 1000 + rng.bounded(20000);
-      const double subtotal = std::round(weight * 0.12 * 100) / 100;
-      const double total = subtotal + 35.0 + 12.5;
-      const int situationRoll = f % 10;
-      const auto& city = cities[f % 5];
-      frete(
-          {f, 1, 4000 + f,
-           situationRoll == 9  ? "C"
-           : situationRoll < 6 ? "P"
-                               : "I",
-           // Short enough for the Miravelo cell before the volumes.
-           "5.353", "FRETE RODOVIÁRIO", day(today.addDays(-(f % 20)), 10),
-           QStringLiteral("PECUARISTA %1").arg(f), ruralSender ? 1 : 0,
-           ruralSender ? QVariant(prop) : kNull,
-           ruralSender ? kNull : QVariant(QStringLiteral("RUA DAS PALMEIRAS, %1").arg(f * 10)),
-           QString::fromUtf8(city[0]), city[1],
-           QStringLiteral("%1.456.789-%2").arg(100 + f).arg(f % 90 + 10), QStringLiteral("ISENTO"),
-           QStringLiteral("FRIGORÍFICO NORVEX S.A."), ruralReceiver ? 1 : 0,
-           ruralReceiver ? QVariant(1 + (f + 1) % 3) : kNull,
-           ruralReceiver ? kNull : QVariant(QStringLiteral("ROD. BR-163, KM 12")),
-           QStringLiteral("ROD. BR-163, KM 12"),
-           ruralReceiver ? kNull : QVariant(QStringLiteral("DOURADOS")), QStringLiteral("DOURADOS"),
-           ruralReceiver ? kNull : QVariant(QStringLiteral("MS")), QStringLiteral("MS"),
-           QStringLiteral("23.456.789/0001-01"), QStringLiteral("28.333.444-5"),
-           QStringLiteral("ZELTA ALIMENTOS LTDA"), QStringLiteral("AV. DAS INDÚSTRIAS, 1000"),
-           QStringLiteral("CAMPO GRANDE"), QStringLiteral("MS"), f % 4 == 3 ? 3 : f % 2, weight,
-           subtotal, 35.0, 12.5, 4.2, f % 2 ? 18.7 : 0.0, total, total, 12.0,
-           std::round(total * 12) / 100, double(10 + f % 30), QStringLiteral("BOVINOS"),
-           QStringLiteral("%1 M3").arg(40 + f % 20), weight, total * 3.5,
-           // The transported invoice's number, which the freight-bill layouts print as six digits.
-           QString::number(70000 + f), freightInvoice,
-           f % 4 == 0
-               ? QVariant(QStringLiteral("  CARGA VIVA - NÃO TOMBAR\r\nENTREGAR ATÉ AS 18H  "))
-           : f % 7 == 0 ? QVariant(QStringLiteral(
-                              "GADO DE CORTE PARA ABATE. CONFERIR OS BRINCOS NA CHEGADA, "
-                              "AGUARDAR A PESAGEM NA BALANÇA DO FRIGORÍFICO E A ASSINATURA "
-                              "DO RESPONSÁVEL PELO RECEBIMENTO ANTES DE LIBERAR O MOTORISTA."))
-                        : kNull,
-           QStringLiteral("TRANSPORTADORA RODOBOI LTDA"),
-           QStringLiteral("AV. DOS CAMINHONEIROS, 500"), QStringLiteral("CAMPO GRANDE - MS"),
-           QStringLiteral("45.678.901/0001-23"), QStringLiteral("(67) 3345-6789"),
-           QStringLiteral("JOSÉ CARLOS DOS SANTOS"), QStringLiteral("0123456789%1").arg(f % 10),
-           QStringLiteral("1.234.56%1").arg(f % 10),
-           QStringLiteral("222.333.444-%1").arg(f % 90 + 10),
-           QStringLiteral("(67) 99876-54%1").arg(f % 90 + 10),
-           QStringLiteral("HQR-%1").arg(1000 + f), QStringLiteral("HQS-%1").arg(2000 + f),
-           QStringLiteral("CAMPO GRANDE")});
-      // Every kind of charging, and some freight invoices without a title ("AV").
-      if (f % 5 != 4) {
-        const qint64 t = tituloSeq++;
-        titulo({t, 1 + (f % 4), 1, total, day(today.addDays(30))});
-        relac({t, freightInvoice});
-      }
-    }
-    Insert pendente(cd, "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES (?,?,?,?,?,?)");
-    pendente({1, day(today), 1201, "NOTA FISCAL DE SAÍDA", "500123",
-              "Conta contábil não informada para o CFOP 5.101."});
-    pendente({1, day(today), 1202, "TÍTULO A RECEBER", "77881",
-              "Histórico padrão inexistente para a espécie BOL; verifique o cadastro de eventos "
-              "contábeis."});
+    clearTables(cd);
+    fillCompanies(cd);
+    fillAgents(cd);
+    fillTeams(cd);
+    fillCatalogue(cd);
+    fillOrders(cd, rng, scale, today);
+    fillFreightBills(cd, rng, scale, today);
+    fillInconsistencies(cd, today);
     if (own) conn.commit();
   } catch (...) {
     if (own) conn.rollback();
