@@ -86,6 +86,14 @@ QString ErpSession::defaultDemoDir() {
   return QDir(base).filePath(QStringLiteral("erp-host/demo"));
 }
 
+bool ErpSession::hasCompany(int code) {
+  return m_conn
+             ->scalar(QStringLiteral("select count(*) from zelta_fis.empresa "
+                                     "where codigo_empresa = :codigo"),
+                      {{QStringLiteral("codigo"), code}})
+             .toInt() > 0;
+}
+
 QList<std::pair<QString, QString>> ErpSession::parameters() const {
   // What the ERP's BDE alias carries. No password: the plug-ins never need one.
   QList<std::pair<QString, QString>> p = {

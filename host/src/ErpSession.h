@@ -43,6 +43,8 @@ class ErpSession {
   zdb::Connection& connection() { return *m_conn; }
   void* handle() { return m_conn->handle(); }
   QString dir() const { return m_dir; }
+  // Whether the database holds the company `code` (zelta_fis.empresa).
+  bool hasCompany(int code);
 
   // The connection parameters handed to a plug-in, in order.
   QList<std::pair<QString, QString>> parameters() const;

@@ -18,7 +18,7 @@ bool PluginModule::load(const QString& path, QString& error) {
   m_exited = false;
   for (const char* required : {"DBSync", "LibExit"}) {
     if (!symbol(QString::fromLatin1(required))) {
-      error = QStringLiteral("%1 does not export %2").arg(path, QLatin1String(required));
+      error = QStringLiteral("%1 não exporta %2.").arg(path, QLatin1String(required));
       dlclose(h);
       m_handle = nullptr;
       return false;

@@ -434,9 +434,15 @@ void ScriptRunner::stepExpectWindow(const QStringList& a, int) {
 void ScriptRunner::stepSet(const QStringList& a, int) {
   QWidget* w = findWidget(a[0]);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    e->setText(a[1]);
+    // As a paste does: through the edit's own path, so a data-aware edit writes its field.
+    if (e->isReadOnly() || !e->isEnabled())
+      fail(QStringLiteral("%1 is read-only or disabled").arg(a[0]));
+    e->selectAll();
+    e->insert(a[1]);
     QMetaObject::invokeMethod(e, "editingFinished");
   } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    if (m->isReadOnly() || !m->isEnabled())
+      fail(QStringLiteral("%1 is read-only or disabled").arg(a[0]));
     m->setPlainText(QString(a[1]).replace(QLatin1String("\\n"), QLatin1String("\n")));
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     const int i = c->findText(a[1]);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What a script may not do: call a symbol that is no form entry point, give milliseconds that
 # are no number (or overflow), or have a variable's value expanded a second time; "" is an
-# argument (an empty text).
+# argument (an empty text). Options the host refuses: a company the database lacks, session
+# parameters that break their options' rules, an empty folder name, a plug-in that does not
+# load (refused in a message box; --plugin is the host's, not Qt's).
 set -uo pipefail
 HOST=$1 PLUGIN=$2 WORK=$3
 rm -rf "$WORK"
@@ -12,8 +14,8 @@ status=0
 # expected exit code | what the output says | extra options | the script's lines ("\n")
 while IFS='|' read -r rc says options lines; do
   printf "%b\n" "$lines" >"$WORK/case.script"
-  # shellcheck disable=SC2086
-  A='${B}' B=boom C='${C}' "$HOST" --db "$WORK/db" $options --script "$WORK/case.script" \
+  eval "extra=($options)"
+  A='${B}' B=boom C='${C}' "$HOST" --db "$WORK/db" "${extra[@]}" --script "$WORK/case.script" \
     >"$WORK/out.txt" 2>&1
   got=$?
   if [ "$got" != "$rc" ] || ! grep -qF -- "$says" "$WORK/out.txt"; then
@@ -31,6 +33,12 @@ done <<LIST
 2|wait-window takes milliseconds from 0 to 3600000, not "soon"||wait-window F_Teste soon
 2|--timeout takes a whole number from 0 to 3600000, not "abc"|--timeout abc|echo x
 2|--company takes a whole number|--company dois|echo x
+2|the database holds no company 7|--company 7|echo x
+2|--param DEFAULT COMPANY takes a whole number from 1 to 999999, not "1 OR 1=1"|--param "DEFAULT COMPANY=1 OR 1=1"|echo x
+2|--param language takes a whole number from 1 to 3, not "9"|--param language=9|echo x
+2|--db takes a folder, not an empty text|--db ""|echo x
+2|dialog "Não foi possível carregar o plug-in|--plugin $WORK/none.so|expect-dialog "carregar o plug-in"\nanswer OK
+0|Ex_Teste returned|--plugin $PLUGIN --entry Ex_Teste|call Ex_Teste modeless\nunload
 0|[1] echo \${B} \${C} done||echo \${A} \${C} done
 1|no control named Campo in the open windows||set Campo ""
 2|wait-window takes milliseconds from 0 to 3600000, not ""||wait-window F_Teste ""

@@ -75,7 +75,27 @@ class TF_Teste : public TForm {
     edtAtual->SetDataField("NOME");
     lblSelecao = new TLabel(this, "lblSelecao", "");
     lblSelecao->SetBounds(10, 240, 300, 17);
-    OnShow = [this](TObject*) { Q_Equipes->Open(); };
+    // An editable record: what its bound edit shows must be what the field holds.
+    Q_Registro = new TQuery(this);
+    Q_Registro->setObjectName("Q_Registro");
+    Q_Registro->SetDatabaseName("Data_Base");
+    Q_Registro->SetCachedUpdates(true);
+    Q_Registro->SQL().Add("select 'NORTE' NOME from dual");
+    DS_Registro = new TDataSource(this);
+    DS_Registro->SetDataSet(Q_Registro);
+    edtRegistro = new TDBEdit(this, "edtRegistro");
+    edtRegistro->SetBounds(10, 265, 150, 21);
+    edtRegistro->SetDataSource(DS_Registro);
+    edtRegistro->SetDataField("NOME");
+    B_Campo = new TSpeedButton(this, "B_Campo", "&Campo");
+    B_Campo->SetBounds(165, 263, 70, 26);
+    B_Campo->OnClick = [this](TObject*) {
+      MessageDlg("NOME=" + Q_Registro->FieldByName("NOME").AsString(), mtInformation, {mbOK});
+    };
+    OnShow = [this](TObject*) {
+      Q_Equipes->Open();
+      Q_Registro->Open();
+    };
     B_Ola->OnClick = [this](TObject*) {
       MessageDlg("Olá, " + edtNome->Text() + "!", mtInformation, {mbOK});
     };
@@ -107,6 +127,10 @@ class TF_Teste : public TForm {
   TDBGrid* DBGrid1;
   TDBEdit* edtAtual;
   TLabel* lblSelecao;
+  TQuery* Q_Registro;
+  TDataSource* DS_Registro;
+  TDBEdit* edtRegistro;
+  TSpeedButton* B_Campo;
 };
 
 TF_Teste* F_Teste = nullptr;
