@@ -284,7 +284,7 @@ void fillAgents(ConnectionData* cd) {
                    QStringLiteral("(67) 3321-%1").arg(a.code * 7 + 1),
                    QStringLiteral("(67) 99%1-0000").arg(a.code * 31),
                    QStringLiteral("%1@zelta.com.br")
-                       .arg(QString::fromLatin1(a.fantasy).toLower().remove(u' '))});
+                       .arg(QString::fromUtf8(a.fantasy).toLower().remove(u' '))});
     if (a.user) funcionario({fid++, a.entity, a.user, a.name});
   }
   funcionario({fid++, 2001, "BEATRIZ", "BEATRIZ NUNES (FATURAMENTO)"});
@@ -436,7 +436,8 @@ class FreightWriter {
         titulo_(cd, "INSERT INTO zelta_fin.TITULO_RECEBER VALUES (?,?,?,?,?)"),
         relac_(cd, "INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER VALUES (?,?)") {}
 
-  void bill(int f) {
+  // Bill `f` of all, the company's bill `number`.
+  void bill(int f, int company, int number) {
     const bool ruralSender = f % 3 == 0;
     const bool ruralReceiver = f % 5 == 0;
     const int prop = 1 + f % 3;
@@ -448,8 +449,8 @@ class FreightWriter {
     const auto& city = kCities[f % 5];
     frete_({
         {"SEQUENCIAL_FRETE", f},
-        {"CODIGO_EMPRESA", 1},
-        {"NUMERO_CTRC", 4000 + f},
+        {"CODIGO_EMPRESA", company},
+        {"NUMERO_CTRC", number},
         {"SITUACAO", situationRoll == 9  ? "C"
                      : situationRoll < 6 ? "P"
                                          : "I"},
@@ -545,8 +546,12 @@ class FreightWriter {
 void fillFreightBills(ConnectionData* cd, QRandomGenerator& rng, int scale, const QDate& today) {
   fillFreightReferences(cd);
   FreightWriter writer(cd, rng, today);
-  for (int f = 1; f <= 30 + scale; ++f)
-    writer.bill(f);
+  int f = 0;
+  for (int n = 1; n <= 30 + scale; ++n)
+    writer.bill(++f, 1, 4000 + n);
+  // The second company's bills, in a series of its own, so its list is not empty either.
+  for (int n = 1; n <= 10 + scale; ++n)
+    writer.bill(++f, 2, 7000 + n);
 }
 
 // Accounting inconsistencies still pending, for the error handler's list.
