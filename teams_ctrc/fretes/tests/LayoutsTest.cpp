@@ -3,6 +3,7 @@
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "testsupport/Golden.h"
+#include "textprint/Escp.h"
 #include "textprint/Glyphs.h"
 #include "textprint/TextDump.h"
 
@@ -51,6 +52,21 @@ std::vector<int> columnsOf(const textprint::Job& job, int page, int row, const Q
   return columns;
 }
 
+// A printer stream as text: printable ASCII as it is, any other byte as \xNN, a line after
+// each row and page.
+QByteArray visible(const QByteArray& stream) {
+  QByteArray out;
+  for (char c : stream) {
+    const auto b = uchar(c);
+    if (b >= 0x20 && b < 0x7f && b != '\\')
+      out += c;
+    else
+      out += QByteArray("\\x") + QByteArray::number(b, 16).rightJustified(2, '0');
+    if (c == '\n' || c == '\x0c') out += '\n';
+  }
+  return out;
+}
+
 std::string str(const QStringList& list) {
   return list.join(" | ").toStdString();
 }
@@ -76,6 +92,7 @@ TEST(FreightLayouts, GoldenDumpsOfThreeBillsPerLayout) {
     const QString base = QString("teams_ctrc/fretes/tests/golden/%1").arg(l.name);
     EXPECT_GOLDEN(base + ".txt", textprint::dumpJob(job).toUtf8());
     EXPECT_GOLDEN(base + ".grid.txt", textprint::renderGrid(job).toUtf8());
+    EXPECT_GOLDEN(base + ".escp.txt", visible(textprint::escpStream(job)));
   }
 }
 
