@@ -3,6 +3,7 @@
 #include "textprint/Glyphs.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace textprint {
 
@@ -26,12 +27,27 @@ void selectPitch(QByteArray& out, Pitch pitch) {
   out += pitch == Pitch::Cpi17 ? '\x0f' : '\x12';
 }
 
-void moveTo(QByteArray& out, int x) {
+// Printer positions in 1/2040 inch, where a column (1/17 in), ESC $'s step (1/60 in) and a
+// condensed pica character (7/120 in) are all whole numbers.
+constexpr int kFine = 2040;
+constexpr int kFinePerUnit = kFine / kUnitsPerInch;
+constexpr int kFinePerSixtieth = kFine / 60;
+constexpr int kHalfColumn = kUnitsPerColumn * kFinePerUnit / 2;
+
+// How far the head moves for one character: pica is exactly 1/10 in, condensed pica 1/17.14 in,
+// a little narrower than the grid's 1/17 in.
+int advanceOf(Pitch pitch) {
+  return pitch == Pitch::Cpi17 ? kFine * 7 / 120 : kFine / 10;
+}
+
+// Moves the head to the nearest 1/60 inch of `x` (units); returns where it is, in 1/2040 in.
+int moveTo(QByteArray& out, int x) {
   const int sixtieths = (x * 60 + kUnitsPerInch / 2) / kUnitsPerInch;
   out += kEsc;
   out += '$';
   out += char(sixtieths & 0xff);
   out += char(sixtieths >> 8);
+  return sixtieths * kFinePerSixtieth;
 }
 
 }  // namespace
@@ -50,6 +66,8 @@ QByteArray escpStream(const Job& job) {
   QByteArray out;
   out += kEsc;
   out += '@';
+  // Character table 1 is IBM 850 (ESC ( t: table 1, code page 3 0), whatever the panel says.
+  out += QByteArray("\x1b(t\x03\x00\x01\x03\x00", 8);
   out += kEsc;
   out += 't';
   out += '\x01';
@@ -75,9 +93,15 @@ QByteArray escpStream(const Job& job) {
         selectPitch(out, glyphs[i].pitch);
         current = glyphs[i].pitch;
       }
-      moveTo(out, glyphs[i].x);
-      for (size_t k = i; k < end; ++k)
+      // Condensed pica falls behind the grid by 1/120 column a character: where a character
+      // would print half a column off, the head is placed again.
+      int head = moveTo(out, glyphs[i].x);
+      for (size_t k = i; k < end; ++k) {
+        if (k > i && std::abs(head - glyphs[k].x * kFinePerUnit) >= kHalfColumn)
+          head = moveTo(out, glyphs[k].x);
         out += toCodePage850(glyphs[k].ch);
+        head += advanceOf(glyphs[k].pitch);
+      }
       i = end;
     }
     out += "\r\x0c";

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace textprint;
@@ -29,15 +32,16 @@ Job twoPages() {
 
 TEST(TextPrintEscp, OneJobByteByByte) {
   const QByteArray expected =
-      // reset, character table of the printer's code page, 6 lpi, form of 36 lines
+      // reset, IBM 850 assigned to character table 1 and selected, 6 lpi, form of 36 lines
       QByteArray(
           "\x1b@"
+          "\x1b(t\x03\x00\x01\x03\x00"
           "\x1bt\x01"
           "\x1b"
           "2"
           "\x1b"
           "C\x24",
-          10) +
+          18) +
       // row 2: condensed, at 1190/170 in = 420/60 in
       QByteArray(
           "\r\n"
@@ -68,6 +72,67 @@ TEST(TextPrintEscp, OneJobByteByByte) {
           12);
   const QByteArray actual = escpStream(twoPages());
   EXPECT_EQ(actual.toHex(' '), expected.toHex(' '));
+}
+
+namespace {
+
+// Where a printer puts each character of `stream` on the row `row` (from 1): the head set by
+// ESC $ (1/60 in) and moved by each character, 1/10 in in pica, 7/120 in in condensed pica.
+// Returns the left edges in inches.
+std::vector<double> printedPositions(const QByteArray& stream, int row) {
+  std::vector<double> xs;
+  double head = 0, advance = 0.1;
+  int line = 1;
+  for (qsizetype i = 0; i < stream.size(); ++i) {
+    const char c = stream[i];
+    if (c == '\x1b') {
+      const char command = stream[++i];
+      if (command == '$') {
+        head = ((unsigned char)stream[i + 1] + 256 * (unsigned char)stream[i + 2]) / 60.0;
+        i += 2;
+      } else if (command == 'P') {
+        advance = stream[++i] == '\x0f' ? 7 / 120.0 : 0.1;
+      } else if (command == '(') {
+        i += 2 + (unsigned char)stream[i + 2] + 256 * (unsigned char)stream[i + 3];
+      } else if (command == 't' || command == 'C') {
+        ++i;
+      }
+    } else if (c == '\n') {
+      ++line;
+    } else if (c == '\x0c') {
+      line = 1;
+    } else if (c != '\r') {
+      if (line == row) xs.push_back(head);
+      head += advance;
+    }
+  }
+  return xs;
+}
+
+}  // namespace
+
+// A 135-character condensed run drifts 1.1 columns behind the grid unless the head is placed
+// again; pica never drifts.
+TEST(TextPrintEscp, LongRunsStayWithinHalfAColumnOfTheGrid) {
+  const struct {
+    Pitch pitch;
+    int column, length, width, moves;
+  } cases[] = {
+      {Pitch::Cpi17, 1, 135, 10, 3}, {Pitch::Cpi17, 4, 120, 10, 2}, {Pitch::Cpi10, 2, 80, 17, 1}};
+  for (const auto& c : cases) {
+    Job job;
+    job.columns = 140;
+    job.pages.push_back({{{5, c.column, Align::Left, c.pitch, QString(c.length, u'X'), 0}}});
+    const QByteArray stream = escpStream(job);
+    const std::vector<double> xs = printedPositions(stream, 5);
+    ASSERT_EQ(int(xs.size()), c.length);
+    double worst = 0;
+    for (int k = 0; k < c.length; ++k)
+      worst =
+          std::max(worst, std::abs(xs[size_t(k)] - ((c.column - 1) * 10 + k * c.width) / 170.0));
+    EXPECT_LT(worst, 0.5 / 17) << c.length;
+    EXPECT_EQ(stream.count("\x1b$"), c.moves) << c.length;
+  }
 }
 
 TEST(TextPrintEscp, AccentsInTheCodePageOrWithoutTheirMark) {

@@ -11,7 +11,7 @@ pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
 for layout in miravelo veldano; do
   [ "$(pages "$out/fretes/$layout.pdf")" = 3 ] || fail "$layout.pdf has not 3 pages"
   [ "$(tr -cd '\014' < "$out/fretes/$layout.prn" | wc -c)" = 3 ] || fail "$layout.prn has not 3 form feeds"
-  head -c 10 "$out/fretes/$layout.prn" | od -An -tx1 | tr -d ' \n' | grep -q '^1b401b74011b321b43' ||
+  head -c 18 "$out/fretes/$layout.prn" | od -An -tx1 | tr -d ' \n' | grep -q '^1b401b287403000103001b74011b321b43' ||
     fail "$layout.prn does not start with the printer set-up"
 done
 pdfinfo "$out/fretes/miravelo.pdf" | grep -q 'Page size: *593 x 432 pts' || fail "miravelo page size"
