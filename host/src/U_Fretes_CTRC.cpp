@@ -10,6 +10,7 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/DateEdit.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
@@ -108,6 +109,15 @@ void TF_Fretes_CTRC_Host::FormCreate(TObject* Sender) {
   TF_EntryGrid2::FormCreate(Sender);
   MainTable = Q_Fretes;
   Q_Empresa->Open();
+  // The session's current company, as the ERP set it at log-in; the first one without it.
+  TQuery atual;
+  atual.SetDatabase(m_database.get());
+  atual.SQL().Add(QStringLiteral("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"));
+  atual.Open();
+  const Variant empresa = atual.FieldByName(QStringLiteral("EMPRESA")).AsVariant();
+  atual.Close();
+  if (empresa.IsNull() || !Q_Empresa->Locate(QStringLiteral("CODIGO_EMPRESA"), empresa))
+    Q_Empresa->First();
   if (!Q_Empresa->IsEmpty())
     DBLookupComboBox1->SetKeyValue(
         Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());
@@ -116,6 +126,14 @@ void TF_Fretes_CTRC_Host::FormCreate(TObject* Sender) {
   edtDataFinal->SetDate(Date());
   // The base form opens the list when it is shown; it opens with these filters.
   ReabreListaFretes();
+}
+
+void TF_Fretes_CTRC_Host::FormShow(TObject* Sender) {
+  TF_EntryGrid2::FormShow(Sender);
+  for (TSpeedButton* b : {B_Novo, B_Altera, B_Exclui, B_Print})
+    b->SetEnabled(false);
+  for (TMenuItem* m : {Novo1, Altera1, Exclui1, Imprime1})
+    m->SetEnabled(false);
 }
 
 TF_Fretes_CTRC_Host::~TF_Fretes_CTRC_Host() {

@@ -34,8 +34,12 @@ class TF_Fretes_CTRC_Host : public TF_EntryGrid2 {
   // The form as the plug-ins see it.
   TF_Fretes_CTRC* Interface() { return m_interface.get(); }
 
-  // The list opens with the first company, the pending bills and the issue dates up to today.
+  // The list opens with the session's current company (the first one when it has none), the
+  // pending bills and the issue dates up to today.
   void FormCreate(TObject* Sender) override;
+  // The list only selects and prints bills: creating, altering and deleting them and the
+  // listing stay disabled whatever the user's rights.
+  void FormShow(TObject* Sender) override;
 
   // Reopens Q_Fretes with the form's state, company and date filters.
   void ReabreListaFretes();

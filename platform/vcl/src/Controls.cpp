@@ -76,9 +76,10 @@ void Control::SetColor(const QColor& color) {
 
 void Control::SetFontColor(const QColor& color) {
   QPalette p = m_self->palette();
-  p.setColor(QPalette::WindowText, color);
-  p.setColor(QPalette::Text, color);
-  p.setColor(QPalette::ButtonText, color);
+  // The disabled colours stay the style's, so a disabled control still looks disabled.
+  for (auto group : {QPalette::Active, QPalette::Inactive})
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(group, role, color);
   m_self->setPalette(p);
 }
 

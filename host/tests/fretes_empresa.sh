@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The host's freight-bill list started with --company 2 opens on that company and lists its
+# bills only (five against company 1's two), on a database of its own.
+set -euo pipefail
+HOST=$1 PLUGIN=$2 ZDBSQL=$3 FIXTURES=$4 SCRIPT=$5 WORK=$6
+rm -rf "$WORK"
+mkdir -p "$WORK/out"
+"$ZDBSQL" "$WORK/db" --create >/dev/null
+cat "$FIXTURES/companies.sql" "$(dirname "$0")/fixtures/fretes-empresas.sql" | "$ZDBSQL" "$WORK/db" >/dev/null
+TEST_PLUGIN=$PLUGIN QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --company 2 --script "$SCRIPT" \
+  --out "$WORK/out" --timeout 10000
