@@ -1,24 +1,26 @@
 #include "fretes/ImpressaoFreteCTRC.h"
 
+#include "fretes/U_Fretes_CTRC.h"
+
 #include "rtl/Format.h"
 #include "vcl/Dialogs.h"
 
 #include <exception>
 
 QString FreteAtual::Texto(const QString& campo) const {
-  return NoHost([&] { return m_form.Q_Fretes().FieldAsString(campo); });
+  return InHost([&] { return m_form.Q_Fretes().FieldAsString(campo); });
 }
 
 double FreteAtual::Numero(const QString& campo) const {
-  return NoHost([&] { return m_form.Q_Fretes().FieldAsFloat(campo); });
+  return InHost([&] { return m_form.Q_Fretes().FieldAsFloat(campo); });
 }
 
 int FreteAtual::Inteiro(const QString& campo) const {
-  return NoHost([&] { return m_form.Q_Fretes().FieldAsInteger(campo); });
+  return InHost([&] { return m_form.Q_Fretes().FieldAsInteger(campo); });
 }
 
 bool FreteAtual::Nulo(const QString& campo) const {
-  return NoHost([&] { return m_form.Q_Fretes().FieldIsNull(campo); });
+  return InHost([&] { return m_form.Q_Fretes().FieldIsNull(campo); });
 }
 
 namespace {
@@ -26,7 +28,7 @@ namespace {
 // The rural property's row in Q_PropriedadeRural, reopened for `idCampo` of the bill.
 void AbrePropriedade(const FreteAtual& frete, const QString& idCampo) {
   const double id = frete.Numero(idCampo);
-  NoHost([&] {
+  InHost([&] {
     hostapi::Query& q = frete.Form().Q_PropriedadeRural();
     q.Close();
     q.SetParamAsFloat(QStringLiteral("PROPRIEDADE"), id);
@@ -35,7 +37,7 @@ void AbrePropriedade(const FreteAtual& frete, const QString& idCampo) {
 }
 
 QString Propriedade(const FreteAtual& frete, const char* campo) {
-  return NoHost(
+  return InHost(
       [&] { return frete.Form().Q_PropriedadeRural().FieldAsString(QString::fromLatin1(campo)); });
 }
 
@@ -101,21 +103,21 @@ QString Observacao(const FreteAtual& frete) {
   return TrocaQuebrasPorEspaco(Trim(frete.Texto(QStringLiteral("OBSERVACAO"))));
 }
 
-void Imp(const FormFretes& form, int linha, int coluna, const QString& texto,
+void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,
          hostapi::TFonteAtributos atributos) {
-  NoHost([&] { form.RDprint1().Imp(linha, coluna, texto, atributos); });
+  InHost([&] { form.RDprint1().Imp(linha, coluna, texto, atributos); });
 }
 
-void ImpD(const FormFretes& form, int linha, int coluna, const QString& texto,
+void ImpD(const HostFreightForm& form, int linha, int coluna, const QString& texto,
           hostapi::TFonteAtributos atributos) {
-  NoHost([&] { form.RDprint1().ImpD(linha, coluna, texto, atributos); });
+  InHost([&] { form.RDprint1().ImpD(linha, coluna, texto, atributos); });
 }
 
 void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
                                const std::function<void(const FreteAtual&)>& imprimeFrete) {
-  const FormFretes form(Form);
+  const HostFreightForm form(Form);
   // Without a company the list cannot be reopened afterwards: refuse before printing.
-  const QVariant empresa = NoHost([&] { return form.DBLookupComboBox1().KeyValue(); });
+  const QVariant empresa = InHost([&] { return form.DBLookupComboBox1().KeyValue(); });
   if (!empresa.isValid() || empresa.isNull()) {
     MessageDlg(QStringLiteral("Selecione a empresa na lista de fretes antes de imprimir."),
                mtWarning, {mbOK});
@@ -124,7 +126,7 @@ void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
 
   std::exception_ptr erro;
   try {
-    NoHost([&] {
+    InHost([&] {
       hostapi::RDprint& rd = form.RDprint1();
       rd.SetTamanhoQteLPP(hostapi::Seis);
       rd.SetFonteTamanhoPadrao(hostapi::S17cpp);
@@ -133,8 +135,8 @@ void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
       form.RDprint1().Abrir();
     });
     const FreteAtual frete(form);
-    for (int i = 0; i < NoHost([&] { return form.DBGrid1().SelectedCount(); }); ++i) {
-      NoHost([&] {
+    for (int i = 0; i < InHost([&] { return form.DBGrid1().SelectedCount(); }); ++i) {
+      InHost([&] {
         form.Q_Fretes().GotoBookmark(form.DBGrid1().SelectedRow(i));
         if (i > 0) form.RDprint1().Novapagina();
       });
@@ -145,7 +147,7 @@ void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
   }
   // Closing and reopening always run; a failure of theirs never hides the first error.
   for (const auto& passo :
-       {std::function<void()>([&] { NoHost([&] { form.RDprint1().Fechar(); }); }),
+       {std::function<void()>([&] { InHost([&] { form.RDprint1().Fechar(); }); }),
         std::function<void()>([&] { ReabreListaFretes(Form); })}) {
     try {
       passo();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fretes/U_Fretes_CTRC.h"
+#include "fretes/HostFreightForm.h"
 
 #include <QString>
 
@@ -13,15 +13,15 @@
 // variable at every access. A null text reads as empty, a null number as 0.
 class FreteAtual {
  public:
-  explicit FreteAtual(const FormFretes& form) : m_form(form) {}
+  explicit FreteAtual(const HostFreightForm& form) : m_form(form) {}
   QString Texto(const QString& campo) const;
   double Numero(const QString& campo) const;
   int Inteiro(const QString& campo) const;
   bool Nulo(const QString& campo) const;
-  const FormFretes& Form() const { return m_form; }
+  const HostFreightForm& Form() const { return m_form; }
 
  private:
-  const FormFretes& m_form;
+  const HostFreightForm& m_form;
 };
 
 // A sender's or receiver's address block.
@@ -49,9 +49,9 @@ struct CelulaCampo {
 };
 
 // The print calls, each on the component that the form holds now.
-void Imp(const FormFretes& form, int linha, int coluna, const QString& texto,
+void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,
          hostapi::TFonteAtributos atributos = hostapi::kAtributosPadrao);
-void ImpD(const FormFretes& form, int linha, int coluna, const QString& texto,
+void ImpD(const HostFreightForm& form, int linha, int coluna, const QString& texto,
           hostapi::TFonteAtributos atributos = hostapi::kAtributosPadrao);
 template <size_t N>
 void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {

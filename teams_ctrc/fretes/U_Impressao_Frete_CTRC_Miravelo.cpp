@@ -41,7 +41,7 @@ int ColunaQuemPaga(const QString& tipoCobranca, int quemPaga) {
 }
 
 void ImprimeFrete(const FreteAtual& frete) {
-  const FormFretes& f = frete.Form();
+  const HostFreightForm& f = frete.Form();
   const QString tipo =
       TipoCobrancaFrete(frete.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
   ImprimeCelulas(frete, kCelulas);

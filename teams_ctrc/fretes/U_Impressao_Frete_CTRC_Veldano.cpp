@@ -45,7 +45,7 @@ constexpr CelulaCampo kCelulas[] = {
 };
 
 void ImprimeFrete(const FreteAtual& frete) {
-  const FormFretes& f = frete.Form();
+  const HostFreightForm& f = frete.Form();
   ImprimeCelulas(frete, kCelulas);
 
   // The issue date is dd/mm/yyyy: cut by position.

@@ -2,6 +2,7 @@
 #include "fretes/U_Fretes_CTRC.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
+#include "rtl/Exceptions.h"
 #include "testsupport/FileBytes.h"
 #include "vcl/DialogRecorder.h"
 

@@ -1,5 +1,6 @@
 #include "FretesFixture.h"
 #include "fretes/ImpressaoFreteCTRC.h"
+#include "fretes/U_Fretes_CTRC.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "testsupport/Golden.h"
