@@ -1,5 +1,6 @@
 #include "bankslip/BankRegistry.h"
 
+#include "bankslip/SlipFace.h"
 #include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
@@ -55,7 +56,7 @@ bool GuardaChaveASBACE(const QString& codigoAjustado) {
 }
 
 bool AgenciaSomenteCedente(const QString& codigoAjustado) {
-  return codigoAjustado == QLatin1String("399");
+  return FaceDoBanco(codigoAjustado).agenciaSoCedente;
 }
 
 QString CodigoBancoTitulo(const TfvlTitulo& titulo) {

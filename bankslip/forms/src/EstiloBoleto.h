@@ -11,14 +11,12 @@ class Band;
 
 namespace bankslip::forms {
 
-// One bank logo of a form and its picture names per part ("" where the part has none).
+// One bank logo of a form and its picture name in each part, by Parte ("" where the part has
+// none).
 struct LogoBoleto {
   QString codigo;
   QString banco;
-  QString entrega;
-  QString recibo;
-  QString registro;
-  QString compensacao;
+  QString nomes[4];
 };
 
 // What sets the four forms apart: band heights, boxes, wording and logos.
@@ -63,9 +61,6 @@ const EstiloBoleto& EstiloTBoleto();
 const EstiloBoleto& EstiloTBoletoSemRegistro();
 const EstiloBoleto& EstiloTBoleto104();
 const EstiloBoleto& EstiloTBoleto021();
-
-// The picture name of a logo in a part ("" when the part has none).
-QString NomeLogo(const LogoBoleto& logo, int parte);
 
 struct BandasBoleto {
   report::Band* entrega;

@@ -2,39 +2,47 @@
 
 #include "EstiloBoleto.h"
 #include "Logotipos.h"
+#include "bankslip/SlipFace.h"
 #include "rtl/Exceptions.h"
+
+#include <algorithm>
 
 namespace bankslip::forms {
 
 namespace {
 
-// Logos of the general form, in the bank-box order of the slips.
+// The general form's logo pictures, one per bank of the table with a logo, in code order. A
+// picture is named "imgNomeBanco" + the logo, with "Entrega" inserted in the delivery receipt
+// and the part's suffix appended; the form's older pictures break the rule.
 std::vector<LogoBoleto> LogosGerais() {
-  const auto logo = [](const char* codigo, const char* banco, const char* base) {
-    const QString b(base);
-    return LogoBoleto{codigo, banco, "imgNomeBancoEntrega" + b.mid(12), b, b + "2", b + "3"};
+  struct Fora {
+    const char* logo;
+    int parte;
+    const char* nome;  // "" where the part has no picture
   };
-  std::vector<LogoBoleto> logos = {
-      logo("033", "Santander", "imgNomeBancoSantander"),
-      logo("094", "Finaxis", "imgNomeBancoFinaxis"),
-      logo("212", "Banco Original", "imgNomeBancoOriginal"),
-      {"224", "Fibra", "", "imgNomeBancoFibra1", "imgNomebancoFibra2", "imgNomeBancoFibra3"},
-      logo("246", "ABC do Brasil", "imgNomeBancoABC"),
-      logo("329", "QI", "imgNomeBancoQI"),
-      logo("341", "Itaú", "imgNomeBancoItau"),
-      logo("356", "Real", "imgNomeBancoReal"),
-      {"399", "HSBC", "imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco03"},
-      logo("457", "UY3", "imgNomeBancoUY3"),
-      logo("604", "Industrial do Brasil", "imgNomeBancoIndustrial"),
-      logo("643", "Pine", "imgNomeBancoPine"),
-      logo("653", "Voiter", "imgNomeBancoVoiter"),
-      {"707", "Daycoval", "", "imgNomeBancoDaycoval1", "imgNomeBancoDaycoval2",
-       "imgNomeBancoDaycoval3"},
-      logo("748", "Sicredi", "imgNomeBancoSicredi"),
-      logo("756", "Sicoob", "imgNomeBancoSicoob"),
+  static const Fora kFora[] = {
+      {"Fibra", int(Parte::Entrega), ""},
+      {"Fibra", int(Parte::Recibo), "imgNomeBancoFibra1"},
+      {"Fibra", int(Parte::Registro), "imgNomebancoFibra2"},
+      {"", int(Parte::Compensacao), "imgNomeBanco03"},
+      {"Pine", int(Parte::Recibo), "imgNomeBancoPine1"},
+      {"Daycoval", int(Parte::Entrega), ""},
+      {"Daycoval", int(Parte::Recibo), "imgNomeBancoDaycoval1"},
   };
-  for (LogoBoleto& l : logos)
-    if (l.codigo == "643") l.recibo = "imgNomeBancoPine1";
+  std::vector<LogoBoleto> logos;
+  for (const LinhaFace& linha : FacesDosBancos()) {
+    if (!linha.face.logo) continue;
+    const QString b = QString::fromUtf8(linha.face.logo);
+    LogoBoleto l{linha.codigo,
+                 QString::fromUtf8(linha.face.marca),
+                 {"imgNomeBancoEntrega" + b, "imgNomeBanco" + b, "imgNomeBanco" + b + "2",
+                  "imgNomeBanco" + b + "3"}};
+    for (const Fora& f : kFora)
+      if (b == QLatin1String(f.logo)) l.nomes[f.parte] = f.nome;
+    logos.push_back(std::move(l));
+  }
+  std::sort(logos.begin(), logos.end(),
+            [](const LogoBoleto& a, const LogoBoleto& b) { return a.codigo < b.codigo; });
   return logos;
 }
 
@@ -89,8 +97,9 @@ const EstiloBoleto& EstiloTBoleto104() {
     s.barrasX = 21;
     s.barrasLargura = 413;
     s.barrasAltura = 50;
-    s.logos = {{"104", "Caixa Econ. Federal", "imgNomeBancoEntrega", "imgNomeBanco",
-                "imgNomeBanco2", "imgNomeBanco3"}};
+    s.logos = {{"104",
+                "Caixa Econ. Federal",
+                {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco3"}}};
     s.localPagamento = "Local de Pagamento";
     s.especie = "Espécie Moeda";
     s.quantidade = "Quantidade Moeda ";
@@ -109,25 +118,13 @@ const EstiloBoleto& EstiloTBoleto021() {
     s.classe = "TBoleto021";
     s.nomesBanco = false;
     s.asbace = true;
-    s.logos = {{"021", "Banestes", "imgNomeBancoEntregaBanestes", "imgNomeBancoBanestes1",
-                "imgNomeBancoBanestes2", "imgNomeBancoBanestes3"}};
+    s.logos = {{"021",
+                "Banestes",
+                {"imgNomeBancoEntregaBanestes", "imgNomeBancoBanestes1", "imgNomeBancoBanestes2",
+                 "imgNomeBancoBanestes3"}}};
     return s;
   }();
   return e;
-}
-
-QString NomeLogo(const LogoBoleto& logo, int parte) {
-  switch (Parte(parte)) {
-    case Parte::Entrega:
-      return logo.entrega;
-    case Parte::Recibo:
-      return logo.recibo;
-    case Parte::Registro:
-      return logo.registro;
-    case Parte::Compensacao:
-      return logo.compensacao;
-  }
-  return {};
 }
 
 QString SufixoParte(Parte parte) {
@@ -153,7 +150,7 @@ TBoletoForm::TBoletoForm(const EstiloBoleto& estilo)
   m_compensacao = bandas.compensacao;
   for (const LogoBoleto& logo : estilo.logos)
     for (int parte = 0; parte < 4; ++parte) {
-      const QString nome = NomeLogo(logo, parte);
+      const QString& nome = logo.nomes[parte];
       if (nome.isEmpty()) continue;
       const QImage imagem = LogotipoProvisorio(logo.codigo, logo.banco);
       Figura(nome).setPicture(imagem);

@@ -74,7 +74,7 @@ class Construtor {
 void CaixaBanco(Construtor& c, const EstiloBoleto& e, int parte, const QString& suf, double nomeW,
                 double codigoX, double codigoW, double tamanhoNome, double tamanhoCodigo) {
   for (const LogoBoleto& logo : e.logos) {
-    const QString nome = NomeLogo(logo, parte);
+    const QString& nome = logo.nomes[parte];
     if (!nome.isEmpty()) c.Figura(nome, 3, 2, nomeW - 6, 32);
   }
   if (e.nomesBanco)

@@ -1,6 +1,7 @@
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 
 #include "bankslip/BankRegistry.h"
+#include "bankslip/SlipFace.h"
 #include "bankslip/SlipRoutines.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
@@ -46,7 +47,6 @@ class Preenchimento {
   void Executar();
 
  private:
-  bool Banco(const char* c) const { return codigo == QLatin1String(c); }
   bool Correspondente(const char* c) const {
     return t.Cedente.ContaBancaria->BancoCorrespondente == QLatin1String(c);
   }
@@ -57,6 +57,10 @@ class Preenchimento {
   void CaixaBanco(Parte parte);
   QString TituloLocalPagamento(Parte parte) const;
   QString TextoCodigoBanco() const;
+  QString LocalPagamento() const {
+    return v == Variante::Geral && face.localComoEsta ? t.LocalPagamento
+                                                      : Maiusculas(t.LocalPagamento);
+  }
   QString NomeCedente(Parte parte) const;
   void EnderecoCedente(Parte parte);
   void Entrega();
@@ -72,6 +76,7 @@ class Preenchimento {
   TBoletoForm& f;
   Variante v;
   QString codigo;  // three digits, 229 read as 237
+  FaceBoleto face;
   QString nomeBanco;
   QString digitoBanco;
   TextosBoleto textos;
@@ -89,9 +94,10 @@ void Preenchimento::Validar() const {
 
 void Preenchimento::TextosBanco() {
   const TfvlCedente& c = t.Cedente;
-  textos.AgenciaCodigoCedente = Banco("399") && v != Variante::Caixa && v != Variante::Banestes
-                                    ? c.CodigoCedente
-                                    : c.ContaBancaria->CodigoAgencia + "/" + c.CodigoCedente;
+  textos.AgenciaCodigoCedente =
+      face.agenciaSoCedente && v != Variante::Caixa && v != Variante::Banestes
+          ? c.CodigoCedente
+          : c.ContaBancaria->CodigoAgencia + "/" + c.CodigoCedente;
   textos.NossoNumero = t.NossoNumero;
   if (c.ContaBancaria->ImprimirDigitoBoleto == 1 && v != Variante::SemRegistro)
     textos.NossoNumero += "-" + t.CalcularDigitoNossoNumero();
@@ -102,7 +108,8 @@ void Preenchimento::TextosBanco() {
 
 void Preenchimento::LinhasInstrucao() {
   const QStringList proprias = t.Instrucoes.Lines();
-  if (Banco("329") && v == Variante::Geral) instrucoes += proprias;
+  const bool antes = face.instrucoesAntes && v == Variante::Geral;
+  if (antes) instrucoes += proprias;
   if (t.GeraObsevacaoPadraoVariaveis == 1) {
     if (t.DataProtesto != TDateTime()) instrucoes << "Protestar em " + Data(t.DataProtesto);
     if (t.ValorAbatimento != Currency())
@@ -121,7 +128,7 @@ void Preenchimento::LinhasInstrucao() {
       instrucoes << l;
     }
   }
-  if (!(Banco("329") && v == Variante::Geral)) instrucoes += proprias;
+  if (!antes) instrucoes += proprias;
   if (Correspondente("320") && v != Variante::Banestes) {
     const TfvlCedente& c = t.Cedente;
     const TfvlEndereco& e = c.Endereco;
@@ -167,25 +174,27 @@ void Preenchimento::CaixaBanco(Parte parte) {
     case Variante::Geral:
       break;
   }
-  const bool entrega = parte == Parte::Entrega;
-  static const QStringList kLogoSemNome = {"246", "212", "341", "653", "748", "756",
-                                           "643", "329", "604", "457", "094"};
-  if (Banco("033") && entrega) {
-    f.MostrarLogotipo(parte, {});
-    if (rotulo) rotulo->font().size = 15;
-  } else if (Banco("033") || kLogoSemNome.contains(codigo)) {
-    f.MostrarLogotipo(parte, codigo);
-    nomeVazio();
-  } else if (Banco("707") || Banco("224")) {
-    // The delivery receipt has no picture of these two: it keeps the bank's name instead.
-    if (!f.MostrarLogotipo(parte, codigo)) return;
-    nomeVazio();
-  } else if (Banco("399") || Banco("356")) {
-    f.MostrarLogotipo(parte, codigo);
-    if (rotulo) f.Banda(parte).bringToFront(*rotulo);
-  } else {
-    f.MostrarLogotipo(parte, {});
-    if (rotulo) rotulo->font().size = Banco("004") ? 8 : 10;
+  switch (face.caixa) {
+    case ModoLogo::LogoMenosEntrega:
+      if (parte == Parte::Entrega) {
+        f.MostrarLogotipo(parte, {});
+        if (rotulo) rotulo->font().size = 15;
+        return;
+      }
+      [[fallthrough]];
+    case ModoLogo::Logo:
+      // A part without this bank's picture keeps the bank's name instead.
+      if (f.MostrarLogotipo(parte, codigo)) nomeVazio();
+      return;
+    case ModoLogo::LogoENome:
+      f.MostrarLogotipo(parte, codigo);
+      if (rotulo) f.Banda(parte).bringToFront(*rotulo);
+      return;
+    case ModoLogo::Nome:
+    case ModoLogo::NomePequeno:
+      f.MostrarLogotipo(parte, {});
+      if (rotulo) rotulo->font().size = face.caixa == ModoLogo::NomePequeno ? 8 : 10;
+      return;
   }
 }
 
@@ -193,28 +202,14 @@ QString Preenchimento::TituloLocalPagamento(Parte parte) const {
   if (v == Variante::SemRegistro)
     return QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)");
   if (v == Variante::Caixa) return QStringLiteral("Local de Pagamento");
-  if (Banco("341"))
-    return QStringLiteral("Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)");
-  if (Banco("399"))
-    return QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)");
-  if (Banco("409"))
-    return QStringLiteral("Local de Pagamento:   Até o vencimento pagável em qualquer Banco.");
-  if (Banco("001") || Banco("329")) return QStringLiteral("Local de Pagamento");
-  if (Banco("237") && (Correspondente("229") || Correspondente("707")))
-    return QStringLiteral("Local de Pagamento");
+  if (face.localPagamento) return QString::fromUtf8(face.localPagamento);
   const QString nome = "txtNomeBanco" + SufixoParte(parte);
   return "Local de Pagamento (Pagável preferencialmente em qualquer Agência " +
          (f.Tem(nome) ? f.Texto(nome) : QString()) + ")";
 }
 
 QString Preenchimento::TextoCodigoBanco() const {
-  if (v == Variante::Geral) {
-    if (Banco("237") && Correspondente("229")) return QStringLiteral("237-2");
-    if (Banco("094")) return QStringLiteral("094-1");
-    if (Banco("237") && Correspondente("707")) return QStringLiteral("237-4");
-    if (Banco("748")) return QStringLiteral("748-X");
-    if (Banco("329")) return QStringLiteral("329-8");
-  }
+  if (v == Variante::Geral && face.codigo) return QString::fromUtf8(face.codigo);
   return codigo + "-" + digitoBanco;
 }
 
@@ -269,8 +264,7 @@ void Preenchimento::Entrega() {
   const Parte p = Parte::Entrega;
   CaixaBanco(p);
   if (v != Variante::Banestes) f.SetTexto("lblLocalPagamentoEntrega", TituloLocalPagamento(p));
-  Escrever("txtLocalPagamento", p,
-           Banco("409") && v == Variante::Geral ? t.LocalPagamento : Maiusculas(t.LocalPagamento));
+  Escrever("txtLocalPagamento", p, LocalPagamento());
   Escrever("txtCodigoBanco", p, TextoCodigoBanco());
   Escrever("txtDataVencimento", p, Data(t.DataVencimento));
   Escrever("txtNomeCedente", p, NomeCedente(p));
@@ -278,7 +272,7 @@ void Preenchimento::Entrega() {
   Escrever("txtNumeroDocumento", p, t.NumeroDocumento);
   Escrever("txtDataProcessamento", p, hoje);
   Escrever("txtNossoNumero", p, textos.NossoNumero);
-  Escrever("txtEspecieMoeda", p, Banco("399") ? "REAL" : "R$");
+  Escrever("txtEspecieMoeda", p, QString::fromUtf8(face.especieMoeda));
   Escrever("txtValorDocumento", p, Valor(t.ValorDocumento));
   Escrever("txtSacadoNome", p, Maiusculas(t.Sacado.Nome));
 }
@@ -324,8 +318,8 @@ void Preenchimento::Grade(Parte p) {
   Escrever("txtCodigoBanco", p, TextoCodigoBanco());
   if (v != Variante::Banestes) Escrever("lblLocalPagamento", p, TituloLocalPagamento(p));
   Label& local = R("txtLocalPagamento", p);
-  local.setCaption(Banco("409") && geral ? t.LocalPagamento : Maiusculas(t.LocalPagamento));
-  if (geral) local.font().size = Banco("001") ? 7 : 8;
+  local.setCaption(LocalPagamento());
+  if (geral) local.font().size = face.pontosLocal;
   if (v == Variante::Banestes) local.font().size = 8;
   Escrever("txtDataVencimento", p, Data(t.DataVencimento));
   Escrever("txtNomeCedente", p, NomeCedente(p));
@@ -359,9 +353,9 @@ void Preenchimento::Grade(Parte p) {
   Escrever("txtNumeroDocumento", p, t.NumeroDocumento);
   if (f.Tem("txtCIP" + SufixoParte(p))) Escrever("txtCIP", p, t.Cedente.ContaBancaria->CIP);
   Escrever("txtEspecieDocumento", p,
-           semRegistro             ? QString()
-           : geral && Banco("399") ? QStringLiteral("PD")
-                                   : textos.EspecieDocumento);
+           semRegistro                      ? QString()
+           : geral && face.especieDocumento ? QString::fromUtf8(face.especieDocumento)
+                                            : textos.EspecieDocumento);
   Escrever("txtAceite", p,
            semRegistro                                    ? QString()
            : t.AceiteDocumento == TAceiteDocumento::adSim ? "S"
@@ -369,7 +363,10 @@ void Preenchimento::Grade(Parte p) {
   Escrever("txtDataProcessamento", p, semRegistro ? QString() : hoje);
   Escrever("txtNossoNumero", p, textos.NossoNumero);
   Escrever("txtUsoBanco", p, textos.UsoBanco);
-  Escrever("txtEspecieMoeda", p, semRegistro || (geral && Banco("399")) ? "REAL" : "R$");
+  Escrever("txtEspecieMoeda", p,
+           semRegistro ? QStringLiteral("REAL")
+           : geral     ? QString::fromUtf8(face.especieMoeda)
+                       : QStringLiteral("R$"));
   Escrever("txtQuantidadeMoeda", p, {});
   Escrever("txtValorMoeda", p, {});
   Escrever("txtValorDocumento", p, Valor(t.ValorDocumento));
@@ -377,8 +374,9 @@ void Preenchimento::Grade(Parte p) {
   memo.lines().clear();
   memo.lines() = instrucoes;
   Escrever("txtCarteira", p,
-           geral && Banco("033") && textos.Carteira == QLatin1String("101") ? QStringLiteral("RCR")
-                                                                            : textos.Carteira);
+           geral && face.carteira101 && textos.Carteira == QLatin1String("101")
+               ? QString::fromUtf8(face.carteira101)
+               : textos.Carteira);
   Escrever("txtValorDescontoAbatimento", p, ValorPositivo(t.DescontoAbatimento));
   Escrever("txtValorCobrado", p, ValorPositivo(t.ValorCobrado));
   Escrever("txtValorMoraMultaB", p, ValorPositivo(t.ValorOutrosCreditos));
@@ -405,7 +403,7 @@ void Preenchimento::Grade(Parte p) {
            Maiusculas(AplicarMascara(kMascaraCEP, e.CEP) + "    " + e.Bairro + "    " + e.Cidade +
                       "    " + e.Estado.Value()));
   Escrever("txtCodigoBaixa", p,
-           semRegistro || (geral && Banco("399") && t.CobrancaRegistrada == 0)
+           semRegistro || (geral && face.semRegistroSemBaixa && t.CobrancaRegistrada == 0)
                ? QString()
                : textos.NossoNumero);
   const TfvlPessoa& a = *t.SacadoAvalista;
@@ -418,7 +416,7 @@ void Preenchimento::Grade(Parte p) {
     Escrever("lblSacadoAvalista", p, {});
   }
 
-  if (geral && Banco("341") && t.CobrancaRegistrada == 0) {
+  if (geral && face.semRegistroSemValores && t.CobrancaRegistrada == 0) {
     for (const char* campo : {"txtCarteira", "txtValorDescontoAbatimento", "txtValorCobrado",
                               "txtValorMoraMultaB", "lblOutrasDeducoes", "lblOutrosAcrescimos"})
       Escrever(campo, p, {});
@@ -434,6 +432,7 @@ void Preenchimento::Grade(Parte p) {
 void Preenchimento::Executar() {
   Validar();
   codigo = CodigoBancoTitulo(t);
+  face = FaceDoTitulo(t);
   // A title of 229 is a 237 slip throughout: its bank class, name, digit and bar code.
   TfvlBanco banco;
   banco.SetCodigo(codigo);

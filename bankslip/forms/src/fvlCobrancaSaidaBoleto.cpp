@@ -1,6 +1,7 @@
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 
 #include "bankslip/BankRegistry.h"
+#include "bankslip/SlipFace.h"
 #include "bankslip/SlipOutput.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
@@ -37,21 +38,26 @@ SaidaBoleto g_saida;
 }  // namespace
 
 std::unique_ptr<TBoletoForm> CriarBoletoPreenchido(TfvlTitulo& titulo) {
-  const QString codigo = CodigoBancoAjustado(titulo.Cedente.ContaBancaria->Banco.Codigo());
   std::unique_ptr<TBoletoForm> form;
-  if (codigo == QLatin1String("399") && titulo.CobrancaRegistrada == 0) {
-    form = std::make_unique<TBoletoSemRegistro>();
-    PrepararBoletoSemRegistro(titulo, *form);
-  } else if (codigo == QLatin1String("104")) {
-    form = std::make_unique<TBoleto104>();
-    PrepararBoleto104(titulo, *form);
-  } else if (codigo == QLatin1String("021")) {
-    form = std::make_unique<TBoleto021>();
-    PrepararBoleto021(titulo, *form);
-  } else {
-    form = std::make_unique<TBoleto>();
-    PrepararBoleto(titulo, *form);
+  switch (FaceDoBanco(CodigoBancoTitulo(titulo)).formulario) {
+    case FormularioBoleto::TBoletoSemRegistro:
+      if (titulo.CobrancaRegistrada != 0) break;
+      form = std::make_unique<TBoletoSemRegistro>();
+      PrepararBoletoSemRegistro(titulo, *form);
+      return form;
+    case FormularioBoleto::TBoleto104:
+      form = std::make_unique<TBoleto104>();
+      PrepararBoleto104(titulo, *form);
+      return form;
+    case FormularioBoleto::TBoleto021:
+      form = std::make_unique<TBoleto021>();
+      PrepararBoleto021(titulo, *form);
+      return form;
+    case FormularioBoleto::TBoleto:
+      break;
   }
+  form = std::make_unique<TBoleto>();
+  PrepararBoleto(titulo, *form);
   return form;
 }
 

@@ -1,5 +1,7 @@
 #include "BoletoFixture.h"
 
+#include "bankslip/SlipFace.h"
+
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
@@ -366,6 +368,20 @@ TEST_F(ComBoletos, LogotipoDoBancoEmCadaParte) {
   const auto form = CriarBoletoPreenchido(*nordeste);
   EXPECT_EQ(form->Rotulo("txtNomeBanco3").font().size, 8);
   EXPECT_EQ(form->Texto("txtNomeBanco3"), "BANCO DO NORDESTE");
+
+  // Every row of the bank table that shows a logo has its picture in each full part.
+  TBoleto geral;
+  for (const bankslip::LinhaFace& linha : bankslip::FacesDosBancos()) {
+    if (linha.face.caixa == bankslip::ModoLogo::Nome ||
+        linha.face.caixa == bankslip::ModoLogo::NomePequeno)
+      continue;
+    for (const Parte parte : {Parte::Recibo, Parte::Registro, Parte::Compensacao}) {
+      int figuras = 0;
+      for (const auto& e : geral.Banda(parte).elements())
+        figuras += geral.BancoDoLogotipo(e->name()) == QLatin1String(linha.codigo);
+      EXPECT_EQ(figuras, 1) << linha.codigo << " " << int(parte);
+    }
+  }
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ QString CodigoBancoEfetivo(const QString& codigo);
 // The only other places where the core looks at a (fitted) bank code: the free field of 021 is
 // kept as the ASBACE key.
 bool GuardaChaveASBACE(const QString& codigoAjustado);
-// The slip's default agency box of 399 shows the issuer code alone.
+// The slip's default agency box shows the issuer code alone (399; the bank table says).
 bool AgenciaSomenteCedente(const QString& codigoAjustado);
 
 // The account's bank code fitted to three digits and mapped: the code every title site uses.

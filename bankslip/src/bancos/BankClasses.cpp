@@ -87,13 +87,13 @@ void Registrar(bankslip::BankRegistry& registry) {
     return false;                                                                     \
   }
 #define NV_ARQUIVOS_Proprio(codigo)
-#define NV_ARQUIVOS(codigo, nome, modo) NV_ARQUIVOS_##modo(codigo)
+#define NV_ARQUIVOS(codigo, nome, modo, ...) NV_ARQUIVOS_##modo(codigo)
 NV_BANCOS(NV_ARQUIVOS)
 
 namespace bankslip {
 
 void RegisterBankClasses(BankRegistry& registry) {
-#define NV_REGISTRAR(codigo, nome, modo) Registrar<TfvlBanco##codigo>(registry);
+#define NV_REGISTRAR(codigo, nome, modo, ...) Registrar<TfvlBanco##codigo>(registry);
   NV_BANCOS(NV_REGISTRAR)
 #undef NV_REGISTRAR
 }

@@ -10,37 +10,53 @@ class TfvlTitulo;
 class TfvlCobranca;
 
 // The bank table in registration order: code, name (GetNomeBanco exactly, bank 212 keeps its
-// leading blank), and what the file operations do: Levanta raises "not available", Falso writes
-// and reads nothing, Proprio has a file layout of its own.
-#define NV_BANCOS(X)                               \
-  X(707, "DAYCOVAL", Falso)                        \
-  X(237, "BRADESCO S.A.", Falso)                   \
-  X(001, "Banco do Brasil SA", Levanta)            \
-  X(004, "BANCO DO NORDESTE", Levanta)             \
-  X(275, "Banco Real S.A.", Levanta)               \
-  X(356, "Banco Real ABN AMRO", Levanta)           \
-  X(033, "Santander", Levanta)                     \
-  X(341, "Banco Itaú S.A.", Proprio)               \
-  X(453, "BANCO RURAL", Levanta)                   \
-  X(422, "Banco Safra", Levanta)                   \
-  X(399, "HSBC", Levanta)                          \
-  X(479, "Bank Boston", Levanta)                   \
-  X(409, "UNIBANCO", Levanta)                      \
-  X(347, "SUDAMERIS", Levanta)                     \
-  X(653, "Banco Indusval S. A. - Voiter", Proprio) \
-  X(745, "CITIBANK", Levanta)                      \
-  X(748, "SICREDI", Falso)                         \
-  X(756, "SICOOB", Falso)                          \
-  X(104, "Caixa Econ. Federal", Proprio)           \
-  X(246, "ABC do Brasil", Levanta)                 \
-  X(212, " Banco Original S/A", Levanta)           \
-  X(643, "Banco Pine S/A", Levanta)                \
-  X(224, "BANCO FIBRA", Falso)                     \
-  X(021, "BANESTES", Levanta)                      \
-  X(604, "BANCO INDUSTRIAL DO BRASIL", Levanta)    \
-  X(329, "QI SCD", Falso)                          \
-  X(457, "UY3", Falso)                             \
-  X(094, "Banco FINAXIS", Falso)
+// leading blank), what the file operations do (Levanta raises "not available", Falso writes
+// and reads nothing, Proprio has a file layout of its own), then how its slip looks: the
+// FaceBoleto fields (bankslip/SlipFace.h) that differ from the defaults.
+#define NV_BANCOS(X)                                                                              \
+  X(707, "DAYCOVAL", Falso, .caixa = Logo, .logo = "Daycoval", .marca = "Daycoval")               \
+  X(237, "BRADESCO S.A.", Falso, .correspondente = FaceCorrespondente237)                         \
+  X(001, "Banco do Brasil SA", Levanta, .localPagamento = "Local de Pagamento", .pontosLocal = 7) \
+  X(004, "BANCO DO NORDESTE", Levanta, .caixa = NomePequeno)                                      \
+  X(275, "Banco Real S.A.", Levanta)                                                              \
+  X(356, "Banco Real ABN AMRO", Levanta, .caixa = LogoENome, .logo = "Real", .marca = "Real")     \
+  X(033, "Santander", Levanta, .caixa = LogoMenosEntrega, .logo = "Santander",                    \
+    .marca = "Santander", .carteira101 = "RCR")                                                   \
+  X(341, "Banco Itaú S.A.", Proprio, .caixa = Logo, .logo = "Itau", .marca = "Itaú",              \
+    .localPagamento = "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)",    \
+    .semRegistroSemValores = true)                                                                \
+  X(453, "BANCO RURAL", Levanta)                                                                  \
+  X(422, "Banco Safra", Levanta)                                                                  \
+  X(399, "HSBC", Levanta, .formulario = TBoletoSemRegistro, .caixa = LogoENome, .logo = "",       \
+    .marca = "HSBC",                                                                              \
+    .localPagamento = "Local de Pagamento (Pagar preferencialmente em agência do HSBC)",          \
+    .especieMoeda = "REAL", .especieDocumento = "PD", .agenciaSoCedente = true,                   \
+    .semRegistroSemBaixa = true)                                                                  \
+  X(479, "Bank Boston", Levanta)                                                                  \
+  X(409, "UNIBANCO", Levanta,                                                                     \
+    .localPagamento = "Local de Pagamento:   Até o vencimento pagável em qualquer Banco.",        \
+    .localComoEsta = true)                                                                        \
+  X(347, "SUDAMERIS", Levanta)                                                                    \
+  X(653, "Banco Indusval S. A. - Voiter", Proprio, .caixa = Logo, .logo = "Voiter",               \
+    .marca = "Voiter")                                                                            \
+  X(745, "CITIBANK", Levanta)                                                                     \
+  X(748, "SICREDI", Falso, .caixa = Logo, .logo = "Sicredi", .marca = "Sicredi",                  \
+    .codigo = "748-X")                                                                            \
+  X(756, "SICOOB", Falso, .caixa = Logo, .logo = "Sicoob", .marca = "Sicoob")                     \
+  X(104, "Caixa Econ. Federal", Proprio, .formulario = TBoleto104)                                \
+  X(246, "ABC do Brasil", Levanta, .caixa = Logo, .logo = "ABC", .marca = "ABC do Brasil")        \
+  X(212, " Banco Original S/A", Levanta, .caixa = Logo, .logo = "Original",                       \
+    .marca = "Banco Original")                                                                    \
+  X(643, "Banco Pine S/A", Levanta, .caixa = Logo, .logo = "Pine", .marca = "Pine")               \
+  X(224, "BANCO FIBRA", Falso, .caixa = Logo, .logo = "Fibra", .marca = "Fibra")                  \
+  X(021, "BANESTES", Levanta, .formulario = TBoleto021)                                           \
+  X(604, "BANCO INDUSTRIAL DO BRASIL", Levanta, .caixa = Logo, .logo = "Industrial",              \
+    .marca = "Industrial do Brasil")                                                              \
+  X(329, "QI SCD", Falso, .caixa = Logo, .logo = "QI", .marca = "QI", .codigo = "329-8",          \
+    .localPagamento = "Local de Pagamento", .instrucoesAntes = true)                              \
+  X(457, "UY3", Falso, .caixa = Logo, .logo = "UY3", .marca = "UY3")                              \
+  X(094, "Banco FINAXIS", Falso, .caixa = Logo, .logo = "Finaxis", .marca = "Finaxis",            \
+    .codigo = "094-1")
 
 namespace bankslip {
 
@@ -53,7 +69,7 @@ int DataJuliano(TDateTime DT);
 }  // namespace bankslip
 
 // One class per bank; the operations are stateless and published by name at registration.
-#define NV_BANCO_CLASSE(codigo, nome, modo)                                                  \
+#define NV_BANCO_CLASSE(codigo, nome, modo, ...)                                             \
   class TfvlBanco##codigo : public bankslip::BankClass {                                     \
    public:                                                                                   \
     static constexpr const char* Codigo = #codigo;                                           \
