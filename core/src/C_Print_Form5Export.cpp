@@ -8,6 +8,7 @@
 #include "core/U_RelatorioExportar.h"
 #include "db/TQuery.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Format.h"
 #include "xlsx/Workbook.h"
 
 namespace {
@@ -35,6 +36,24 @@ void escreveCampo(xlsx::Worksheet& planilha, int linha, int coluna, const TField
     default:
       planilha.writeText(linha, coluna, campo.DisplayText());
   }
+}
+
+// The spreadsheet program's way: what reads as a number or a date under the current formats
+// becomes one, whatever the field's type ("00123" is 123); the rest stays text. A date-time
+// field whose text carries a time keeps its value rather than turning into text.
+void escreveComoLido(xlsx::Worksheet& planilha, int linha, int coluna, const TField& campo) {
+  if (campo.IsNull()) return;
+  const QString texto = campo.AsString();
+  double numero = 0;
+  TDateTime data;
+  if (TryStrToFloat(texto, numero))
+    planilha.writeNumber(linha, coluna, numero);
+  else if (TryStrToDate(texto, data))
+    planilha.writeDateTime(linha, coluna, data);
+  else if (campo.DataType() == ftDate || campo.DataType() == ftDateTime)
+    planilha.writeDateTime(linha, coluna, campo.AsDateTime());
+  else
+    planilha.writeText(linha, coluna, texto);
 }
 
 }  // namespace
@@ -71,7 +90,7 @@ void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const QString& caminho,
       const QString texto = campo.AsString();
       if (!campo.IsNull() && planilha.columnWidth(col) < texto.size())
         planilha.setColumnWidth(col, texto.size() + 5);
-      escreveCampo(planilha, r, col, campo);
+      escreveComoLido(planilha, r, col, campo);
     }
   }
   excel.SaveAs(1, caminho);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "report/Elements.h"
 #include "rtl/Exceptions.h"
 #include "testsupport/ErpTestDatabase.h"
+#include "testsupport/ToolOutput.h"
 #include "vcl/DateEdit.h"
 #include "vcl/DialogRecorder.h"
 #include "vcl/Guard.h"
@@ -284,6 +286,51 @@ TEST_F(Exportacao, ComOfficeAbreOArquivo) {
   form->AbrePlanilha(dir.filePath("e.xlsx"));
   EXPECT_TRUE(form->ExcelApp.Visible());
   qunsetenv("NV_OFFICE_SUITE");
+}
+
+// The cell as the file holds it, read by an outside unzip: its attributes and its value.
+QString celulaNoArquivo(const QString& arquivo, const QString& ref) {
+  const QString xml = testsupport::toolOutput(
+      QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, "xl/worksheets/sheet1.xml"});
+  const QRegularExpression c(QStringLiteral("<c r=\"%1\"([^>]*)>(.*?)</c>").arg(ref));
+  const QRegularExpressionMatch m = c.match(xml);
+  return m.hasMatch() ? m.captured(1).trimmed() + u'|' + m.captured(2) : QString();
+}
+
+// Through the spreadsheet program, what reads as a number or a date becomes one.
+TEST_F(Exportacao, PlanilhaDoProgramaLeNumerosEDatas) {
+  q.Close();
+  q.SQL().Clear();
+  q.SQL().Add(
+      "select '00123' codigo, '1,5' fracao, '01/02/2020' quando, 'ABC' nome, '12.5' ponto, 7 n, "
+      "to_date('01/02/2020 10:30','dd/mm/yyyy hh24:mi') hora from dual");
+  q.Open();
+  qputenv("NV_OFFICE_SUITE", "/bin/true");
+  dialogs.answer(mrOk);
+  const QString arquivo = dir.filePath("e.xlsx");
+  form->exportar_excel(&q, arquivo, 0);
+  qunsetenv("NV_OFFICE_SUITE");
+  // A shared text is t="s"; a number has no type; a date is a number with a date style.
+  const struct {
+    const char* ref;
+    const char* tipo;
+    const char* valor;  // numbers and dates
+  } casos[] = {
+      {"A2", "numero", "123"},      {"B2", "numero", "1.5"},  {"C2", "data", "43862"},
+      {"D2", "texto", nullptr},     {"E2", "texto", nullptr}, {"F2", "numero", "7"},
+      {"G2", "data", "43862.4375"},
+  };
+  for (const auto& caso : casos) {
+    const QString lido = celulaNoArquivo(arquivo, caso.ref);
+    const QString atributos = lido.section(u'|', 0, 0);
+    const QString tipo = atributos.contains("t=\"s\"") ? "texto"
+                         : atributos.contains("s=\"")  ? "data"
+                                                       : "numero";
+    EXPECT_EQ(tipo, caso.tipo) << caso.ref << " " << lido.toStdString();
+    if (caso.valor)
+      EXPECT_EQ(lido.section(u'|', 1), QStringLiteral("<v>%1</v>").arg(caso.valor)) << caso.ref;
+  }
+  EXPECT_TRUE(celulaNoArquivo(arquivo, "A1").startsWith("t=\"s\"|")) << "the header is text";
 }
 
 TEST_F(Exportacao, DialogoExportar) {

@@ -1,8 +1,6 @@
 #include "teams_ctrc/U_Relatorio_Default.h"
 
-#include "core/U_Preview.h"
 #include "core/U_ZELTA.h"
-#include "vcl/Forms.h"
 
 void CarregaLogotipo(report::Image& imagem) {
   if (!imagem.visible() || imagem.tag() != 0) return;
@@ -84,9 +82,9 @@ void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint() {
 }
 
 void TF_Relatorio_Default::Preview() {
-  // The preview's own print goes to the printer or, through the print dialog, to a PDF file.
+  // The pack's own preview (maximized, the whole page in view); its print goes to the printer
+  // or, through the print dialog, to a PDF file, which takes the listing's title as its own.
+  if (m_report->reportTitle().isEmpty()) m_report->setReportTitle(QRLabel1->caption());
   m_report->setDeviceType(report::DeviceType::Screen);
-  std::unique_ptr<TF_Preview> preview(vcl::CreateForm<TF_Preview>(nullptr));
-  F_Preview = preview.get();
-  preview->Execute(m_report.get());
+  m_report->preview();
 }

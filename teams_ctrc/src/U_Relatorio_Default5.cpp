@@ -1,8 +1,6 @@
 #include "teams_ctrc/U_Relatorio_Default5.h"
 
-#include "core/U_Preview.h"
 #include "teams_ctrc/U_Relatorio_Default.h"
-#include "vcl/Forms.h"
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* AOwner)
     : QObject(AOwner),
@@ -79,8 +77,7 @@ void TF_Relatorio_Default5::QRBand2BeforePrint() {
 }
 
 void TF_Relatorio_Default5::Preview() {
+  // The pack's own preview, maximized with the whole page in view.
   m_report->setDeviceType(report::DeviceType::Screen);
-  std::unique_ptr<TF_Preview> preview(vcl::CreateForm<TF_Preview>(nullptr));
-  F_Preview = preview.get();
-  preview->Execute(m_report.get());
+  m_report->preview();
 }

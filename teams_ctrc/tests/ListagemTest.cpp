@@ -2,9 +2,11 @@
 
 #include <QTemporaryDir>
 
+#include "report/Viewer.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Listagem.h"
 #include "teams_ctrc/U_Listagem5.h"
+#include "testsupport/QuandoVisivel.h"
 #include "testsupport/ToolOutput.h"
 #include "vcl/DBGrids.h"
 
@@ -110,6 +112,49 @@ TEST_F(Listagens, TheTeamListPrintsToPdf) {
                                                              << saida.toStdString();
   EXPECT_TRUE(listagem.QRImage1->tag() == 1 && !listagem.QRImage1->picture().isNull())
       << "the company's logo, loaded once";
+}
+
+// The list form's print opens the pack's preview: maximized, the whole page in view, titled as
+// the listing; both listing bases open it alike.
+TEST_F(Listagens, ThePreviewOpensMaximizedAndZoomedToFit) {
+  host->setCompany(1);
+  TF_Equipe* lista = nullptr;
+  Application->CreateForm(lista);
+  lista->FormShow(nullptr);
+  struct Visto {
+    bool maximizado = false;
+    report::Viewer::ZoomSetting zoom = report::Viewer::ZoomSetting::PageWidth;
+    QString titulo;
+  };
+  const auto previa = [](Visto& v) {
+    return [&v](QWidget* w) {
+      v.maximizado = w->isMaximized();
+      v.titulo = w->windowTitle();
+      if (auto* viewer = w->findChild<report::Viewer*>()) v.zoom = viewer->zoomSetting();
+      w->close();
+    };
+  };
+  Visto daLista;
+  {
+    testsupport::QuandoVisivel visto("PreviewWindow", previa(daLista));
+    lista->B_PrintClick(nullptr);
+    EXPECT_TRUE(*visto);
+  }
+  EXPECT_TRUE(daLista.maximizado);
+  EXPECT_EQ(daLista.zoom, report::Viewer::ZoomSetting::WholePage);
+  EXPECT_EQ(daLista.titulo, "Listagem Equipe de Vendas");
+  Visto daSegunda;
+  {
+    TF_Listagem5 listagem5(nullptr);
+    listagem5.CriaRelatorio(lista->DBGrid1);
+    testsupport::QuandoVisivel visto("PreviewWindow", previa(daSegunda));
+    listagem5.Preview();
+    EXPECT_TRUE(*visto);
+  }
+  delete lista;
+  EXPECT_TRUE(daSegunda.maximizado);
+  EXPECT_EQ(daSegunda.zoom, report::Viewer::ZoomSetting::WholePage);
+  EXPECT_EQ(daSegunda.titulo, "Visualização");
 }
 
 }  // namespace

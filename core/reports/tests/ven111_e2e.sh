@@ -6,7 +6,9 @@ HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5 EXPECTED=$6
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
-cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
+# The shared fixture's logo is a broken picture; this run prints one that loads.
+cat "$FIXTURES"/{companies,teams,commission,received}.sql "$(dirname "$0")/logo.sql" |
+  "$ZDBSQL" "$WORK/db" >/dev/null
 QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA --company 1 --script "$SCRIPT" \
   --out "$WORK/out" --timeout 10000
 status=0
@@ -33,6 +35,9 @@ pdf="$WORK/out/ven111-imprime.pdf"
 pdfinfo "$pdf" | grep -qE '^Encrypted: +no' || { echo "$pdf: encrypted"; status=1; }
 if pdffonts "$pdf" | tail -n +3 | awk '$(NF-4) != "yes"' | grep -q .; then
   echo "$pdf: a font is not embedded"; pdffonts "$pdf"; status=1
+fi
+if ! pdfimages -list "$pdf" | tail -n +3 | grep -q .; then
+  echo "$pdf: no picture (the logo)"; status=1
 fi
 if pdfimages -list "$pdf" | tail -n +3 | awk '$9 != "jpeg"' | grep -q .; then
   echo "$pdf: a picture is not compressed"; pdfimages -list "$pdf"; status=1

@@ -20,6 +20,7 @@ class VclDialogs final : public PrintDialogService {
     dialog.Printer = options.printerName;
     dialog.FileName = options.fileName;
     dialog.FileFormat = options.fileFormat;
+    dialog.FileFormats = options.fileFormats;
     if (!dialog.Execute()) return false;
     if (!dialog.Printer.isEmpty()) options.printerName = dialog.Printer;
     options.fromPage = dialog.AllPages ? 0 : dialog.FromPage;

@@ -41,4 +41,14 @@ TEST(VclDialogs, PrintDialogIsTheFormsLayers) {
   dialogs.answerPrintToFile(dir.filePath("out.xls"), "XLS");
   EXPECT_THROW(g.report.print(), Exception);
   EXPECT_FALSE(QFile::exists(dir.filePath("out.xls")));
+
+  // The archive is offered by the dialog itself once the report allows it.
+  EXPECT_EQ(dialogs.last().fileFormats, QStringList{"PDF"});
+  g.report.setAllowPrintToArchive(true);
+  dialogs.answerPrintToFile(dir.filePath("out.raf"), "RAF");
+  EXPECT_TRUE(g.report.print());
+  EXPECT_EQ(dialogs.last().fileFormats, (QStringList{"PDF", "RAF"}));
+  Report again("again");
+  again.loadArchive(dir.filePath("out.raf"));
+  EXPECT_EQ(again.pageCount(), g.report.pageCount());
 }

@@ -5,6 +5,8 @@ set -e
 zdb_sql=$1 db=$2 pdf=$3
 texto=$(pdftotext -layout "$pdf" -)
 echo "$texto" | grep -q 'Listagem Equipe de Vendas'
+# The document is titled as the listing.
+pdfinfo "$pdf" | grep -qx 'Title: *Listagem Equipe de Vendas'
 echo "$texto" | grep -q 'EQUIPE CENTRO-OESTE'
 # The filter was printed, not the whole list.
 if echo "$texto" | grep -q 'EQUIPE ATACADO'; then exit 1; fi
