@@ -165,6 +165,8 @@ TEST_F(ListaEquipes, RefreshingOneRowFromTheDatabase) {
   EXPECT_EQ(lista->Upd_Equipe->ModifySQL().Text(), modificacao);
   q.CancelUpdates();
 
+  // The server keeps a team that orders refer to: they move to another one first.
+  host->execute("update zelta_ven.pedido set id_equipe_venda = 2 where id_equipe_venda = 1");
   host->execute("delete from zelta_ven.equipe_venda where id_equipe_venda = 1");
   lista->AtualizaValueFields("ID_EQUIPE_VENDA");
   EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "NOVA");

@@ -1,10 +1,12 @@
 #include "Biblioteca2.h"
 
+#include "core/U_Erro.h"
 #include "core/U_ZELTA.h"
 #include "db/TDatabase.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Equipe_Detalhe.h"
+#include "vcl/Guard.h"
 
 namespace {
 
@@ -138,6 +140,71 @@ TEST_F(Equipes, RecordChangedComparesTextsAndInsertsByNulls) {
   simples.FieldByName("DESCRICAO").SetAsString("X");
   EXPECT_TRUE(RegistroAlterado(&simples));
   simples.Cancel();
+}
+
+// What the clerk reads when the server refuses an action of the register's buttons.
+QString mostradoPeloErro(TSpeedButton* botao) {
+  QString mostrado;
+  QuandoVisivel erro("F_Erro", [&](QWidget*) {
+    mostrado = F_Erro->Memo1->Text();
+    F_Erro->SpeedButton1->click();
+  });
+  vcl::guarded(botao, [botao] { botao->Click(); });
+  return mostrado;
+}
+
+TEST_F(Equipes, ATeamCodeIsStoredOnce) {
+  nova("10");
+  EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava), "Registro já cadastrado!");
+  EXPECT_EQ(equipes("codigo_equipe_venda = 10"), 1);
+  EXPECT_EQ(q().State(), dsEdit) << "the record stays to be mended";
+  EXPECT_TRUE(F_Erro->sMensagemTecnica.startsWith("ORA-00001: unique constraint"))
+      << F_Erro->sMensagemTecnica.toStdString();
+  q().Cancel();
+  q().CancelUpdates();
+  // Changing a team's code to another team's is refused alike.
+  q().Locate("CODIGO_EQUIPE_VENDA", 20);
+  q().Edit();
+  q().FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("30");
+  EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava), "Registro já cadastrado!");
+  EXPECT_EQ(equipes("codigo_equipe_venda = 30"), 1);
+  q().Cancel();
+  q().CancelUpdates();
+}
+
+// Members and users go with their team; a team that orders refer to is kept.
+TEST_F(Equipes, DeletingATeamTakesItsMembersAndUsers) {
+  nova("81");
+  detalhe->Grava();
+  const qint64 id = q().FieldByName("ID_EQUIPE_VENDA").AsInteger();
+  const QString naEquipe = QStringLiteral("id_equipe_venda = %1").arg(id);
+  host->execute(
+      QStringLiteral("insert into zelta_ven.equipe_venda_membro values (900, %1, 102)").arg(id));
+  host->execute(
+      QStringLiteral("insert into zelta_ven.equipe_venda_usuario values (900, %1, 'PEDRO', 1)")
+          .arg(id));
+  dialogs.answer(mrYes);
+  vcl::guarded(lista->B_Exclui, [this] { lista->B_Exclui->Click(); });
+  EXPECT_EQ(equipes(naEquipe), 0);
+  EXPECT_EQ(valor("select count(*) from zelta_ven.equipe_venda_membro where " + naEquipe).toInt(),
+            0);
+  EXPECT_EQ(valor("select count(*) from zelta_ven.equipe_venda_usuario where " + naEquipe).toInt(),
+            0);
+  // A member row of no team is refused by the server.
+  EXPECT_THROW(host->execute(
+                   QStringLiteral("insert into zelta_ven.equipe_venda_membro values (901, %1, 102)")
+                       .arg(id)),
+               std::exception);
+
+  ASSERT_GT(valor("select count(*) from zelta_ven.pedido where id_equipe_venda = 1").toInt(), 0);
+  q().Locate("ID_EQUIPE_VENDA", 1);
+  dialogs.answer(mrYes);
+  EXPECT_EQ(mostradoPeloErro(lista->B_Exclui),
+            "Registro não pode ser excluído: existem registros dependentes!");
+  EXPECT_EQ(equipes("id_equipe_venda = 1"), 1);
+  EXPECT_GT(
+      valor("select count(*) from zelta_ven.equipe_venda_membro where id_equipe_venda = 1").toInt(),
+      0);
 }
 
 TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
