@@ -3,12 +3,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "core/MensagensServidor.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/TQuery.h"
 #include "rtl/StringList.h"
+#include "zdb/Erp.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void TF_Erro::traduzEMostra(const QString& mensagem) {
   }
   // What the server did not translate still reaches the user in Portuguese; the technical
   // message keeps the engine's own words.
-  if (texto == mensagem) texto = MensagemServidorEmPortugues(mensagem);
+  if (texto == mensagem) texto = zdb::erp::mensagemEmPortugues(mensagem);
   Memo1->SetText(texto);
   mostra();
 }
@@ -168,7 +168,7 @@ void TF_Erro::mostraInconsistencias(const QString& mensagem) {
 void TF_Erro::mostraMensagemOriginal(const QString& mensagem, const QString& tecnica) {
   try {
     sMensagemTecnica = tecnica;
-    Memo1->SetText(MensagemServidorEmPortugues(mensagem));
+    Memo1->SetText(zdb::erp::mensagemEmPortugues(mensagem));
     mostra();
   } catch (...) {
     qWarning("F_Erro: error not shown: %s", qPrintable(mensagem));

@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 
 #include "LibraryFixture.h"
-#include "core/MensagensServidor.h"
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "rtl/Format.h"
@@ -56,6 +55,26 @@ TEST_F(Erro, ShowsTheServersTextAndKeepsTheRawOne) {
             QStringLiteral("Divisão por zero!"));
   EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-01476: divisor is equal to zero"));
   EXPECT_EQ(enviados(kTraducao + QStringLiteral("\r\n")), 1);
+}
+
+// What the server's table does not translate still reaches the clerk in Portuguese; the
+// technical message keeps the engine's own words.
+TEST_F(Erro, UntranslatedServerErrorsInPortuguese) {
+  const struct {
+    const char* bruta;
+    const char* mostrada;
+  } casos[] = {
+      {"ORA-00900: invalid SQL statement (near \")\": syntax error)",
+       "ORA-00900: instrução SQL inválida"},
+      {"ORA-00942: table or view does not exist (ZELTA.CLAUSULA_IN)",
+       "ORA-00942: a tabela ou view não existe (ZELTA.CLAUSULA_IN)"},
+      {"ORA-01031: insufficient privileges", "ORA-01031: privilégios insuficientes"},
+      {"ORA-20001: Pedido bloqueado pelo financeiro", "Pedido bloqueado pelo financeiro"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(traduz(QString::fromUtf8(c.bruta)), QString::fromUtf8(c.mostrada)) << c.bruta;
+    EXPECT_EQ(F_Erro->sMensagemTecnica, QString::fromUtf8(c.bruta));
+  }
 }
 
 TEST_F(Erro, EnterOrFecharClosesTheDialog) {
@@ -186,29 +205,6 @@ TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {
   EXPECT_EQ(traduz(QStringLiteral("sem conexão")), QStringLiteral("sem conexão"));
   EXPECT_TRUE(host->statementLog().isEmpty());
   EXPECT_FALSE(database1().Connected());
-}
-
-TEST(MensagemServidor, TheEnginesWordsInPortugueseWithTheirDetails) {
-  const struct {
-    const char* engine;
-    const char* shown;
-  } cases[] = {
-      {"ORA-00942: table or view does not exist (zelta.clausula_in)",
-       "ORA-00942: a tabela ou view não existe (zelta.clausula_in)"},
-      {"ORA-00001: unique constraint violated (UNIQUE constraint failed: equipe_venda.id)",
-       "ORA-00001: restrição exclusiva violada (UNIQUE constraint failed: equipe_venda.id)"},
-      {"ORA-02292: integrity constraint violated (FOREIGN KEY)",
-       "ORA-02292: restrição de integridade violada - registro filho localizado (FOREIGN KEY)"},
-      {"ORA-00900: invalid SQL statement (near \"x\": syntax error)",
-       "ORA-00900: instrução SQL inválida (near \"x\": syntax error)"},
-      // The server's own text under a code, and what is no server error, stay as they are.
-      {"ORA-01403: Nenhum pedido encontrado", "ORA-01403: Nenhum pedido encontrado"},
-      {"ORA-20000: falha CTB_ONLINE", "ORA-20000: falha CTB_ONLINE"},
-      {"Tipo de dado inválido!", "Tipo de dado inválido!"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(MensagemServidorEmPortugues(QString::fromUtf8(c.engine)), QString::fromUtf8(c.shown))
-        << c.engine;
 }
 
 TEST_F(Erro, TechnicalInformationOnTheClipboard) {

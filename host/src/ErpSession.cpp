@@ -76,8 +76,13 @@ ErpSession::ErpSession(const Options& options) : m_options(options) {
     if (create && (useDemo || options.demo)) zdb::erp::fillDemo(*m_conn, 1);
     m_conn->setUser(options.user);
   } catch (const std::exception& e) {
-    throw StartupError(QStringLiteral("O banco de dados em \"%1\" não pôde ser aberto: %2")
-                           .arg(native(m_dir), QString::fromUtf8(e.what())));
+    // The server's words in Portuguese; the engine's own stay as the technical detail.
+    const QString bruta = QString::fromUtf8(e.what());
+    const QString mostrada = zdb::erp::mensagemEmPortugues(bruta);
+    throw StartupError(
+        QStringLiteral("O banco de dados em \"%1\" não pôde ser aberto: %2")
+            .arg(native(m_dir), mostrada) +
+        (mostrada == bruta ? QString() : QStringLiteral("\n\nDetalhe técnico: ") + bruta));
   }
 }
 

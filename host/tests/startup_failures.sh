@@ -38,7 +38,7 @@ $WORK/a-file|não é uma pasta
 $WORK/unreadable|Sem permissão de leitura na pasta
 $WORK/readonly|somente leitura
 $WORK/readonly-file|somente leitura
-$WORK/garbage|não pôde ser aberto
+$WORK/garbage|não pôde ser aberto: ORA-00600: código de erro interno, argumentos: [o arquivo não é um banco de dados]
 $WORK/other|não contém um banco de dados do ERP
 LIST
 chmod -R u+rwx "$WORK"

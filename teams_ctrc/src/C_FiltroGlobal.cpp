@@ -5,6 +5,7 @@
 #include "rtl/Format.h"
 #include "teams_ctrc/FiltroSql.h"
 #include "vcl/Dialogs.h"
+#include "zdb/Erp.h"
 
 TListBox::TListBox(QWidget* parent, const QString& name, bool sorted)
     : QListWidget(parent), vcl::Control(this, name) {
@@ -243,7 +244,8 @@ void TF_FiltroGlobal::B_OKClick(TObject*) {
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
-    erro(e.Message);
+    // The server's words as the clerk reads them.
+    erro(zdb::erp::mensagemEmPortugues(e.Message));
   }
   ResultCommand = resultado;
   m_aceito = true;

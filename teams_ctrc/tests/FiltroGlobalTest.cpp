@@ -98,4 +98,15 @@ TEST_F(Filtro, OkWithNothingHasNoWhereAndChecksWithOneEqualsZero) {
   EXPECT_TRUE(dialogo->Aceito());
 }
 
+// A criterion the server cannot read: the clerk is told so in Portuguese.
+TEST_F(Filtro, ACriterionInErrorIsToldInPortuguese) {
+  dialogo->MemoWhere->SetText("DESCRICAO = = 1");
+  dialogs.answer(mrOk);
+  EXPECT_THROW(dialogo->B_OKClick(nullptr), EAbort);
+  EXPECT_TRUE(dialogs.last().text.startsWith(
+      "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rORA-00"))
+      << dialogs.last().text.toStdString();
+  EXPECT_FALSE(dialogs.last().text.contains("syntax error")) << dialogs.last().text.toStdString();
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "report/Archive.h"
 
+#include "FileError.h"
+
 #include "rtl/Exceptions.h"
 
 #include <QDataStream>
@@ -54,9 +56,7 @@ void writeArchive(const PageStore& pages, const QString& fileName, int from, int
   const int first = from > 0 ? from : 1;
   const int last = to > 0 ? std::min(to, pages.count()) : pages.count();
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                        .arg(fileName, file.errorString()));
+  if (!file.open(QIODevice::WriteOnly)) falhaAoGravar(file, fileName);
   QDataStream s(&file);
   s.setVersion(QDataStream::Qt_6_0);
   s << kMagic << kVersion;
@@ -81,16 +81,12 @@ void writeArchive(const PageStore& pages, const QString& fileName, int from, int
     for (const BandPlacement& b : page.bands)
       s << b;
   }
-  if (s.status() != QDataStream::Ok || !file.commit())
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                        .arg(fileName, file.errorString()));
+  if (s.status() != QDataStream::Ok || !file.commit()) falhaAoGravar(file, fileName);
 }
 
 PageStore readArchive(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                        .arg(fileName, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) falhaAoAbrir(fileName);
   QDataStream s(&file);
   s.setVersion(QDataStream::Qt_6_0);
   quint32 magic = 0;

@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include "FileError.h"
+
 #include "LayoutEngine.h"
 #include "report/Archive.h"
 #include "rtl/Exceptions.h"
@@ -174,9 +176,7 @@ void Report::writePdf(const QString& fileName, int from, int to) {
   // Written beside the target and renamed over it at the end: a reader never sees half a
   // file, and a failure leaves the previous file as it was.
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  if (!file.open(QIODevice::WriteOnly)) falhaAoGravar(file, fileName);
   {
     QPdfWriter writer(&file);
     writer.setTitle(m_title.isEmpty() ? m_name : m_title);
@@ -194,9 +194,7 @@ void Report::writePdf(const QString& fileName, int from, int to) {
     }
     painter.end();
   }
-  if (!file.commit())
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  if (!file.commit()) falhaAoGravar(file, fileName);
 }
 
 void Report::printOn(QPrinter& printer, int from, int to, int copies) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace report;
 using namespace reporttest;
 using testsupport::toolOutput;
@@ -242,6 +244,36 @@ TEST(Output, ArchiveWrittenFromTheDialogOpensAgainInTheViewer) {
     Report broken;
     EXPECT_THROW(broken.loadArchive(f.fileName()), Exception);
     EXPECT_FALSE(broken.fromArchive());
+  }
+}
+
+// A file that cannot be written or read says why in Portuguese, never in the system's English.
+TEST(Output, FileFailuresSayWhyInPortuguese) {
+  QTemporaryDir dir;
+  ThreePages r;
+  const QString semPasta = dir.filePath("nao/existe/r.pdf");
+  const struct {
+    const char* caso;
+    std::function<void()> acao;
+    QString esperada;
+  } casos[] = {
+      {"pdf", [&] { r.report.writePdf(semPasta); },
+       "Não foi possível gravar o arquivo \"" + semPasta + "\": a pasta não existe."},
+      {"archive", [&] { r.report.writeArchive(semPasta); },
+       "Não foi possível gravar o arquivo \"" + semPasta + "\": a pasta não existe."},
+      {"a folder", [&] { r.report.writePdf(dir.path()); },
+       "Não foi possível gravar o arquivo \"" + dir.path() +
+           "\": já existe uma pasta com esse nome."},
+      {"reading", [&] { Report().loadArchive(semPasta); },
+       "Não foi possível abrir o arquivo \"" + semPasta + "\": o arquivo não existe."},
+  };
+  for (const auto& c : casos) {
+    try {
+      c.acao();
+      ADD_FAILURE() << c.caso;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, c.esperada) << c.caso;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "Internal.h"
+#include "zdb/Erp.h"
 
 namespace zdb {
 
@@ -152,9 +153,14 @@ void mensagemErro(sqlite3_context* ctx, int, sqlite3_value** v) {
     return;
   }
   sqlite3_finalize(st);
-  static const QRegularExpression prefix(QStringLiteral("^ORA-\\d{5}: "));
+  // No row for it: an application error's text is the application's own, without its code;
+  // the engine's errors come in the session's language.
+  static const QRegularExpression aplicacao(QStringLiteral("^ORA-20\\d{3}: "));
   QString out = msg;
-  out.remove(prefix);
+  if (out.contains(aplicacao))
+    out.remove(aplicacao);
+  else
+    out = erp::mensagemEmPortugues(msg);
   resultText(ctx, out);
 }
 

@@ -105,6 +105,9 @@ TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   EXPECT_EQ(c->scalar(translate, {{"1", "ORA-20001: Pedido bloqueado pelo financeiro"}}),
             QVariant("Pedido bloqueado pelo financeiro"));
   EXPECT_EQ(c->scalar(translate, {{"1", QString()}}), QVariant());
+  // No row for it: the engine's words in Portuguese, the code kept.
+  EXPECT_EQ(c->scalar(translate, {{"1", "ORA-01476: divisor is equal to zero"}}),
+            QVariant("ORA-01476: o divisor é igual a zero"));
 
   c->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES "
@@ -163,3 +166,42 @@ TEST_F(RolePassword, AFileReadableByOthersIsRefused) {
 }
 
 }  // namespace
+
+// The server's messages as a server set to Brazilian Portuguese gives them.
+TEST(Packages, EngineMessagesInPortuguese) {
+  const struct {
+    const char* engine;
+    const char* shown;
+  } cases[] = {
+      {"ORA-00942: table or view does not exist (ZELTA.CLAUSULA_IN)",
+       "ORA-00942: a tabela ou view não existe (ZELTA.CLAUSULA_IN)"},
+      {"ORA-00001: unique constraint violated (UNIQUE constraint failed: equipe_venda.id)",
+       "ORA-00001: restrição exclusiva violada"},
+      {"ORA-00001: unique constraint (ZELTA_VEN.UK) violated",
+       "ORA-00001: restrição exclusiva violada"},
+      {"ORA-02292: integrity constraint (ZELTA_VEN.FK) violated - child record found",
+       "ORA-02292: restrição de integridade violada - registro filho localizado"},
+      {"ORA-00900: invalid SQL statement (near \")\": syntax error)",
+       "ORA-00900: instrução SQL inválida"},
+      {"ORA-00600: internal error code, arguments: [file is not a database]",
+       "ORA-00600: código de erro interno, argumentos: [o arquivo não é um banco de dados]"},
+      {"ORA-00600: internal error code, arguments: [some engine words]",
+       "ORA-00600: código de erro interno"},
+      {"ORA-01031: insufficient privileges (ATTACH, DETACH, VACUUM and virtual tables)",
+       "ORA-01031: privilégios insuficientes"},
+      {"ORA-01013: user requested cancel of current operation",
+       "ORA-01013: o usuário solicitou o cancelamento da operação atual"},
+      {"ORA-08004: sequence SQ_X.NEXTVAL exceeds MAXVALUE and cannot be instantiated",
+       "ORA-08004: a sequência excede o valor máximo e não pode ser instanciada"},
+      {"ORA-00911: invalid character", "ORA-00911: caractere inválido"},
+      {"ORA-00907: missing right parenthesis", "ORA-00907: parêntese direito não encontrado"},
+      // The server's own text under a code, and what is no server error, stay as they are.
+      {"ORA-01403: Nenhum pedido encontrado", "ORA-01403: Nenhum pedido encontrado"},
+      {"ORA-20000: falha CTB_ONLINE", "ORA-20000: falha CTB_ONLINE"},
+      {"Tipo de dado inválido!", "Tipo de dado inválido!"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(zdb::erp::mensagemEmPortugues(QString::fromUtf8(c.engine)),
+              QString::fromUtf8(c.shown))
+        << c.engine;
+}

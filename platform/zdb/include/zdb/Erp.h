@@ -37,4 +37,10 @@ ZDB_EXPORT void setSetting(Connection& conn, const QString& name, const QVariant
 // ~/.config/zdb/zelta_user.password), which must be readable by its owner only.
 ZDB_EXPORT QString rolePasswordSource();
 
+// A server error "ORA-nnnnn: text (detail)" worded in Brazilian Portuguese, as the server set to
+// that language gives it: the code stays, a detail that names objects stays, the engine's own
+// words in a detail are left out (the raw message keeps them). A message that is no server
+// error, or of a code or text not known, comes back as it is.
+ZDB_EXPORT QString mensagemEmPortugues(const QString& mensagem);
+
 }  // namespace zdb::erp

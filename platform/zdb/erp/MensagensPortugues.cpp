@@ -1,0 +1,133 @@
+// The server's messages in Brazilian Portuguese, as an Oracle server set to that language words
+// them. The engine raises them in English; only what the user is shown is translated.
+#include <QRegularExpression>
+
+#include "zdb/Erp.h"
+
+namespace zdb::erp {
+
+namespace {
+
+struct Texto {
+  int codigo;
+  const char* ingles;     // the English sentence, a pattern (what follows it is detail)
+  const char* portugues;  // the same in Portuguese
+};
+
+constexpr Texto kTextos[] = {
+    {1, "unique constraint[^\\r\\n]*?violated", "restrição exclusiva violada"},
+    {54, "resource busy", "o recurso está ocupado"},
+    {600, "internal error code, arguments:", "código de erro interno, argumentos:"},
+    {600, "script failed:", "código de erro interno"},
+    {900, "invalid SQL statement", "instrução SQL inválida"},
+    {903, "invalid table name", "nome de tabela inválido"},
+    {904, "invalid identifier", "identificador inválido"},
+    {907, "missing left parenthesis", "parêntese esquerdo não encontrado"},
+    {907, "missing right parenthesis", "parêntese direito não encontrado"},
+    {909, "invalid number of arguments", "número inválido de argumentos"},
+    {911, "invalid character", "caractere inválido"},
+    {918, "column ambiguously defined", "coluna definida de maneira ambígua"},
+    {933, "SQL command not properly ended", "o comando SQL não foi encerrado adequadamente"},
+    {936, "missing expression", "expressão ausente"},
+    {938, "not enough arguments for function", "não há argumentos suficientes para a função"},
+    {942, "table or view does not exist", "a tabela ou view não existe"},
+    {955, "name is already used by an existing object",
+     "o nome já está sendo usado por um objeto existente"},
+    {1008, "not all variables bound", "nem todas as variáveis são limitadas"},
+    {1013, "user requested cancel of current operation",
+     "o usuário solicitou o cancelamento da operação atual"},
+    {1031, "insufficient privileges", "privilégios insuficientes"},
+    {1036, "illegal variable name/number", "nome/número ilegal de variável"},
+    {1400, "cannot insert NULL( into)?", "não é possível inserir NULL"},
+    {1403, "no data found", "dados não encontrados"},
+    {1422, "exact fetch returns more than requested number of rows",
+     "a extração exata retorna mais do que o número solicitado de linhas"},
+    {1453, "a transaction is already in progress", "uma transação já está em andamento"},
+    {1476, "divisor is equal to zero", "o divisor é igual a zero"},
+    {1489, "result of string concatenation is too long",
+     "o resultado da concatenação de strings é longo demais"},
+    {1722, "invalid number", "número inválido"},
+    {1843, "not a valid month", "mês inválido"},
+    {1847, "day of month must be between 1 and last day of month",
+     "o dia do mês deve estar entre 1 e o último dia do mês"},
+    {1858, "a non-numeric character was found where a numeric was expected",
+     "foi encontrado um caractere não numérico onde era esperado um numérico"},
+    {1861, "literal does not match format string", "o literal não corresponde à string de formato"},
+    {1924, "role[^\\r\\n]*?not granted or does not exist",
+     "a atribuição não foi concedida ou não existe"},
+    {1979, "missing or invalid password for role", "senha ausente ou inválida para a atribuição"},
+    {2289, "sequence does not exist", "a sequência não existe"},
+    {2291, "integrity constraint[^\\r\\n]*?violated( - parent key not found)?",
+     "restrição de integridade violada - chave mãe não localizada"},
+    {2292, "integrity constraint[^\\r\\n]*?violated( - child record found)?",
+     "restrição de integridade violada - registro filho localizado"},
+    {3114, "not connected to ORACLE", "não conectado ao ORACLE"},
+    {8004, "sequence[^\\r\\n]*?exceeds MAXVALUE( and cannot be instantiated)?",
+     "a sequência excede o valor máximo e não pode ser instanciada"},
+};
+
+// The internal errors' arguments that a user meets: the database files' own troubles.
+struct Argumento {
+  const char* ingles;
+  const char* portugues;
+};
+constexpr Argumento kArgumentos[] = {
+    {"file is not a database", "o arquivo não é um banco de dados"},
+    {"database disk image is malformed", "o arquivo do banco de dados está danificado"},
+    {"unable to open database file", "não foi possível abrir o arquivo do banco de dados"},
+    {"attempt to write a readonly database",
+     "tentativa de gravar em um banco de dados somente leitura"},
+    {"disk I/O error", "erro de leitura ou gravação no disco"},
+    {"database or disk is full", "o banco de dados ou o disco está cheio"},
+    {"database is locked", "o banco de dados está bloqueado"},
+};
+
+// A detail that only names objects ("(ZELTA.CLAUSULA_IN)") is shown; one in the engine's own
+// words ("(near \")\": syntax error)") stays in the technical message only.
+QString detalheMostrado(const QString& detalhe) {
+  static const QRegularExpression nomes(
+      QStringLiteral("^\\s*\\(\\s*[\\w$#.\"]+(\\s*,\\s*[\\w$#.\"]+)*\\s*\\)\\s*$"));
+  return detalhe.trimmed().isEmpty() || nomes.match(detalhe).hasMatch() ? detalhe : QString();
+}
+
+QString argumentoMostrado(const QString& detalhe) {
+  static const QRegularExpression entre(QStringLiteral("^\\s*\\[(.*)\\]\\s*$"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = entre.match(detalhe);
+  if (!m.hasMatch()) return {};
+  for (const Argumento& a : kArgumentos)
+    if (m.captured(1).compare(QLatin1String(a.ingles), Qt::CaseInsensitive) == 0)
+      return QStringLiteral(" [%1]").arg(QString::fromUtf8(a.portugues));
+  return {};
+}
+
+}  // namespace
+
+QString mensagemEmPortugues(const QString& mensagem) {
+  static const QRegularExpression ora(QStringLiteral("ORA-(\\d{5}): "));
+  const QRegularExpressionMatch m = ora.match(mensagem);
+  if (!m.hasMatch()) return mensagem;
+  const int codigo = m.captured(1).toInt();
+  const QString depois = mensagem.mid(m.capturedEnd());
+  for (const Texto& t : kTextos) {
+    if (t.codigo != codigo) continue;
+    // Anchored: a server text of its own under the same code stays as it is.
+    const QRegularExpression frase(QStringLiteral("^") + QString::fromUtf8(t.ingles),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch f = frase.match(depois);
+    if (!f.hasMatch()) continue;
+    const QString detalhe = depois.mid(f.capturedEnd());
+    QString texto = QString::fromUtf8(t.portugues);
+    if (codigo == 600) {
+      // Its arguments are the engine's words: shown only where they are known.
+      const QString argumento = argumentoMostrado(detalhe);
+      texto = argumento.isEmpty() ? QStringLiteral("código de erro interno") : texto + argumento;
+    } else {
+      texto += detalheMostrado(detalhe);
+    }
+    return mensagem.left(m.capturedEnd()) + texto;
+  }
+  return mensagem;
+}
+
+}  // namespace zdb::erp
