@@ -1,8 +1,10 @@
 #include "Definitions.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace contractgen {
 
@@ -166,13 +168,13 @@ class Reader {
     std::optional<std::string> bracket;
   };
   bool split(const std::vector<Token>& tokens, size_t from, Options& o,
-             const std::set<std::string>& allowed) {
+             std::initializer_list<std::string_view> allowed) {
     for (size_t i = from; i < tokens.size(); ++i) {
       const Token& t = tokens[i];
       if (t.bracket) {
         o.bracket = t.value;
       } else if (!t.key.empty()) {
-        if (!allowed.count(t.key)) {
+        if (std::find(allowed.begin(), allowed.end(), t.key) == allowed.end()) {
           fail("unknown option " + t.key);
           return false;
         }
@@ -214,169 +216,215 @@ class Reader {
     return m_unit.blocks.back();
   }
 
+  // A statement's keyword, the options it takes, its least number of words and its handler:
+  // one row of the table in statement().
+  struct StatementKind {
+    std::string_view word;
+    std::initializer_list<std::string_view> options;
+    size_t words;
+    const char* usage;
+    void (Reader::*read)(const std::string& word, const Options& o);
+  };
+
   void statement(const std::vector<Token>& tokens) {
-    const std::string& word = tokens[0].value;
-    Options o;
-    auto need = [&](size_t count, const char* usage) {
-      if (o.words.size() < count) {
-        fail(std::string("usage: ") + usage);
-        return false;
-      }
-      return true;
+    static const StatementKind kStatements[] = {
+        {"unit", {}, 1, "unit <Name>", &Reader::readUnit},
+        {"namespace", {}, 2, "namespace <ALIAS> \"<uri>\"", &Reader::readNamespace},
+        {"ns", {}, 1, "ns <namespace>", &Reader::readNs},
+        {"block", {}, 1, "block <FunctionName>", &Reader::readBlock},
+        {"register", {}, 1, "register <Type>", &Reader::readRegister},
+        {"class", {"base", "xml", "ns"}, 1, "class <Name> [base=]", &Reader::readClass},
+        {"element", {"base", "xml", "ns"}, 1, "class <Name> [base=]", &Reader::readClass},
+        {"prop", {"items"}, 2, "prop <name> <type> [flags] [items=]", &Reader::readProp},
+        {"enum", {"xml", "ns"}, 1, "enum <Name>", &Reader::readEnum},
+        {"value", {}, 1, "value <name>", &Reader::readValue},
+        {"array", {"xml", "ns"}, 3, "array <Name> of <Element>", &Reader::readArray},
+        {"typedef", {"xml", "ns"}, 3, "array <Name> of <Element>", &Reader::readArray},
+        {"interface",
+         {"guid", "ns", "encoding", "action"},
+         1,
+         "interface <Name> guid= ns= encoding= action= [document]",
+         &Reader::readInterface},
+        {"op",
+         {"result", "returnname", "returnflags", "resultflags", "resultns", "resultitems"},
+         1,
+         "op <name> [result=] ...",
+         &Reader::readOp},
+        {"param",
+         {"ns", "items"},
+         2,
+         "param <name> <type> [in|var|out] [flags] [ns=] [items=]",
+         &Reader::readParam},
     };
-    if (word == "unit") {
-      if (!split(tokens, 1, o, {}) || !need(1, "unit <Name>")) return;
-      if (!m_unit.name.empty() && m_unit.name != o.words[0].value) fail("a second unit name");
-      m_unit.name = o.words[0].value;
-    } else if (word == "namespace") {
-      if (!split(tokens, 1, o, {}) || !need(2, "namespace <ALIAS> \"<uri>\"")) return;
-      m_aliases[o.words[0].value] = expand(o.words[1].value);
-    } else if (word == "ns") {
-      if (!split(tokens, 1, o, {}) || !need(1, "ns <namespace>")) return;
-      m_ns = resolveNs(o.words[0].value, o.words[0].quoted);
-    } else if (word == "block") {
-      if (!split(tokens, 1, o, {}) || !need(1, "block <FunctionName>")) return;
-      if (m_unit.blocks.size() == 1 && m_unit.blocks[0].name.empty() &&
-          m_unit.blocks[0].types.empty()) {
-        m_unit.blocks[0].name = o.words[0].value;
-      } else {
-        m_unit.blocks.push_back({o.words[0].value, {}});
-      }
-    } else if (word == "register") {
-      if (!split(tokens, 1, o, {}) || !need(1, "register <Type>")) return;
-      if (!m_unit.explicitOrder) {
-        // The first register line drops the definition order of every block.
-        for (Block& b : m_unit.blocks)
-          b.types.clear();
-        m_unit.explicitOrder = true;
-      }
-      for (const Token& t : o.words)
-        currentBlock().types.push_back(t.value);
-    } else if (word == "class" || word == "element") {
-      if (!split(tokens, 1, o, {"base", "xml", "ns"}) || !need(1, "class <Name> [base=]")) return;
-      Type* t = addType(word == "class" ? Kind::Class : Kind::Element, o.words[0].value);
-      if (!t) return;
-      t->base = key(o, "base");
-      t->xml = key(o, "xml");
-      // An element class lives in its type class's namespace unless told otherwise.
-      t->ns = nsKey(o, "ns", t->kind == Kind::Element ? "" : m_ns);
-      if (t->kind == Kind::Element && t->base.empty()) fail("an element class needs base=");
-    } else if (word == "prop") {
-      if (!split(tokens, 1, o, {"items"}) || !need(2, "prop <name> <type> [flags] [items=]"))
-        return;
-      if (!m_lastType || (m_lastType->kind != Kind::Class)) {
-        fail("prop outside a class");
+    const std::string& word = tokens[0].value;
+    for (const StatementKind& kind : kStatements) {
+      if (word != kind.word) continue;
+      Options o;
+      if (!split(tokens, 1, o, kind.options)) return;
+      if (o.words.size() < kind.words) {
+        fail(std::string("usage: ") + kind.usage);
         return;
       }
-      Property p;
-      p.at = m_at;
-      p.name = o.words[0].value;
-      p.type = o.words[1].value;
-      if (o.bracket) {
-        p.hasFlagWord = true;
-        flags(*o.bracket, p.flags);
-      }
-      p.items = key(o, "items");
-      m_lastType->props.push_back(p);
-    } else if (word == "enum") {
-      if (!split(tokens, 1, o, {"xml", "ns"}) || !need(1, "enum <Name>")) return;
-      Type* t = addType(Kind::Enum, o.words[0].value);
-      if (!t) return;
-      t->xml = key(o, "xml");
-      t->ns = nsKey(o, "ns", m_ns);
-    } else if (word == "value") {
-      if (!split(tokens, 1, o, {}) || !need(1, "value <name>")) return;
-      if (!m_lastType || m_lastType->kind != Kind::Enum) {
-        fail("value outside an enum");
-        return;
-      }
-      m_lastType->values.push_back(o.words[0].value);
-    } else if (word == "array" || word == "typedef") {
-      if (!split(tokens, 1, o, {"xml", "ns"}) || !need(3, "array <Name> of <Element>")) return;
-      if (o.words[1].value != "of") {
-        fail("expected 'of'");
-        return;
-      }
-      Type* t = addType(word == "array" ? Kind::Array : Kind::Named, o.words[0].value);
-      if (!t) return;
-      t->element = o.words[2].value;
-      t->xml = key(o, "xml");
-      t->ns = nsKey(o, "ns", m_ns);
-    } else if (word == "interface") {
-      if (!split(tokens, 1, o, {"guid", "ns", "encoding", "action"}) ||
-          !need(1, "interface <Name> guid= ns= encoding= action= [document]"))
-        return;
-      Interface i;
-      i.at = m_at;
-      i.name = o.words[0].value;
-      i.guid = key(o, "guid");
-      i.ns = nsKey(o, "ns", "");
-      i.encoding = key(o, "encoding");
-      if (o.keys.count("action")) i.action = expand(key(o, "action"));
-      for (size_t w = 1; w < o.words.size(); ++w) {
-        if (o.words[w].value == "document") {
-          i.document = true;
-        } else if (o.words[w].value != "rpc") {
-          fail("unknown word " + o.words[w].value);
-        }
-      }
-      m_unit.interfaces.push_back(i);
-      m_lastInterface = &m_unit.interfaces.back();
-      m_lastType = nullptr;
-    } else if (word == "op") {
-      if (!split(
-              tokens, 1, o,
-              {"result", "returnname", "returnflags", "resultflags", "resultns", "resultitems"}) ||
-          !need(1, "op <name> [result=] ..."))
-        return;
-      if (!m_lastInterface) {
-        fail("op outside an interface");
-        return;
-      }
-      Operation op;
-      op.at = m_at;
-      op.name = o.words[0].value;
-      op.result = key(o, "result");
-      op.methodInfo = o.keys.count("returnname") || o.keys.count("returnflags");
-      op.returnName = key(o, "returnname");
-      flags(key(o, "returnflags"), op.returnFlags);
-      op.resultEntry =
-          o.keys.count("resultflags") || o.keys.count("resultns") || o.keys.count("resultitems");
-      op.resultParam.name = op.returnName.empty() ? "return" : op.returnName;
-      flags(key(o, "resultflags"), op.resultParam.flags);
-      op.resultParam.ns = nsKey(o, "resultns", "");
-      op.resultParam.items = key(o, "resultitems");
-      m_lastInterface->operations.push_back(op);
-    } else if (word == "param") {
-      if (!split(tokens, 1, o, {"ns", "items"}) ||
-          !need(2, "param <name> <type> [in|var|out] [flags] [ns=] [items=]"))
-        return;
-      if (!m_lastInterface || m_lastInterface->operations.empty()) {
-        fail("param outside an operation");
-        return;
-      }
-      Param p;
-      p.at = m_at;
-      p.name = o.words[0].value;
-      p.type = o.words[1].value;
-      if (o.words.size() > 2) {
-        const std::string& d = o.words[2].value;
-        if (d == "var") {
-          p.direction = Direction::InOut;
-        } else if (d == "out") {
-          p.direction = Direction::Out;
-        } else if (d != "in") {
-          fail("unknown direction " + d);
-        }
-      }
-      p.registered = o.bracket || o.keys.count("ns") || o.keys.count("items");
-      if (o.bracket) flags(*o.bracket, p.flags);
-      p.ns = nsKey(o, "ns", "");
-      p.items = key(o, "items");
-      m_lastInterface->operations.back().params.push_back(p);
-    } else {
-      fail("unknown statement " + word);
+      (this->*kind.read)(word, o);
+      return;
     }
+    fail("unknown statement " + word);
+  }
+
+  void readUnit(const std::string&, const Options& o) {
+    if (!m_unit.name.empty() && m_unit.name != o.words[0].value) fail("a second unit name");
+    m_unit.name = o.words[0].value;
+  }
+
+  void readNamespace(const std::string&, const Options& o) {
+    m_aliases[o.words[0].value] = expand(o.words[1].value);
+  }
+
+  void readNs(const std::string&, const Options& o) {
+    m_ns = resolveNs(o.words[0].value, o.words[0].quoted);
+  }
+
+  void readBlock(const std::string&, const Options& o) {
+    if (m_unit.blocks.size() == 1 && m_unit.blocks[0].name.empty() &&
+        m_unit.blocks[0].types.empty()) {
+      m_unit.blocks[0].name = o.words[0].value;
+    } else {
+      m_unit.blocks.push_back({o.words[0].value, {}});
+    }
+  }
+
+  void readRegister(const std::string&, const Options& o) {
+    if (!m_unit.explicitOrder) {
+      // The first register line drops the definition order of every block.
+      for (Block& b : m_unit.blocks)
+        b.types.clear();
+      m_unit.explicitOrder = true;
+    }
+    for (const Token& t : o.words)
+      currentBlock().types.push_back(t.value);
+  }
+
+  // class and element.
+  void readClass(const std::string& word, const Options& o) {
+    Type* t = addType(word == "class" ? Kind::Class : Kind::Element, o.words[0].value);
+    if (!t) return;
+    t->base = key(o, "base");
+    t->xml = key(o, "xml");
+    // An element class lives in its type class's namespace unless told otherwise.
+    t->ns = nsKey(o, "ns", t->kind == Kind::Element ? "" : m_ns);
+    if (t->kind == Kind::Element && t->base.empty()) fail("an element class needs base=");
+  }
+
+  void readProp(const std::string&, const Options& o) {
+    if (!m_lastType || (m_lastType->kind != Kind::Class)) {
+      fail("prop outside a class");
+      return;
+    }
+    Property p;
+    p.at = m_at;
+    p.name = o.words[0].value;
+    p.type = o.words[1].value;
+    if (o.bracket) {
+      p.hasFlagWord = true;
+      flags(*o.bracket, p.flags);
+    }
+    p.items = key(o, "items");
+    m_lastType->props.push_back(p);
+  }
+
+  void readEnum(const std::string&, const Options& o) {
+    Type* t = addType(Kind::Enum, o.words[0].value);
+    if (!t) return;
+    t->xml = key(o, "xml");
+    t->ns = nsKey(o, "ns", m_ns);
+  }
+
+  void readValue(const std::string&, const Options& o) {
+    if (!m_lastType || m_lastType->kind != Kind::Enum) {
+      fail("value outside an enum");
+      return;
+    }
+    m_lastType->values.push_back(o.words[0].value);
+  }
+
+  // array and typedef.
+  void readArray(const std::string& word, const Options& o) {
+    if (o.words[1].value != "of") {
+      fail("expected 'of'");
+      return;
+    }
+    Type* t = addType(word == "array" ? Kind::Array : Kind::Named, o.words[0].value);
+    if (!t) return;
+    t->element = o.words[2].value;
+    t->xml = key(o, "xml");
+    t->ns = nsKey(o, "ns", m_ns);
+  }
+
+  void readInterface(const std::string&, const Options& o) {
+    Interface i;
+    i.at = m_at;
+    i.name = o.words[0].value;
+    i.guid = key(o, "guid");
+    i.ns = nsKey(o, "ns", "");
+    i.encoding = key(o, "encoding");
+    if (o.keys.count("action")) i.action = expand(key(o, "action"));
+    for (size_t w = 1; w < o.words.size(); ++w) {
+      if (o.words[w].value == "document") {
+        i.document = true;
+      } else if (o.words[w].value != "rpc") {
+        fail("unknown word " + o.words[w].value);
+      }
+    }
+    m_unit.interfaces.push_back(i);
+    m_lastInterface = &m_unit.interfaces.back();
+    m_lastType = nullptr;
+  }
+
+  void readOp(const std::string&, const Options& o) {
+    if (!m_lastInterface) {
+      fail("op outside an interface");
+      return;
+    }
+    Operation op;
+    op.at = m_at;
+    op.name = o.words[0].value;
+    op.result = key(o, "result");
+    op.methodInfo = o.keys.count("returnname") || o.keys.count("returnflags");
+    op.returnName = key(o, "returnname");
+    flags(key(o, "returnflags"), op.returnFlags);
+    op.resultEntry =
+        o.keys.count("resultflags") || o.keys.count("resultns") || o.keys.count("resultitems");
+    op.resultParam.name = op.returnName.empty() ? "return" : op.returnName;
+    flags(key(o, "resultflags"), op.resultParam.flags);
+    op.resultParam.ns = nsKey(o, "resultns", "");
+    op.resultParam.items = key(o, "resultitems");
+    m_lastInterface->operations.push_back(op);
+  }
+
+  void readParam(const std::string&, const Options& o) {
+    if (!m_lastInterface || m_lastInterface->operations.empty()) {
+      fail("param outside an operation");
+      return;
+    }
+    Param p;
+    p.at = m_at;
+    p.name = o.words[0].value;
+    p.type = o.words[1].value;
+    if (o.words.size() > 2) {
+      const std::string& d = o.words[2].value;
+      if (d == "var") {
+        p.direction = Direction::InOut;
+      } else if (d == "out") {
+        p.direction = Direction::Out;
+      } else if (d != "in") {
+        fail("unknown direction " + d);
+      }
+    }
+    p.registered = o.bracket || o.keys.count("ns") || o.keys.count("items");
+    if (o.bracket) flags(*o.bracket, p.flags);
+    p.ns = nsKey(o, "ns", "");
+    p.items = key(o, "items");
+    m_lastInterface->operations.back().params.push_back(p);
   }
 
   Unit& m_unit;
