@@ -64,7 +64,7 @@ TEST(PluginRegistries, EachLoadedPluginHoldsTheWholeUnitListInItsOwnRegistries) 
   soap::Registries reference;
   services::InitializeContractUnits(reference);
   const QStringList expected = Calls(reference.journal);
-  ASSERT_EQ(expected.size(), 2493);
+  ASSERT_EQ(size_t(expected.size()), services::ContractRegistrationCount());
 
   using LibExitFn = hostapi::LibExitFn*;
   for (Plugin& p : plugins) {

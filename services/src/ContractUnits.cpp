@@ -44,6 +44,13 @@ std::span<const UnitDescriptor* const> ContractUnits() {
   return kUnits;
 }
 
+size_t ContractRegistrationCount() {
+  size_t n = 0;
+  for (const UnitDescriptor* unit : kUnits)
+    n += RegistrationCount(*unit);
+  return n;
+}
+
 void InitializeContractUnits(soap::Registries& registries) {
   for (const UnitDescriptor* unit : kUnits)
     InitializeUnit(*unit, registries);

@@ -60,6 +60,18 @@ void RegisterBlock(const UnitDescriptor& unit, const BlockDesc& block,
   RegisterTypes(unit.types.subspan(block.first, block.count), registry);
 }
 
+size_t RegistrationCount(const UnitDescriptor& unit) {
+  size_t n = 0;
+  for (const InterfaceDesc& intf : unit.interfaces) {
+    n += 1 + intf.hasDefaultSOAPAction + intf.document;
+    for (const OperationDesc& op : intf.operations)
+      n += op.hasMethodInfo + op.params.size() + op.hasResultEntry;
+  }
+  for (const TypeDesc& t : unit.types)
+    n += 1 + (t.registration == TypeRegistration::XSClass ? t.itemNames.size() : 0);
+  return n;
+}
+
 bool InitializeUnit(const UnitDescriptor& unit, soap::Registries& registries) {
   int& counter = registries.unitCounters[&unit];
   if (counter-- != 0) return false;

@@ -1,9 +1,13 @@
 #include "WSCargas.h"
 #include "services/ContractUnits.h"
+#include "services/Registration.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -17,15 +21,27 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
                                 "U_AverbacaoSeguroATM"}));
   soap::Registries r;
   services::InitializeContractUnits(r);
-  EXPECT_EQ(r.journal.Entries().size(),
-            64u + 3 + 4 + 1056 + 405 + 557 + 206 + 5 + 4 + 3 + 174 + 10 + 2);
+  // Each unit's calls, in list order: the one place that holds the counts. Every other check
+  // of the total reads it from the descriptors (services::ContractRegistrationCount).
+  const std::vector<size_t> perUnit{64, 3, 4, 1056, 405, 557, 206, 5, 4, 3, 174, 10, 2};
+  std::vector<size_t> described, journaled;
   QStringList order;
+  for (const auto* u : services::ContractUnits())
+    described.push_back(services::RegistrationCount(*u));
   for (const auto& e : r.journal.Entries()) {
-    if (order.isEmpty() || order.back() != e.unit) order << e.unit;
+    if (order.isEmpty() || order.back() != e.unit) {
+      order << e.unit;
+      journaled.push_back(0);
+    }
+    ++journaled.back();
   }
   EXPECT_EQ(order, names);
+  EXPECT_EQ(journaled, perUnit);
+  EXPECT_EQ(described, perUnit);
+  const size_t total = std::accumulate(perUnit.begin(), perUnit.end(), size_t(0));
+  EXPECT_EQ(services::ContractRegistrationCount(), total);
   services::InitializeContractUnits(r);
-  EXPECT_EQ(r.journal.Entries().size(), 2493u);
+  EXPECT_EQ(r.journal.Entries().size(), total);
   services::FinalizeContractUnits(r);
   services::FinalizeContractUnits(r);
   for (const auto& [unit, counter] : r.unitCounters)
@@ -35,7 +51,8 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
 TEST(UnitList, PluginRegistriesFilledOnce) {
   services::InitializeContractUnits();
   services::InitializeContractUnits();
-  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(), 2493u);
+  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(),
+            services::ContractRegistrationCount());
   EXPECT_EQ(&InvRegistry(), &soap::PluginRegistries().invokable);
   EXPECT_EQ(&RemClassRegistry(), &soap::PluginRegistries().types);
   services::FinalizeContractUnits();

@@ -14,6 +14,9 @@ void RegisterTypes(std::span<const TypeDesc> types, TRemotableTypeRegistry& regi
 void RegisterBlock(const UnitDescriptor& unit, const BlockDesc& block,
                    TRemotableTypeRegistry& registry);
 
+// How many registration calls the unit's initialization makes, read from its descriptors.
+size_t RegistrationCount(const UnitDescriptor& unit);
+
 // The unit's initialization with its counter guard: the counter passes from 0 to -1 and the
 // unit registers; any later run within the same load only counts. True when it registered.
 bool InitializeUnit(const UnitDescriptor& unit, soap::Registries& registries);

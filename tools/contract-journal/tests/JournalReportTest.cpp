@@ -64,13 +64,15 @@ TEST(ContractJournal, FullReportOneCallPerLine) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   const QStringList lines = contractjournal::FullReport(r.journal).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 2493);
+  const qsizetype total = qsizetype(services::ContractRegistrationCount());
+  ASSERT_EQ(lines.size(), total);
   EXPECT_EQ(lines[0],
             "1 WSIntegracaoRavex RegisterInterface(SiviraFullWebServiceSoap, "
             "\"http://www.ravex.com.br/sivirafull/Service.asmx\", \"utf-8\", \"\", \"\") changed");
-  EXPECT_EQ(lines[2492],
-            "2493 U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
-            "\"urn:ATMWebSvr#%operationName%\") changed");
+  EXPECT_EQ(lines[total - 1],
+            QString::number(total) +
+                " U_AverbacaoSeguroATM RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+                "\"urn:ATMWebSvr#%operationName%\") changed");
 }
 
 }  // namespace
