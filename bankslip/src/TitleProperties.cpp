@@ -58,9 +58,80 @@ bool ValorSimples(const QString& valor, Currency& c) {
   return true;
 }
 
+// A decimal number with an exponent or more decimals ("1e-10", "10.123456", "1.5E2"), read
+// exactly: false when it is not of that form; `exato` false when an amount of four decimals
+// cannot hold it, which would otherwise be rounded without a word.
+bool ValorComExpoente(const QString& texto, Currency& c, bool& exato) {
+  const QString v = Trim(texto);
+  qsizetype i = 0;
+  const qsizetype n = v.size();
+  const bool negativo = i < n && v[i] == QLatin1Char('-');
+  if (i < n && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+'))) ++i;
+  QString digitos;
+  int escala = 0;  // digits after the point
+  bool ponto = false;
+  for (; i < n; ++i) {
+    const QChar ch = v[i];
+    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+      digitos += ch;
+      if (ponto) ++escala;
+    } else if (ch == QLatin1Char('.') && !ponto) {
+      ponto = true;
+    } else {
+      break;
+    }
+  }
+  if (digitos.isEmpty()) return false;
+  int expoente = 0;
+  if (i < n && (v[i] == QLatin1Char('e') || v[i] == QLatin1Char('E'))) {
+    ++i;
+    const bool menos = i < n && v[i] == QLatin1Char('-');
+    if (i < n && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+'))) ++i;
+    const qsizetype inicio = i;
+    for (; i < n && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9') && i - inicio < 6; ++i)
+      expoente = expoente * 10 + (v[i].unicode() - u'0');
+    if (i == inicio) return false;
+    if (menos) expoente = -expoente;
+  }
+  if (i != n) return false;
+  // digitos × 10^(expoente - escala), in ten-thousandths.
+  while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
+    digitos.remove(0, 1);
+  if (digitos == QLatin1String("0")) {
+    c = Currency();
+    return true;
+  }
+  int deslocamento = expoente - escala + 4;
+  while (deslocamento < 0 && digitos.endsWith(QLatin1Char('0'))) {
+    digitos.chop(1);
+    ++deslocamento;
+  }
+  exato = deslocamento >= 0;
+  if (!exato) return true;
+  if (digitos.size() + deslocamento > 18) {
+    exato = false;
+    return true;
+  }
+  int64_t raw = 0;
+  for (const QChar ch : digitos)
+    raw = raw * 10 + (ch.unicode() - u'0');
+  for (int k = 0; k < deslocamento; ++k)
+    raw *= 10;
+  c = Currency::FromRaw(negativo ? -raw : raw);
+  return true;
+}
+
 Currency ComoValor(const QString& caminho, const QString& valor) {
   Currency c;
   if (ValorSimples(valor, c)) return c;
+  bool exato = true;
+  if (ValorComExpoente(valor, c, exato)) {
+    if (!exato)
+      throw EConvertError(QStringLiteral("Valor inválido para a propriedade %1: \"%2\" (um "
+                                         "valor tem no máximo quatro casas decimais)")
+                              .arg(caminho, valor));
+    return c;
+  }
   if (!TryStrToCurr(Trim(valor), c, TFormatSettings::Invariant())) ValorInvalido(caminho, valor);
   return c;
 }
@@ -228,7 +299,8 @@ class Tabela {
  private:
   void Add(const QString& caminho, Setter set, Direto direto) {
     m_acessos.push_back({std::move(set), std::move(direto)});
-    m_propriedades.push_back(PropriedadeTitulo(caminho, &m_acessos.back()));
+    m_propriedades.push_back(
+        PropriedadeTitulo(caminho, &m_acessos.back(), int(m_propriedades.size())));
     m_chaves.push_back(caminho.toStdString());
     m_indice.emplace(m_chaves.back(), m_propriedades.size() - 1);
   }

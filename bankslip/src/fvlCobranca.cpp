@@ -40,6 +40,14 @@ SlipOutput* CurrentSlipOutput() {
 
 }  // namespace bankslip
 
+QString TCEP::SemHifen(const QString& value) {
+  const QString v = Trim(value);
+  if (v.size() != 9 || v[5] != QLatin1Char('-')) return value;
+  for (qsizetype i = 0; i < 9; ++i)
+    if (i != 5 && (v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9'))) return value;
+  return v.left(5) + v.mid(6);
+}
+
 void TfvlEndereco::Assign(const TfvlEndereco& AEndereco) {
   Rua = AEndereco.Rua;
   Numero = AEndereco.Numero;

@@ -54,12 +54,13 @@ class Cnab400 : public ComArquivos {
                    {"DataDesconto", "2026-12-10"},
                    {"ValorDesconto", "1.5"},
                    {"ValorIOF", "0.1"},
-                   {"ValorAbatimento", "3.335"}});
+                   {"ValorAbatimento", "3.34"}});
       } else if (i == 1) {
         Adicionar(c, banco,
                   {{"TipoOcorrencia", v.ocorrencia},
                    {"EspecieDocumento", v.especie},
-                   {"NossoNumero", "123456789"},
+                   // Zeros on the left beyond the field are not digits of the number.
+                   {"NossoNumero", "023456789"},
                    {"Sacado.TipoInscricao", "tiPessoaJuridica"},
                    {"Sacado.Nome", "Supermercado Bom Preço do Sul Ltda"},
                    {"Sacado.Endereco.Estado", "S"}});
@@ -191,30 +192,81 @@ TEST_F(Cnab400, Banco653UsaSeuCodigoENome) {
       "Titulo não pertence ao banco 653 - Banco Indusval S. A. - Voiter");
 }
 
+// The bank registers what the file says: a field that cannot hold its value as it is refuses
+// the title, naming it, the field and the value, and the file already there keeps its bytes.
 TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
   struct Caso {
     Propriedades propriedades;
     const char* mensagem;
   };
+#define NV_TITULO2 "Título 2 (nosso número \"12345\", seu número \"PED-0001\"): "
   const Caso casos[] = {
       {{{"TipoOcorrencia", "toRemessaConcederDesconto"}},
        "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001"},
       {{{"ValorDocumento", "-1"}},
-       "O valor -1,00 não cabe no campo de 13 dígitos do arquivo remessa"},
+       NV_TITULO2 "o valor -1.00 do campo valor do documento não cabe em 13 dígitos"},
+      {{{"ValorDocumento", "100000000000"}},
+       NV_TITULO2 "o valor 100000000000.00 do campo valor do documento não cabe em 13 dígitos"},
+      {{{"ValorAbatimento", "3.335"}},
+       NV_TITULO2 "o valor 3.335 do campo abatimento tem frações de centavo"},
       // Fields of digits refuse any other character instead of sending another number.
       {{{"Cedente.ContaBancaria.CodigoAgencia", "12X4"}},
-       "O campo agência do arquivo remessa aceita só dígitos: \"12X4\""},
+       NV_TITULO2 "o campo agência aceita só dígitos: \"12X4\""},
       {{{"NossoNumero", "0000AB-5"}},
-       "O campo nosso número do arquivo remessa aceita só dígitos: \"0000AB-5\""},
+       "Título 2 (nosso número \"0000AB-5\", seu número \"PED-0001\"): o campo nosso número "
+       "aceita só dígitos: \"0000AB-5\""},
       {{{"Sacado.NumeroCPFCGC", "123.456.789-01"}},
-       "O campo CPF/CNPJ do sacado do arquivo remessa aceita só dígitos: \"123.456.789-01\""},
+       NV_TITULO2 "o campo CPF/CNPJ do sacado aceita só dígitos: \"123.456.789-01\""},
       {{{"Cedente.ContaBancaria.NumeroConta", "-345"}},
-       "O campo conta do arquivo remessa aceita só dígitos: \"-345\""},
+       NV_TITULO2 "o campo conta aceita só dígitos: \"-345\""},
+      // Numbers and codes are never cut to their field.
+      {{{"NossoNumero", "123456789012345"}},
+       "Título 2 (nosso número \"123456789012345\", seu número \"PED-0001\"): o campo nosso "
+       "número \"123456789012345\" não cabe em 8 dígitos"},
+      {{{"Cedente.ContaBancaria.CodigoAgencia", "12345"}},
+       NV_TITULO2 "o campo agência \"12345\" não cabe em 4 dígitos"},
+      {{{"Carteira", "1090"}}, NV_TITULO2 "o campo carteira \"1090\" não cabe em 3 dígitos"},
+      {{{"NumeroDocumento", "NF0000000123"}},
+       NV_TITULO2 "o campo número do documento \"NF0000000123\" não cabe em 10 caracteres"},
+      {{{"Cedente.ContaBancaria.DigitoConta", "12"}},
+       NV_TITULO2 "o campo dígito da conta \"12\" não cabe em 1 caractere"},
+      {{{"Sacado.Endereco.CEP", "880"}},
+       NV_TITULO2 "o campo CEP do sacado \"880\" não é um CEP de 8 dígitos"},
+      {{{"Sacado.Endereco.CEP", "88010-00"}},
+       NV_TITULO2 "o campo CEP do sacado \"88010-00\" não é um CEP de 8 dígitos"},
+      // Dates the return would read back as another year, and dates the bank needs.
+      {{{"DataVencimento", "2100-01-01"}},
+       NV_TITULO2 "a data 01/01/2100 do campo vencimento não cabe em ddmmaa (anos de 1970 a 2069)"},
+      {{{"DataDocumento", "0001-01-01"}},
+       NV_TITULO2
+       "a data 01/01/0001 do campo data do documento não cabe em ddmmaa (anos de 1970 a 2069)"},
+      {{{"DataVencimento", ""}}, NV_TITULO2 "o campo vencimento está vazio"},
+      {{{"Carteira", " "}}, NV_TITULO2 "o campo carteira está vazio"},
+      {{{"Cedente.ContaBancaria.CodigoAgencia", ""}}, NV_TITULO2 "o campo agência está vazio"},
+      {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento está vazio"},
+      {{{"Sacado.Nome", ""}}, NV_TITULO2 "o campo nome do sacado está vazio"},
+      {{{"NossoNumero", ""}},
+       "Título 2 (nosso número \"\", seu número \"PED-0001\"): o campo nosso número está vazio"},
   };
+#undef NV_TITULO2
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     ConferirRemessaRecusada(c, QStringLiteral("341"), caso.propriedades, caso.mensagem);
   }
+}
+
+// A postcode written with its dash goes to the file as its eight digits; an old five-digit
+// one gets the "000" of its district; texts are fitted to their fields.
+TEST_F(Cnab400, RemessaEscreveCepsETextosLongos) {
+  TfvlCobranca c;
+  Adicionar(c, QStringLiteral("341"), {{"Sacado.Endereco.CEP", "88010-000"}});
+  Adicionar(c, QStringLiteral("341"),
+            {{"Sacado.Endereco.CEP", "88040"},
+             {"Sacado.Nome", "Supermercado Bom Preço do Sul e do Norte Ltda"}});
+  const TStringList linhas = Linhas(Remessa(c));
+  Conferir(linhas,
+           {{1, 327, "88010000"}, {2, 327, "88040000"}, {2, 235, "SUPERMERCADO BOM PRECO DO SUL "}},
+           {}, 400);
 }
 
 // A return of bank 341: header, details and a trailer, fields where the tables put them.
@@ -225,7 +277,7 @@ TStringList Retorno341(const char* banco, std::initializer_list<QString> detalhe
                               {95, "151226"},
                               {109, "  042"},
                               {395, "000001"}})},
-                 detalhes, {Linha(400, {{1, "9"}, {395, "000009"}})});
+                 detalhes, {Trailer400(int(detalhes.size()) + 2)});
 }
 
 QString Detalhe341(const char* ocorrencia) {
@@ -248,8 +300,7 @@ TEST_F(Cnab400, RetornoDoBanco341) {
   const QString semDatas = Linha(
       400,
       {{1, "1"}, {2, "01"}, {109, "06"}, {153, "0000000000100"}, {296, "000000"}, {325, "MARIA"}});
-  const TStringList retorno =
-      Retorno341("341", {Detalhe341("06"), Linha(400, {{1, "7"}, {109, "xx"}}), semDatas});
+  const TStringList retorno = Retorno341("341", {Detalhe341("06"), B(400), semDatas});
   TfvlCobranca c;
   ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno));
   EXPECT_EQ(c.NumeroArquivo, 42);
@@ -366,8 +417,25 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
       {"653", Retorno341("341", {}),
        "Este não é um retorno de cobrança do banco 653 - Banco Indusval S. A. - Voiter"},
       {"341", semCabecalho, "ret.txt não é um arquivo de retorno de cobrança"},
+      // Conversion errors say where: the line, the field, its positions and what it holds.
       {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "0X"}})}),
-       "'0X' is not a valid integer value"},
+       "Linha 2 do retorno, campo código de ocorrência (posições 109 a 110): \"0X\" não é um "
+       "número"},
+      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {153, "12,50"}})}),
+       "Linha 2 do retorno, campo valor do documento (posições 153 a 165): \"12,50        \" não "
+       "é um valor em centavos"},
+      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {296, "311326"}})}),
+       "Linha 2 do retorno, campo data do crédito (posições 296 a 301): \"311326\" não é uma "
+       "data ddmmaa"},
+      // A record that is not a detail would be a title passed over.
+      {"341", Retorno341("341", {Detalhe341("06"), Linha(400, {{1, "7"}, {109, "06"}})}),
+       "Linha 3 do retorno não é um registro de detalhe (tipo \"1\"): começa com \"7\""},
+      // The sequence of each record and the trailer's count agree with the lines read.
+      {"341", Retorno341("341", {Linha(400, Campos{{1, "1"}, {109, "06"}, {395, "000003"}})}),
+       "Linha 2 do retorno: o campo sequência do registro diz 3, mas o arquivo tem 2"},
+      {"341",
+       Arquivo({Retorno341("341", {})[0]}, {Detalhe341("06"), Detalhe341("06")}, {Trailer400(3)}),
+       "Linha 4 do retorno: o campo sequência do registro diz 3, mas o arquivo tem 4"},
       {"341", Retorno341("341", {Detalhe341("06").left(390)}),
        "Linha 2 do retorno tem 390 caracteres em vez de 400"},
       // Cut before its trailer, the file would lose its last title and still be read.

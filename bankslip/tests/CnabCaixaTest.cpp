@@ -76,7 +76,7 @@ class Caixa : public ComArquivos {
           extra = {{"ValorMoraJuros", "1.5"},
                    {"ValorDesconto", "10"},
                    {"DataDesconto", "2026-12-10"},
-                   {"ValorAbatimento", "2.005"},
+                   {"ValorAbatimento", "2.01"},
                    {"DataProtesto", "2027-01-19"},
                    {"DataBaixa", "2027-03-20"},
                    {"Instrucoes", "PROTESTAR\nAPOS 5 DIAS"}};
@@ -314,6 +314,8 @@ TEST_F(Caixa, RemessaDeTesteEDuasContagens) {
            240);
 }
 
+#define NV_TITULO2 "Título 2 (nosso número \"12345\", seu número \"PED-0001\"): "
+
 TEST_F(Caixa, RemessaCnab240Recusada) {
   struct Caso {
     Propriedades propriedades;
@@ -331,11 +333,28 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
        "Prazo de baixa de 1000 dias não cabe no arquivo remessa (máximo 999) - Nosso número: "
        "12345 / Seu número: PED-0001"},
       {{{"NossoNumero", "0000AB-5"}},
-       "O campo nosso número do arquivo remessa aceita só dígitos: \"0000AB-5\""},
+       "Título 2 (nosso número \"0000AB-5\", seu número \"PED-0001\"): o campo nosso número "
+       "aceita só dígitos: \"0000AB-5\""},
+      {{{"NossoNumero", "123456789012"}},
+       "Título 2 (nosso número \"123456789012\", seu número \"PED-0001\"): o campo nosso "
+       "número \"123456789012\" não cabe em 11 dígitos"},
       {{{"Cedente.ContaBancaria.CodigoAgencia", "12X4"}},
-       "O campo agência do arquivo remessa aceita só dígitos: \"12X4\""},
+       NV_TITULO2 "o campo agência aceita só dígitos: \"12X4\""},
       {{{"Sacado.NumeroCPFCGC", "123.456.789-01"}},
-       "O campo CPF/CNPJ do sacado do arquivo remessa aceita só dígitos: \"123.456.789-01\""},
+       NV_TITULO2 "o campo CPF/CNPJ do sacado aceita só dígitos: \"123.456.789-01\""},
+      {{{"SeuNumero", "PED-000000001"}},
+       "Título 2 (nosso número \"12345\", seu número \"PED-000000001\"): o campo seu número "
+       "\"PED-000000001\" não cabe em 11 caracteres"},
+      {{{"Cedente.ContaBancaria.DigitoAgencia", "55"}},
+       NV_TITULO2 "o campo dígito da agência \"55\" não cabe em 1 caractere"},
+      {{{"ValorMoraJuros", "0.125"}},
+       NV_TITULO2 "o valor 0.125 do campo juros de mora tem frações de centavo"},
+      {{{"DataVencimento", ""}}, NV_TITULO2 "o campo vencimento está vazio"},
+      {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento está vazio"},
+      {{{"Sacado.Nome", "  "}}, NV_TITULO2 "o campo nome do sacado está vazio"},
+      {{{"Cedente.ContaBancaria.NumeroConta", ""}}, NV_TITULO2 "o campo conta está vazio"},
+      {{{"Sacado.Endereco.CEP", "8801000"}},
+       NV_TITULO2 "o campo CEP do sacado \"8801000\" não é um CEP de 8 dígitos"},
   };
   for (const Caso& caso : casos) {
     TfvlCobranca c;
@@ -467,7 +486,14 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
               "Titulo não pertence ao banco 104 - Caixa Econ. Federal");
 }
 
-// CNAB 240 return: file header, batch header, the given detail lines, two trailers.
+// A record count of the trailers, six digits.
+const char* Contagem(int n) {
+  static std::map<int, QByteArray> textos;
+  return textos.emplace(n, QByteArray::number(n).rightJustified(6, '0')).first->second.constData();
+}
+
+// CNAB 240 return: file header, batch header, the given detail lines, two trailers with their
+// record counts.
 TStringList Retorno240(std::initializer_list<QString> detalhes, const char* banco = "104",
                        const char* tipo = "2") {
   return Arquivo(
@@ -487,8 +513,12 @@ TStringList Retorno240(std::initializer_list<QString> detalhes, const char* banc
            240,
            {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}})},
       detalhes,
-      {Linha(240, {{1, "104"}, {4, "0001"}, {8, "5"}}),
-       Linha(240, {{1, "104"}, {4, "9999"}, {8, "9"}})});
+      {Linha(240, {{1, "104"}, {4, "0001"}, {8, "5"}, {18, Contagem(int(detalhes.size()) + 2)}}),
+       Linha(240, {{1, "104"},
+                   {4, "9999"},
+                   {8, "9"},
+                   {18, "000001"},
+                   {24, Contagem(int(detalhes.size()) + 4)}})});
 }
 
 QString T(const char* ocorrencia, const char* nosso = "0000012345") {
@@ -523,15 +553,14 @@ QString U(const char* mora = "000000000000041") {
 TEST_F(Caixa, RetornoCnab240) {
   const QString tZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "T"}, {16, "09"}, {74, "00000000"}});
   const QString uZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "U"}, {146, "00000000"}});
-  const QString y = Linha(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {16, "xx"}});
   const TStringList retorno =
-      Retorno240({T("06"), U(), T("02", "0000099999"), y, U("000000000000700"), tZero, uZero});
+      Retorno240({T("06"), U(), T("02", "0000099999"), U("000000000000700"), tZero, uZero});
   TfvlCobranca c;
   ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c, retorno));
   EXPECT_EQ(c.LayoutArquivo, TLayoutArquivo::laCNAB240);
   EXPECT_EQ(c.NumeroArquivo, 42);
   EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 12, 16));
-  ASSERT_EQ(c.Titulos().Count(), 4);
+  ASSERT_EQ(c.Titulos().Count(), 3);
 
   const TfvlTitulo& t = c.Titulos()[0];
   EXPECT_EQ(t.Cedente.TipoInscricao, TTipoInscricao::tiPessoaJuridica);
@@ -561,20 +590,13 @@ TEST_F(Caixa, RetornoCnab240) {
   EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
   EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 17));
 
-  // A T without its U carries nothing of the title before it; the Y segment is passed over.
-  const TfvlTitulo& soT = c.Titulos()[1];
-  EXPECT_EQ(soT.NossoNumero, QStringLiteral("0000099999"));
-  EXPECT_EQ(soT.TipoOcorrencia, O::toRetornoRegistroConfirmado);
-  EXPECT_EQ(soT.ValorMoraJuros, Currency());
-  EXPECT_TRUE(soT.DataCredito.IsZero());
-  // A U alone: its amounts, the header's beneficiary, nothing of the T before.
-  const TfvlTitulo& soU = c.Titulos()[2];
-  EXPECT_EQ(soU.ValorMoraJuros, Currency::FromCents(700));
-  EXPECT_TRUE(soU.NossoNumero.isEmpty());
-  EXPECT_EQ(soU.ValorDocumento, Currency());
-  EXPECT_EQ(soU.Cedente.Nome, QStringLiteral("FRIGORIFICO NORVEX LTDA"));
+  // Each pair is a title of its own: nothing of the one before.
+  const TfvlTitulo& segundo = c.Titulos()[1];
+  EXPECT_EQ(segundo.NossoNumero, QStringLiteral("0000099999"));
+  EXPECT_EQ(segundo.TipoOcorrencia, O::toRetornoRegistroConfirmado);
+  EXPECT_EQ(segundo.ValorMoraJuros, Currency::FromCents(700));
   // Zero dates and blank amounts: "not set".
-  const TfvlTitulo& zero = c.Titulos()[3];
+  const TfvlTitulo& zero = c.Titulos()[2];
   EXPECT_TRUE(zero.DataVencimento.IsZero());
   EXPECT_TRUE(zero.DataCredito.IsZero());
   EXPECT_EQ(zero.ValorDocumento, Currency());
@@ -657,6 +679,49 @@ TEST_F(Caixa, RetornoRecusado) {
   }
 }
 
+// Nothing of a title is lost or half read: a T needs its U, any other record between the
+// batch's header and trailer is refused, and the trailers' counts must be those of the file.
+TEST_F(Caixa, RetornoCnab240IncompletoRecusado) {
+  const QString y = Linha(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {16, "01"}});
+  TStringList contagemLote = Retorno240({T("06"), U()});
+  contagemLote[4].replace(17, 6, QStringLiteral("000005"));
+  TStringList contagemArquivo = Retorno240({T("06"), U()});
+  contagemArquivo[5].replace(23, 6, QStringLiteral("000007"));
+  TStringList lotes = Retorno240({T("06"), U()});
+  lotes[5].replace(17, 6, QStringLiteral("000002"));
+  TStringList letras = Retorno240({T("06"), U()});
+  letras[5].replace(23, 6, QStringLiteral("00000X"));
+  const std::pair<TStringList, const char*> casos[] = {
+      {Retorno240({T("06"), T("09"), U()}),
+       "Linha 4 do retorno: esperado o segmento U, mas o registro é do tipo "
+       "\"3\", segmento \"T\""},
+      {Retorno240({T("06"), U(), T("09")}),
+       "Linha 6 do retorno: esperado o segmento U, mas o registro é do tipo "
+       "\"5\", segmento \" \""},
+      {Retorno240({U()}),
+       "Linha 3 do retorno: esperado o segmento T, mas o registro é do tipo "
+       "\"3\", segmento \"U\""},
+      {Retorno240({T("06"), U(), y}),
+       "Linha 5 do retorno: esperado o segmento T, mas o registro é do tipo "
+       "\"3\", segmento \"Y\""},
+      {contagemLote,
+       "Linha 5 do retorno: o campo quantidade de registros do lote diz 5, mas o arquivo tem 4"},
+      {contagemArquivo,
+       "Linha 6 do retorno: o campo quantidade de registros diz 7, mas o arquivo tem 6"},
+      {lotes, "Linha 6 do retorno: o campo quantidade de lotes diz 2, mas o arquivo tem 1"},
+      {letras,
+       "Linha 6 do retorno, campo quantidade de registros (posições 24 a 29): \"00000X\" não é "
+       "um número"},
+      {Retorno240({T("06"), U("0000000000004,1")}),
+       "Linha 4 do retorno, campo juros de mora (posições 18 a 32): \"0000000000004,1\" não é "
+       "um valor em centavos"},
+  };
+  for (const auto& [retorno, mensagem] : casos) {
+    TfvlCobranca c;
+    EsperarErro([&] { LerRetorno(QStringLiteral("104"), c, retorno); }, mensagem);
+  }
+}
+
 TStringList Retorno400(std::initializer_list<QString> detalhes) {
   return Arquivo({Linha(400, {{1, "02RETORNO01COBRANCA"},
                               {47, "FRIGORIFICO NORVEX LTDA"},
@@ -683,9 +748,8 @@ QString Detalhe400(const char* ocorrencia, const char* credito = "161226") {
 
 TEST_F(Caixa, RetornoCnab400) {
   TfvlCobranca c;
-  ASSERT_TRUE(LerRetorno(
-      QStringLiteral("104"), c,
-      Retorno400({Detalhe400("021"), Linha(400, {{1, "2"}}), Detalhe400("099", "000000")})));
+  ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c,
+                         Retorno400({Detalhe400("021"), Detalhe400("099", "000000")})));
   EXPECT_EQ(c.LayoutArquivo, TLayoutArquivo::laCNAB400);
   EXPECT_EQ(c.DataArquivo, EncodeDate(1999, 3, 15));
   EXPECT_EQ(c.NumeroArquivo, 42);

@@ -70,6 +70,12 @@ inline QString Linha(int tamanho, const Campos& campos) {
   return linha.left(tamanho);
 }
 
+// A CNAB 400 trailer whose sequence says the file has `registros` records.
+inline QString Trailer400(int registros) {
+  const QByteArray sequencia = QByteArray::number(registros).rightJustified(6, '0');
+  return Linha(400, {{1, "9"}, {395, sequencia.constData()}});
+}
+
 inline Campos operator+(Campos a, const Campos& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -136,7 +142,7 @@ inline const Propriedades& PartesComuns() {
       {"Sacado.Endereco.Numero", "120"},
       {"Sacado.Endereco.Complemento", "Sala 3"},
       {"Sacado.Endereco.Bairro", "Centro"},
-      {"Sacado.Endereco.CEP", "8801"},
+      {"Sacado.Endereco.CEP", "88010"},
       {"Sacado.Endereco.Cidade", "Florianópolis"},
       {"Sacado.Endereco.Estado", "SC"},
       {"SeuNumero", "PED-0001"},

@@ -118,7 +118,14 @@ TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
        TLayoutArquivo::laCNAB400},
       {"digitos.ret",
        {cabecalho341, detalheRuim, rodape},
-       "'0X' is not a valid integer value",
+       "Linha 2 do retorno, campo código de ocorrência (posições 109 a 110): \"0X\" não é um "
+       "número",
+       TLayoutArquivo::laCNAB400},
+      // A file of another layout under a header that passes: the field says where it failed.
+      {"outro.ret",
+       {Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "104"}}), rodape, rodape},
+       "Linha 1 do retorno, campo número do arquivo (posições 390 a 394): \"     \" não é um "
+       "número",
        TLayoutArquivo::laCNAB400},
   };
   for (const Caso& caso : casos) {
@@ -151,6 +158,32 @@ TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
       Bytes(TStringList({Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}}), rodape, rodape})));
   EXPECT_FALSE(bradesco.LerRetorno());
   EsperarTituloAntigo(bradesco);
+}
+
+// What no return can be is refused before the file is read: larger than a million records of
+// 400 characters, or with more lines than its counts can number.
+TEST_F(Lote, RetornoMaiorQueQualquerRetornoRecusado) {
+  const QString grande = Caminho("grande.ret");
+  {
+    QFile f(grande);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}}).toLatin1());
+    ASSERT_TRUE(f.resize(qint64(2) << 30));  // 2 GB, sparse: nothing of it is written
+  }
+  const QString linhas = Gravar(dir, "linhas.ret", QByteArray(1'000'000, '\n'));
+  const std::pair<QString, QString> casos[] = {
+      {grande, QStringLiteral("tem 2147483648 bytes, e um retorno tem no máximo 401999602")},
+      {linhas, QStringLiteral("tem mais de 999999 linhas")},
+  };
+  for (const auto& [arquivo, motivo] : casos) {
+    TfvlCobranca c;
+    ComTituloAntigo(c);
+    c.NomeArquivo = arquivo;
+    EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+              QStringLiteral("O arquivo %1 não é um arquivo retorno: %2").arg(arquivo, motivo));
+    EsperarTituloAntigo(c);
+  }
+  QFile::remove(grande);
 }
 
 TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace bankslip::testes {
 namespace {
 
@@ -82,6 +84,11 @@ TEST(Endereco, EstadoECepCortados) {
   e.Estado = QStringLiteral("SPX");
   EXPECT_EQ(e.CEP.Value(), QLatin1String("12345678"));
   EXPECT_EQ(e.Estado.Value(), QLatin1String("SP"));
+  // Written with its dash, a postcode keeps its eight digits instead of losing the last one.
+  e.CEP = QStringLiteral("88010-000");
+  EXPECT_EQ(e.CEP.Value(), QLatin1String("88010000"));
+  e.CEP = QStringLiteral("8801A-000");
+  EXPECT_EQ(e.CEP.Value(), QLatin1String("8801A-00"));
 }
 
 TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
@@ -208,9 +215,17 @@ TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
   // Long digit runs go to the general conversion, never summed past the integer's range.
   EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QString(40, u'9')),
                EConvertError);
-  SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"),
-                       QStringLiteral("1.") + QString(40, u'9'));
-  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(200));
+  // An amount holds four decimals: more that are not zeros would be rounded without a word.
+  for (const QString& inexato : {QStringLiteral("1.") + QString(40, u'9'), QStringLiteral("1e-10"),
+                                 QStringLiteral("10.123456"), QStringLiteral("1e30")})
+    EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), inexato), EConvertError)
+        << qPrintable(inexato);
+  const std::pair<const char*, int64_t> exatos[] = {
+      {"10.12340", 101234}, {"1.5e2", 1500000}, {"1E-2", 100}, {"-2.5e-3", -25}, {"0e-9", 0}};
+  for (const auto& [texto, raw] : exatos) {
+    SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QString::fromLatin1(texto));
+    EXPECT_EQ(t.ValorDocumento, Currency::FromRaw(raw)) << texto;
+  }
   EXPECT_TRUE(PropriedadesTitulo().contains(QLatin1String("SacadoAvalista.Endereco.CEP")));
 }
 

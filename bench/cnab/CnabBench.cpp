@@ -1,4 +1,5 @@
-// Remittance and return files of 100,000 titles: bank 341's CNAB 400 and bank 104's CNAB 240.
+// Remittance and return files of 100,000 titles of bank 341's CNAB 400 and 49,999 (the most a
+// file holds) of bank 104's CNAB 240.
 // Each ratio times its two sides alternately, round after round (bench/support/Pareado.h).
 // The remittance is set against a hand-written formatter of the same bytes that writes and
 // syncs them as the batch does (341), or against writing and syncing the bytes alone (104);
@@ -40,6 +41,8 @@ extern char** environ;
 namespace {
 
 constexpr int kTitulos = 100'000;
+// A CNAB 240 batch numbers its records in five digits, two a title: the most one file holds.
+constexpr int kTitulosCnab240 = 49'999;
 
 QTemporaryDir& Pasta() {
   static QTemporaryDir dir;
@@ -76,7 +79,8 @@ std::unique_ptr<TfvlCobranca> Lote(const char* banco, TLayoutArquivo layout) {
   set("Sacado.Endereco.Cidade", QStringLiteral("Florianópolis"));
   set("Sacado.Endereco.Estado", QStringLiteral("SC"));
   set("Sacado.Endereco.CEP", QStringLiteral("88010000"));
-  for (int i = 0; i < kTitulos; ++i) {
+  const int titulos = layout == TLayoutArquivo::laCNAB240 ? kTitulosCnab240 : kTitulos;
+  for (int i = 0; i < titulos; ++i) {
     t.NossoNumero = QString::number(1000 + i);
     t.SeuNumero = QStringLiteral("PED-%1").arg(i);
     t.NumeroDocumento = QStringLiteral("NF%1").arg(i);

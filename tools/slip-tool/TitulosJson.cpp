@@ -74,10 +74,18 @@ QString ComoTexto(od::value valor, CampoAnterior& anterior, simdjson::error_code
   }
 }
 
+// Which properties the current title has set: the title's number where it set them.
+struct Vistos {
+  std::vector<uint32_t> titulo = std::vector<uint32_t>(bankslip::PropriedadesTitulo().size());
+  uint32_t atual = 0;
+};
+
 // The fields of one object into a new title. Errors of the file itself come back in `erro`;
-// a field that does not fit the title raises.
+// a field that does not fit the title raises, and so does a key given twice: which of the two
+// values the bank should get is not for the reader to guess.
 void LerTitulo(od::object objeto, TfvlTitulo& t, std::vector<CampoAnterior>& anteriores,
-               simdjson::error_code& erro) {
+               Vistos& vistos, simdjson::error_code& erro) {
+  ++vistos.atual;
   size_t posicao = 0;
   for (auto campo : objeto) {
     std::string_view chave;
@@ -104,6 +112,11 @@ void LerTitulo(od::object objeto, TfvlTitulo& t, std::vector<CampoAnterior>& ant
         throw Exception(
             QStringLiteral("Propriedade desconhecida: %1").arg(QString::fromUtf8(chave)));
     }
+    uint32_t& visto = vistos.titulo[size_t(anterior.propriedade->Indice())];
+    if (visto == vistos.atual)
+      throw Exception(
+          QStringLiteral("a chave %1 aparece duas vezes no título").arg(QString::fromUtf8(chave)));
+    visto = vistos.atual;
     anterior.propriedade->Escrever(t, texto);
   }
 }
@@ -296,6 +309,7 @@ std::vector<TituloLido> LerTitulosJson(const QString& arquivo) {
   std::vector<TituloLido> lidos;
   lidos.reserve(total);
   std::vector<CampoAnterior> anteriores;
+  Vistos vistos;
   const TfvlTitulo* anterior = nullptr;  // the last title read whole
   for (auto elemento : titulos) {
     od::value valor;
@@ -306,7 +320,7 @@ std::vector<TituloLido> LerTitulosJson(const QString& arquivo) {
       lido.erro = QStringLiteral("o título não é um objeto JSON");
     } else {
       try {
-        LerTitulo(objeto, *lido.titulo, anteriores, erro);
+        LerTitulo(objeto, *lido.titulo, anteriores, vistos, erro);
       } catch (const Exception& e) {
         lido.erro = e.Message;
       }

@@ -17,10 +17,12 @@ namespace bankslip {
 class PropriedadeTitulo {
  public:
   struct Acesso;
-  PropriedadeTitulo(QString caminho, const Acesso* acesso)
-      : m_caminho(std::move(caminho)), m_acesso(acesso) {}
+  PropriedadeTitulo(QString caminho, const Acesso* acesso, int indice)
+      : m_caminho(std::move(caminho)), m_acesso(acesso), m_indice(indice) {}
 
   const QString& Caminho() const { return m_caminho; }
+  // Its place in the declared order, from 0.
+  int Indice() const { return m_indice; }
   void Escrever(TfvlTitulo& titulo, const QString& valor) const;
   QString Ler(const TfvlTitulo& titulo) const;
 
@@ -40,6 +42,7 @@ class PropriedadeTitulo {
  private:
   QString m_caminho;
   const Acesso* m_acesso;
+  int m_indice;
 };
 
 // The property of a path, or null when there is none (paths are plain ASCII).

@@ -35,7 +35,23 @@ class TShortText {
 };
 
 using TEstado = TShortText<2>;
-using TCEP = TShortText<8>;
+
+// A postcode as its eight digits. Given as it is usually written, with its dash ("88010-000"),
+// it keeps its eight digits; any other longer value is cut as a short text is.
+class TCEP : public TShortText<8> {
+ public:
+  TCEP() = default;
+  TCEP(const QString& value) : TShortText<8>(SemHifen(value)) {}
+  TCEP(const char* value) : TCEP(QString::fromUtf8(value)) {}
+  TCEP& operator=(const QString& value) {
+    TShortText<8>::operator=(SemHifen(value));
+    return *this;
+  }
+  bool operator==(const TCEP&) const = default;
+
+ private:
+  static QString SemHifen(const QString& value);
+};
 
 // An address.
 class TfvlEndereco {

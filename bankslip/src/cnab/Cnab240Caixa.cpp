@@ -18,21 +18,20 @@ using D = TEspecieDocumento;
 
 const QString kCodigo = QStringLiteral("104");
 
-QString NumeroLote() {
-  return QStringLiteral("0001");
-}
+constexpr QLatin1StringView kCodigoLatin1("104");
+constexpr QLatin1StringView kNumeroLote("0001");
 
 // "1" natural person, "2" company, `outro` for anything else.
-QString TipoInscricao(TTipoInscricao tipo, const char* outro) {
+QLatin1StringView TipoInscricao(TTipoInscricao tipo, const char* outro) {
   switch (tipo) {
     case TTipoInscricao::tiPessoaFisica:
-      return QStringLiteral("1");
+      return QLatin1StringView("1");
     case TTipoInscricao::tiPessoaJuridica:
-      return QStringLiteral("2");
+      return QLatin1StringView("2");
     case TTipoInscricao::tiOutro:
       break;
   }
-  return QLatin1String(outro);
+  return QLatin1StringView(outro);
 }
 
 TTipoInscricao InscricaoRetorno(QStringView codigo) {
@@ -41,24 +40,21 @@ TTipoInscricao InscricaoRetorno(QStringView codigo) {
   return TTipoInscricao::tiOutro;
 }
 
-// The account of a title as the segments carry it, with its check digit.
+using V = Registro::Vazio;
+
+// The account of a title as the segments carry it, with its check digit (of the agency and the
+// account as written).
 struct Conta {
-  explicit Conta(const TfvlTitulo& t) {
-    const TfvlContaBancaria& c = *t.Cedente.ContaBancaria;
-    agencia = N(c.CodigoAgencia, 5, "agência");
-    digitoAgencia = Z(c.DigitoAgencia, 1);
-    numero = N(c.NumeroConta, 12, "conta");
-    digitoConta = Z(c.DigitoConta, 1);
-    digito = CalcularModulo11(agencia + numero, 9);
-  }
   void operator()(Registro& r, int p) const {
-    r.Campo(p, agencia)
-        .Campo(p + 5, digitoAgencia)
-        .Campo(p + 6, numero)
-        .Campo(p + 18, digitoConta)
-        .Campo(p + 19, digito);
+    const TfvlContaBancaria& c = *t.Cedente.ContaBancaria;
+    r.N(p, c.CodigoAgencia, 5, "agência", V::Recusado)
+        .CodigoZ(p + 5, c.DigitoAgencia, 1, "dígito da agência")
+        .N(p + 6, c.NumeroConta, 12, "conta", V::Recusado)
+        .CodigoZ(p + 18, c.DigitoConta, 1, "dígito da conta");
+    const QString agenciaConta = r.Escrito(p, 5) + r.Escrito(p + 6, 12);
+    r.Campo(p + 19, CalcularModulo11(agenciaConta, 9));
   }
-  QString agencia, digitoAgencia, numero, digitoConta, digito;
+  const TfvlTitulo& t;
 };
 
 // The beneficiary as both headers carry it, its registration number `n` digits long.
@@ -69,7 +65,7 @@ struct Beneficiario {
         .N(p + 1, ced.NumeroCPFCGC, n, "CPF/CNPJ do cedente")
         .N(p + 1 + n, ced.CodigoCedente, 16, "código do cedente")
         .Repetir(p + 17 + n, 4, ' ')
-        .Campos(p + 21 + n, Conta(t))
+        .Campos(p + 21 + n, Conta{t})
         .E(p + 41 + n, ced.Nome, 30);
   }
   const TfvlTitulo& t;
@@ -101,22 +97,22 @@ constexpr Codigo<D, const char*> kEspecies[] = {
     {D::edParcelaConsorcio, "22"},
 };
 
-QString Especie(D especie) {
-  return QLatin1String(Traduzir(kEspecies, especie, "99"));
+QLatin1StringView Especie(D especie) {
+  return QLatin1StringView(Traduzir(kEspecies, especie, "99"));
 }
 
-QString Emissao(TEmissaoBoleto emissao) {
+QLatin1StringView Emissao(TEmissaoBoleto emissao) {
   switch (emissao) {
     case TEmissaoBoleto::ebBancoEmite:
-      return QStringLiteral("11");
+      return QLatin1StringView("11");
     case TEmissaoBoleto::ebClienteEmite:
-      return QStringLiteral("22");
+      return QLatin1StringView("22");
     case TEmissaoBoleto::ebBancoReemite:
-      return QStringLiteral("41");
+      return QLatin1StringView("41");
     case TEmissaoBoleto::ebBancoNaoReemite:
       break;
   }
-  return QStringLiteral("52");
+  return QLatin1StringView("52");
 }
 
 constexpr Codigo<int, O> kOcorrencias[] = {
@@ -159,11 +155,11 @@ QString Prazo(const TfvlTitulo& t, TDateTime data, int n, const char* qual) {
                         .arg(QString::fromUtf8(qual))
                         .arg(dias)
                         .arg(QString(n, QLatin1Char('9')), t.NossoNumero, t.SeuNumero));
-  return Z(texto, n);
+  return AjustarTexto(texto, n, false, QLatin1Char('0'));
 }
 
 void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
-  r.Campo(1, kCodigo)
+  r.Campo(1, kCodigoLatin1)
       .Campo(4, QLatin1StringView("0000"))
       .Campo(8, QLatin1StringView("0"))
       .Repetir(9, 9, ' ')
@@ -171,8 +167,8 @@ void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .E(103, QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30)
       .Repetir(133, 10, ' ')
       .Campo(143, QLatin1StringView("1"))
-      .DDMMAAAA(144, c.DataArquivo)
-      .Campo(152, HHMMSS(c.DataArquivo))
+      .DDMMAAAA(144, c.DataArquivo, "data do arquivo")
+      .HHMMSS(152, c.DataArquivo)
       .Campo(158, NumeroArquivo(c.NumeroArquivo, 6))
       .Campo(164, QLatin1StringView("030"))
       .Repetir(167, 5, '0')
@@ -185,8 +181,8 @@ void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
 }
 
 void CabecalhoLote(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
-  r.Campo(1, kCodigo)
-      .Campo(4, NumeroLote())
+  r.Campo(1, kCodigoLatin1)
+      .Campo(4, kNumeroLote)
       .Campo(8, QLatin1StringView("1"))
       .Campo(9, QLatin1StringView("R"))
       .Campo(10, QLatin1StringView("01"))
@@ -196,7 +192,7 @@ void CabecalhoLote(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campos(18, Beneficiario{t, 15})
       .Repetir(104, 80, ' ')
       .Campo(184, NumeroArquivo(c.NumeroArquivo, 6).rightJustified(8, u'0'))
-      .DDMMAAAA(192, c.DataArquivo)
+      .DDMMAAAA(192, c.DataArquivo, "data do arquivo")
       .Repetir(200, 41, ' ');
 }
 
@@ -205,36 +201,36 @@ void SegmentoP(Registro& r, const TfvlTitulo& t, int i, const QString& movimento
   const bool desconto = t.ValorDesconto > Currency();
   const bool protesto = t.DataProtesto > t.DataVencimento;
   const bool baixa = t.DataBaixa > t.DataVencimento;
-  r.Campo(1, kCodigo)
-      .Campo(4, NumeroLote())
+  r.Campo(1, kCodigoLatin1)
+      .Campo(4, kNumeroLote)
       .Campo(8, QLatin1StringView("3"))
-      .Numero(9, 2 * i + 1, 5)
+      .Numero(9, 2 * i + 1, 5, "número do registro")
       .Campo(14, QLatin1StringView("P"))
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
-      .Campos(18, Conta(t))
+      .Campos(18, Conta{t})
       .Repetir(38, 9, ' ')
-      .N(47, t.NossoNumero, 11, "nosso número")
+      .N(47, t.NossoNumero, 11, "nosso número", V::Recusado)
       .Campo(58, QLatin1StringView("111"))
       .Campo(61, Emissao(t.EmissaoBoleto))
-      .Z(63, t.SeuNumero, 11)
+      .CodigoZ(63, t.SeuNumero, 11, "seu número")
       .Repetir(74, 4, ' ')
-      .DDMMAAAA(78, t.DataVencimento)
-      .Centavos(86, t.ValorDocumento, 15)
+      .DDMMAAAA(78, t.DataVencimento, "vencimento", V::Recusado)
+      .Centavos(86, t.ValorDocumento, 15, "valor do documento", V::Recusado)
       .Repetir(101, 5, '0')
       .Repetir(106, 1, ' ')
       .Campo(107, Especie(t.EspecieDocumento))
       .Campo(109, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
-      .DDMMAAAA(110, t.DataDocumento)
+      .DDMMAAAA(110, t.DataDocumento, "data do documento")
       .Campo(118, QLatin1StringView(juros ? "1" : "4"))
-      .DDMMAAAA(119, juros ? t.DataMoraJuros : TDateTime())
-      .Centavos(127, juros ? t.ValorMoraJuros : Currency(), 15)
+      .DDMMAAAA(119, juros ? t.DataMoraJuros : TDateTime(), "data dos juros")
+      .Centavos(127, juros ? t.ValorMoraJuros : Currency(), 15, "juros de mora")
       .Campo(142, QLatin1StringView(desconto ? "1" : "0"))
-      .DDMMAAAA(143, desconto ? t.DataDesconto : TDateTime())
-      .Centavos(151, desconto ? t.ValorDesconto : Currency(), 15)
-      .Centavos(166, t.ValorIOF, 15)
-      .Centavos(181, t.ValorAbatimento, 15)
-      .E(196, t.SeuNumero, 25)
+      .DDMMAAAA(143, desconto ? t.DataDesconto : TDateTime(), "data do desconto")
+      .Centavos(151, desconto ? t.ValorDesconto : Currency(), 15, "desconto")
+      .Centavos(166, t.ValorIOF, 15, "IOF")
+      .Centavos(181, t.ValorAbatimento, 15, "abatimento")
+      .Codigo(196, t.SeuNumero, 25, "seu número")
       .Campo(221, QLatin1StringView(protesto ? "1" : "3"))
       .Campo(222, protesto ? Prazo(t, t.DataProtesto, 2, "protesto") : QStringLiteral("00"))
       .Campo(224, QLatin1StringView(baixa ? "1" : "2"))
@@ -245,16 +241,16 @@ void SegmentoP(Registro& r, const TfvlTitulo& t, int i, const QString& movimento
 
 void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, const QString& movimento) {
   const TfvlPessoa& sacado = t.Sacado;
-  r.Campo(1, kCodigo)
-      .Campo(4, NumeroLote())
+  r.Campo(1, kCodigoLatin1)
+      .Campo(4, kNumeroLote)
       .Campo(8, QLatin1StringView("3"))
-      .Numero(9, 2 * i + 2, 5)
+      .Numero(9, 2 * i + 2, 5, "número do registro")
       .Campo(14, QLatin1StringView("Q"))
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
       .Campo(18, TipoInscricao(sacado.TipoInscricao, "9"))
       .N(19, sacado.NumeroCPFCGC, 15, "CPF/CNPJ do sacado")
-      .E(34, sacado.Nome, 40)
+      .E(34, sacado.Nome, 40, "nome do sacado", V::Recusado)
       .Campos(74, EnderecoDoSacado{t, 15})
       .Campo(154, QLatin1StringView("0"))
       .Repetir(155, 15, '0')
@@ -268,15 +264,15 @@ void NaoPertence(const TfvlTitulo& t) {
 
 // The beneficiary of the file header, which every title of the return carries.
 struct CedenteRetorno {
-  explicit CedenteRetorno(const QString& h)
-      : tipo(InscricaoRetorno(Fatia(h, 18, 1))),
-        inscricao(Trecho(h, 19, 14)),
-        codigo(Trecho(h, 33, 16)),
-        agencia(Trecho(h, 53, 5)),
-        digitoAgencia(Trecho(h, 58, 1)),
-        conta(Trecho(h, 59, 12)),
-        digitoConta(Trecho(h, 71, 1)),
-        nome(Trim(Trecho(h, 73, 30))) {}
+  explicit CedenteRetorno(const LinhaRetorno& h)
+      : tipo(InscricaoRetorno(h.Fatia(18, 1))),
+        inscricao(h.Trecho(19, 14)),
+        codigo(h.Trecho(33, 16)),
+        agencia(h.Trecho(53, 5)),
+        digitoAgencia(h.Trecho(58, 1)),
+        conta(h.Trecho(59, 12)),
+        digitoConta(h.Trecho(71, 1)),
+        nome(Trim(h.Trecho(73, 30))) {}
 
   void Preencher(TfvlTitulo& t) const {
     TfvlCedente& ced = t.Cedente;
@@ -295,31 +291,38 @@ struct CedenteRetorno {
   QString inscricao, codigo, agencia, digitoAgencia, conta, digitoConta, nome;
 };
 
-bool Segmento(QStringView linha, char segmento) {
-  return linha.size() >= 14 && linha[13] == QLatin1Char(segmento);
+bool Segmento(const LinhaRetorno& linha, char segmento) {
+  return linha.Texto().size() >= 14 && linha.Texto()[13] == QLatin1Char(segmento);
 }
 
-void LerSegmentoT(const QString& l, TfvlTitulo& t) {
-  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Fatia(l, 16, 2)));
-  t.NossoNumero = Trecho(l, 47, 10);
-  t.SeuNumero = Trecho(l, 59, 11);
-  t.DataVencimento = LerDDMMAAAA(l, 74);
-  t.ValorDocumento = LerValor(l, 82, 15);
-  t.Sacado.TipoInscricao = InscricaoRetorno(Fatia(l, 133, 1));
-  t.Sacado.NumeroCPFCGC = Trecho(l, 134, 15);
-  t.Sacado.Nome = Trim(Trecho(l, 149, 40));
-  t.ValorDespesaCobranca = LerValor(l, 199, 15);
-  t.MotivoRejeicaoComando = Trecho(l, 214, 10);
+void LerSegmentoT(const LinhaRetorno& l, TfvlTitulo& t) {
+  t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(16, 2, "código de movimento"));
+  t.NossoNumero = l.Trecho(47, 10);
+  t.SeuNumero = l.Trecho(59, 11);
+  t.DataVencimento = l.DDMMAAAA(74, "vencimento");
+  t.ValorDocumento = l.Valor(82, 15, "valor do documento");
+  t.Sacado.TipoInscricao = InscricaoRetorno(l.Fatia(133, 1));
+  t.Sacado.NumeroCPFCGC = l.Trecho(134, 15);
+  t.Sacado.Nome = Trim(l.Trecho(149, 40));
+  t.ValorDespesaCobranca = l.Valor(199, 15, "despesa de cobrança");
+  t.MotivoRejeicaoComando = l.Trecho(214, 10);
 }
 
-void LerSegmentoU(const QString& l, TfvlTitulo& t) {
-  t.ValorMoraJuros = LerValor(l, 18, 15);
-  t.ValorDesconto = LerValor(l, 33, 15);
-  t.ValorAbatimento = LerValor(l, 48, 15);
-  t.ValorIOF = LerValor(l, 63, 15);
-  t.ValorOutrasDespesas = LerValor(l, 108, 15);
-  t.ValorOutrosCreditos = LerValor(l, 123, 15);
-  t.DataCredito = LerDDMMAAAA(l, 146);
+void LerSegmentoU(const LinhaRetorno& l, TfvlTitulo& t) {
+  t.ValorMoraJuros = l.Valor(18, 15, "juros de mora");
+  t.ValorDesconto = l.Valor(33, 15, "desconto");
+  t.ValorAbatimento = l.Valor(48, 15, "abatimento");
+  t.ValorIOF = l.Valor(63, 15, "IOF");
+  t.ValorOutrasDespesas = l.Valor(108, 15, "outras despesas");
+  t.ValorOutrosCreditos = l.Valor(123, 15, "outros créditos");
+  t.DataCredito = l.DDMMAAAA(146, "data do crédito");
+}
+
+[[noreturn]] void SegmentoEsperado(const LinhaRetorno& l, const char* esperado) {
+  throw Exception(QStringLiteral("Linha %1 do retorno: esperado o segmento %2, mas o registro é "
+                                 "do tipo \"%3\", segmento \"%4\"")
+                      .arg(l.Indice() + 1)
+                      .arg(QString::fromUtf8(esperado), l.Trecho(8, 1), l.Trecho(14, 1)));
 }
 
 }  // namespace
@@ -379,27 +382,27 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   const TfvlTitulo& primeiro = titulos[0];
   if (CodigoBanco(primeiro) != kCodigo) NaoPertence(primeiro);
   // Each record is written in place at the end of the remittance's buffer.
-  const auto gravar = [&Remessa](auto&& escrever) {
-    Registro r(240, Remessa);
+  const auto gravar = [&Remessa](auto&& escrever, const TfvlTitulo* t = nullptr, int i = 0) {
+    Registro r(240, Remessa, t, i);
     escrever(r);
     r.Fechar();
   };
-  gravar([&](Registro& r) { CabecalhoArquivo(r, ACobranca, primeiro); });
-  gravar([&](Registro& r) { CabecalhoLote(r, ACobranca, primeiro); });
+  gravar([&](Registro& r) { CabecalhoArquivo(r, ACobranca, primeiro); }, &primeiro);
+  gravar([&](Registro& r) { CabecalhoLote(r, ACobranca, primeiro); }, &primeiro);
   for (int i = 0; i < titulos.Count(); ++i) {
     const TfvlTitulo& t = titulos[i];
     if (CodigoBanco(t) != kCodigo) NaoPertence(t);
     const QString movimento = MovimentoCaixa(t);
-    gravar([&](Registro& r) { SegmentoP(r, t, i, movimento); });
-    gravar([&](Registro& r) { SegmentoQ(r, t, i, movimento); });
+    gravar([&](Registro& r) { SegmentoP(r, t, i, movimento); }, &t, i);
+    gravar([&](Registro& r) { SegmentoQ(r, t, i, movimento); }, &t, i);
   }
   const int n = titulos.Count();
   gravar([&](Registro& r) {
-    r.Campo(1, kCodigo)
-        .Campo(4, NumeroLote())
+    r.Campo(1, kCodigoLatin1)
+        .Campo(4, kNumeroLote)
         .Campo(8, QLatin1StringView("5"))
         .Repetir(9, 9, ' ')
-        .Numero(18, 2 * n + 2, 6)
+        .Numero(18, 2 * n + 2, 6, "quantidade de registros do lote")
         .Repetir(24, 6, '0')
         .Repetir(30, 17, '0')
         .Repetir(47, 23, ' ')
@@ -408,12 +411,12 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
         .Repetir(93, 148, ' ');
   });
   gravar([&](Registro& r) {
-    r.Campo(1, kCodigo)
+    r.Campo(1, kCodigoLatin1)
         .Campo(4, QLatin1StringView("9999"))
         .Campo(8, QLatin1StringView("9"))
         .Repetir(9, 9, ' ')
         .Campo(18, QLatin1StringView("000001"))
-        .Numero(24, 2 * n + 4, 6)
+        .Numero(24, 2 * n + 4, 6, "quantidade de registros")
         .Repetir(30, 211, ' ');
   });
   return true;
@@ -423,56 +426,48 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   TfvlTituloList& titulos = ACobranca.Titulos();
   titulos.Clear();
   ExigirRetorno(Retorno);
-  const QString& cabecalho = Retorno[0];
-  if (cabecalho.size() != 240) {
+  const LinhaRetorno cabecalho(Retorno[0], 0);
+  if (cabecalho.Texto().size() != 240) {
     ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
     throw Exception(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
-                        .arg(cabecalho.size()));
+                        .arg(cabecalho.Texto().size()));
   }
   ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
-  if (Trecho(cabecalho, 143, 1) != QLatin1String("2"))
+  if (cabecalho.Trecho(143, 1) != QLatin1String("2"))
     throw Exception(ACobranca.NomeArquivo +
                     QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-  if (Trecho(cabecalho, 1, 3) != kCodigo) OutroBanco(kCodigo, TfvlBanco104::GetNomeBanco());
-  if (Trecho(cabecalho, 8, 1) != QLatin1String("0"))
+  if (cabecalho.Trecho(1, 3) != kCodigo) OutroBanco(kCodigo, TfvlBanco104::GetNomeBanco());
+  if (cabecalho.Trecho(8, 1) != QLatin1String("0"))
     throw Exception(
         QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "
                        "de cobrança com layout CNAB240"));
-  const QString lote = Retorno.Count() > 1 ? Retorno[1] : QString();
-  if (Trecho(lote, 9, 3) != QLatin1String("T01"))
+  const LinhaRetorno lote(Retorno.Count() > 1 ? Retorno[1] : QString(), 1);
+  if (lote.Trecho(9, 3) != QLatin1String("T01"))
     throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
-  ExigirTrailer(Retorno, 8, u'9', true);
-  ACobranca.NumeroArquivo = LerInteiro(Fatia(lote, 184, 8));
-  ACobranca.DataArquivo = LerDDMMAAAA(lote, 192);
+  const int trailer = ExigirTrailer(Retorno, {8, u'9', true});
+  ExigirContagens240(Retorno, trailer);
+  ACobranca.NumeroArquivo = lote.Inteiro(184, 8, "número do arquivo");
+  ACobranca.DataArquivo = lote.DDMMAAAA(192, "data do arquivo");
 
   const CedenteRetorno cedente(cabecalho);
-  const int fim = Retorno.Count() - 2;
-  int i = 2;
-  while (i < fim) {
-    // Each T/U pair is a title of its own; a line that is neither is passed over.
-    auto t = std::make_unique<TfvlTitulo>();
-    cedente.Preencher(*t);
-    bool lido = false;
-    QString linha = Retorno[i];
-    if (Segmento(linha, 'T')) {
-      ExigirTamanho(linha, i, 240);
-      LerSegmentoT(linha, *t);
-      lido = true;
-      ++i;
-      if (i < fim) linha = Retorno[i];
-    }
-    if (i < fim && Segmento(linha, 'U')) {
-      ExigirTamanho(linha, i, 240);
-      LerSegmentoU(linha, *t);
-      lido = true;
-      ++i;
-    }
-    if (!lido) {
-      ++i;
-      continue;
-    }
-    if (titulos.Count() > 0) CompartilharCedente(*t, titulos[titulos.Count() - 1]);
-    titulos.Insert(titulos.Count(), std::move(t));
+  const int fim = trailer - 1;
+  for (int i = 2; i < fim; ++i) {
+    // A title is its T segment and the U that follows it; any other record between the batch
+    // header and trailer would leave a title out or half read.
+    const LinhaRetorno t(Retorno[i], i);
+    if (!Segmento(t, 'T')) SegmentoEsperado(t, "T");
+    t.ExigirTamanho(240);
+    if (i + 1 >= fim) SegmentoEsperado(LinhaRetorno(Retorno[i + 1], i + 1), "U");
+    ++i;
+    const LinhaRetorno u(Retorno[i], i);
+    if (!Segmento(u, 'U')) SegmentoEsperado(u, "U");
+    u.ExigirTamanho(240);
+    auto titulo = std::make_unique<TfvlTitulo>();
+    cedente.Preencher(*titulo);
+    LerSegmentoT(t, *titulo);
+    LerSegmentoU(u, *titulo);
+    if (titulos.Count() > 0) CompartilharCedente(*titulo, titulos[titulos.Count() - 1]);
+    titulos.Insert(titulos.Count(), std::move(titulo));
   }
   return true;
 }

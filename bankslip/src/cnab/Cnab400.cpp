@@ -56,9 +56,9 @@ constexpr Codigo<int, D> kEspeciesRetorno[] = {
     {13, D::edNotaDebito},
 };
 
-D EspecieRetorno(QStringView codigo) {
-  if (Aparado(codigo).isEmpty()) return D::edOutros;
-  return Traduzir(kEspeciesRetorno, LerInteiro(codigo), D::edOutros);
+D EspecieRetorno(const LinhaRetorno& l) {
+  if (Aparado(l.Fatia(174, 2)).isEmpty()) return D::edOutros;
+  return Traduzir(kEspeciesRetorno, l.Inteiro(174, 2, "espécie do documento"), D::edOutros);
 }
 
 constexpr Codigo<int, O> kOcorrencias[] = {
@@ -93,19 +93,21 @@ O OcorrenciaRetorno(int codigo) {
   return O::toRetornoOutrasOcorrencias;
 }
 
+using V = Registro::Vazio;
+
 void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
   const TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   r.Campo(1, QLatin1StringView("01REMESSA01"))
       .E(12, QStringLiteral("COBRANCA"), 15)
-      .N(27, conta.CodigoAgencia, 4, "agência")
+      .N(27, conta.CodigoAgencia, 4, "agência", V::Recusado)
       .Campo(31, QLatin1StringView("00"))
-      .N(33, conta.NumeroConta, 5, "conta")
-      .E(38, conta.DigitoConta, 1)
+      .N(33, conta.NumeroConta, 5, "conta", V::Recusado)
+      .Codigo(38, conta.DigitoConta, 1, "dígito da conta")
       .Repetir(39, 8, ' ')
       .E(47, t.Cedente.Nome, 30)
-      .Z(77, conta.Banco.Codigo(), 3)
+      .CodigoZ(77, conta.Banco.Codigo(), 3, "banco")
       .E(80, conta.Banco.Nome(), 15)
-      .DDMMAA(95, c.DataArquivo)
+      .DDMMAA(95, c.DataArquivo, "data do arquivo")
       .Repetir(101, 294, ' ')
       .Campo(395, QLatin1StringView("000001"));
 }
@@ -116,56 +118,56 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
   r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
       .N(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
-      .N(18, conta.CodigoAgencia, 4, "agência")
+      .N(18, conta.CodigoAgencia, 4, "agência", V::Recusado)
       .Campo(22, QLatin1StringView("00"))
-      .N(24, conta.NumeroConta, 5, "conta")
-      .E(29, conta.DigitoConta, 1)
+      .N(24, conta.NumeroConta, 5, "conta", V::Recusado)
+      .Codigo(29, conta.DigitoConta, 1, "dígito da conta")
       .Repetir(30, 8, ' ')
-      .E(38, t.SeuNumero, 25)
-      .N(63, t.NossoNumero, 8, "nosso número")
+      .Codigo(38, t.SeuNumero, 25, "seu número")
+      .N(63, t.NossoNumero, 8, "nosso número", V::Recusado)
       .Repetir(71, 13, '0')
-      .N(84, t.Carteira, 3, "carteira")
+      .N(84, t.Carteira, 3, "carteira", V::Recusado)
       .Repetir(87, 21, ' ')
       .Campo(108, QLatin1StringView("I"))
       .Campo(109, Movimento(t))
-      .E(111, t.NumeroDocumento, 10)
-      .DDMMAA(121, t.DataVencimento)
-      .Centavos(127, t.ValorDocumento, 13)
-      .Z(140, conta.Banco.Codigo(), 3)
+      .Codigo(111, t.NumeroDocumento, 10, "número do documento")
+      .DDMMAA(121, t.DataVencimento, "vencimento", V::Recusado)
+      .Centavos(127, t.ValorDocumento, 13, "valor do documento", V::Recusado)
+      .CodigoZ(140, conta.Banco.Codigo(), 3, "banco")
       .Repetir(143, 5, '0')
       .Campo(148, Especie(t.EspecieDocumento))
       .Campo(150, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
-      .DDMMAA(151, t.DataDocumento)
+      .DDMMAA(151, t.DataDocumento, "data do documento")
       .Repetir(157, 4, ' ')
-      .Centavos(161, t.ValorMoraJuros, 13)
-      .DDMMAA(174, t.DataDesconto)
-      .Centavos(180, t.ValorDesconto, 13)
-      .Centavos(193, t.ValorIOF, 13)
-      .Centavos(206, t.ValorAbatimento, 13)
+      .Centavos(161, t.ValorMoraJuros, 13, "juros de mora")
+      .DDMMAA(174, t.DataDesconto, "data do desconto")
+      .Centavos(180, t.ValorDesconto, 13, "desconto")
+      .Centavos(193, t.ValorIOF, 13, "IOF")
+      .Centavos(206, t.ValorAbatimento, 13, "abatimento")
       .Campo(219, CodigoInscricao(sacado.TipoInscricao))
       .N(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
-      .E(235, sacado.Nome, 30)
+      .E(235, sacado.Nome, 30, "nome do sacado", V::Recusado)
       .Repetir(265, 10, ' ')
       .Campos(275, EnderecoDoSacado{t, 12})
       .Repetir(352, 43, ' ')
-      .Numero(395, i + 2, 6);
+      .Numero(395, i + 2, 6, "sequência do registro");
 }
 
-void LerDetalhe(const QString& linha, TfvlTitulo& t) {
+void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   TfvlCedente& ced = t.Cedente;
   TfvlContaBancaria& conta = *ced.ContaBancaria;
-  conta.NumeroConta = Trecho(linha, 24, 5);
+  conta.NumeroConta = l.Trecho(24, 5);
   ced.CodigoCedente = conta.NumeroConta;
-  conta.DigitoConta = Trecho(linha, 29, 1);
+  conta.DigitoConta = l.Trecho(29, 1);
   ced.DigitoCodigoCedente = conta.DigitoConta;
-  t.SeuNumero = Trecho(linha, 38, 25);
-  t.NossoNumero = Trecho(linha, 63, 8);
-  t.Carteira = Trecho(linha, 83, 3);
-  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(Fatia(linha, 109, 2)));
-  t.ValorDocumento = LerValor(linha, 153, 13);
-  t.EspecieDocumento = EspecieRetorno(Fatia(linha, 174, 2));
-  LerValores400(linha, t);
-  t.DataCredito = LerDDMMAA(linha, 296);
+  t.SeuNumero = l.Trecho(38, 25);
+  t.NossoNumero = l.Trecho(63, 8);
+  t.Carteira = l.Trecho(83, 3);
+  t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(109, 2, "código de ocorrência"));
+  t.ValorDocumento = l.Valor(153, 13, "valor do documento");
+  t.EspecieDocumento = EspecieRetorno(l);
+  LerValores400(l, t);
+  t.DataCredito = l.DDMMAA(296, "data do crédito");
   t.Sacado.TipoInscricao = TTipoInscricao::tiOutro;
 }
 

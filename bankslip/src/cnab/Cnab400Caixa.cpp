@@ -50,18 +50,20 @@ O OcorrenciaRetorno(int codigo) {
   return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
+using V = Registro::Vazio;
+
 void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
   const TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
   r.Campo(1, QLatin1StringView("01REMESSA01"))
-      .Campo(12, E(QStringLiteral("COBRANCA"), 15))
-      .Campo(27, N(conta.CodigoAgencia, 4, "agência"))
-      .Campo(31, N(conta.NumeroConta, 11, "conta"))
-      .Campo(42, E(conta.DigitoConta, 1))
+      .E(12, QStringLiteral("COBRANCA"), 15)
+      .N(27, conta.CodigoAgencia, 4, "agência", V::Recusado)
+      .N(31, conta.NumeroConta, 11, "conta", V::Recusado)
+      .Codigo(42, conta.DigitoConta, 1, "dígito da conta")
       .Repetir(43, 4, ' ')
-      .Campo(47, E(t.Cedente.Nome, 30))
-      .Campo(77, Z(conta.Banco.Codigo(), 3))
-      .Campo(80, E(QStringLiteral("C ECON FEDERAL"), 15))
-      .Campo(95, DDMMAA(c.DataArquivo))
+      .E(47, t.Cedente.Nome, 30)
+      .CodigoZ(77, conta.Banco.Codigo(), 3, "banco")
+      .E(80, QStringLiteral("C ECON FEDERAL"), 15)
+      .DDMMAA(95, c.DataArquivo, "data do arquivo")
       .Repetir(101, 289, ' ')
       .Campo(390, NumeroArquivo(c.NumeroArquivo, 5))
       .Campo(395, QLatin1StringView("000001"));
@@ -72,29 +74,29 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
   const TfvlPessoa& sacado = t.Sacado;
   r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
-      .Campo(4, N(t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente"))
-      .Campo(18, N(conta.CodigoAgencia, 4, "agência"))
-      .Campo(22, N(conta.NumeroConta, 11, "conta"))
-      .Campo(33, E(conta.DigitoConta, 1))
+      .N(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
+      .N(18, conta.CodigoAgencia, 4, "agência", V::Recusado)
+      .N(22, conta.NumeroConta, 11, "conta", V::Recusado)
+      .Codigo(33, conta.DigitoConta, 1, "dígito da conta")
       .Repetir(34, 2, ' ')
       .Campo(36, QLatin1StringView("00"))
-      .Campo(38, E(t.SeuNumero, 25))
-      .Campo(63, N(t.NossoNumero, 10, "nosso número"))
-      .Campo(73, Z(t.DigitoNossoNumero(), 1))
+      .Codigo(38, t.SeuNumero, 25, "seu número")
+      .N(63, t.NossoNumero, 10, "nosso número", V::Recusado)
+      .CodigoZ(73, t.DigitoNossoNumero(), 1, "dígito do nosso número")
       .Repetir(74, 3, ' ')
-      .Campo(77, E(t.Instrucoes.Text(), 30))
-      .Campo(107, N(t.Carteira, 2, "carteira"))
+      .E(77, t.Instrucoes.Text(), 30)
+      .N(107, t.Carteira, 2, "carteira", V::Recusado)
       // The title's own movement, as the CNAB 240 file writes it: a fixed "01" would ask the
       // bank to register again a title the user meant to cancel or change.
       .Campo(109, MovimentoCaixa(t))
-      .Campo(111, E(t.SeuNumero, 10))
-      .Campo(121, DDMMAA(t.DataVencimento))
-      .Campo(127, Centavos(t.ValorDocumento, 13))
-      .Campo(140, Z(conta.Banco.Codigo(), 3))
+      .Codigo(111, t.SeuNumero, 10, "seu número")
+      .DDMMAA(121, t.DataVencimento, "vencimento", V::Recusado)
+      .Centavos(127, t.ValorDocumento, 13, "valor do documento", V::Recusado)
+      .CodigoZ(140, conta.Banco.Codigo(), 3, "banco")
       .Repetir(143, 5, '0')
       .Campo(148, QLatin1StringView("09"))
       .Campo(150, QLatin1StringView("N"))
-      .Campo(151, DDMMAA(t.DataDocumento))
+      .DDMMAA(151, t.DataDocumento, "data do documento")
       .Repetir(157, 4, ' ')
       .Repetir(161, 13, '0')
       .Repetir(174, 6, '0')
@@ -102,8 +104,8 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
       .Repetir(193, 13, '0')
       .Repetir(206, 13, '0')
       .Campo(219, CodigoInscricao(sacado.TipoInscricao))
-      .Campo(221, N(sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado"))
-      .Campo(235, E(sacado.Nome, 40))
+      .N(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
+      .E(235, sacado.Nome, 40, "nome do sacado", V::Recusado)
       .Campos(275, EnderecoDoSacado{t, 12})
       .Repetir(352, 6, '0')
       .Repetir(358, 10, '0')
@@ -111,21 +113,21 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
       .Campo(390, QLatin1StringView("00"))
       .Campo(392, QLatin1StringView("00"))
       .Campo(394, QLatin1StringView("1"))
-      .Campo(395, Z(QString::number(i + 2), 6));
+      .Numero(395, i + 2, 6, "sequência do registro");
 }
 
-void LerDetalhe(const QString& linha, TfvlTitulo& t) {
+void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
-  conta.NumeroConta = Trecho(linha, 22, 11);
-  conta.DigitoConta = Trecho(linha, 33, 1);
-  t.SeuNumero = Trecho(linha, 38, 25);
-  t.NossoNumero = Trecho(linha, 63, 10);
-  t.MotivoRejeicaoComando = Trecho(linha, 80, 3);
-  t.TipoOcorrencia = OcorrenciaRetorno(LerInteiro(t.MotivoRejeicaoComando));
-  t.Carteira = Trecho(linha, 107, 2);
-  t.ValorDocumento = LerValor(linha, 153, 13);
-  LerValores400(linha, t);
-  t.DataCredito = LerDDMMAA(linha, 294);
+  conta.NumeroConta = l.Trecho(22, 11);
+  conta.DigitoConta = l.Trecho(33, 1);
+  t.SeuNumero = l.Trecho(38, 25);
+  t.NossoNumero = l.Trecho(63, 10);
+  t.MotivoRejeicaoComando = l.Trecho(80, 3);
+  t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(80, 3, "código de ocorrência"));
+  t.Carteira = l.Trecho(107, 2);
+  t.ValorDocumento = l.Valor(153, 13, "valor do documento");
+  LerValores400(l, t);
+  t.DataCredito = l.DDMMAA(294, "data do crédito");
 }
 
 }  // namespace

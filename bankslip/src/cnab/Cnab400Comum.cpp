@@ -25,7 +25,7 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
   const TfvlTituloList& titulos = ACobranca.Titulos();
   ExigirTitulos(titulos);
   {
-    Registro r(400, Remessa);
+    Registro r(400, Remessa, &titulos[0], 0);
     cabecalho(r, ACobranca, titulos[0]);
     r.Fechar();
   }
@@ -33,53 +33,62 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
     const TfvlTitulo& t = titulos[i];
     if (CodigoBanco(t) != codigo)
       throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome));
-    Registro r(400, Remessa);
+    Registro r(400, Remessa, &t, i);
     detalhe(r, t, i);
     r.Fechar();
   }
   Registro(400, Remessa)
       .Campo(1, QLatin1StringView("9"))
       .Repetir(2, 393, ' ')
-      .Numero(395, titulos.Count() + 2, 6)
+      .Numero(395, titulos.Count() + 2, 6, "sequência do registro")
       .Fechar();
   return true;
 }
 
 void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler) {
-  const QString& cabecalho = Retorno[0];
-  if (Trecho(cabecalho, 77, 3) != codigo) OutroBanco(codigo, nome);
-  ExigirTrailer(Retorno, 1, u'9');
-  const QString cedente = Trim(Trecho(cabecalho, 47, 30));
-  ACobranca.DataArquivo = LerDDMMAA(cabecalho, 95);
-  ACobranca.NumeroArquivo = LerInteiro(Fatia(cabecalho, posicaoNumero, 5));
+  const LinhaRetorno cabecalho(Retorno[0], 0);
+  if (cabecalho.Trecho(77, 3) != codigo) OutroBanco(codigo, nome);
+  const int trailer = ExigirTrailer(Retorno, {1, u'9', false});
+  const QString cedente = Trim(cabecalho.Trecho(47, 30));
+  ExigirSequencia400(cabecalho);
+  ACobranca.DataArquivo = cabecalho.DDMMAA(95, "data do arquivo");
+  ACobranca.NumeroArquivo = cabecalho.Inteiro(posicaoNumero, 5, "número do arquivo");
 
   TfvlTituloList& titulos = ACobranca.Titulos();
-  for (int i = 1; i < Retorno.Count() - 1; ++i) {
-    const QString& linha = Retorno[i];
-    if (!linha.startsWith(QLatin1Char('1'))) continue;
-    ExigirTamanho(linha, i, 400);
+  for (int i = 1; i < trailer; ++i) {
+    const LinhaRetorno linha(Retorno[i], i);
+    if (Aparado(linha.Texto()).isEmpty()) continue;
+    // Only details stand between header and trailer; another record would be a title lost.
+    if (!linha.Texto().startsWith(QLatin1Char('1')))
+      throw Exception(QStringLiteral("Linha %1 do retorno não é um registro de detalhe (tipo "
+                                     "\"1\"): começa com \"%2\"")
+                          .arg(i + 1)
+                          .arg(linha.Trecho(1, 1)));
+    linha.ExigirTamanho(400);
+    ExigirSequencia400(linha);
     auto t = std::make_unique<TfvlTitulo>();
     TfvlCedente& ced = t->Cedente;
-    ced.TipoInscricao = Inscricao(Fatia(linha, 2, 2));
-    ced.NumeroCPFCGC = Trecho(linha, 4, 14);
+    ced.TipoInscricao = Inscricao(linha.Fatia(2, 2));
+    ced.NumeroCPFCGC = linha.Trecho(4, 14);
     ced.ContaBancaria->Banco.SetCodigo(codigo);
     ced.Nome = cedente;
-    ced.ContaBancaria->CodigoAgencia = Trecho(linha, 18, 4);
+    ced.ContaBancaria->CodigoAgencia = linha.Trecho(18, 4);
     ler(linha, *t);
     if (titulos.Count() > 0) CompartilharCedente(*t, titulos[titulos.Count() - 1]);
     titulos.Insert(titulos.Count(), std::move(t));
   }
+  ExigirSequencia400(LinhaRetorno(Retorno[trailer], trailer));
 }
 
-void LerValores400(const QString& linha, TfvlTitulo& t) {
-  t.ValorDespesaCobranca = LerValor(linha, 176, 13);
-  t.ValorIOF = LerValor(linha, 215, 13);
-  t.ValorAbatimento = LerValor(linha, 228, 13);
-  t.ValorDesconto = LerValor(linha, 241, 13);
-  t.ValorMoraJuros = LerValor(linha, 267, 13);
-  t.ValorOutrosCreditos = LerValor(linha, 280, 13);
-  t.Sacado.Nome = Trecho(linha, 325, 30);
+void LerValores400(const LinhaRetorno& l, TfvlTitulo& t) {
+  t.ValorDespesaCobranca = l.Valor(176, 13, "despesa de cobrança");
+  t.ValorIOF = l.Valor(215, 13, "IOF");
+  t.ValorAbatimento = l.Valor(228, 13, "abatimento");
+  t.ValorDesconto = l.Valor(241, 13, "desconto");
+  t.ValorMoraJuros = l.Valor(267, 13, "juros de mora");
+  t.ValorOutrosCreditos = l.Valor(280, 13, "outros créditos");
+  t.Sacado.Nome = l.Trecho(325, 30);
 }
 
 }  // namespace bankslip::cnab

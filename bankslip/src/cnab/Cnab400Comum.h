@@ -18,24 +18,26 @@ class SaidaRemessa;
 
 namespace bankslip::cnab {
 
+class LinhaRetorno;
 class Registro;
 
 // Each writes its record's fields into `r`.
 using Cabecalho400 = void (*)(Registro& r, const TfvlCobranca& c, const TfvlTitulo& primeiro);
 using Detalhe400 = void (*)(Registro& r, const TfvlTitulo& t, int indice);
-using LeitorDetalhe400 = void (*)(const QString& linha, TfvlTitulo& t);
+using LeitorDetalhe400 = void (*)(const LinhaRetorno& linha, TfvlTitulo& t);
 
 // Header of the first title, a detail per title (every one of bank `codigo`), the trailer.
 bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
                      const QString& nome, Cabecalho400 cabecalho, Detalhe400 detalhe);
 
-// The bank's own header checks already done: the bank code, the file's date and number
-// (`posicaoNumero`, 5 digits), then every detail line ("1"), checked for length, with the
-// beneficiary of the header and the line's common fields; `ler` reads the bank's own.
+// The bank's own header checks already done: the bank code, the trailer, the file's date and
+// number (`posicaoNumero`, 5 digits), then every line between header and trailer, which must be
+// a detail ("1", blank lines aside), checked for length and sequence, with the beneficiary of
+// the header and the line's common fields; `ler` reads the bank's own.
 void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler);
 
 // The costs, rebates, interest and credits at their common positions, and the payer's name.
-void LerValores400(const QString& linha, TfvlTitulo& t);
+void LerValores400(const LinhaRetorno& linha, TfvlTitulo& t);
 
 }  // namespace bankslip::cnab

@@ -26,43 +26,11 @@ bool SoDigitos(QStringView texto) {
   return true;
 }
 
-void Data(char* texto, TDateTime data, bool anoCompleto) {
-  const int n = anoCompleto ? 8 : 6;
-  std::fill_n(texto, n, '0');
-  if (data.IsZero()) return;
-  int ano = 0, mes = 0, dia = 0;
-  DecodeDate(data, ano, mes, dia);
-  Digitos(texto, dia, 2);
-  Digitos(texto + 2, mes, 2);
-  Digitos(texto + 4, anoCompleto ? ano : ano % 100, n - 4);
-}
-
-QString Data(TDateTime data, bool anoCompleto) {
-  char texto[8];
-  Data(texto, data, anoCompleto);
-  return QString::fromLatin1(texto, anoCompleto ? 8 : 6);
-}
-
 int64_t Limite(int n) {
   int64_t limite = 1;
   for (int i = 0; i < n; ++i)
     limite *= 10;
   return limite;
-}
-
-int64_t CentavosQueCabem(Currency valor, int n) {
-  const int64_t centavos = valor.ToCents();
-  if (centavos < 0 || centavos >= Limite(n))
-    throw Exception(QStringLiteral("O valor %1 não cabe no campo de %2 dígitos do arquivo remessa")
-                        .arg(FormatCurr(QStringLiteral("#,##0.00"), valor))
-                        .arg(n));
-  return centavos;
-}
-
-void ExigirDigitos(const QString& valor, const char* campo) {
-  if (!SoDigitos(QStringView(valor).trimmed()))
-    throw Exception(QStringLiteral("O campo %1 do arquivo remessa aceita só dígitos: \"%2\"")
-                        .arg(QString::fromUtf8(campo), valor));
 }
 
 // The number of a run of digits already checked.
@@ -73,8 +41,29 @@ int64_t Digitos(QStringView texto) {
   return n;
 }
 
-[[noreturn]] void NaoNumerico(const QString& texto) {
-  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+QString Nome(const char* campo) {
+  return QString::fromUtf8(campo);
+}
+
+// "1 dígito", "8 dígitos".
+QString Quantos(int n, const char* unidade) {
+  return QStringLiteral("%1 %2%3")
+      .arg(n)
+      .arg(Nome(unidade))
+      .arg(QLatin1StringView(n == 1 ? "" : "s"));
+}
+
+// An amount as the user gave it: "10.1235", "-1.00".
+QString TextoValor(Currency valor) {
+  const int64_t raw = valor.Raw();
+  const uint64_t absoluto = raw < 0 ? 0 - uint64_t(raw) : uint64_t(raw);
+  QString decimais = QStringLiteral("%1").arg(absoluto % 10000, 4, 10, QLatin1Char('0'));
+  while (decimais.size() > 2 && decimais.endsWith(QLatin1Char('0')))
+    decimais.chop(1);
+  return QStringLiteral("%1%2.%3")
+      .arg(raw < 0 ? QStringLiteral("-") : QString())
+      .arg(absoluto / 10000)
+      .arg(decimais);
 }
 
 }  // namespace
@@ -95,15 +84,27 @@ char* Registro::Reservar(int posicao, int n) {
   return m_bytes.data() + de;
 }
 
-Registro& Registro::Campo(int posicao, const QString& valor) {
-  char* d = Reservar(posicao, int(valor.size()));
-  for (const QChar c : valor)
-    *d++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
-  return *this;
+void Registro::Recusar(const QString& motivo) const {
+  if (!m_titulo) throw Exception(QStringLiteral("Arquivo remessa: %1").arg(motivo));
+  throw Exception(QStringLiteral("Título %1 (nosso número \"%2\", seu número \"%3\"): %4")
+                      .arg(m_indice + 1)
+                      .arg(m_titulo->NossoNumero, m_titulo->SeuNumero, motivo));
+}
+
+void Registro::ExigirPreenchido(bool vazio, const char* campo, Vazio regra) const {
+  if (vazio && regra == Vazio::Recusado)
+    Recusar(QStringLiteral("o campo %1 está vazio").arg(Nome(campo)));
 }
 
 Registro& Registro::Campo(int posicao, QLatin1StringView valor) {
   std::copy_n(valor.data(), valor.size(), Reservar(posicao, int(valor.size())));
+  return *this;
+}
+
+Registro& Registro::Campo(int posicao, const QString& valor) {
+  char* d = Reservar(posicao, int(valor.size()));
+  for (const QChar c : valor)
+    *d++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
   return *this;
 }
 
@@ -112,35 +113,118 @@ Registro& Registro::Repetir(int posicao, int quantidade, char caracter) {
   return *this;
 }
 
-Registro& Registro::Ajustado(int posicao, const QString& v, int n, bool aDireita, char caracter) {
+Registro& Registro::Texto(int posicao, const QString& v, int n, bool aDireita, char caracter) {
   AjustarTextoEm(Reservar(posicao, n), v, n, aDireita, QLatin1Char(caracter));
   return *this;
 }
 
-Registro& Registro::N(int posicao, const QString& v, int n, const char* campo) {
-  ExigirDigitos(v, campo);
-  return Z(posicao, v, n);
+Registro& Registro::E(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
+  ExigirPreenchido(Aparado(v).isEmpty(), campo, vazio);
+  return Texto(posicao, v, n, true, ' ');
 }
 
-Registro& Registro::Centavos(int posicao, Currency valor, int n) {
-  Digitos(Reservar(posicao, n), CentavosQueCabem(valor, n), n);
+Registro& Registro::N(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
+  const QStringView digitos = Aparado(v);
+  ExigirPreenchido(digitos.isEmpty(), campo, vazio);
+  if (!SoDigitos(digitos))
+    Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), v));
+  qsizetype zeros = 0;
+  while (zeros < digitos.size() && digitos[zeros] == QLatin1Char('0'))
+    ++zeros;
+  if (digitos.size() - zeros > n)
+    Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
+                .arg(Nome(campo), v, Quantos(n, "dígito")));
+  return Texto(posicao, v, n, false, '0');
+}
+
+Registro& Registro::Codigo(int posicao, const QString& v, int n, const char* campo) {
+  if (Aparado(v).size() > n)
+    Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
+                .arg(Nome(campo), v, Quantos(n, "caractere")));
+  return Texto(posicao, v, n, true, ' ');
+}
+
+Registro& Registro::CodigoZ(int posicao, const QString& v, int n, const char* campo) {
+  if (Aparado(v).size() > n)
+    Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
+                .arg(Nome(campo), v, Quantos(n, "caractere")));
+  return Texto(posicao, v, n, false, '0');
+}
+
+Registro& Registro::CEP(int posicao, const QString& v, const char* campo) {
+  const QStringView digitos = Aparado(v);
+  if (!digitos.isEmpty() && (!SoDigitos(digitos) || (digitos.size() != 8 && digitos.size() != 5)))
+    Recusar(QStringLiteral("o campo %1 \"%2\" não é um CEP de 8 dígitos").arg(Nome(campo), v));
+  return Texto(posicao, v, 8, true, '0');
+}
+
+Registro& Registro::Centavos(int posicao, Currency valor, int n, const char* campo, Vazio vazio) {
+  ExigirPreenchido(valor == Currency(), campo, vazio);
+  const int64_t raw = valor.Raw();
+  if (raw % 100 != 0)
+    Recusar(QStringLiteral("o valor %1 do campo %2 tem frações de centavo")
+                .arg(TextoValor(valor), Nome(campo)));
+  const int64_t centavos = raw / 100;
+  if (centavos < 0 || centavos >= Limite(n))
+    Recusar(QStringLiteral("o valor %1 do campo %2 não cabe em %3")
+                .arg(TextoValor(valor), Nome(campo), Quantos(n, "dígito")));
+  Digitos(Reservar(posicao, n), centavos, n);
   return *this;
 }
 
-Registro& Registro::DDMMAA(int posicao, TDateTime data) {
-  Data(Reservar(posicao, 6), data, false);
+Registro& Registro::DDMMAA(int posicao, TDateTime data, const char* campo, Vazio vazio) {
+  ExigirPreenchido(data.IsZero(), campo, vazio);
+  char* texto = Reservar(posicao, 6);
+  std::fill_n(texto, 6, '0');
+  if (data.IsZero()) return *this;
+  int ano = 0, mes = 0, dia = 0;
+  DecodeDate(data, ano, mes, dia);
+  // The returns read 70 to 99 as 19yy and the rest as 20yy: another year would come back as
+  // a different date.
+  if (ano < 1970 || ano > 2069)
+    Recusar(QStringLiteral("a data %1 do campo %2 não cabe em ddmmaa (anos de 1970 a 2069)")
+                .arg(FormatDateTime(QStringLiteral("dd/mm/yyyy"), data), Nome(campo)));
+  Digitos(texto, dia, 2);
+  Digitos(texto + 2, mes, 2);
+  Digitos(texto + 4, ano % 100, 2);
   return *this;
 }
 
-Registro& Registro::DDMMAAAA(int posicao, TDateTime data) {
-  Data(Reservar(posicao, 8), data, true);
+Registro& Registro::DDMMAAAA(int posicao, TDateTime data, const char* campo, Vazio vazio) {
+  ExigirPreenchido(data.IsZero(), campo, vazio);
+  char* texto = Reservar(posicao, 8);
+  std::fill_n(texto, 8, '0');
+  if (data.IsZero()) return *this;
+  int ano = 0, mes = 0, dia = 0;
+  DecodeDate(data, ano, mes, dia);
+  Digitos(texto, dia, 2);
+  Digitos(texto + 2, mes, 2);
+  Digitos(texto + 4, ano, 4);
   return *this;
 }
 
-Registro& Registro::Numero(int posicao, int64_t valor, int n) {
-  if (valor < 0) return Z(posicao, QString::number(valor), n);
-  Digitos(Reservar(posicao, n), valor % Limite(n), n);
+Registro& Registro::HHMMSS(int posicao, TDateTime data) {
+  int hora = 0, minuto = 0, segundo = 0, ms = 0;
+  DecodeTime(data, hora, minuto, segundo, ms);
+  char* texto = Reservar(posicao, 6);
+  Digitos(texto, hora, 2);
+  Digitos(texto + 2, minuto, 2);
+  Digitos(texto + 4, segundo, 2);
   return *this;
+}
+
+Registro& Registro::Numero(int posicao, int64_t valor, int n, const char* campo) {
+  if (valor < 0 || valor >= Limite(n))
+    Recusar(QStringLiteral("o campo %1 %2 não cabe em %3")
+                .arg(Nome(campo))
+                .arg(valor)
+                .arg(Quantos(n, "dígito")));
+  Digitos(Reservar(posicao, n), valor, n);
+  return *this;
+}
+
+QLatin1StringView Registro::Escrito(int posicao, int n) const {
+  return QLatin1StringView(m_bytes.constData() + m_inicio + posicao - 1, n);
 }
 
 void Registro::ExigirTamanho() const {
@@ -160,58 +244,28 @@ void Registro::Fechar() {
   if (m_saida) m_saida->Fechar(m_inicio);
 }
 
-QString N(const QString& valor, int n, const char* campo) {
-  ExigirDigitos(valor, campo);
-  return Z(valor, n);
-}
-
 QString NumeroArquivo(int numero, int n) {
   const QString texto = QString::number(numero);
   if (numero < 0 || texto.size() > n)
     throw Exception(
         QStringLiteral("O número do arquivo remessa %1 não cabe em %2 dígitos").arg(texto).arg(n));
-  return Z(texto, n);
-}
-
-QString Centavos(Currency valor, int n) {
-  const int64_t centavos = CentavosQueCabem(valor, n);
-  QString texto(n, QLatin1Char('0'));
-  Digitos(texto.data(), centavos, n);
-  return texto;
-}
-
-QString DDMMAA(TDateTime data) {
-  return Data(data, false);
-}
-
-QString DDMMAAAA(TDateTime data) {
-  return Data(data, true);
-}
-
-QString HHMMSS(TDateTime data) {
-  int hora = 0, minuto = 0, segundo = 0, ms = 0;
-  DecodeTime(data, hora, minuto, segundo, ms);
-  QString texto(6, QLatin1Char('0'));
-  Digitos(texto.data(), hora, 2);
-  Digitos(texto.data() + 2, minuto, 2);
-  Digitos(texto.data() + 4, segundo, 2);
-  return texto;
+  return AjustarTexto(texto, n, false, QLatin1Char('0'));
 }
 
 int Dias(TDateTime de, TDateTime ate) {
   return int(ate - de);
 }
 
-QString CodigoInscricao(TTipoInscricao tipo) {
+QLatin1StringView CodigoInscricao(TTipoInscricao tipo) {
   switch (tipo) {
     case TTipoInscricao::tiPessoaFisica:
-      return QStringLiteral("01");
+      return QLatin1StringView("01");
     case TTipoInscricao::tiPessoaJuridica:
-      return QStringLiteral("02");
+      return QLatin1StringView("02");
     case TTipoInscricao::tiOutro:
       break;
   }
-  return QStringLiteral("03");
+  return QLatin1StringView("03");
 }
 
 void EnderecoDoSacado::operator()(Registro& r, int p) const {
@@ -222,7 +276,7 @@ void EnderecoDoSacado::operator()(Registro& r, int p) const {
   rua.append(e.Rua).append(u' ').append(e.Numero).append(u' ').append(e.Complemento);
   r.E(p, rua, 40)
       .E(p + 40, e.Bairro, bairro)
-      .EZ(p + 40 + bairro, e.CEP, 8)
+      .CEP(p + 40 + bairro, e.CEP, "CEP do sacado")
       .E(p + 48 + bairro, e.Cidade, 15)
       .BD(p + 63 + bairro, e.Estado, 2);
 }
@@ -246,22 +300,6 @@ void ExigirRetorno(const LinhasRetorno& retorno) {
     throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 
-void ExigirTrailer(const LinhasRetorno& retorno, int posicao, QChar tipo, bool loteAntes) {
-  int ultima = retorno.Count() - 1;
-  while (ultima > 0 && Trim(retorno[ultima]).isEmpty())
-    --ultima;
-  auto tipoDe = [&](int i) { return i > 0 ? Trecho(retorno[i], posicao, 1) : QString(); };
-  if (tipoDe(ultima) != QString(tipo))
-    throw Exception(
-        QStringLiteral("O retorno está incompleto: falta o registro trailer no fim do arquivo "
-                       "(linha %1)")
-            .arg(ultima + 1));
-  if (loteAntes && (ultima < 2 || Trecho(retorno[ultima - 1], 8, 1) != QLatin1String("5")))
-    throw Exception(
-        QStringLiteral("O retorno está incompleto: falta o registro trailer do lote (linha %1)")
-            .arg(ultima));
-}
-
 void OutroBanco(const QString& codigo, const QString& nome) {
   throw Exception(
       QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
@@ -276,50 +314,115 @@ QStringView Aparado(QStringView s) {
   return s.sliced(b, e - b);
 }
 
-Currency LerValor(QStringView linha, int posicao, int n) {
-  const QStringView texto = Aparado(Fatia(linha, posicao, n));
+void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* oQue) const {
+  throw EConvertError(
+      QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): \"%5\" não é %6")
+          .arg(m_indice + 1)
+          .arg(Nome(campo))
+          .arg(posicao)
+          .arg(posicao + n - 1)
+          .arg(Fatia(posicao, n).toString(), Nome(oQue)));
+}
+
+Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
+  const QStringView texto = Aparado(Fatia(posicao, n));
   if (texto.isEmpty()) return Currency();
-  if (!SoDigitos(texto)) NaoNumerico(texto.toString());
+  if (!SoDigitos(texto)) Invalido(posicao, n, campo, "um valor em centavos");
   return Currency::FromCents(Digitos(texto));
 }
 
-namespace {
-
-TDateTime LerData(QStringView linha, int posicao, bool anoCompleto) {
-  const QStringView texto = Fatia(linha, posicao, anoCompleto ? 8 : 6);
+TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) const {
+  const int n = anoCompleto ? 8 : 6;
+  const QStringView texto = Fatia(posicao, n);
   const QStringView limpo = Aparado(texto);
   if (limpo.isEmpty() || (SoDigitos(limpo) && limpo.count(QLatin1Char('0')) == limpo.size()))
     return TDateTime();
-  if (texto.size() != (anoCompleto ? 8 : 6) || !SoDigitos(texto)) NaoNumerico(texto.toString());
+  const char* formato = anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa";
+  if (texto.size() != n || !SoDigitos(texto)) Invalido(posicao, n, campo, formato);
   const int dia = int(Digitos(texto.first(2)));
   const int mes = int(Digitos(texto.sliced(2, 2)));
   int ano = int(Digitos(texto.sliced(4)));
   if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
-  return EncodeDate(ano, mes, dia);
+  TDateTime data;
+  if (!TryEncodeDate(ano, mes, dia, data)) Invalido(posicao, n, campo, formato);
+  return data;
+}
+
+TDateTime LinhaRetorno::DDMMAA(int posicao, const char* campo) const {
+  return Data(posicao, false, campo);
+}
+
+TDateTime LinhaRetorno::DDMMAAAA(int posicao, const char* campo) const {
+  return Data(posicao, true, campo);
+}
+
+int LinhaRetorno::Inteiro(int posicao, int n, const char* campo) const {
+  const QStringView limpo = Aparado(Fatia(posicao, n));
+  if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9)
+    Invalido(posicao, n, campo, "um número");
+  return int(Digitos(limpo));
+}
+
+int LinhaRetorno::InteiroOuBranco(int posicao, int n, const char* campo) const {
+  if (Aparado(Fatia(posicao, n)).isEmpty()) return -1;
+  return Inteiro(posicao, n, campo);
+}
+
+void LinhaRetorno::ExigirTamanho(int tamanho) const {
+  if (m_texto.size() != tamanho)
+    throw Exception(QStringLiteral("Linha %1 do retorno tem %2 caracteres em vez de %3")
+                        .arg(m_indice + 1)
+                        .arg(m_texto.size())
+                        .arg(tamanho));
+}
+
+int ExigirTrailer(const LinhasRetorno& retorno, const Trailers& trailers) {
+  int ultima = retorno.Count() - 1;
+  while (ultima > 0 && Trim(retorno[ultima]).isEmpty())
+    --ultima;
+  auto tipoDe = [&](int i, int posicao) {
+    return i > 0 ? retorno[i].mid(posicao - 1, 1) : QString();
+  };
+  if (tipoDe(ultima, trailers.posicao) != QString(trailers.tipo))
+    throw Exception(
+        QStringLiteral("O retorno está incompleto: falta o registro trailer no fim do arquivo "
+                       "(linha %1)")
+            .arg(ultima + 1));
+  if (trailers.lote && (ultima < 2 || tipoDe(ultima - 1, 8) != QLatin1String("5")))
+    throw Exception(
+        QStringLiteral("O retorno está incompleto: falta o registro trailer do lote (linha %1)")
+            .arg(ultima));
+  return ultima;
+}
+
+namespace {
+
+void ContagemDiferente(const LinhaRetorno& linha, const char* campo, int lida, int contada) {
+  throw Exception(QStringLiteral("Linha %1 do retorno: o campo %2 diz %3, mas o arquivo tem %4")
+                      .arg(linha.Indice() + 1)
+                      .arg(Nome(campo))
+                      .arg(lida)
+                      .arg(contada));
+}
+
+void Conferir(const LinhaRetorno& linha, int posicao, int n, const char* campo, int contada) {
+  const int lida = linha.InteiroOuBranco(posicao, n, campo);
+  if (lida >= 0 && lida != contada) ContagemDiferente(linha, campo, lida, contada);
 }
 
 }  // namespace
 
-TDateTime LerDDMMAA(QStringView linha, int posicao) {
-  return LerData(linha, posicao, false);
+void ExigirSequencia400(const LinhaRetorno& linha) {
+  Conferir(linha, 395, 6, "sequência do registro", linha.Indice() + 1);
 }
 
-TDateTime LerDDMMAAAA(QStringView linha, int posicao) {
-  return LerData(linha, posicao, true);
-}
-
-int LerInteiro(QStringView texto) {
-  const QStringView limpo = Aparado(texto);
-  if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9) NaoNumerico(limpo.toString());
-  return int(Digitos(limpo));
-}
-
-void ExigirTamanho(QStringView linha, int indice, int tamanho) {
-  if (linha.size() != tamanho)
-    throw Exception(QStringLiteral("Linha %1 do retorno tem %2 caracteres em vez de %3")
-                        .arg(indice + 1)
-                        .arg(linha.size())
-                        .arg(tamanho));
+void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
+  const LinhaRetorno lote(retorno[trailer - 1], trailer - 1);
+  // The batch runs from its header (line 2) to its trailer.
+  Conferir(lote, 18, 6, "quantidade de registros do lote", trailer - 1);
+  const LinhaRetorno arquivo(retorno[trailer], trailer);
+  Conferir(arquivo, 18, 6, "quantidade de lotes", 1);
+  Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
 }
 
 void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 class TfvlCobranca;
 
@@ -21,81 +22,94 @@ namespace bankslip::cnab {
 
 // One record, written as bytes in the file's code page (Latin-1) at the end of a remittance's
 // buffer, or of its own. Each field names the position it starts at, so a slip in the layout
-// shows up as an error at the first field out of place instead of a shifted file. The fitted
-// fields (Z, E, BD, EZ, N, Centavos, dates) are written in place, without a string each.
+// shows up as an error at the first field out of place instead of a shifted file. Every field is
+// written in place, without a string each.
+//
+// A remittance is what the bank registers: texts (names, addresses) are fitted to their width,
+// but a number, a code, an amount or a date that the field cannot hold as it is raises, naming
+// the title, the field and the value, and so does a required field left empty.
 class Registro {
  public:
-  explicit Registro(int tamanho) : Registro(tamanho, m_proprios, nullptr) {}
-  Registro(int tamanho, SaidaRemessa& saida) : Registro(tamanho, saida.Bytes(), &saida) {}
+  // Whether an empty value is written as the layout's zeros or blanks, or refused.
+  enum class Vazio { Aceito, Recusado };
+
+  explicit Registro(int tamanho) : Registro(tamanho, m_proprios, nullptr, nullptr, 0) {}
+  // `titulo` (the `indice`-th of the batch, from 0) is the one the fields come from.
+  Registro(int tamanho, SaidaRemessa& saida, const TfvlTitulo* titulo = nullptr, int indice = 0)
+      : Registro(tamanho, saida.Bytes(), &saida, titulo, indice) {}
   Registro(const Registro&) = delete;
   Registro& operator=(const Registro&) = delete;
 
-  Registro& Campo(int posicao, const QString& valor);
   Registro& Campo(int posicao, QLatin1StringView valor);
+  Registro& Campo(int posicao, const QString& valor);
   Registro& Repetir(int posicao, int quantidade, char caracter);
-  Registro& Z(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, false, '0'); }
-  Registro& E(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, true, ' '); }
-  Registro& BD(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, false, ' '); }
-  Registro& EZ(int posicao, const QString& v, int n) { return Ajustado(posicao, v, n, true, '0'); }
-  Registro& N(int posicao, const QString& v, int n, const char* campo);
-  Registro& Centavos(int posicao, Currency valor, int n);
-  Registro& DDMMAA(int posicao, TDateTime data);
-  Registro& DDMMAAAA(int posicao, TDateTime data);
-  Registro& Numero(int posicao, int64_t valor, int n);  // its last n digits, as Z of its text
+  // Texts fitted to n (AjustarTexto): E left-aligned with blanks, BD right-aligned with blanks.
+  Registro& E(int posicao, const QString& v, int n, const char* campo = nullptr,
+              Vazio vazio = Vazio::Aceito);
+  Registro& BD(int posicao, const QString& v, int n) { return Texto(posicao, v, n, false, ' '); }
+  // Digits right-aligned in n, zeros on the left; leading zeros beyond n are dropped, any other
+  // digit that does not fit raises, and so does any character but a digit.
+  Registro& N(int posicao, const QString& v, int n, const char* campo, Vazio vazio = Vazio::Aceito);
+  // A code written as AjustarTexto writes it (left-aligned with blanks, or right-aligned with
+  // zeros), refused when it is longer than n.
+  Registro& Codigo(int posicao, const QString& v, int n, const char* campo);
+  Registro& CodigoZ(int posicao, const QString& v, int n, const char* campo);
+  // The payer's postcode: its eight digits, or the five of an old one with "000" after them;
+  // empty is eight zeros.
+  Registro& CEP(int posicao, const QString& v, const char* campo);
+  // An amount as whole cents, zero-filled to n digits; a negative amount, one with more digits
+  // or with a fraction of a cent raises (and zero, when required).
+  Registro& Centavos(int posicao, Currency valor, int n, const char* campo,
+                     Vazio vazio = Vazio::Aceito);
+  // Dates; an unset date (0) is written as zeros unless required. ddmmyy holds the years the
+  // returns read back (1970 to 2069); another year raises.
+  Registro& DDMMAA(int posicao, TDateTime data, const char* campo, Vazio vazio = Vazio::Aceito);
+  Registro& DDMMAAAA(int posicao, TDateTime data, const char* campo, Vazio vazio = Vazio::Aceito);
+  Registro& HHMMSS(int posicao, TDateTime data);
+  // A count or a sequence number in n digits; one that does not fit raises.
+  Registro& Numero(int posicao, int64_t valor, int n, const char* campo);
   // A block of fields that several records carry, written from `posicao` by `bloco`.
   template <class Bloco>
   Registro& Campos(int posicao, const Bloco& bloco) {
     bloco(*this, posicao);
     return *this;
   }
+  // What the record holds at `posicao`, n characters already written.
+  QLatin1StringView Escrito(int posicao, int n) const;
   // The finished record; raises unless it is exactly as long as the layout says.
   QString Texto() const;
   // The same check, then the record goes to its remittance.
   void Fechar();
 
  private:
-  Registro(int tamanho, QByteArray& bytes, SaidaRemessa* saida)
-      : m_tamanho(tamanho), m_bytes(bytes), m_inicio(bytes.size()), m_saida(saida) {}
+  Registro(int tamanho, QByteArray& bytes, SaidaRemessa* saida, const TfvlTitulo* titulo,
+           int indice)
+      : m_tamanho(tamanho),
+        m_bytes(bytes),
+        m_inicio(bytes.size()),
+        m_saida(saida),
+        m_titulo(titulo),
+        m_indice(indice) {}
   void Posicao(int posicao) const;
   char* Reservar(int posicao, int n);
-  Registro& Ajustado(int posicao, const QString& v, int n, bool aDireita, char caracter);
+  Registro& Texto(int posicao, const QString& v, int n, bool aDireita, char caracter);
   void ExigirTamanho() const;
+  void ExigirPreenchido(bool vazio, const char* campo, Vazio regra) const;
+  [[noreturn]] void Recusar(const QString& motivo) const;
 
   QByteArray m_proprios;
   int m_tamanho;
   QByteArray& m_bytes;
   qsizetype m_inicio;
   SaidaRemessa* m_saida;
+  const TfvlTitulo* m_titulo;
+  int m_indice;
 };
 
-// Fitting texts, as every bank layout does (AjustarTexto).
-inline QString Z(const QString& v, int n) {
-  return AjustarTexto(v, n, false, QLatin1Char('0'));
-}
-inline QString E(const QString& v, int n) {  // left-aligned, blanks on the right
-  return AjustarTexto(v, n, true, QLatin1Char(' '));
-}
-inline QString BD(const QString& v, int n) {  // right-aligned, blanks on the left
-  return AjustarTexto(v, n, false, QLatin1Char(' '));
-}
-inline QString EZ(const QString& v, int n) {  // left-aligned, zeros on the right (postcodes)
-  return AjustarTexto(v, n, true, QLatin1Char('0'));
-}
-
-// A numeric field fitted as Z does; a value with any other character than digits (blanks around
-// aside) is refused naming `campo`: the bank would read another number.
-QString N(const QString& valor, int n, const char* campo);
 // The file's sequence number in n digits; a negative one or one longer than the field is
 // refused: cut, the headers that carry it in fields of different sizes would disagree.
 QString NumeroArquivo(int numero, int n);
 
-// An amount as whole cents (half away from zero), zero-filled to n digits. A negative amount
-// or one with more digits than the field raises: it would shift every later position.
-QString Centavos(Currency valor, int n);
-// Dates; an unset date (0) is written as zeros.
-QString DDMMAA(TDateTime data);
-QString DDMMAAAA(TDateTime data);
-QString HHMMSS(TDateTime data);
 // Whole days from `de` to `ate`, a fraction of a day dropped.
 int Dias(TDateTime de, TDateTime ate);
 
@@ -108,7 +122,7 @@ struct EnderecoDoSacado {
 };
 
 // "01" natural person, "02" company, "03" other.
-QString CodigoInscricao(TTipoInscricao tipo);
+QLatin1StringView CodigoInscricao(TTipoInscricao tipo);
 // The account's bank code fitted to three digits.
 QString CodigoBanco(const TfvlTitulo& t);
 
@@ -132,31 +146,62 @@ constexpr Para Traduzir(const Codigo<De, Para> (&tabela)[N], std::type_identity_
 // A remittance needs at least one title, a return at least one line.
 void ExigirTitulos(const TfvlTituloList& titulos);
 void ExigirRetorno(const LinhasRetorno& retorno);
-// A return cut short loses its last titles: the last line that is not blank must be the trailer
-// (`tipo` at `posicao`), and for CNAB 240 the batch trailer ("5" at 8) must stand before it.
-void ExigirTrailer(const LinhasRetorno& retorno, int posicao, QChar tipo, bool loteAntes = false);
 // A return whose header names another bank.
 [[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 
-// Reading a return line; positions from 1, as in the layouts.
-inline QString Trecho(const QString& linha, int posicao, int n) {
-  return linha.mid(posicao - 1, n);
-}
-// The same field without a copy, for what is only read.
-inline QStringView Fatia(QStringView linha, int posicao, int n) {
-  return linha.mid(posicao - 1, n);
-}
 // Without the characters up to blank at both ends, as Trim.
 QStringView Aparado(QStringView texto);
-// Cents to an amount; blank reads as 0, other characters than digits raise EConvertError.
-Currency LerValor(QStringView linha, int posicao, int n);
-// ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
-TDateTime LerDDMMAA(QStringView linha, int posicao);
-TDateTime LerDDMMAAAA(QStringView linha, int posicao);
-// Trimmed text converted to an integer; raises EConvertError otherwise.
-int LerInteiro(QStringView texto);
-// A return line must have the length of its layout before fields are read from it.
-void ExigirTamanho(QStringView linha, int indice, int tamanho);
+
+// One line of a return (`indice` from 0), its fields read by position from 1 as the layouts
+// give them. A field that does not convert raises EConvertError naming the line, the field, its
+// positions and what it holds.
+class LinhaRetorno {
+ public:
+  LinhaRetorno(QString texto, int indice) : m_texto(std::move(texto)), m_indice(indice) {}
+
+  const QString& Texto() const { return m_texto; }
+  int Indice() const { return m_indice; }
+  QString Trecho(int posicao, int n) const { return m_texto.mid(posicao - 1, n); }
+  // The same field without a copy, for what is only read.
+  QStringView Fatia(int posicao, int n) const { return QStringView(m_texto).mid(posicao - 1, n); }
+  // Cents to an amount; blank reads as 0.
+  Currency Valor(int posicao, int n, const char* campo) const;
+  // ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
+  TDateTime DDMMAA(int posicao, const char* campo) const;
+  TDateTime DDMMAAAA(int posicao, const char* campo) const;
+  // Trimmed digits as an integer.
+  int Inteiro(int posicao, int n, const char* campo) const;
+  // Digits when the field holds any; a blank field gives -1.
+  int InteiroOuBranco(int posicao, int n, const char* campo) const;
+  // The line must have the length of its layout before fields are read from it.
+  void ExigirTamanho(int tamanho) const;
+
+ private:
+  TDateTime Data(int posicao, bool anoCompleto, const char* campo) const;
+  [[noreturn]] void Invalido(int posicao, int n, const char* campo, const char* oQue) const;
+
+  QString m_texto;
+  int m_indice;
+};
+
+// The records a return must hold whole. The last line that is not blank is the trailer
+// (`tipo` at `posicao`; for CNAB 240 the batch trailer, "5" at 8, stands before it): a file cut
+// short would lose its last titles. Every line between the headers and the trailers must be
+// one the reader takes (`detalhe`), or a title would be passed over; the record counts the
+// bank writes (the sequence at 395-400 of a CNAB 400 record, the counts of the CNAB 240
+// trailers) must agree with what was read, where the bank filled them in.
+struct Trailers {
+  int posicao;
+  QChar tipo;
+  bool lote;
+};
+// The index of the trailer.
+int ExigirTrailer(const LinhasRetorno& retorno, const Trailers& trailers);
+// CNAB 400: each record's sequence, where it is not blank, is its line number.
+void ExigirSequencia400(const LinhaRetorno& linha);
+// CNAB 240: the batch trailer's record count (header to trailer of the batch) and the file
+// trailer's batch and record counts.
+void ExigirContagens240(const LinhasRetorno& retorno, int trailer);
 
 // What the details of one file repeat (the beneficiary, its account, the portfolio), kept once
 // for all its titles instead of a copy each: texts of `t` equal to those of `anterior` take
