@@ -19,9 +19,10 @@ NV_ARQUIVOS_CNAB400(341)
 NV_ARQUIVOS_CNAB400(653)
 
 bool TfvlBanco104::GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa) {
-  return bankslip::cnab::GerarRemessaCaixa(bankslip::cnab::Lote(ACobranca), Remessa);
+  return bankslip::cnab::GerarRemessaCaixa(bankslip::cnab::Lote(ACobranca), Remessa,
+                                           GetNomeBanco());
 }
 
 bool TfvlBanco104::LerRetorno(TfvlCobranca* ACobranca, const bankslip::LinhasRetorno& Retorno) {
-  return bankslip::cnab::LerRetornoCaixa(bankslip::cnab::Lote(ACobranca), Retorno);
+  return bankslip::cnab::LerRetornoCaixa(bankslip::cnab::Lote(ACobranca), Retorno, GetNomeBanco());
 }

@@ -1,6 +1,5 @@
 // Bank 104 (Caixa): choice of layout, and the CNAB 240 remittance and return.
 
-#include "bancos/BankClasses.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"
@@ -144,19 +143,30 @@ O OcorrenciaRetorno(int codigo) {
   return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
-// Days of a protest or write-off instruction; a count the field cannot hold is refused
-// rather than cut to its last digits.
-QString Prazo(const TfvlTitulo& t, TDateTime data, int n, const char* qual) {
-  const int dias = Dias(t.DataVencimento, data);
-  const QString texto = QString::number(dias);
-  if (texto.size() > n)
-    throw Exception(QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo "
-                                   "%3) - Nosso número: %4 / Seu número: %5")
-                        .arg(QString::fromUtf8(qual))
-                        .arg(dias)
-                        .arg(QString(n, QLatin1Char('9')), t.NossoNumero, t.SeuNumero));
-  return AjustarTexto(texto, n, false, QLatin1Char('0'));
-}
+// The days of a protest or write-off instruction, after its flag ("1" with a date after the due
+// date, otherwise `sem` and zeros); a count the field cannot hold is refused rather than cut to
+// its last digits.
+struct Prazo {
+  void operator()(Registro& r, int p) const {
+    if (!(data > t.DataVencimento)) {
+      r.Campo(p, QLatin1StringView(sem)).Repetir(p + 1, n, '0');
+      return;
+    }
+    const int dias = Dias(t.DataVencimento, data);
+    if (QString::number(dias).size() > n)
+      throw Exception(QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo "
+                                     "%3) - Nosso número: %4 / Seu número: %5")
+                          .arg(QString::fromUtf8(qual))
+                          .arg(dias)
+                          .arg(QString(n, QLatin1Char('9')), t.NossoNumero, t.SeuNumero));
+    r.Campo(p, QLatin1StringView("1")).Numero(p + 1, dias, n, qual);
+  }
+  const TfvlTitulo& t;
+  TDateTime data;
+  int n;
+  const char* sem;
+  const char* qual;
+};
 
 void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
   r.Campo(1, kCodigoLatin1)
@@ -169,7 +179,7 @@ void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campo(143, QLatin1StringView("1"))
       .DDMMAAAA(144, c.DataArquivo, "data do arquivo")
       .HHMMSS(152, c.DataArquivo)
-      .Campo(158, NumeroArquivo(c.NumeroArquivo, 6))
+      .NumeroArquivo(158, c.NumeroArquivo, 6)
       .Campo(164, QLatin1StringView("030"))
       .Repetir(167, 5, '0')
       .Repetir(172, 20, ' ')
@@ -191,16 +201,14 @@ void CabecalhoLote(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .Repetir(17, 1, ' ')
       .Campos(18, Beneficiario{t, 15})
       .Repetir(104, 80, ' ')
-      .Campo(184, NumeroArquivo(c.NumeroArquivo, 6).rightJustified(8, u'0'))
+      .NumeroArquivo(184, c.NumeroArquivo, 6, 8)
       .DDMMAAAA(192, c.DataArquivo, "data do arquivo")
       .Repetir(200, 41, ' ');
 }
 
-void SegmentoP(Registro& r, const TfvlTitulo& t, int i, const QString& movimento) {
+void SegmentoP(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movimento) {
   const bool juros = t.ValorMoraJuros > Currency();
   const bool desconto = t.ValorDesconto > Currency();
-  const bool protesto = t.DataProtesto > t.DataVencimento;
-  const bool baixa = t.DataBaixa > t.DataVencimento;
   r.Campo(1, kCodigoLatin1)
       .Campo(4, kNumeroLote)
       .Campo(8, QLatin1StringView("3"))
@@ -231,15 +239,13 @@ void SegmentoP(Registro& r, const TfvlTitulo& t, int i, const QString& movimento
       .Centavos(166, t.ValorIOF, 15, "IOF")
       .Centavos(181, t.ValorAbatimento, 15, "abatimento")
       .Codigo(196, t.SeuNumero, 25, "seu número")
-      .Campo(221, QLatin1StringView(protesto ? "1" : "3"))
-      .Campo(222, protesto ? Prazo(t, t.DataProtesto, 2, "protesto") : QStringLiteral("00"))
-      .Campo(224, QLatin1StringView(baixa ? "1" : "2"))
-      .Campo(225, baixa ? Prazo(t, t.DataBaixa, 3, "baixa") : QStringLiteral("000"))
+      .Campos(221, Prazo{t, t.DataProtesto, 2, "3", "protesto"})
+      .Campos(224, Prazo{t, t.DataBaixa, 3, "2", "baixa"})
       .Campo(228, QLatin1StringView("09"))
       .Repetir(230, 11, ' ');
 }
 
-void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, const QString& movimento) {
+void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movimento) {
   const TfvlPessoa& sacado = t.Sacado;
   r.Campo(1, kCodigoLatin1)
       .Campo(4, kNumeroLote)
@@ -257,9 +263,9 @@ void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, const QString& movimento
       .Repetir(170, 71, ' ');
 }
 
-void NaoPertence(const TfvlTitulo& t) {
+void NaoPertence(const TfvlTitulo& t, const QString& nome) {
   throw Exception(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
-                      .arg(t.NossoNumero, kCodigo, TfvlBanco104::GetNomeBanco()));
+                      .arg(t.NossoNumero, kCodigo, nome));
 }
 
 // The beneficiary of the file header, which every title of the return carries.
@@ -327,7 +333,7 @@ void LerSegmentoU(const LinhaRetorno& l, TfvlTitulo& t) {
 
 }  // namespace
 
-QString MovimentoCaixa(const TfvlTitulo& t) {
+QLatin1StringView MovimentoCaixa(const TfvlTitulo& t) {
   static constexpr Codigo<O, const char*> kMovimentos[] = {
       {O::toRemessaRegistrar, "01"},
       {O::toRemessaBaixar, "02"},
@@ -343,31 +349,31 @@ QString MovimentoCaixa(const TfvlTitulo& t) {
   };
   const char* codigo = Traduzir(kMovimentos, t.TipoOcorrencia, nullptr);
   if (!codigo) OcorrenciaInvalida(t);
-  return QLatin1String(codigo);
+  return QLatin1StringView(codigo);
 }
 
-bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
+bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& nome) {
   switch (ACobranca.LayoutArquivo) {
     case TLayoutArquivo::laCNAB240:
-      return GerarRemessaCNAB240Caixa(ACobranca, Remessa);
+      return GerarRemessaCNAB240Caixa(ACobranca, Remessa, nome);
     case TLayoutArquivo::laCNAB400:
-      return GerarRemessaCNAB400Caixa(ACobranca, Remessa);
+      return GerarRemessaCNAB400Caixa(ACobranca, Remessa, nome);
     case TLayoutArquivo::laOutro:
       break;
   }
   return false;
 }
 
-bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
+bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& nome) {
   ACobranca.Titulos().Clear();
   ExigirRetorno(Retorno);
   const qsizetype tamanho = Retorno[0].size();
   if (tamanho == 240) {
     ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
-    LerRetornoCNAB240Caixa(ACobranca, Retorno);
+    LerRetornoCNAB240Caixa(ACobranca, Retorno, nome);
   } else if (tamanho == 400) {
     ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB400;
-    LerRetornoCNAB400Caixa(ACobranca, Retorno);
+    LerRetornoCNAB400Caixa(ACobranca, Retorno, nome);
   } else {
     ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
     throw Exception(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
@@ -375,12 +381,12 @@ bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
   return true;
 }
 
-bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
+bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& nome) {
   Remessa.Clear();
   const TfvlTituloList& titulos = ACobranca.Titulos();
   ExigirTitulos(titulos);
   const TfvlTitulo& primeiro = titulos[0];
-  if (CodigoBanco(primeiro) != kCodigo) NaoPertence(primeiro);
+  if (CodigoBanco(primeiro) != kCodigo) NaoPertence(primeiro, nome);
   // Each record is written in place at the end of the remittance's buffer.
   const auto gravar = [&Remessa](auto&& escrever, const TfvlTitulo* t = nullptr, int i = 0) {
     Registro r(240, Remessa, t, i);
@@ -391,8 +397,8 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   gravar([&](Registro& r) { CabecalhoLote(r, ACobranca, primeiro); }, &primeiro);
   for (int i = 0; i < titulos.Count(); ++i) {
     const TfvlTitulo& t = titulos[i];
-    if (CodigoBanco(t) != kCodigo) NaoPertence(t);
-    const QString movimento = MovimentoCaixa(t);
+    if (CodigoBanco(t) != kCodigo) NaoPertence(t, nome);
+    const QLatin1StringView movimento = MovimentoCaixa(t);
     gravar([&](Registro& r) { SegmentoP(r, t, i, movimento); }, &t, i);
     gravar([&](Registro& r) { SegmentoQ(r, t, i, movimento); }, &t, i);
   }
@@ -422,7 +428,8 @@ bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
   return true;
 }
 
-bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
+bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno,
+                            const QString& nome) {
   TfvlTituloList& titulos = ACobranca.Titulos();
   titulos.Clear();
   ExigirRetorno(Retorno);
@@ -436,7 +443,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   if (cabecalho.Trecho(143, 1) != QLatin1String("2"))
     throw Exception(ACobranca.NomeArquivo +
                     QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-  if (cabecalho.Trecho(1, 3) != kCodigo) OutroBanco(kCodigo, TfvlBanco104::GetNomeBanco());
+  if (cabecalho.Trecho(1, 3) != kCodigo) OutroBanco(kCodigo, nome);
   if (cabecalho.Trecho(8, 1) != QLatin1String("0"))
     throw Exception(
         QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "

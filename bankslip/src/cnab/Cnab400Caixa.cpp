@@ -1,6 +1,5 @@
 // Bank 104 (Caixa): CNAB 400 remittance and return.
 
-#include "bancos/BankClasses.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab400Comum.h"
 #include "cnab/CnabArquivos.h"
@@ -65,7 +64,7 @@ void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .E(80, QStringLiteral("C ECON FEDERAL"), 15)
       .DDMMAA(95, c.DataArquivo, "data do arquivo")
       .Repetir(101, 289, ' ')
-      .Campo(390, NumeroArquivo(c.NumeroArquivo, 5))
+      .NumeroArquivo(390, c.NumeroArquivo, 5)
       .Campo(395, QLatin1StringView("000001"));
 }
 
@@ -132,12 +131,12 @@ void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
 
 }  // namespace
 
-bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa) {
-  return GerarRemessa400(ACobranca, Remessa, kCodigo, TfvlBanco104::GetNomeBanco(), Cabecalho,
-                         Detalhe);
+bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& nome) {
+  return GerarRemessa400(ACobranca, Remessa, kCodigo, nome, Cabecalho, Detalhe);
 }
 
-bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno) {
+bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno,
+                            const QString& nome) {
   ACobranca.Titulos().Clear();
   ExigirRetorno(Retorno);
   const QString& cabecalho = Retorno[0];
@@ -150,7 +149,7 @@ bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
     throw Exception(ACobranca.NomeArquivo +
                     QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-  LerRetorno400(ACobranca, Retorno, kCodigo, TfvlBanco104::GetNomeBanco(), 390, LerDetalhe);
+  LerRetorno400(ACobranca, Retorno, kCodigo, nome, 390, LerDetalhe);
   return true;
 }
 

@@ -23,16 +23,19 @@ bool GerarRemessaCNAB400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const Q
 bool LerRetornoCNAB400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                        const QString& nome);
 
-// Bank 104: the remittance by the batch's layout, the return by the first line's length.
-bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
-bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno);
+// Bank 104: the remittance by the batch's layout, the return by the first line's length. The
+// layouts carry the bank's code ("104"); its name, for the messages, comes from its class.
+bool GerarRemessaCaixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& nome);
+bool LerRetornoCaixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& nome);
 
-bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
-bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno);
-bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa);
-bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno);
+bool GerarRemessaCNAB240Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& nome);
+bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno,
+                            const QString& nome);
+bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& nome);
+bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno,
+                            const QString& nome);
 
 // Bank 104's movement code, the same in both layouts; a movement it cannot send raises.
-QString MovimentoCaixa(const TfvlTitulo& t);
+QLatin1StringView MovimentoCaixa(const TfvlTitulo& t);
 
 }  // namespace bankslip::cnab

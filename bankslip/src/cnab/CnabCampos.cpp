@@ -244,12 +244,13 @@ void Registro::Fechar() {
   if (m_saida) m_saida->Fechar(m_inicio);
 }
 
-QString NumeroArquivo(int numero, int n) {
-  const QString texto = QString::number(numero);
-  if (numero < 0 || texto.size() > n)
+Registro& Registro::NumeroArquivo(int posicao, int numero, int n, int largura) {
+  if (numero < 0 || numero >= Limite(n))
     throw Exception(
-        QStringLiteral("O número do arquivo remessa %1 não cabe em %2 dígitos").arg(texto).arg(n));
-  return AjustarTexto(texto, n, false, QLatin1Char('0'));
+        QStringLiteral("O número do arquivo remessa %1 não cabe em %2 dígitos").arg(numero).arg(n));
+  largura = std::max(largura, n);
+  Digitos(Reservar(posicao, largura), numero, largura);
+  return *this;
 }
 
 int Dias(TDateTime de, TDateTime ate) {

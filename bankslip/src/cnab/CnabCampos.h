@@ -68,6 +68,10 @@ class Registro {
   Registro& HHMMSS(int posicao, TDateTime data);
   // A count or a sequence number in n digits; one that does not fit raises.
   Registro& Numero(int posicao, int64_t valor, int n, const char* campo);
+  // The batch's file number, zero-filled in `largura`; a negative one or one of more than n
+  // digits (the smallest field that carries it) is refused: cut, the headers that carry it in
+  // fields of different sizes would disagree.
+  Registro& NumeroArquivo(int posicao, int numero, int n, int largura = 0);
   // A block of fields that several records carry, written from `posicao` by `bloco`.
   template <class Bloco>
   Registro& Campos(int posicao, const Bloco& bloco) {
@@ -105,10 +109,6 @@ class Registro {
   const TfvlTitulo* m_titulo;
   int m_indice;
 };
-
-// The file's sequence number in n digits; a negative one or one longer than the field is
-// refused: cut, the headers that carry it in fields of different sizes would disagree.
-QString NumeroArquivo(int numero, int n);
 
 // Whole days from `de` to `ate`, a fraction of a day dropped.
 int Dias(TDateTime de, TDateTime ate);
