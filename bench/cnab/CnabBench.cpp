@@ -467,7 +467,8 @@ void SlipToolRetorno(benchmark::State& state) {
   TStringList menor;
   for (int i = 0; i <= 20'000; ++i)
     menor.Add(linhas[i]);
-  menor.Add(linhas[linhas.Count() - 1]);
+  // The trailer's sequence counts the records the smaller file holds.
+  menor.Add(linhas[linhas.Count() - 1].left(394) + QStringLiteral("020002"));
   const QString pequeno = Caminho("r400-20k.ret");
   menor.SaveToFile(pequeno);
   // Linux counts a spawned child's peak from this process's size, so GNU time measures it.
