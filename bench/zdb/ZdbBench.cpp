@@ -279,8 +279,8 @@ void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, 
 void BM_Report(benchmark::State& state) {
   const int scale = int(state.range(0));
   Db& d = demo(scale);
-  static const QString detail = readStatement("q_relatorio.sql"),
-                       resumo = readStatement("q_resumo.sql");
+  static const QString detail = readStatement("Q_Relatorio.sql"),
+                       resumo = readStatement("QResumo.sql");
   static const std::string handD = handDetail(true), handR = handResumo();
   checkSame(d, detail, handD, "Q_Relatorio");
   checkSame(d, resumo, handR, "QResumo");
@@ -324,7 +324,7 @@ BENCHMARK(BM_Report)->Arg(10)->ArgName("scale")->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_Report)->Arg(100)->ArgName("scale")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Translate(benchmark::State& state) {
-  static const QString detail = readStatement("q_relatorio.sql");
+  static const QString detail = readStatement("Q_Relatorio.sql");
   auto conn = zdb::Connection::openMemory();
   for (auto _ : state)
     benchmark::DoNotOptimize(conn->translate(detail));

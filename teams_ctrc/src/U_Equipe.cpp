@@ -1,5 +1,7 @@
 #include "teams_ctrc/U_Equipe.h"
 
+#include "EquipeStatements.h"
+
 #include "core/U_Library.h"
 #include "core/U_ZELTA.h"
 #include "rtl/Exceptions.h"
@@ -18,10 +20,7 @@ TF_Equipe::TF_Equipe(QWidget* AOwner) : TF_EntryGrid2(AOwner) {
   Q_Equipe->setObjectName(QStringLiteral("Q_Equipe"));
   Q_Equipe->SetDatabaseName(QStringLiteral("Data_Base"));
   Q_Equipe->SetCachedUpdates(true);
-  Q_Equipe->SQL().Add(
-      QStringLiteral("SELECT /*PRG #4387*/ E.*, G.DESCRICAO GRUPO FROM ZELTA_VEN.EQUIPE_VENDA E, "
-                     "ZELTA_FIN.GRUPO_REGIAO_VENDA G WHERE E.ID_GRUPO_REGIAO_VENDA = "
-                     "G.ID_GRUPO_REGIAO_VENDA (+) ORDER BY ID_EQUIPE_VENDA"));
+  Q_Equipe->SQL().Add(QString::fromUtf8(kSqlQ_Equipe));
   Upd_Equipe = new TUpdateSQL(this);
   Upd_Equipe->setObjectName(QStringLiteral("Upd_Equipe"));
   Upd_Equipe->SetModifySQL(QStringLiteral(

@@ -17,7 +17,7 @@
 namespace {
 
 QString detailStatement() {
-  QFile f(testsupport::sourcePath(QStringLiteral("platform/zdb/tests/statements/q_relatorio.sql")));
+  QFile f(QStringLiteral(NV_STATEMENTS_DIR "/Q_Relatorio.sql"));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly));
   return QString::fromUtf8(f.readAll());
 }

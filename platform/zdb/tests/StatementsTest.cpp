@@ -10,8 +10,9 @@
 
 namespace {
 
+// The plug-ins' own statement files (core/reports/sql, teams_ctrc/sql), gathered at configure.
 QString statementFile(const char* name) {
-  QFile f(testsupport::sourcePath(QStringLiteral("platform/zdb/tests/statements/%1").arg(name)));
+  QFile f(QStringLiteral(NV_STATEMENTS_DIR "/%1").arg(name));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll()).trimmed();
 }
@@ -46,10 +47,7 @@ const QString kAgentCheck =
     "USER UNION ALL SELECT 1 FROM ZELTA_VEN.EQUIPE_VENDA_USUARIO EU WHERE EU.ID_EQUIPE_VENDA = "
     "PED.ID_EQUIPE_VENDA AND EU.USERNAME = USER) ORDER BY PED.SEQUENCIAL_PEDIDO DESC";
 
-const QString kQEquipe =
-    "SELECT /*PRG #4387*/ E.*, G.DESCRICAO GRUPO FROM ZELTA_VEN.EQUIPE_VENDA E, "
-    "ZELTA_FIN.GRUPO_REGIAO_VENDA G WHERE E.ID_GRUPO_REGIAO_VENDA = G.ID_GRUPO_REGIAO_VENDA (+) "
-    "ORDER BY ID_EQUIPE_VENDA";
+const QString kQEquipe = statementFile("Q_Equipe.sql");
 
 const QString kTipo =
     "DECODE(R.TIPO_AGENTE, 'G', 'Gerente', 'S', 'Supervisor', 'V', 'Vendedor', 'R', "
@@ -200,11 +198,11 @@ std::vector<Case> pluginStatements() {
        {"Valor", "%AN%"}},
       {"agent check", kAgentCheck, {"Agente", 102.0, "Empresa", 1.0}},
       {"agent check, not visible", kAgentCheck, {"Agente", 104.0, "Empresa", 2.0}},
-      {"Q_Empresa", statementFile("q_empresa.sql"), {}, true},
-      {"Q_Relatorio", statementFile("q_relatorio.sql"), report, true},
-      {"QResumo", statementFile("q_resumo.sql"), report},
-      {"Q_Relatorio, teams under key 10", statementFile("q_relatorio.sql"), reportTeams},
-      {"Q_Relatorio, one agent", statementFile("q_relatorio.sql"), reportAgent},
+      {"Q_Empresa", statementFile("Q_Empresa.sql"), {}, true},
+      {"Q_Relatorio", statementFile("Q_Relatorio.sql"), report, true},
+      {"QResumo", statementFile("QResumo.sql"), report},
+      {"Q_Relatorio, teams under key 10", statementFile("Q_Relatorio.sql"), reportTeams},
+      {"Q_Relatorio, one agent", statementFile("Q_Relatorio.sql"), reportAgent},
       // List, detail and filter base forms
       {"rights",
        "SELECT NVL(zelta.pkg_zelta.get_NO_INSERT,0) NO_INSERT, "
@@ -361,7 +359,7 @@ TEST(Statements, EveryStatementRunsOnTheDemoDatabase) {
     EXPECT_FALSE(out.contains("-- error")) << out.toStdString();
   }
   // The report finds rows of the demo's sales teams, with receipts.
-  zdb::Statement st = c->prepare(statementFile("q_relatorio.sql"));
+  zdb::Statement st = c->prepare(statementFile("Q_Relatorio.sql"));
   st.bind("codigo_empresa", 1.0);
   st.bind("codigo_representante", 0.0);
   st.bind("data_inicial", QDate::currentDate().addMonths(-6));
