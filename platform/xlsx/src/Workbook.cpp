@@ -1,12 +1,14 @@
 #include "xlsx/Workbook.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "rtl/Exceptions.h"
 
@@ -16,9 +18,37 @@ namespace {
 
 const Cell kEmpty;
 
+// Why the workbook could not be written, in the user's words (the writer's texts are English).
+QString motivo(const QString& arquivo, lxw_error erro) {
+  switch (erro) {
+    case LXW_ERROR_CREATING_XLSX_FILE: {
+      const QFileInfo pasta(QFileInfo(arquivo).absolutePath());
+      if (!pasta.isDir()) return QStringLiteral("a pasta não existe");
+      if (!pasta.isWritable()) return QStringLiteral("sem permissão para gravar nesse local");
+      return QStringLiteral("o arquivo não pôde ser criado");
+    }
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("memória insuficiente");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return QStringLiteral("não foi possível usar um arquivo temporário");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+      return QStringLiteral("nome de planilha inválido");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return QStringLiteral("um texto passa do limite de 32.767 caracteres de uma célula");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return QStringLiteral("uma célula fica fora dos limites da planilha");
+    default:
+      return QStringLiteral("falha ao montar o arquivo (código %1)").arg(int(erro));
+  }
+}
+
 [[noreturn]] void falha(const QString& arquivo, lxw_error erro) {
-  throw Exception(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                      .arg(arquivo, QString::fromUtf8(lxw_strerror(erro))));
+  throw Exception(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(arquivo), motivo(arquivo, erro)));
 }
 
 }  // namespace
@@ -78,9 +108,17 @@ void Workbook::clear() {
 }
 
 void Workbook::save(const QString& fileName) {
-  const QByteArray caminho = QDir::toNativeSeparators(fileName).toLocal8Bit();
+  // Written beside the target and renamed over it at the end: a failure never leaves half a
+  // workbook where the previous file was.
+  const QString temporario = fileName + QStringLiteral(".gravando");
+  const QByteArray caminho = QDir::toNativeSeparators(temporario).toLocal8Bit();
   lxw_workbook* wb = workbook_new(caminho.constData());
   if (!wb) falha(fileName, LXW_ERROR_CREATING_XLSX_FILE);
+  const auto desiste = [&](lxw_error erro) {
+    workbook_close(wb);
+    QFile::remove(temporario);
+    falha(fileName, erro);
+  };
   lxw_format* data = workbook_add_format(wb);
   format_set_num_format(data, "dd/mm/yyyy hh:mm:ss");
   // Sheet names must be unique in a workbook: repeated ones get a number.
@@ -91,32 +129,40 @@ void Workbook::save(const QString& fileName) {
       nome = s.name().left(28) + QStringLiteral(" %1").arg(i);
     usados.insert(nome.toUpper());
     lxw_worksheet* ws = workbook_add_worksheet(wb, nome.toUtf8().constData());
-    if (!ws) {
-      workbook_close(wb);
-      falha(fileName, LXW_ERROR_SHEETNAME_ALREADY_USED);
-    }
+    if (!ws) desiste(LXW_ERROR_SHEETNAME_ALREADY_USED);
     for (const auto& [col, largura] : s.columns())
       if (largura > 0) worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), largura, nullptr);
     for (const auto& [pos, c] : s.cells()) {
       const auto r = lxw_row_t(pos.first);
       const auto k = lxw_col_t(pos.second);
+      lxw_error erro = LXW_NO_ERROR;
       switch (c.kind) {
         case Cell::Kind::Text:
-          worksheet_write_string(ws, r, k, c.text.toUtf8().constData(), nullptr);
+          erro = worksheet_write_string(ws, r, k, c.text.toUtf8().constData(), nullptr);
           break;
         case Cell::Kind::Number:
-          worksheet_write_number(ws, r, k, c.number, nullptr);
+          erro = worksheet_write_number(ws, r, k, c.number, nullptr);
           break;
         case Cell::Kind::DateTime:
-          worksheet_write_number(ws, r, k, c.number, data);
+          erro = worksheet_write_number(ws, r, k, c.number, data);
           break;
         case Cell::Kind::Empty:
           break;
       }
+      // A cell the writer refuses (a text too long for a cell) is never dropped in silence.
+      if (erro != LXW_NO_ERROR) desiste(erro);
     }
   }
   const lxw_error erro = workbook_close(wb);
-  if (erro != LXW_NO_ERROR) falha(fileName, erro);
+  if (erro != LXW_NO_ERROR) {
+    QFile::remove(temporario);
+    falha(fileName, erro);
+  }
+  if (std::rename(caminho.constData(),
+                  QDir::toNativeSeparators(fileName).toLocal8Bit().constData()) != 0) {
+    QFile::remove(temporario);
+    falha(fileName, LXW_ERROR_CREATING_XLSX_FILE);
+  }
 }
 
 }  // namespace xlsx

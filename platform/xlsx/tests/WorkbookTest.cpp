@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,7 +51,25 @@ TEST(Workbook, ErroDeGravacaoTemACausa) {
     wb.save("/nao/existe/r.xlsx");
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message.contains("/nao/existe/r.xlsx"));
+    EXPECT_EQ(e.Message,
+              "Não foi possível gravar a planilha \"/nao/existe/r.xlsx\": a pasta não "
+              "existe.");
   }
   EXPECT_THROW(wb.sheet(3), Exception);
+
+  // A text longer than a cell holds is refused at the write; the earlier file stays whole.
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("r.xlsx");
+  wb.save(arquivo);
+  const QString antes = parte(arquivo, "xl/sharedStrings.xml");
+  wb.sheet(0).writeText(1, 0, QString(40000, u'a'));
+  try {
+    wb.save(arquivo);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message.endsWith("um texto passa do limite de 32.767 caracteres de uma célula."))
+        << e.Message.toStdString();
+  }
+  EXPECT_EQ(parte(arquivo, "xl/sharedStrings.xml"), antes);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.xlsx"}) << "no leftovers";
 }

@@ -59,7 +59,8 @@ class Workbook {
   Worksheet& addSheet(const QString& name = {});
   void clear();  // one empty sheet again
 
-  // Writes the .xlsx file; raises Exception with libxlsxwriter's error text.
+  // Writes the .xlsx file whole or not at all (the earlier file stays); raises Exception with
+  // the reason in Portuguese, also for a cell the writer refuses (a text over 32,767 characters).
   void save(const QString& fileName);
   void save() { save(m_fileName); }
 
