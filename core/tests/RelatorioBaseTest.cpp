@@ -134,6 +134,9 @@ void tecla(TF_Preview& p, int key, TShiftState shift = {}) {
 TEST(Previa, TeclasDePaginacao) {
   Relatorio rel;
   naPrevia(rel.r, [](TF_Preview& p) {
+    // The window settings of this preview: maximized, at page width.
+    EXPECT_TRUE(p.isMaximized());
+    EXPECT_EQ(p.ppViewer1->zoomSetting(), report::Viewer::ZoomSetting::PageWidth);
     EXPECT_EQ(p.AdrockComboBox1->Text(), "Largura da Página");
     p.NumEdit1Enter(p.NumEdit1);
     ASSERT_TRUE(p.Executado());
