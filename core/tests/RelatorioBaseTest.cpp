@@ -330,8 +330,9 @@ TEST_F(Exportacao, PlanilhaDoProgramaLeNumerosEDatas) {
                          : atributos.contains("s=\"")  ? "data"
                                                        : "numero";
     EXPECT_EQ(tipo, caso.tipo) << caso.ref << " " << lido.toStdString();
-    if (caso.valor)
+    if (caso.valor) {
       EXPECT_EQ(lido.section(u'|', 1), QStringLiteral("<v>%1</v>").arg(caso.valor)) << caso.ref;
+    }
   }
   EXPECT_TRUE(celulaNoArquivo(arquivo, "A1").startsWith("t=\"s\"|")) << "the header is text";
 }
