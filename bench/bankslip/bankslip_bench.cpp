@@ -1,6 +1,7 @@
 // Bar code and typeable line for 100,000 titles across all banks, and the bar picture for
 // 10,000, each against a reference in the same run: the bare check-digit arithmetic of a code
-// and its line (no bank lookup, no free field, no text fitting).
+// and its line (no bank lookup, no free field, no text fitting). FichaBench.cpp: the
+// compensation pictures against the PDF files of the same slips.
 
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/SlipRoutines.h"
@@ -129,10 +130,13 @@ int main(int argc, char** argv) {
   const double referencia = valor("BM_Referencia");
   const double codigos = valor("BM_CodigoBarraELinha");
   const double imagens = valor("BM_Imagem");
-  std::printf("\nbar code + typeable line: %.0f titles/s (%.2fx the reference's time per title)\n",
-              codigos, codigos > 0 ? referencia / codigos : 0.0);
-  std::printf("bar picture: %.0f pictures/s (%.2fx the reference's time per title)\n", imagens,
-              imagens > 0 ? referencia / imagens : 0.0);
+  if (codigos > 0)
+    std::printf(
+        "\nbar code + typeable line: %.0f titles/s (%.2fx the reference's time per title)\n",
+        codigos, referencia / codigos);
+  if (imagens > 0)
+    std::printf("bar picture: %.0f pictures/s (%.2fx the reference's time per title)\n", imagens,
+                referencia / imagens);
   benchmark::Shutdown();
   return 0;
 }

@@ -9,6 +9,7 @@
 // a peer that reads the same return file.
 
 #include "Pareado.h"
+#include "Processo.h"
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/TitleProperties.h"
 #include "bankslip/fvlCobrancaBatch.h"
@@ -24,9 +25,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,9 +35,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using nvbench::Executar;
 
 constexpr int kTitulos = 100'000;
 // A CNAB 240 batch numbers its records in five digits, two a title: the most one file holds.
@@ -396,24 +395,6 @@ QString ArquivoTitulos(const TfvlCobranca& c) {
   QFile f(caminho);
   if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size()) std::abort();
   return caminho;
-}
-
-// A program run to its end, its standard output to /dev/null.
-void Executar(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&acoes);
-  int status = 0;
-  rusage uso{};
-  if (wait4(pid, &status, 0, &uso) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    std::abort();
 }
 
 // Its peak resident memory in KB, by GNU time (0 without it).

@@ -148,13 +148,17 @@ TBoletoForm::TBoletoForm(const EstiloBoleto& estilo)
   m_recibo = bandas.recibo;
   m_registro = bandas.registro;
   m_compensacao = bandas.compensacao;
+  for (const report::Band* banda : {m_entrega, m_recibo, m_registro, m_compensacao})
+    for (const auto& e : banda->elements())
+      if (!m_elementos.contains(e->name())) m_elementos.insert(e->name(), e.get());
   for (const LogoBoleto& logo : estilo.logos)
     for (int parte = 0; parte < 4; ++parte) {
       const QString& nome = logo.nomes[parte];
       if (nome.isEmpty()) continue;
+      report::Image& figura = Figura(nome);
       const QImage imagem = LogotipoProvisorio(logo.codigo, logo.banco);
-      Figura(nome).setPicture(imagem);
-      m_logos.insert(nome, {logo.codigo, imagem});
+      figura.setPicture(imagem);
+      m_logos.push_back({&figura, logo.codigo, imagem});
     }
 }
 
@@ -178,20 +182,27 @@ report::Band& TBoletoForm::Banda(Parte parte) {
   return *m_compensacao;
 }
 
+template <class T>
+T& TBoletoForm::Elemento(const QString& nome) const {
+  auto* e = dynamic_cast<T*>(m_elementos.value(nome));
+  if (!e) throw Exception(QStringLiteral("Elemento '%1' não encontrado no relatório").arg(nome));
+  return *e;
+}
+
 report::Label& TBoletoForm::Rotulo(const QString& nome) const {
-  return m_relatorio.elementAs<report::Label>(nome);
+  return Elemento<report::Label>(nome);
 }
 
 report::Memo& TBoletoForm::Memo(const QString& nome) const {
-  return m_relatorio.elementAs<report::Memo>(nome);
+  return Elemento<report::Memo>(nome);
 }
 
 report::Image& TBoletoForm::Figura(const QString& nome) const {
-  return m_relatorio.elementAs<report::Image>(nome);
+  return Elemento<report::Image>(nome);
 }
 
 QString TBoletoForm::Texto(const QString& nome) const {
-  report::Element* e = m_relatorio.element(nome);
+  report::Element* e = m_elementos.value(nome);
   if (auto* l = dynamic_cast<report::Label*>(e)) return l->caption();
   if (auto* m = dynamic_cast<report::Memo*>(e)) return m->lines().join('\n');
   throw Exception(QStringLiteral("O boleto %1 não tem o campo %2").arg(ClassName(), nome));
@@ -203,22 +214,23 @@ void TBoletoForm::SetTexto(const QString& nome, const QString& texto) const {
 
 bool TBoletoForm::MostrarLogotipo(Parte parte, const QString& codigoBanco) {
   bool mostrou = false;
-  report::Band& banda = Banda(parte);
-  for (auto it = m_logos.cbegin(); it != m_logos.cend(); ++it) {
-    report::Image& figura = Figura(it.key());
-    if (figura.band() != &banda) continue;
-    if (it->codigo == codigoBanco) {
-      figura.setPicture(it->imagem);
+  const report::Band* banda = &Banda(parte);
+  for (const Logo& logo : m_logos) {
+    if (logo.figura->band() != banda) continue;
+    if (logo.codigo == codigoBanco) {
+      logo.figura->setPicture(logo.imagem);
       mostrou = true;
     } else {
-      figura.clearPicture();
+      logo.figura->clearPicture();
     }
   }
   return mostrou;
 }
 
 QString TBoletoForm::BancoDoLogotipo(const QString& nomeFigura) const {
-  return m_logos.value(nomeFigura).codigo;
+  for (const Logo& logo : m_logos)
+    if (logo.figura->name() == nomeFigura) return logo.codigo;
+  return {};
 }
 
 TBoleto::TBoleto() : TBoletoForm(EstiloTBoleto()) {}

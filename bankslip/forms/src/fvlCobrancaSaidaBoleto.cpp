@@ -7,11 +7,13 @@
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 #include "bankslip/fvlCobranca.h"
+#include "report/Units.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QtMath>
 
 namespace bankslip::forms {
 
@@ -138,12 +140,15 @@ QImage ImagemFichaCompensacao(TfvlTitulo& titulo) {
   TBoleto form;
   PrepararBoleto(titulo, form);
   report::Report& r = form.Relatorio();
-  const QImage pagina = Monocromatica(r.pageImage(1));
-  const int w = pagina.width();
-  const int h = pagina.height();
+  if (r.pageCount() < 1) throw Exception(QStringLiteral("A página 1 não existe"));
+  // The size the page picture would have (one pixel per design pixel): only the cut is drawn.
+  const QSizeF pagina = r.pages().page(0).size;
+  const int w = qCeil(pagina.width());
+  const int h = qCeil(pagina.height());
   QImage ficha(w, h - 719, QImage::Format_RGB32);
-  ficha.setDotsPerMeterX(pagina.dotsPerMeterX());
-  ficha.setDotsPerMeterY(pagina.dotsPerMeterY());
+  const int pontosPorMetro = qRound(report::kDesignDpi / 0.0254);
+  ficha.setDotsPerMeterX(pontosPorMetro);
+  ficha.setDotsPerMeterY(pontosPorMetro);
   ficha.fill(Qt::white);
   // The page picture's cut, (35, 720) to (762, H), stretched to the picture's width; drawn from
   // the page itself, so the bar code keeps whole-pixel modules instead of being resampled.

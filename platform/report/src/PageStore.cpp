@@ -138,6 +138,14 @@ void PageStore::paint(int index, QPainter& painter) const {
   for (const FontSpec& f : m_fonts)
     fonts.push_back(fontFor(f, dpiY));
 
+  // Texts wholly outside the device are neither shaped nor drawn, so a picture of part of a
+  // page costs what that part holds; a recorded picture keeps every text.
+  const QPaintDevice* device = painter.device();
+  const bool cull = device && device->devType() != QInternal::Picture && device->width() > 0;
+  const QRectF visible =
+      cull ? QRectF(0, 0, device->width(), device->height()).adjusted(-8, -8, 8, 8) : QRectF();
+  const QTransform toDevice = painter.combinedTransform();
+
   painter.save();
   int currentFont = -1;
   QRgb currentColor = 0;
@@ -145,6 +153,7 @@ void PageStore::paint(int index, QPainter& painter) const {
   for (const Primitive& p : pg.items) {
     switch (p.kind) {
       case Primitive::Kind::Text: {
+        if (cull && !toDevice.mapRect(p.rect).intersects(visible)) break;
         if (p.filled) painter.fillRect(p.rect, QColor::fromRgba(p.fill));
         if (currentFont != p.font) {
           painter.setFont(fonts[p.font]);

@@ -3,10 +3,12 @@
 #include "report/Report.h"
 
 #include <QHash>
+
 #include <QImage>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace bankslip::forms {
 
@@ -36,7 +38,7 @@ class TBoletoForm {
   report::Band& bandDetalhe() { return *m_compensacao; }
   report::Band& Banda(Parte parte);
 
-  bool Tem(const QString& nome) const { return m_relatorio.element(nome) != nullptr; }
+  bool Tem(const QString& nome) const { return m_elementos.contains(nome); }
   // The element of that name and kind; raises when the form has none.
   report::Label& Rotulo(const QString& nome) const;
   report::Memo& Memo(const QString& nome) const;
@@ -61,11 +63,18 @@ class TBoletoForm {
   report::Band* m_recibo = nullptr;
   report::Band* m_registro = nullptr;
   report::Band* m_compensacao = nullptr;
+  template <class T>
+  T& Elemento(const QString& nome) const;
+
+  // Every element of the four parts by name, as the filling asks for them by name.
+  QHash<QString, report::Element*> m_elementos;
+  // Each logo picture with its bank and stored logo, found once when the form is built.
   struct Logo {
+    report::Image* figura;
     QString codigo;
     QImage imagem;
   };
-  QHash<QString, Logo> m_logos;  // picture element -> its bank and stored logo
+  std::vector<Logo> m_logos;
 };
 
 // Every bank not named by the other forms; also the page image of any title.

@@ -1,0 +1,36 @@
+#pragma once
+
+// Whole programs run from a benchmark, to their end.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace nvbench {
+
+// Runs a program with its standard output to /dev/null; aborts unless it exits with 0.
+inline void Executar(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&acoes);
+  int status = 0;
+  rusage uso{};
+  if (wait4(pid, &status, 0, &uso) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::abort();
+}
+
+}  // namespace nvbench
