@@ -100,9 +100,9 @@ void ComprovanteEntrega(Construtor& c, const EstiloBoleto& e) {
     c.H(y, 0, y <= 85 ? 460 : kDireita);
   c.V(300, 37, 110);
   c.V(460, 37, 160);
-  campo("Beneficiário", "txtNomeCedente", 0, 39, 300);
-  campo("Agência/Código Beneficiário", "txtAgenciaCodigoCedente", 300, 39, 160);
-  campo("Pagador", "txtSacadoNome", 0, 63, 300);
+  campo(e.beneficiario, "txtNomeCedente", 0, 39, 300);
+  campo(e.agenciaCodigo, "txtAgenciaCodigoCedente", 300, 39, 160);
+  campo(e.pagador, "txtSacadoNome", 0, 63, 300);
   campo("Nosso Número", "txtNossoNumero", 300, 63, 160);
   c.V(100, 85, 110);
   c.V(200, 85, 135);

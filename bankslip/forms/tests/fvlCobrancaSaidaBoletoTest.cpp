@@ -208,6 +208,36 @@ TEST_F(ComPdf, NomeDoArquivo) {
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
 }
 
+// The delivery receipt's titles, read from the top of the PDF's first page: the unregistered
+// form's older wording ("Cedente", "Sacado") there as in its other parts.
+TEST_F(ComPdf, TitulosDoComprovanteDeEntrega) {
+  struct Caso {
+    Propriedades propriedades;
+    QStringList tem;
+    QStringList naoTem;
+  };
+  const Caso casos[] = {
+      {{{"Cedente.ContaBancaria.Banco.Codigo", "399"}, {"CobrancaRegistrada", "0"}},
+       {"Cedente", "Agência/Código Cedente", "Sacado"},
+       {"Beneficiário", "Pagador"}},
+      {{}, {"Beneficiário", "Agência/Código Beneficiário", "Pagador"}, {"Cedente", "Sacado"}},
+  };
+  for (const Caso& c : casos) {
+    auto t = Titulo("341", c.propriedades);
+    t->ImprimeComprovanteEntrega = TImprimeComprovanteEntrega::aSim;
+    TStringList mensagem;
+    const QString pdf = t->GerarPDF("", "A", mensagem);
+    // The delivery receipt: design pixels 19 to 206, 0.75 points each.
+    const QString entrega = toolOutput("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "0",
+                                                     "-W", "595", "-H", "150", pdf, "-"});
+    ASSERT_TRUE(entrega.contains("Comprovante de Entrega")) << entrega.toStdString();
+    for (const QString& s : c.tem)
+      EXPECT_TRUE(entrega.contains(s)) << s.toStdString() << "\n" << entrega.toStdString();
+    for (const QString& s : c.naoTem)
+      EXPECT_FALSE(entrega.contains(s)) << s.toStdString() << "\n" << entrega.toStdString();
+  }
+}
+
 // The form by bank; the page picture always uses the general form.
 TEST_F(ComPdf, FormularioPorBanco) {
   const std::pair<Propriedades, const char*> casos[] = {
