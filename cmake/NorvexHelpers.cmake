@@ -34,6 +34,9 @@ function(nv_add_plugin name)
   add_library(${name} SHARED ${P_SOURCES})
   target_include_directories(${name} PRIVATE ${load})
   target_link_libraries(${name} PRIVATE ${P_LAYERS} "-Wl,$<TARGET_OBJECTS:${name}_load>")
+  # Relative relocations packed: most of the library's relocations are the static layers'
+  # tables of pointers, which the loader otherwise applies one 24-byte entry at a time.
+  target_link_options(${name} PRIVATE "-Wl,-z,pack-relative-relocs")
   add_dependencies(${name} ${name}_load)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS $<TARGET_OBJECTS:${name}_load>)
 endfunction()

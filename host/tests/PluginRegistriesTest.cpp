@@ -12,6 +12,7 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -67,6 +68,8 @@ TEST(PluginRegistries, EachLoadedPluginHoldsTheWholeUnitListInItsOwnRegistries) 
   ASSERT_EQ(size_t(expected.size()), services::ContractRegistrationCount());
 
   using LibExitFn = hostapi::LibExitFn*;
+  // The plug-ins keep their journal only when asked.
+  setenv("NV_CONTRACT_JOURNAL", "1", 1);
   for (Plugin& p : plugins) {
     p.handle = dlopen(p.path, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(p.handle, nullptr) << dlerror();

@@ -52,6 +52,13 @@ size_t ContractRegistrationCount() {
 }
 
 void InitializeContractUnits(soap::Registries& registries) {
+  size_t interfaces = 0, types = 0;
+  for (const UnitDescriptor* unit : kUnits) {
+    interfaces += unit->interfaces.size();
+    types += unit->types.size();
+  }
+  registries.invokable.Reserve(interfaces);
+  registries.types.Reserve(types);
   for (const UnitDescriptor* unit : kUnits)
     InitializeUnit(*unit, registries);
 }

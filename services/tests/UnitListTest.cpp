@@ -48,11 +48,17 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
     EXPECT_EQ(counter, 0);
 }
 
+// The plug-in's own registries, which keep no journal unless NV_CONTRACT_JOURNAL asks.
 TEST(UnitList, PluginRegistriesFilledOnce) {
+  ASSERT_FALSE(qEnvironmentVariableIsSet("NV_CONTRACT_JOURNAL"));
+  const soap::Registries& r = soap::PluginRegistries();
   services::InitializeContractUnits();
+  const size_t types = r.types.Entries().size(), interfaces = r.invokable.Entries().size();
+  EXPECT_GT(types, size_t(r.types.BuiltInCount()));
   services::InitializeContractUnits();
-  EXPECT_EQ(soap::PluginRegistries().journal.Entries().size(),
-            services::ContractRegistrationCount());
+  EXPECT_EQ(r.types.Entries().size(), types);
+  EXPECT_EQ(r.invokable.Entries().size(), interfaces);
+  EXPECT_TRUE(r.journal.Entries().empty());
   EXPECT_EQ(&InvRegistry(), &soap::PluginRegistries().invokable);
   EXPECT_EQ(&RemClassRegistry(), &soap::PluginRegistries().types);
   services::FinalizeContractUnits();

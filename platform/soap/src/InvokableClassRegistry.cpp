@@ -47,6 +47,12 @@ const ParamEntry* InterfaceEntry::Param(const QString& method, const QString& pa
 
 TInvokableClassRegistry::TInvokableClassRegistry(soap::Journal* journal) : m_journal(journal) {}
 
+void TInvokableClassRegistry::Reserve(size_t more) {
+  std::lock_guard guard(m_lock);
+  m_entries.reserve(m_entries.size() + more);
+  m_index.reserve(m_entries.size() + more);
+}
+
 InterfaceEntry* TInvokableClassRegistry::find(const TypeInfo& intf) {
   const auto it = m_index.find(&intf);
   return it == m_index.end() ? nullptr : &m_entries[it->second];

@@ -2,7 +2,7 @@
 
 namespace soap {
 Registries& PluginRegistries() {
-  static Registries registries;
+  static Registries registries(qEnvironmentVariableIsSet("NV_CONTRACT_JOURNAL"));
   return registries;
 }
 }  // namespace soap

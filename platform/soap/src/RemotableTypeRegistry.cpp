@@ -98,6 +98,15 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TypeInfo& info,
   }
 }
 
+void TRemotableTypeRegistry::Reserve(size_t more) {
+  std::lock_guard guard(m_lock);
+  const size_t n = m_entries.size() + more;
+  m_entries.reserve(n);
+  m_byType.reserve(n);
+  m_classByXml.reserve(qsizetype(n));
+  m_infoByXml.reserve(qsizetype(n));
+}
+
 const RemotableTypeEntry* TRemotableTypeRegistry::FirstEntry(const TypeInfo& info) const {
   std::lock_guard guard(m_lock);
   const auto it = m_byType.find(&info);

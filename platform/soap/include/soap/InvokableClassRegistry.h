@@ -65,6 +65,9 @@ class TInvokableClassRegistry {
                          const QString& externalParamName, const QString& options = {},
                          uint32_t flags = 0);
 
+  // Room for `more` interfaces beyond those held now.
+  void Reserve(size_t more);
+
   const soap::InterfaceEntry* GetInterface(const soap::TypeInfo& intf) const;
   QString GetNamespace(const soap::TypeInfo& intf) const;
   TIntfInvokeOptions GetInvokeOptions(const soap::TypeInfo& intf) const;

@@ -59,6 +59,9 @@ class TRemotableTypeRegistry {
   // External text of a property's first entry; empty when none is registered.
   QString GetExternalPropName(const soap::TypeInfo& info, const QString& internalName) const;
 
+  // Room for `more` entries beyond those held now, so a unit list registers without growing.
+  void Reserve(size_t more);
+
   const soap::RemotableTypeEntry* FirstEntry(const soap::TypeInfo& info) const;
   const std::vector<soap::RemotableTypeEntry>& Entries() const { return m_entries; }
   int BuiltInCount() const { return m_builtIns; }
