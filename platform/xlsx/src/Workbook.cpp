@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <xlsxwriter.h>
+#include "XlsxWriterLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,17 +110,18 @@ void Workbook::clear() {
 void Workbook::save(const QString& fileName) {
   // Written beside the target and renamed over it at the end: a failure never leaves half a
   // workbook where the previous file was.
+  const XlsxWriterLibrary& x = XlsxWriterLibrary::get();
   const QString temporario = fileName + QStringLiteral(".gravando");
   const QByteArray caminho = QDir::toNativeSeparators(temporario).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(caminho.constData());
+  lxw_workbook* wb = x.workbook_new(caminho.constData());
   if (!wb) falha(fileName, LXW_ERROR_CREATING_XLSX_FILE);
   const auto desiste = [&](lxw_error erro) {
-    workbook_close(wb);
+    x.workbook_close(wb);
     QFile::remove(temporario);
     falha(fileName, erro);
   };
-  lxw_format* data = workbook_add_format(wb);
-  format_set_num_format(data, "dd/mm/yyyy hh:mm:ss");
+  lxw_format* data = x.workbook_add_format(wb);
+  x.format_set_num_format(data, "dd/mm/yyyy hh:mm:ss");
   // Sheet names must be unique in a workbook: repeated ones get a number.
   QSet<QString> usados;
   for (const Worksheet& s : m_sheets) {
@@ -128,23 +129,23 @@ void Workbook::save(const QString& fileName) {
     for (int i = 2; usados.contains(nome.toUpper()); ++i)
       nome = s.name().left(28) + QStringLiteral(" %1").arg(i);
     usados.insert(nome.toUpper());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nome.toUtf8().constData());
+    lxw_worksheet* ws = x.workbook_add_worksheet(wb, nome.toUtf8().constData());
     if (!ws) desiste(LXW_ERROR_SHEETNAME_ALREADY_USED);
     for (const auto& [col, largura] : s.columns())
-      if (largura > 0) worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), largura, nullptr);
+      if (largura > 0) x.worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), largura, nullptr);
     for (const auto& [pos, c] : s.cells()) {
       const auto r = lxw_row_t(pos.first);
       const auto k = lxw_col_t(pos.second);
       lxw_error erro = LXW_NO_ERROR;
       switch (c.kind) {
         case Cell::Kind::Text:
-          erro = worksheet_write_string(ws, r, k, c.text.toUtf8().constData(), nullptr);
+          erro = x.worksheet_write_string(ws, r, k, c.text.toUtf8().constData(), nullptr);
           break;
         case Cell::Kind::Number:
-          erro = worksheet_write_number(ws, r, k, c.number, nullptr);
+          erro = x.worksheet_write_number(ws, r, k, c.number, nullptr);
           break;
         case Cell::Kind::DateTime:
-          erro = worksheet_write_number(ws, r, k, c.number, data);
+          erro = x.worksheet_write_number(ws, r, k, c.number, data);
           break;
         case Cell::Kind::Empty:
           break;
@@ -153,7 +154,7 @@ void Workbook::save(const QString& fileName) {
       if (erro != LXW_NO_ERROR) desiste(erro);
     }
   }
-  const lxw_error erro = workbook_close(wb);
+  const lxw_error erro = x.workbook_close(wb);
   if (erro != LXW_NO_ERROR) {
     QFile::remove(temporario);
     falha(fileName, erro);
