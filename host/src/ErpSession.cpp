@@ -146,13 +146,17 @@ void ErpSession::writeSessionRows() {
     if (own) m_conn->rollback();
   });
   m_conn->execute(QStringLiteral("delete from zelta.zelta_session where name like '*BDE*%'"));
+  // Translated and prepared once for every row.
+  zdb::Statement insert =
+      m_conn->prepare(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
+                                     "values (:name, :value, :n)"));
   int n = 0;
-  for (const auto& [name, value] : parameters())
-    m_conn->execute(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
-                                   "values (:name, :value, :n)"),
-                    {{QStringLiteral("name"), QStringLiteral("*BDE*") + name},
-                     {QStringLiteral("value"), value},
-                     {QStringLiteral("n"), ++n}});
+  for (const auto& [name, value] : parameters()) {
+    insert.bind(QStringLiteral("name"), QString(QStringLiteral("*BDE*") + name));
+    insert.bind(QStringLiteral("value"), value);
+    insert.bind(QStringLiteral("n"), ++n);
+    insert.execute();
+  }
   rollback.dismiss();
   if (own) m_conn->commit();
   // The ERP's current company, as the ERP sets it at log-in: the default company.
