@@ -3,23 +3,16 @@
 // the menu and unloads it (LibExit, dlclose), against the same host showing its menu without a
 // plug-in. Whole processes, timed alternately round after round.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Pareado.h"
-
-extern char** environ;
+#include "Processo.h"
 
 namespace {
 
@@ -40,36 +33,15 @@ fs::path writeScript(const std::string& name, const std::string& text) {
   return p;
 }
 
-// Runs erp-host on the bench's database with `script`; aborts the bench when it fails. The
-// process's CPU time (user and system), in seconds: less moved by the machine's other load than
-// the wall time.
+// Runs erp-host on the bench's database with `script`; its CPU time in seconds.
 double runHost(const fs::path& script) {
-  const std::string db = (workDir() / "db").string(), s = script.string();
-  std::vector<std::string> words{ERP_HOST, "--db", db, "--script", s, "--out", workDir().string()};
-  std::vector<char*> argv;
-  for (std::string& w : words)
-    argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  rusage usage{};
-  const bool ran = posix_spawn(&pid, ERP_HOST, &quiet, nullptr, argv.data(), environ) == 0 &&
-                   wait4(pid, &status, 0, &usage) == pid;
-  posix_spawn_file_actions_destroy(&quiet);
-  if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "erp-host failed on %s\n", s.c_str());
-    std::abort();
-  }
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return nvbench::Executar({ERP_HOST, "--db", (workDir() / "db").string(), "--script",
+                            script.string(), "--out", workDir().string()});
 }
 
 void PluginLoad(benchmark::State& state, const char* plugin) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_LOGGING_RULES", "*.warning=false", 1);  // the offscreen platform's notes
   const fs::path bare = writeScript("bare.script", "menu\n");
   const fs::path loaded = writeScript(fs::path(plugin).filename().string() + ".script",
                                       std::string("load ") + plugin + "\nmenu\nunload\n");

@@ -15,8 +15,10 @@ extern char** environ;
 
 namespace nvbench {
 
-// Runs a program with its standard output to /dev/null; aborts unless it exits with 0.
-inline void Executar(const std::vector<std::string>& args) {
+// Runs a program with its standard output to /dev/null; aborts unless it exits with 0. Returns
+// the program's CPU time (user and system) in seconds, which the machine's other load moves
+// less than the wall time.
+inline double Executar(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
@@ -31,6 +33,8 @@ inline void Executar(const std::vector<std::string>& args) {
   rusage uso{};
   if (wait4(pid, &status, 0, &uso) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     std::abort();
+  const auto segundos = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return segundos(uso.ru_utime) + segundos(uso.ru_stime);
 }
 
 }  // namespace nvbench
