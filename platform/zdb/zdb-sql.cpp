@@ -10,9 +10,13 @@
 namespace {
 
 const char* const kUsage =
-    "usage: zdb-sql DIR [--create] [--user NAME] [--demo [--scale N]] [STATEMENT...]\n"
+    "usage: zdb-sql DIR [--create] [--user NAME] [--demo [--scale N]] [--timeout SECONDS]\n"
+    "               [STATEMENT...]\n"
     "  Runs each STATEMENT (or, without any, the statements on standard input, ended by ';'\n"
-    "  or, for BEGIN ... END; blocks, by the block's END;) against the ERP database in DIR.\n";
+    "  or, for BEGIN ... END; blocks, by the block's END;) against the ERP database in DIR.\n"
+    "  A statement running longer than --timeout (default 60 s, 0 for none) is cancelled.\n";
+
+constexpr int kDefaultTimeoutSeconds = 60;
 
 // Splits a script into statements: ';' ends one, except inside literals, comments and blocks.
 QStringList splitScript(const QString& text) {
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
   const QString dir = args.takeFirst();
   bool create = false, demo = false;
   int scale = 1;
+  int timeout = kDefaultTimeoutSeconds;
   QString user;
   QStringList statements;
   for (int i = 0; i < args.size(); ++i) {
@@ -136,6 +141,13 @@ int main(int argc, char** argv) {
         err << "zdb-sql: --scale takes a whole number of 1 or more\n";
         return 2;
       }
+    } else if (a == QLatin1String("--timeout") && i + 1 < args.size()) {
+      bool ok = false;
+      timeout = args[++i].toInt(&ok);
+      if (!ok || timeout < 0 || timeout > 24 * 3600) {
+        err << "zdb-sql: --timeout takes whole seconds, 0 for none\n";
+        return 2;
+      }
     } else if (a == QLatin1String("--user") && i + 1 < args.size()) {
       user = args[++i];
     } else if (a.startsWith(QLatin1String("--"))) {
@@ -148,6 +160,7 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<zdb::Connection> conn = zdb::Connection::open(dir, create);
     if (!user.isEmpty()) conn->setUser(user);
+    conn->setTimeLimit(zdb::StatementUse::Ordinary, timeout * 1000);
     if (demo) {
       zdb::erp::fillDemo(*conn, scale);
       out << "demo data written (scale " << scale << ")\n";

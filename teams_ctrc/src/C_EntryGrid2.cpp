@@ -171,7 +171,11 @@ void TF_EntryGrid2::Filtra(bool oculto, const QString& condicaoExtra) {
   if (oculto) ULTIMA_CONDICAO_EXTRA = condicaoExtra;
   TCursorGuard cursor;
   TQuery& q = *MainTableFiltro;
+  const QString anterior = q.SQL().Text();
+  const TParams valores = q.Params();
+  const bool aberta = q.Active();
   q.Close();
+  q.setUserCriterion(true);
   q.SQL().Clear();
   q.SQL().Add(resultado);
   for (const TF_FiltroGlobal::TParametro& p : parametros)
@@ -179,7 +183,16 @@ void TF_EntryGrid2::Filtra(bool oculto, const QString& condicaoExtra) {
       destino->SetDataType(p.Tipo);
       destino->SetValue(p.Valor);
     }
-  q.Open();
+  try {
+    q.Open();
+  } catch (const Exception&) {
+    // A criterion that fails only as it runs (cancelled, too large) leaves the list as it was.
+    q.Close();
+    q.SQL().SetText(anterior);
+    q.Params().AssignValues(valores);
+    if (aberta) q.Open();
+    throw;
+  }
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {

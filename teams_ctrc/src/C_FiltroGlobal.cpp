@@ -149,6 +149,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   Query1 = new TQuery(this);
   Query1->setObjectName(QStringLiteral("Query1"));
   Query1->SetDatabaseName(QStringLiteral("Data_Base"));
+  Query1->setUserCriterion(true);
 
   const auto acrescenta = [this](std::function<QString()> texto) {
     return [this, texto](TObject*) { Acrescenta(texto()); };
@@ -226,7 +227,7 @@ void TF_FiltroGlobal::B_OKClick(TObject*) {
                mtError, {mbOK});
     Abort();
   };
-  // The memo is free SQL, but it only ever runs as the condition of one read-only query.
+  // The memo is free SQL: the engine lets it only read; this keeps it one condition.
   const QString recusa = filtro::CriterioRecusado(criterio);
   if (!recusa.isEmpty()) erro(recusa);
   const QString resultado = filtro::Resultado(SQL_MAINTABLE, condicao, ordem);

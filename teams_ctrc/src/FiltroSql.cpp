@@ -1,7 +1,6 @@
 #include "teams_ctrc/FiltroSql.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include "rtl/Format.h"
 #include "zdb/SqlLexer.h"
@@ -22,23 +21,6 @@ bool JaEntreAspas(const QString& nome) {
 
 QString NomeNaOrdem(const QString& nome) {
   return JaEntreAspas(nome) ? nome : NomeCampo(nome);
-}
-
-const QSet<QString>& PalavrasRecusadas() {
-  static const QSet<QString> palavras = {
-      QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),      QStringLiteral("DELETE"),
-      QStringLiteral("MERGE"),   QStringLiteral("UPSERT"),      QStringLiteral("DROP"),
-      QStringLiteral("CREATE"),  QStringLiteral("ALTER"),       QStringLiteral("TRUNCATE"),
-      QStringLiteral("ATTACH"),  QStringLiteral("DETACH"),      QStringLiteral("PRAGMA"),
-      QStringLiteral("VACUUM"),  QStringLiteral("REINDEX"),     QStringLiteral("ANALYZE"),
-      QStringLiteral("GRANT"),   QStringLiteral("REVOKE"),      QStringLiteral("BEGIN"),
-      QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),    QStringLiteral("SAVEPOINT"),
-      QStringLiteral("RELEASE"), QStringLiteral("EXECUTE"),     QStringLiteral("EXEC"),
-      QStringLiteral("CALL"),    QStringLiteral("DECLARE"),     QStringLiteral("NEXTVAL"),
-      QStringLiteral("CURRVAL"), QStringLiteral("SET_EMPRESA"), QStringLiteral("RETURNING"),
-      QStringLiteral("INTO"),
-  };
-  return palavras;
 }
 
 }  // namespace
@@ -94,12 +76,14 @@ QString Verificacao(const QString& sqlBase, const QString& condicao, const QStri
 }
 
 QString CriterioRecusado(const QString& s) {
-  // Read as the engine reads it; the first fault in the text's order is the one named.
+  // Read as the engine reads it; the first fault in the text's order is the one named. What
+  // the criterion may call or change is the engine's to refuse: it runs it read-only.
   const zdb::Lexed texto = zdb::lex(s);
   const qsizetype comentario = texto.comments.empty() ? s.size() : texto.comments.front();
+  const qsizetype invalido = texto.invalid < 0 ? s.size() : texto.invalid;
   int profundidade = 0;
   for (const zdb::Token& t : texto.tokens) {
-    if (texto.begin(t) > comentario) break;
+    if (texto.begin(t) > comentario || texto.begin(t) >= invalido) break;
     const bool aberto = &t == &texto.tokens.back();
     if (t.kind == zdb::TokKind::String && aberto && texto.open == zdb::OpenEnd::String)
       return QStringLiteral("Há um texto entre aspas simples sem a aspa final.");
@@ -110,18 +94,11 @@ QString CriterioRecusado(const QString& s) {
     if (t.punct(u'(')) ++profundidade;
     if (t.punct(u')') && --profundidade < 0)
       return QStringLiteral("Há um \")\" sem o \"(\" correspondente.");
-    if (t.kind != zdb::TokKind::Ident && t.kind != zdb::TokKind::Param) continue;
-    // A parameter's name is checked as a word too, from its first letter.
-    qsizetype inicio = 0;
-    while (inicio < t.text.size() && !t.text[inicio].isLetter() && t.text[inicio] != u'_')
-      ++inicio;
-    const QStringView nome = t.text.mid(inicio);
-    if (nome.isEmpty()) continue;
-    const QString palavra = nome.toString().toUpper();
-    if (PalavrasRecusadas().contains(palavra) || palavra.startsWith(QLatin1String("PRAGMA_")) ||
-        palavra.startsWith(QLatin1String("ZDB_")) || palavra.startsWith(QLatin1String("SQLITE_")))
-      return QStringLiteral("O critério só pode consultar dados: \"%1\" não é permitido.")
-          .arg(nome);
+  }
+  if (invalido < comentario && invalido < s.size()) {
+    const QChar c = s[invalido];
+    return QStringLiteral("O critério contém um caractere inválido: %1.")
+        .arg(c.isNull() ? QStringLiteral("NUL") : QStringLiteral("\"%1\"").arg(c));
   }
   if (comentario < s.size()) return QStringLiteral("O critério não pode conter comentários.");
   if (profundidade != 0) return QStringLiteral("Há um \"(\" sem o \")\" correspondente.");

@@ -120,6 +120,122 @@ TEST_F(ListaEquipes, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
   EXPECT_EQ(valor("select count(*) from zelta_ven.equipe_venda").toInt(), 4);
 }
 
+// The criterion is free SQL run by the engine as an interactive statement: whatever it names,
+// it only reads. Each hostile one is refused with a message, and the list, the pending
+// inconsistencies, the session's company and the team sequence stay as they were.
+TEST_F(ListaEquipes, ACriterionOnlyReadsWhateverItCalls) {
+  lista->FormShow(nullptr);
+  host->setCompany(1);
+  host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
+  host->executeScript(
+      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE, DESCRICAO_ERRO) "
+      "VALUES (1, 1, 'a'), (1, 2, 'b')");
+  const int pendentes = valor("select count(*) from zelta_fis.inconsistencia_pendente").toInt();
+  const qint64 sequencia = host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA");
+  const QStringList antes = codigos();
+  const QString sqlAntes = sql();
+  const struct {
+    const char* criterio;
+    const char* erro;  // in the message shown
+  } casos[] = {
+      {"zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia() IS NULL", "ORA-01031"},
+      {"ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA IS NULL", "ORA-01031"},
+      {"zelta_fis_pkg_inconsistencia_contabil_grava_inconsistencia() IS NULL", "ORA-01031"},
+      {"\"CODIGO_EQUIPE_VENDA\" > 0 OR zelta_pkg_zelta_set_empresa(2) IS NULL", "ORA-01031"},
+      {"EXISTS (SELECT ZELTA.PKG_ZELTA.SET_EMPRESA(2) FROM dual)", "ORA-01031"},
+      {"Zelta_Set_Nls_Parameters() IS NULL", "ORA-01031"},
+      {"zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) IS NULL", "ORA-01031"},
+      {"zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') > 0", "ORA-01031"},
+      {"ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL > 0", "ORA-01031"},
+      {"random() > 0", "ORA-01031"},
+      {"EXISTS (SELECT * FROM pragma_table_info('EQUIPE_VENDA'))", "ORA-01031"},
+      // Quotes the engine would read otherwise than the check: refused before anything runs.
+      {"`a'` = 1 OR zelta_pkg_zelta_set_empresa(2) IS NULL OR `'` = 1", "inválido: \"`\""},
+      {"[a'] = 1 OR zelta_pkg_zelta_set_empresa(2) IS NULL OR ['] = 1", "inválido: \"[\""},
+      {"$a(') OR zelta_pkg_zelta_set_empresa(2) IS NULL OR (') = 1", "inválido: \"$\""},
+      // Statements that never end or ask for gigabytes come back at once.
+      {"EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) "
+       "SELECT 1 FROM R WHERE N = 0)",
+       "ORA-01013"},
+      {"LENGTH(HEX(ZEROBLOB(400000000))) > \"CODIGO_EQUIPE_VENDA\"", "ORA-01706"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.criterio);
+    lista->ULTIMO_CRITERIO_Filtro = QString::fromUtf8(c.criterio);
+    QString mensagem;
+    try {
+      lista->AplicaFiltro("");
+      ADD_FAILURE() << "applied";
+    } catch (const EAbort&) {
+      mensagem = dialogs.last().text;
+    } catch (const Exception& e) {
+      mensagem = e.Message;
+    }
+    EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.erro))) << mensagem.toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+    EXPECT_EQ(codigos(), antes);
+  }
+  // Typed in the dialog itself: the message, and the dialog stays open with the criterion.
+  QString mostrada, ficou;
+  QuandoVisivel digita("F_FiltroGlobal", [&](QWidget* w) {
+    auto* f = static_cast<TF_FiltroGlobal*>(w);
+    f->MemoWhere->SetText("zelta_pkg_zelta_set_empresa(2) IS NULL");
+    try {
+      f->B_OK->Click();
+    } catch (const EAbort&) {  // what the button's guard swallows
+    }
+    mostrada = dialogs.last().text;
+    ficou = f->MemoWhere->Text();
+    f->B_Cancela->Click();
+  });
+  lista->B_FiltroClick(nullptr);
+  EXPECT_TRUE(*digita);
+  EXPECT_TRUE(mostrada.startsWith("Erro no filtro!")) << mostrada.toStdString();
+  EXPECT_TRUE(mostrada.contains("ORA-01031")) << mostrada.toStdString();
+  EXPECT_EQ(ficou, "zelta_pkg_zelta_set_empresa(2) IS NULL");
+  EXPECT_EQ(sql(), sqlAntes);
+  EXPECT_EQ(valor("select count(*) from zelta_fis.inconsistencia_pendente").toInt(), pendentes);
+  EXPECT_GE(pendentes, 2);
+  EXPECT_EQ(host->company(), QVariant(1));
+  EXPECT_EQ(host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequencia + 1);
+}
+
+TEST_F(ListaEquipes, OrdinaryCriteriaStillFilter) {
+  lista->FormShow(nullptr);
+  const struct {
+    const char* criterio;
+    QStringList codigos;
+  } casos[] = {
+      {"\"CODIGO_EQUIPE_VENDA\" >= 20", {"20", "30"}},
+      {"\"DESCRICAO\" LIKE '%A%' AND UPPER(\"DESCRICAO\") = \"DESCRICAO\"", {"5"}},
+      {"NVL(\"GRUPO\", 'nenhum') <> 'nenhum'", {"5", "10", "20", "30"}},
+      {"TO_CHAR(\"CODIGO_EQUIPE_VENDA\", 'FM000') = '010'", {"10"}},
+      {"TRUNC(\"CODIGO_EQUIPE_VENDA\" / 10) = 1", {"10"}},
+      {"ROUND(\"CODIGO_EQUIPE_VENDA\", -1) = 10", {"5", "10"}},
+      {"EXISTS (SELECT 1 FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO M WHERE M.ID_EQUIPE_VENDA = "
+       "X.ID_EQUIPE_VENDA)",
+       {"5", "10", "20", "30"}},
+      {"X.ID_EQUIPE_VENDA = (SELECT MAX(ID_EQUIPE_VENDA) FROM ZELTA_VEN.EQUIPE_VENDA WHERE "
+       "ZELTA.PKG_ZELTA.GET_EMPRESA IS NULL OR 1 = 1)",
+       {"5"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.criterio);
+    lista->ULTIMO_CRITERIO_Filtro = QString::fromUtf8(c.criterio);
+    try {
+      lista->AplicaFiltro("");
+    } catch (const EAbort&) {
+      ADD_FAILURE() << dialogs.last().text.toStdString();
+      continue;
+    }
+    QStringList achados = codigos();
+    achados.sort();
+    QStringList esperados = c.codigos;
+    esperados.sort();
+    EXPECT_EQ(achados, esperados);
+  }
+}
+
 TEST_F(ListaEquipes, CancelledDialogChangesNothing) {
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = 10";

@@ -41,18 +41,20 @@ TEST(FiltroSql, ValuesAndNames) {
     EXPECT_FALSE(NumeroSimples(n)) << n;
 }
 
-TEST(FiltroSql, CriterionStaysOneReadOnlyCondition) {
+// What it may call is the engine's to refuse (the list form's tests); here: one condition.
+TEST(FiltroSql, CriterionStaysOneCondition) {
   for (const char* aceito :
        {"\"NOME\" like 'A%'", "(A = 1) OR (B IN (SELECT X FROM DUAL))", "X = 'a; drop table t'",
-        "\"DELETE\" = 1", "UPPER(NOME) = 'UPDATE'", ""})
+        "\"DELETE\" = 1", "UPPER(NOME) = 'UPDATE'", "X = '`[?$#@'", ""})
     EXPECT_EQ(CriterioRecusado(aceito), "") << aceito;
-  for (const char* recusado :
-       {"1=1; DELETE FROM ZELTA_VEN.EQUIPE_VENDA", "1=1) UNION SELECT * FROM (SELECT 1", "(A = 1",
-        "A = 1 -- resto", "A /* x */ = 1", "A = 'aberto",
-        "EXISTS (SELECT * FROM pragma_table_info('T'))", "ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL > 0",
-        "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) = 1", "ZELTA.PKG_ZELTA.SET_EMPRESA(2) IS NULL",
-        "1 = 1 attach", "pragma x"})
-    EXPECT_NE(CriterioRecusado(recusado), "") << recusado;
+  const QString recusados[] = {"1=1; DELETE FROM ZELTA_VEN.EQUIPE_VENDA",
+                               "1=1) UNION SELECT * FROM (SELECT 1", "(A = 1", "A = 1 -- resto",
+                               "A /* x */ = 1", "A = 'aberto",
+                               // Read by the engine as names and parameters, not as texts.
+                               "`a'` = 1; DELETE FROM T; SELECT `'`", "[a'] = 1 -- ']", "A = ?1",
+                               "@a(') = 1", QStringLiteral("A = 1") + QChar(0) + "; DELETE FROM T"};
+  for (const QString& recusado : recusados)
+    EXPECT_NE(CriterioRecusado(recusado), "") << recusado.toStdString();
 }
 
 TEST(FiltroSql, TitleClickTogglesAndReplacesTheOrder) {

@@ -216,12 +216,16 @@ enum SeenKind : uint8_t { kSeenInt = 1, kSeenFloat = 2, kSeenText = 4, kSeenBlob
 
 }  // namespace
 
+zdb::StatementUse TQuery::use() const {
+  return m_userCriterion ? zdb::StatementUse::Interactive : zdb::StatementUse::Ordinary;
+}
+
 void TQuery::InternalOpen() {
   TDatabase* db = Database();
   zdb::Connection* conn = db->Connection();
   const QString sql = m_sql.Text();
   engine([&] {
-    zdb::Statement st = conn->prepare(sql);
+    zdb::Statement st = conn->prepare(sql, use());
     bindAll(st, Params(), *this);
     const zdb::Statement::Reading reading(st);
     bool more = st.step();
@@ -323,7 +327,7 @@ void TQuery::ExecSQL() {
   zdb::Connection* conn = db->Connection();
   const QString sql = m_sql.Text();
   m_rowsAffected = engine([&] {
-    zdb::Statement st = conn->prepare(sql);
+    zdb::Statement st = conn->prepare(sql, use());
     bindAll(st, Params(), *this);
     return st.execute();
   });

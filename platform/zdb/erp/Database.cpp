@@ -26,7 +26,7 @@ void applySeed(Connection& conn) {
 }  // namespace
 
 void createDatabase(const QString& dir) {
-  if (QFileInfo::exists(QDir(dir).filePath("main.db")))
+  if (QFileInfo::exists(QDir(dir).filePath("main.db")) && !unfinishedDatabase(dir))
     throw Error(
         955,
         QStringLiteral("name is already used by an existing object (database in %1)").arg(dir));

@@ -213,26 +213,27 @@ struct Def {
   const char* name;
   int args;
   void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  bool pure;  // only reads: allowed in interactive statements
 };
 const Def kDefs[] = {
-    {"zelta_pkg_zelta_get_empresa", 0, getEmpresa},
-    {"zelta_pkg_zelta_set_empresa", 1, setEmpresa},
-    {"zelta_pkg_zelta_get_no_insert", 0, getNoInsert},
-    {"zelta_pkg_zelta_get_no_update", 0, getNoUpdate},
-    {"zelta_pkg_zelta_get_no_delete", 0, getNoDelete},
-    {"zelta_pkg_erro_mensagem_erro", 1, mensagemErro},
-    {"zelta_fis_pkg_inconsistencia_contabil_grava_inconsistencia", 0, gravaInconsistencia},
-    {"zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia", 0, zeraInconsistencia},
-    {"zelta_permissao_empresa", 1, permissaoEmpresa},
-    {"zelta_set_nls_parameters", 0, setNlsParameters},
-    {"zdb_setval", 2, setval},
+    {"zelta_pkg_zelta_get_empresa", 0, getEmpresa, true},
+    {"zelta_pkg_zelta_set_empresa", 1, setEmpresa, false},
+    {"zelta_pkg_zelta_get_no_insert", 0, getNoInsert, true},
+    {"zelta_pkg_zelta_get_no_update", 0, getNoUpdate, true},
+    {"zelta_pkg_zelta_get_no_delete", 0, getNoDelete, true},
+    {"zelta_pkg_erro_mensagem_erro", 1, mensagemErro, true},
+    {"zelta_fis_pkg_inconsistencia_contabil_grava_inconsistencia", 0, gravaInconsistencia, false},
+    {"zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia", 0, zeraInconsistencia, false},
+    {"zelta_permissao_empresa", 1, permissaoEmpresa, true},
+    {"zelta_set_nls_parameters", 0, setNlsParameters, false},
+    {"zdb_setval", 2, setval, false},
 };
 
 }  // namespace
 
 void registerServerObjects(sqlite3* db, ConnectionData* cd) {
   for (const Def& d : kDefs)
-    createFunction(db, d.name, d.args, SQLITE_UTF8, cd, d.fn);
+    createFunction(db, d.name, d.args, SQLITE_UTF8, cd, d.fn, d.pure);
   registerTableFunction(db, cd);
 }
 

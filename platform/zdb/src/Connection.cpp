@@ -1,9 +1,11 @@
 #include "zdb/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <filesystem>
 
 #include "Internal.h"
 #include "zdb/Erp.h"
@@ -42,10 +44,11 @@ void ConnectionData::raise(const Error& e) {
 }
 
 void ConnectionData::fail(int rc, const QString& statement) {
-  raise(mapSqliteError(db, rc, statement));
+  raise(mapSqliteError(db, rc, statement, refusal));
 }
 
 void ConnectionData::exec(const char* sql) {
+  refusal.clear();
   char* err = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -111,7 +114,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   registerDialectFunctions(d->db, d);
   erp::registerServerObjects(d->db, d);
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
-  restrictConnection(d->db);
+  restrictConnection(d->db, d);
   {
     QMutexLocker lock(&registryMutex());
     registry().insert(c.get());
@@ -119,29 +122,116 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   return c;
 }
 
+namespace {
+
+// The files of a database folder; main.db last, since a folder is a database once it is there.
+QStringList databaseFiles() {
+  QStringList files;
+  for (const char* s : kSchemas)
+    files << QLatin1String(s) + QStringLiteral(".db");
+  return files << QStringLiteral("sequences.db") << QStringLiteral("main.db");
+}
+
+// Tables of the ERP (not SQLite's own) in a file; -1 when it is no database.
+int tablesIn(const QString& file) {
+  sqlite3* db = nullptr;
+  int n = -1;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                           "LIKE 'sqlite\\_%' ESCAPE '\\'",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  return n;
+}
+
+}  // namespace
+
+bool unfinishedDatabase(const QString& dir) {
+  for (const QString& f : databaseFiles()) {
+    const QString file = QDir(dir).filePath(f);
+    if (QFileInfo::exists(file) && tablesIn(file) != 0) return false;
+  }
+  return true;
+}
+
+namespace {
+
+[[noreturn]] void cannotCreate(const QString& what, const QString& dir) {
+  throw Error(kNotConnected,
+              QStringLiteral("cannot create the ERP database in %1: %2").arg(dir, what));
+}
+
+// Builds the database beside the folder and moves it in whole: killed or out of disk half-way,
+// the folder holds no main.db and a second creation starts again.
+void createFolder(const QString& dirIn, std::unique_ptr<Connection> (*build)(const QString&)) {
+  const QString dir = QDir(dirIn).absolutePath();
+  const QString work = dir + QStringLiteral(".zdb-creating");
+  QDir(work).removeRecursively();
+  if (!QDir().mkpath(work)) cannotCreate(QStringLiteral("no folder %1").arg(work), dir);
+  try {
+    build(work);  // closed again at once
+  } catch (...) {
+    QDir(work).removeRecursively();
+    throw;
+  }
+  std::error_code ec;
+  const bool emptyDir = !QFileInfo::exists(dir) ||
+                        QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  if (emptyDir) {
+    // An empty folder is replaced in one step.
+    std::filesystem::rename(work.toStdString(), dir.toStdString(), ec);
+    if (!ec) return;
+  }
+  if (!QDir().mkpath(dir)) cannotCreate(QStringLiteral("no folder"), dir);
+  for (const QString& f : databaseFiles()) {
+    const QString target = QDir(dir).filePath(f);
+    QFile::remove(target + QStringLiteral("-journal"));
+    std::filesystem::rename(QDir(work).filePath(f).toStdString(), target.toStdString(), ec);
+    if (ec) cannotCreate(QString::fromStdString(ec.message()), dir);
+  }
+  QDir(work).removeRecursively();
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
-  const bool exists = QFileInfo::exists(QDir(dir).filePath("main.db"));
+  refuseNul(dir, "folder name");
+  bool exists = QFileInfo::exists(QDir(dir).filePath("main.db"));
+  if (exists && unfinishedDatabase(dir)) {
+    if (!create)
+      throw Error(kNotConnected, QStringLiteral("the ERP database in %1 was never completed (its "
+                                                "creation stopped half-way): create it again")
+                                     .arg(dir));
+    exists = false;
+  }
   if (!exists) {
     if (!create)
       throw Error(kNotConnected,
                   QStringLiteral("no ERP database in %1 (create it with --create)").arg(dir));
-    if (!QDir().mkpath(dir))
-      throw Error(kNotConnected, QStringLiteral("cannot create the folder %1").arg(dir));
+    createFolder(dir, [](const QString& work) {
+      std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), work);
+      erp::seedNewDatabase(*c);
+      return c;
+    });
   }
-  if (exists) {
-    // SQLite would create a missing schema file empty: the data would be gone without a word.
-    for (const char* s : kSchemas) {
-      const QString file = QDir(dir).filePath(QLatin1String(s) + ".db");
-      if (!QFileInfo::exists(file))
-        throw Error(kNotConnected,
-                    QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
-                        .arg(dir, QString::fromLatin1(s).toUpper(), file));
-    }
-    erp::pinPlanStatistics(dir);
+  // SQLite would create a missing schema file empty: the data would be gone without a word.
+  for (const char* s : kSchemas) {
+    const QString file = QDir(dir).filePath(QLatin1String(s) + ".db");
+    if (!QFileInfo::exists(file))
+      throw Error(kNotConnected,
+                  QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
+                      .arg(dir, QString::fromLatin1(s).toUpper(), file));
   }
-  std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
-  if (!exists) erp::seedNewDatabase(*c);
-  return c;
+  erp::pinPlanStatistics(dir);
+  return openWith(std::unique_ptr<Connection>(new Connection()), dir);
 }
 
 std::unique_ptr<Connection> Connection::openMemory() {
@@ -174,6 +264,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
 }
 
 void Connection::executeScript(const QString& sqliteText) {
+  refuseNul(sqliteText, "script", d_.get());
   const QByteArray b = sqliteText.toUtf8();
   char* err = nullptr;
   const int rc = sqlite3_exec(d_->db, b.constData(), nullptr, nullptr, &err);
@@ -208,16 +299,21 @@ void Connection::rollback() {
   if (inTransaction()) d_->exec("ROLLBACK");
 }
 
+static QString savepointName(ConnectionData* d, const QString& name) {
+  refuseNul(name, "savepoint name", d);
+  return quoteIdent(name);
+}
+
 void Connection::savepoint(const QString& name) {
-  d_->exec(("SAVEPOINT " + quoteIdent(name)).toUtf8().constData());
+  d_->exec(("SAVEPOINT " + savepointName(d_.get(), name)).toUtf8().constData());
 }
 
 void Connection::releaseSavepoint(const QString& name) {
-  d_->exec(("RELEASE SAVEPOINT " + quoteIdent(name)).toUtf8().constData());
+  d_->exec(("RELEASE SAVEPOINT " + savepointName(d_.get(), name)).toUtf8().constData());
 }
 
 void Connection::rollbackToSavepoint(const QString& name) {
-  d_->exec(("ROLLBACK TO SAVEPOINT " + quoteIdent(name)).toUtf8().constData());
+  d_->exec(("ROLLBACK TO SAVEPOINT " + savepointName(d_.get(), name)).toUtf8().constData());
 }
 
 QString Connection::user() const {
@@ -273,10 +369,21 @@ QString Connection::lastErrorMessage() const {
   return d_->lastErrorMessage;
 }
 
+int Connection::timeLimit(StatementUse use) const {
+  return d_->timeLimitMs[int(use)];
+}
+void Connection::setTimeLimit(StatementUse use, int milliseconds) {
+  d_->timeLimitMs[int(use)] = std::max(0, milliseconds);
+}
+
 qint64 Connection::nextValue(const QString& sequence) {
   if (!SequenceStore::known(sequence))
     d_->raise(Error(kSequenceMissing, "sequence does not exist"));
-  return d_->sequences->next(sequence);
+  try {
+    return d_->sequences->next(sequence);
+  } catch (const Error& e) {
+    d_->raise(e);
+  }
 }
 
 sqlite3* Connection::sqliteHandle() {

@@ -1,7 +1,9 @@
 // The dialect's SQL functions: Oracle's conversions and the session's USER and SYSDATE.
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "Internal.h"
 
@@ -533,6 +535,9 @@ void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   pad(ctx, argc, v, false);
 }
 
+enum class Cut { Round, Trunc };
+void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how);
+
 void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
   QDateTime dt;
@@ -552,19 +557,11 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
       return resultError(ctx, 1898, "too many precision specifiers");
     return resultText(ctx, dateText(QDateTime(d, t)));
   }
-  double d = 0;
-  const int type = sqlite3_value_type(v[0]);
-  if (type == SQLITE_INTEGER && (argc < 2 || sqlite3_value_int(v[1]) >= 0))
-    return sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
-  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-    d = sqlite3_value_double(v[0]);
-  else if (!parseNumber(argText(v[0]), cdOf(ctx)->format, &d))
-    return resultError(ctx, kInvalidNumber, "invalid number");
-  const int n = argc > 1 && !isNull(v[1]) ? sqlite3_value_int(v[1]) : 0;
-  const double p = std::pow(10.0, n);
-  const double r = std::trunc(d * p) / p;
-  if (n <= 0) return resultNumber(ctx, r);
-  sqlite3_result_double(ctx, r);
+  numberCut(ctx, argc, v, Cut::Trunc);
+}
+
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  numberCut(ctx, argc, v, Cut::Round);
 }
 
 void caseFn(sqlite3_context* ctx, sqlite3_value** v, bool upper) {
@@ -721,6 +718,73 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
   resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
 }
 
+// v cut after `places` decimal places (before the point when negative) on its shortest decimal
+// form, which is the number the server would hold; rounding takes halves away from zero.
+double decimalCut(double v, qint64 places, Cut how) {
+  if (!std::isfinite(v) || v == 0) return v;
+  char buf[64];
+  const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const std::string text(buf, written.ptr);  // [-]d[.ddd]e±x
+  const bool negative = text[0] == '-';
+  const size_t e = text.find('e');
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  const qint64 exponent = std::stoll(text.substr(e + 1));  // of the first digit
+  const qint64 keep = exponent + places + 1;
+  if (keep >= qint64(digits.size())) return v;
+  if (keep < 0) return 0;
+  std::string kept = digits.substr(0, size_t(keep));
+  if (how == Cut::Round && digits[size_t(keep)] >= '5') {
+    qint64 i = keep - 1;
+    for (; i >= 0 && kept[size_t(i)] == '9'; --i)
+      kept[size_t(i)] = '0';
+    if (i >= 0)
+      ++kept[size_t(i)];
+    else
+      kept.insert(kept.begin(), '1');
+  }
+  if (kept.empty()) return 0;
+  const std::string out = (negative ? "-" : "") + kept + 'e' + std::to_string(exponent - keep + 1);
+  double r = 0;
+  if (std::from_chars(out.data(), out.data() + out.size(), r).ec != std::errc())
+    return negative ? -HUGE_VAL : HUGE_VAL;
+  return r;
+}
+
+// ROUND and TRUNC of a number: the precision is truncated to a whole number and may be
+// negative or as large as any number; NULL in either gives NULL.
+void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how) {
+  Operand n, p;
+  if (!readOperand(ctx, v[0], &n) || (argc > 1 && !readOperand(ctx, v[1], &p))) return;
+  if (n.kind == Operand::Null || (argc > 1 && p.kind == Operand::Null))
+    return sqlite3_result_null(ctx);
+  if (n.kind == Operand::Date || p.kind == Operand::Date)
+    return resultError(ctx, 932, "inconsistent datatypes: expected NUMBER got DATE");
+  // Beyond 400 places either way every double is kept whole or becomes 0.
+  const qint64 places = argc < 2 ? 0
+                        : p.kind == Operand::Int
+                            ? std::clamp<qint64>(p.i, -400, 400)
+                            : qint64(std::clamp(std::trunc(p.d), -400.0, 400.0));
+  if (n.kind == Operand::Int) {
+    if (places >= 0) return sqlite3_result_int64(ctx, n.i);
+    if (places >= -18) {
+      qint64 unit = 1;
+      for (qint64 k = 0; k < -places; ++k)
+        unit *= 10;
+      qint64 q = n.i / unit;
+      const qint64 rest = n.i % unit;
+      if (how == Cut::Round && (rest >= unit - rest || -rest >= unit + rest)) q += n.i < 0 ? -1 : 1;
+      qint64 r = 0;
+      if (!__builtin_mul_overflow(q, unit, &r)) return sqlite3_result_int64(ctx, r);
+    }
+  }
+  const double r = decimalCut(n.real(), places, how) + 0.0;  // no negative zero
+  if (!std::isfinite(r)) return resultError(ctx, 1426, "numeric overflow");
+  if (places <= 0) return resultNumber(ctx, r);
+  sqlite3_result_double(ctx, r);
+}
+
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** v) {
   arithmetic(ctx, v, Op::Add);
 }
@@ -831,7 +895,7 @@ struct FnDef {
   const char* name;
   int args;
   void (*fn)(sqlite3_context*, int, sqlite3_value**);
-  bool deterministic;
+  bool pure;  // no side effect: deterministic within a statement, allowed in interactive ones
 };
 
 const FnDef kFunctions[] = {
@@ -851,6 +915,8 @@ const FnDef kFunctions[] = {
     {"rpad", 3, fnRpad, true},
     {"trunc", 1, fnTrunc, true},
     {"trunc", 2, fnTrunc, true},
+    {"round", 1, fnRound, true},
+    {"round", 2, fnRound, true},
     {"upper", 1, fnUpper, true},
     {"lower", 1, fnLower, true},
     {"zdb_nls_number", 1, fnNlsNumber, true},
@@ -897,7 +963,11 @@ void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 }  // namespace
 
 void createFunction(sqlite3* db, const char* name, int args, int flags, ConnectionData* cd,
-                    SqlFunction fn) {
+                    SqlFunction fn, bool pure) {
+  if (pure)
+    cd->pureFunctions.insert(QByteArray(name).toLower());
+  else
+    flags |= SQLITE_DIRECTONLY;
   sqlite3_create_function_v2(db, name, args, flags, new FunctionSlot{fn, cd}, guardedCall, nullptr,
                              nullptr, [](void* p) { delete static_cast<FunctionSlot*>(p); });
 }
@@ -909,8 +979,8 @@ ConnectionData* connectionOf(sqlite3_context* ctx) {
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
   for (const FnDef& f : kFunctions) {
     // USER and SYSDATE are constant within a statement, as on the server.
-    const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-    createFunction(db, f.name, f.args, flags, cd, f.fn);
+    const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);
+    createFunction(db, f.name, f.args, flags, cd, f.fn, f.pure);
   }
 }
 

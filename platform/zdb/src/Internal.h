@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -35,6 +37,15 @@ struct ConnectionData {
   QString lastErrorMessage;
   int blockSerial = 0;
   std::unique_ptr<SequenceStore> sequences;
+  // Interactive statements: while one is prepared or steps, only reads and the functions
+  // named here (lower case) are allowed; what was refused, for the error.
+  int readOnly = 0;
+  QSet<QByteArray> pureFunctions;
+  QString refusal;
+  int timeLimitMs[2] = {0, kInteractiveTimeLimitMs};  // by StatementUse
+  // The earliest deadline of the statements stepping now; none when max().
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  int deadlineMs = 0;  // the limit that set it, for the message
 
   void addLog(const QString& text) {
     log.push_back(text);
@@ -51,15 +62,24 @@ struct ConnectionData {
 using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // Registers fn so that no exception leaves it into SQLite: an Error becomes the statement's
-// error, an allocation failure SQLite's out-of-memory.
+// error, an allocation failure SQLite's out-of-memory. A pure function (no side effect, no
+// write) may run in an interactive statement; any other is also kept out of views and triggers.
 void createFunction(sqlite3* db, const char* name, int args, int flags, ConnectionData* cd,
-                    SqlFunction fn);
+                    SqlFunction fn, bool pure);
 // The connection of a function registered with createFunction.
 ConnectionData* connectionOf(sqlite3_context* ctx);
 
 // Refuses what the server does not have (ATTACH, DETACH, VACUUM INTO, PRAGMA, virtual tables,
-// the two-argument fts3_tokenizer) and ANALYZE on the connection from now on.
-void restrictConnection(sqlite3* db);
+// the two-argument fts3_tokenizer) and ANALYZE on the connection from now on; while cd's
+// readOnly is set, everything but reads and its pure functions. Sets the length limits.
+void restrictConnection(sqlite3* db, ConnectionData* cd);
+
+// A creation stopped before its seed was committed (by an engine that built in place): main.db
+// is there but no file holds a table, so nothing is lost by building it again.
+bool unfinishedDatabase(const QString& dir);
+
+// Refuses a text that SQLite would cut at a NUL (ORA-00911), recorded on cd when given.
+void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullptr);
 
 // The schemas every connection attaches, one file each.
 inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
@@ -68,8 +88,9 @@ inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin"
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
 
-// Error text of SQLite turned into an Oracle-like error.
-Error mapSqliteError(sqlite3* db, int rc, const QString& statement);
+// Error text of SQLite turned into an Oracle-like error; refusal: what the authorizer refused.
+Error mapSqliteError(sqlite3* db, int rc, const QString& statement,
+                     const QString& refusal = QString());
 
 // Sequences outside transactions: a rollback never gives a value back.
 class SequenceStore {

@@ -1,6 +1,8 @@
 // What SQLite has and the server does not stays out of reach of every statement: other
 // database files, PRAGMA, virtual tables and the tokenizer pointer of fts3_tokenizer; and
 // ANALYZE, whose collected statistics would replace the pinned ones the plans are made for.
+// An interactive statement only reads: every other action, and every function not known to be
+// pure, is refused while it is prepared or steps.
 #include <iterator>
 
 #include "Internal.h"
@@ -16,6 +18,20 @@ const char* const kVirtualTables[] = {"dbstat",    "sqlite_dbpage", "sqlite_stmt
 const char* const kFunctions[] = {"fts3_tokenizer", "load_extension", "readfile", "writefile",
                                   "edit"};
 
+// SQLite's own functions without side effects; the engine's are marked where registered.
+// Left out on purpose: random and randomblob, changes and last_insert_rowid, the sqlite_ ones.
+const char* const kPureBuiltins[] = {
+    "abs",        "avg",        "ceil",        "ceiling",      "char",         "coalesce",
+    "concat",     "concat_ws",  "count",       "cume_dist",    "date",         "datetime",
+    "dense_rank", "exp",        "first_value", "floor",        "glob",         "group_concat",
+    "hex",        "if",         "ifnull",      "iif",          "instr",        "julianday",
+    "lag",        "last_value", "lead",        "length",       "like",         "likelihood",
+    "likely",     "ln",         "log",         "log10",        "max",          "min",
+    "nth_value",  "ntile",      "nullif",      "octet_length", "percent_rank", "pow",
+    "power",      "quote",      "rank",        "row_number",   "sign",         "sqrt",
+    "strftime",   "string_agg", "substring",   "sum",          "time",         "total",
+    "typeof",     "unicode",    "unixepoch",   "unlikely",     "zeroblob"};
+
 bool listed(const char* name, const char* const* list, size_t n) {
   if (!name) return false;
   for (size_t i = 0; i < n; ++i)
@@ -23,7 +39,43 @@ bool listed(const char* name, const char* const* list, size_t n) {
   return false;
 }
 
-int authorize(void*, int action, const char* a, const char* b, const char*, const char*) {
+int refuse(ConnectionData* cd, const QString& what) {
+  if (cd->refusal.isEmpty())
+    cd->refusal =
+        QStringLiteral("insufficient privileges (an interactive statement only reads: %1)")
+            .arg(what);
+  return SQLITE_DENY;
+}
+
+// While an interactive statement is read or runs: reads and pure functions, nothing else.
+int readOnly(ConnectionData* cd, int action, const char* a, const char* b) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    case SQLITE_FUNCTION: {
+      const QByteArray name = QByteArray(b ? b : "").toLower();
+      if (cd->pureFunctions.contains(name) ||
+          listed(name.constData(), kPureBuiltins, std::size(kPureBuiltins)))
+        return SQLITE_OK;
+      return refuse(cd, QStringLiteral("%1 is not allowed").arg(QString::fromUtf8(name).toUpper()));
+    }
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      return refuse(cd, QStringLiteral("no %1 of %2")
+                            .arg(action == SQLITE_INSERT   ? "INSERT"
+                                 : action == SQLITE_UPDATE ? "UPDATE"
+                                                           : "DELETE",
+                                 QString::fromUtf8(a ? a : "").toUpper()));
+    default:
+      return refuse(cd, QStringLiteral("it may not change the database"));
+  }
+}
+
+int authorize(void* p, int action, const char* a, const char* b, const char*, const char*) {
+  auto* cd = static_cast<ConnectionData*>(p);
   switch (action) {
     case SQLITE_ATTACH:  // also VACUUM INTO
     case SQLITE_DETACH:
@@ -36,21 +88,38 @@ int authorize(void*, int action, const char* a, const char* b, const char*, cons
       if (a && (sqlite3_strnicmp(a, "pragma_", 7) == 0 ||
                 listed(a, kVirtualTables, std::size(kVirtualTables))))
         return SQLITE_DENY;
-      return SQLITE_OK;
+      break;
     case SQLITE_FUNCTION:
-      return listed(b, kFunctions, std::size(kFunctions)) ? SQLITE_DENY : SQLITE_OK;
+      if (listed(b, kFunctions, std::size(kFunctions))) return SQLITE_DENY;
+      break;
     default:
-      return SQLITE_OK;
+      break;
   }
+  return cd && cd->readOnly > 0 ? readOnly(cd, action, a, b) : SQLITE_OK;
 }
 
 }  // namespace
 
-void restrictConnection(sqlite3* db) {
+void restrictConnection(sqlite3* db, ConnectionData* cd) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_set_authorizer(db, authorize, nullptr);
+  // A value over the limit is refused where it would be made (SQLITE_TOOBIG, ORA-01706), not
+  // built in memory; statements are far shorter than values.
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+  sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kMaxValueBytes);
+  sqlite3_set_authorizer(db, authorize, cd);
+}
+
+void refuseNul(const QString& text, const char* what, ConnectionData* cd) {
+  const qsizetype at = text.indexOf(QChar(0));
+  if (at < 0) return;
+  const Error e(kInvalidCharacter,
+                QStringLiteral("invalid character (NUL at position %1 of the %2)")
+                    .arg(at + 1)
+                    .arg(QLatin1String(what)));
+  if (cd) cd->raise(e);
+  throw e;
 }
 
 }  // namespace zdb

@@ -1,11 +1,21 @@
+#include <limits>
+
 #include "Internal.h"
 
 namespace zdb {
 
 namespace {
+// The keys are 64-bit integers: the sequences end there (NOCYCLE).
+constexpr qint64 kMaxValue = std::numeric_limits<qint64>::max();
+
+[[noreturn]] void exhausted(const QString& name) {
+  throw Error(
+      kSequenceExhausted,
+      QStringLiteral("sequence %1.NEXTVAL exceeds MAXVALUE and cannot be instantiated").arg(name));
+}
 const char* const kSequences[] = {"ZELTA_VEN.SQ_EQUIPE_VENDA", "ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO",
                                   "ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO"};
-}
+}  // namespace
 
 bool SequenceStore::known(const QString& name) {
   for (const char* s : kSequences)
@@ -36,19 +46,24 @@ qint64 SequenceStore::next(const QString& nameIn) {
   const QString name = nameIn.toUpper();
   qint64 value = 0;
   if (!db_) {
-    value = ++memory_[name];
+    qint64& last = memory_[name];
+    if (last >= kMaxValue) exhausted(name);
+    value = ++last;
   } else {
     const QByteArray n = name.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* sql =
         "INSERT INTO ZDB_SEQUENCE(NAME, VALUE) VALUES(?1, 1) "
-        "ON CONFLICT(NAME) DO UPDATE SET VALUE = VALUE + 1 RETURNING VALUE";
+        "ON CONFLICT(NAME) DO UPDATE SET VALUE = VALUE + 1 WHERE VALUE < 9223372036854775807 "
+        "RETURNING VALUE";
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
       throw Error(kSequenceMissing, QString::fromUtf8(sqlite3_errmsg(db_)));
     sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
+    // At its maximum the update does not happen and returns no row.
+    if (rc == SQLITE_DONE) exhausted(name);
     if (rc != SQLITE_ROW) throw Error(kSequenceMissing, QString::fromUtf8(sqlite3_errmsg(db_)));
   }
   current_[name] = value;

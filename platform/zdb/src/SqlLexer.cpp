@@ -13,11 +13,19 @@ bool identStart(QChar c) {
 bool identPart(QChar c) {
   return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
+// Characters outside literals that SQLite reads with a meaning of its own.
+bool foreign(char16_t u) {
+  return u == 0 || u == u'`' || u == u'[' || u == u'?' || u == u'@' || u == u'$' || u == u'#';
+}
 
 // Without `lenient` an unterminated literal or comment throws; with it, it runs to the end.
 std::vector<Token> scan(const QString& s, Lexed* lenient) {
   std::vector<Token> out;
   const int n = s.size();
+  // SQLite would end the text at a NUL, also one inside a literal or a comment.
+  if (const qsizetype nul = s.indexOf(QChar(0)); !lenient && nul >= 0)
+    throw Error(kInvalidCharacter,
+                QStringLiteral("invalid character (NUL at position %1)").arg(nul + 1));
   int i = 0;
   bool space = false;
   out.reserve(size_t(n / 4));
@@ -33,6 +41,39 @@ std::vector<Token> scan(const QString& s, Lexed* lenient) {
       space = true;
       ++i;
       continue;
+    }
+    if (foreign(u)) {
+      // SQLite would read back-ticks and brackets as quotes and the rest as its own
+      // parameters: the server has none of them.
+      if (!lenient)
+        throw Error(kInvalidCharacter,
+                    QStringLiteral("invalid character (%1 at position %2)").arg(c).arg(i + 1));
+      if (lenient->invalid < 0) lenient->invalid = i;
+      if (u == u'`' || u == u'[') {
+        // Lexed as SQLite reads them, so that what follows is read alike.
+        const QChar close = u == u'`' ? QChar(u'`') : QChar(u']');
+        const int start = i++;
+        bool escaped = false, closed = false;
+        while (i < n) {
+          if (s[i] == close) {
+            if (u == u'`' && i + 1 < n && s[i + 1] == close) {
+              escaped = true;
+              i += 2;
+              continue;
+            }
+            closed = true;
+            break;
+          }
+          ++i;
+        }
+        push(TokKind::QIdent, start + 1, i, start, closed ? i + 1 : n, escaped);
+        if (!closed) {
+          lenient->open = OpenEnd::QIdent;
+          break;
+        }
+        ++i;
+        continue;
+      }
     }
     if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
       if (lenient) lenient->comments.push_back(i);

@@ -5,7 +5,7 @@
 
 namespace zdb {
 
-Error mapSqliteError(sqlite3* db, int rc, const QString& statement) {
+Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QString& refusal) {
   const QString msg =
       db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
   const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -35,10 +35,24 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement) {
                  QStringLiteral("column ambiguously defined (%1)")
                      .arg(after("ambiguous column name:").toUpper()),
                  statement);
-  if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH)
+  // A refused function is an ordinary error of the prepare ("not authorized to use function").
+  if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH ||
+      msg.startsWith(QLatin1String("not authorized")))
     return Error(kNoPrivilege,
-                 QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE "
-                                "and virtual tables are not available)"),
+                 !refusal.isEmpty()
+                     ? refusal
+                     : QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA, "
+                                      "ANALYZE and virtual tables are not available)"),
+                 statement);
+  if ((rc & 0xff) == SQLITE_INTERRUPT)
+    return Error(
+        kCancelled,
+        !refusal.isEmpty() ? refusal : QStringLiteral("user requested cancel of current operation"),
+        statement);
+  if ((rc & 0xff) == SQLITE_TOOBIG)
+    return Error(kValueTooLarge,
+                 QStringLiteral("user function result value was too large (over %1 MB)")
+                     .arg(kMaxValueBytes / (1024 * 1024)),
                  statement);
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:

@@ -8,6 +8,9 @@ bool blobFromVariant(const QVariant& v, QByteArray* out);  // Value.cpp
 
 struct StatementData {
   ConnectionData* cd = nullptr;
+  StatementUse use = StatementUse::Ordinary;
+  std::chrono::steady_clock::time_point deadline;  // from the first step
+  int limitMs = 0;
   QString sql;
   QString logged;  // as sent, secrets redacted
   Translation tr;
@@ -31,13 +34,58 @@ struct StatementData {
       sqlite3_finalize(s);
   }
   [[noreturn]] void fail(int rc, sqlite3_stmt* which) {
-    const Error e = mapSqliteError(cd->db, rc, logged);
+    const Error e = mapSqliteError(cd->db, rc, logged, cd->refusal);
     if (which) sqlite3_reset(which);
     cd->raise(e);
   }
 };
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How many virtual machine steps run between two looks at the clock (well under a millisecond).
+constexpr int kStepsBetweenChecks = 10000;
+
+int overTime(void* p) {
+  auto* cd = static_cast<ConnectionData*>(p);
+  if (Clock::now() < cd->deadline) return 0;
+  cd->refusal = QStringLiteral(
+                    "user requested cancel of current operation (the statement ran longer than "
+                    "%1 s)")
+                    .arg(QString::number(cd->deadlineMs / 1000.0));
+  return 1;
+}
+
+// While a statement is prepared or steps: the read-only rule of an interactive one, and the
+// earliest deadline of those running.
+class Running {
+ public:
+  Running(ConnectionData* cd, bool readOnly, Clock::time_point deadline, int limitMs)
+      : cd_(cd), readOnly_(readOnly), saved_(cd->deadline), savedMs_(cd->deadlineMs) {
+    if (readOnly_) ++cd_->readOnly;
+    if (deadline < cd_->deadline) {
+      cd_->deadline = deadline;
+      cd_->deadlineMs = limitMs;
+    }
+    if (cd_->deadline != Clock::time_point::max())
+      sqlite3_progress_handler(cd_->db, kStepsBetweenChecks, overTime, cd_);
+  }
+  ~Running() {
+    if (readOnly_) --cd_->readOnly;
+    cd_->deadline = saved_;
+    cd_->deadlineMs = savedMs_;
+    if (saved_ == Clock::time_point::max()) sqlite3_progress_handler(cd_->db, 0, nullptr, nullptr);
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  ConnectionData* cd_;
+  bool readOnly_;
+  Clock::time_point saved_;
+  int savedMs_;
+};
 
 FieldType typeFromDecl(const QString& declIn) {
   const QString decl = declIn.toUpper();
@@ -197,27 +245,43 @@ void setRole(StatementData* d) {
 
 }  // namespace
 
-Statement Connection::prepare(const QString& sql) {
+Statement Connection::prepare(const QString& sql, StatementUse use) {
   auto d = std::make_unique<StatementData>();
   d->cd = d_.get();
+  d->use = use;
   d->sql = sql;
   d->logged = redactSecrets(sql);
+  d_->refusal.clear();
   try {
     d->tr = zdb::translate(sql);
   } catch (const Error& e) {
     d_->raise(Error(e.code(), e.text(), d->logged));
   }
-  switch (d->tr.kind) {
-    case StatementKind::Sql:
-      d->stmt = prepareOne(d.get(), d->tr.sql);
-      break;
-    case StatementKind::Block:
-      for (const QString& s : d->tr.blockSql)
-        d->subs.push_back(prepareOne(d.get(), s));
-      break;
-    default:
-      break;
+  const bool readOnly = use == StatementUse::Interactive;
+  if (readOnly && d->tr.kind != StatementKind::Sql)
+    d_->raise(Error(kNoPrivilege,
+                    "insufficient privileges (an interactive statement only reads: no blocks, "
+                    "roles or transactions)",
+                    d->logged));
+  {
+    const Running reading(d_.get(), readOnly, Clock::time_point::max(), 0);
+    switch (d->tr.kind) {
+      case StatementKind::Sql:
+        d->stmt = prepareOne(d.get(), d->tr.sql);
+        break;
+      case StatementKind::Block:
+        for (const QString& s : d->tr.blockSql)
+          d->subs.push_back(prepareOne(d.get(), s));
+        break;
+      default:
+        break;
+    }
   }
+  if (readOnly && d->stmt && !sqlite3_stmt_readonly(d->stmt))
+    d_->raise(Error(kNoPrivilege,
+                    "insufficient privileges (an interactive statement only reads: it may not "
+                    "change the database)",
+                    d->logged));
   const int n = int(d->tr.params.names.size());
   d->values.resize(n);
   d->bound.assign(n, 0);
@@ -311,7 +375,8 @@ int Statement::columnSize(int index) const {
 
 bool Statement::step() {
   StatementData* d = d_.get();
-  if (!d->started) {
+  const bool first = !d->started;
+  if (first) {
     d->started = true;
     d->done = false;
     d->changes = 0;
@@ -324,6 +389,13 @@ bool Statement::step() {
                   d->logged));
       }
     d->cd->addLog(d->logged);
+    d->limitMs = d->cd->timeLimitMs[int(d->use)];
+    d->deadline = d->limitMs > 0 ? Clock::now() + std::chrono::milliseconds(d->limitMs)
+                                 : Clock::time_point::max();
+  }
+  d->cd->refusal.clear();
+  const Running running(d->cd, d->use == StatementUse::Interactive, d->deadline, d->limitMs);
+  if (first) {
     switch (d->tr.kind) {
       case StatementKind::Sql:
         break;

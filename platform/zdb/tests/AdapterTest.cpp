@@ -1,6 +1,8 @@
 // The Oracle dialect over SQLite: translation rules, binding, blocks, errors.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -217,6 +219,32 @@ TEST(Adapter, SequencesAreNotGivenBackByARollback) {
   EXPECT_EQ(again->scalar("select zelta_ven.sq_equipe_venda.nextval from dual").toLongLong(),
             first + 2);
   EXPECT_EQ(errorCode(*again, "SELECT ZELTA_VEN.SQ_NAO_EXISTE.NEXTVAL SEQUENCIAL FROM DUAL"), 2289);
+}
+
+// At its maximum a sequence refuses, in memory and in a folder alike, and keeps refusing.
+TEST(Adapter, ASequenceAtItsMaximumRaisesOra08004) {
+  QTemporaryDir dir;
+  std::unique_ptr<Connection> connections[] = {zdb::erp::openMemory("ana"),
+                                               Connection::open(dir.filePath("erp"), true)};
+  for (auto& c : connections) {
+    SCOPED_TRACE(c->path().toStdString());
+    c->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 9223372036854775806) FROM dual");
+    EXPECT_EQ(c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM DUAL").toLongLong(),
+              std::numeric_limits<qint64>::max());
+    for (int i = 0; i < 2; ++i) {
+      try {
+        c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM DUAL");
+        ADD_FAILURE() << "gave a value past MAXVALUE";
+      } catch (const zdb::Error& e) {
+        EXPECT_EQ(e.message(),
+                  "ORA-08004: sequence ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL exceeds MAXVALUE and "
+                  "cannot be instantiated");
+      }
+      EXPECT_THROW(c->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), zdb::Error);
+    }
+    EXPECT_EQ(c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.CURRVAL FROM DUAL").toLongLong(),
+              std::numeric_limits<qint64>::max());
+  }
 }
 
 TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {

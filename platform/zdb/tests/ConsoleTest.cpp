@@ -47,6 +47,14 @@ TEST(Console, CreatesFillsAndQueriesADatabase) {
             "X\n---\na;b\n\n1 row selected.\n0 rows processed.\n0 rows processed.\n"
             "Y\n--\nc;\n\n1 row selected.\n");
 
+  // A statement that never ends is cancelled after --timeout seconds.
+  const Result endless =
+      zdbSql({dir, "--timeout", "1",
+              "with recursive r(n) as (select 1 from dual union all select n + 1 "
+              "from r) select max(n) from r"});
+  EXPECT_EQ(endless.code, 1);
+  EXPECT_TRUE(endless.err.startsWith("ORA-01013: ")) << endless.err.toStdString();
+
   const Result bad = zdbSql({dir, "select * from zelta.nao_existe"});
   EXPECT_NE(bad.code, 0);
   EXPECT_TRUE(bad.err.startsWith("ORA-00942: ")) << bad.err.toStdString();

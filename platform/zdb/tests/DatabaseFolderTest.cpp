@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -30,6 +32,64 @@ TEST(DatabaseFolder, AMissingSchemaFileIsRefusedNotRecreated) {
   ASSERT_TRUE(QFile::rename(fin + ".bak", fin));
   auto c = zdb::Connection::open(dir.path());
   EXPECT_EQ(c->scalar("select count(*) from zelta_fin.cliente").toInt(), 1);
+}
+
+bool usable(const QString& dir) {
+  auto c = zdb::Connection::open(dir);
+  return c->scalar("select count(*) from zelta_ven.equipe_venda").toInt() == 0 &&
+         c->scalar("select count(*) from zelta.erro_traducao").toInt() > 0;
+}
+
+// A creation stopped half-way (killed, out of disk) never leaves a folder that passes for a
+// database: a second creation builds it again and it opens.
+TEST(DatabaseFolder, AnInterruptedCreationIsBuiltAgain) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  const QString files[] = {"main.db",      "zelta.db",    "zelta_ven.db", "zelta_fin.db",
+                           "zelta_fis.db", "zelta_rh.db", "zelta_mat.db"};
+
+  // As an engine that built in place left it: every file there, none holding a table.
+  ASSERT_TRUE(QDir().mkpath(dir));
+  for (const QString& f : files) {
+    QFile file(QDir(dir).filePath(f));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  try {
+    zdb::Connection::open(dir);
+    ADD_FAILURE() << "opened a database that was never completed";
+  } catch (const zdb::Error& e) {
+    EXPECT_TRUE(e.message().contains("never completed")) << e.message().toStdString();
+  }
+  zdb::erp::createDatabase(dir);
+  EXPECT_TRUE(usable(dir));
+
+  // Left half-built beside the folder.
+  ASSERT_TRUE(QDir(dir).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(dir + ".zdb-creating"));
+  QFile junk(QDir(dir + ".zdb-creating").filePath("main.db"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a database");
+  junk.close();
+  zdb::Connection::open(dir, true);
+  EXPECT_TRUE(usable(dir));
+  EXPECT_FALSE(QFileInfo::exists(dir + ".zdb-creating"));
+
+  // The console killed at any moment of a creation: the folder is a whole database or none.
+  for (int delay : {0, 30, 60, 120, 250, 500}) {
+    SCOPED_TRACE(delay);
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    QProcess p;
+    p.start(QStringLiteral(ZDB_SQL), {dir, "--create"});
+    ASSERT_TRUE(p.waitForStarted());
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    p.kill();
+    p.waitForFinished();
+    if (QFileInfo::exists(QDir(dir).filePath("main.db"))) {
+      EXPECT_TRUE(usable(dir));
+    }
+    zdb::Connection::open(dir, true);
+    EXPECT_TRUE(usable(dir));
+  }
 }
 
 // One process holds schema B and then wants A; a block of the other writes A, then B. Taken

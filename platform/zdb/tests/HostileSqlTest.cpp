@@ -1,8 +1,10 @@
 // Statements meant to break the engine get a server error, never a crash or a way around it.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -42,6 +44,17 @@ TEST(HostileSql, MalformedOrHugeStatementsAreRefused) {
       {"SELECT " + QString("LPAD('x', 4000)").repeated(2).replace(")L", ") || L") + " FROM dual",
        1489},
       {"SELECT REPLACE(LPAD('x', 4000, 'x'), 'x', 'xx') FROM dual", 1489},
+      // Gigabytes are refused where they would be made.
+      {"SELECT hex(zeroblob(400000000)) FROM dual", 1706},
+      {"SELECT length(hex(zeroblob(40000000))) FROM dual", 1706},
+      // What SQLite reads as quotes, parameters or the end of the text.
+      {"SELECT `a'` FROM dual", 911},
+      {"SELECT [a'] FROM dual", 911},
+      {"SELECT ?1 FROM dual", 911},
+      {"SELECT @a(') FROM dual", 911},
+      {"SELECT $a FROM dual", 911},
+      {QStringLiteral("SELECT 1 FROM dual") + QChar(0) + " junk", 911},
+      {QStringLiteral("SELECT 'a") + QChar(0) + "b' FROM dual", 911},
   };
   auto c = zdb::erp::openMemory("ana");
   for (const auto& k : cases) {
@@ -50,6 +63,7 @@ TEST(HostileSql, MalformedOrHugeStatementsAreRefused) {
     EXPECT_EQ(errorCode(*c, k.sql, &message), k.code) << message.toStdString();
   }
   EXPECT_EQ(c->scalar("SELECT LENGTH(LPAD('x', 4000)) FROM dual").toInt(), 4000);
+  EXPECT_EQ(c->scalar("SELECT length(zeroblob(1000000)) FROM dual").toInt(), 1000000);
   EXPECT_EQ(c->scalar("SELECT 1 FROM dual UNION SELECT 1 FROM dual").toInt(), 1);
 }
 
@@ -81,6 +95,132 @@ TEST(HostileSql, WhatTheServerDoesNotHaveIsOutOfReach) {
   // The schemas the engine attached stay reachable.
   c->execute("insert into zelta.clausula_in (chave, numero) values (1, 2)");
   EXPECT_EQ(c->scalar("select numero from zelta.clausula_in").toInt(), 2);
+}
+
+// SQLite ends a text at a NUL: the rest would be dropped without a word.
+TEST(HostileSql, ANulByteNeverEndsATextEarly) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("insert into zelta.clausula_in (chave, numero) values (1, 1)");
+  c->execute("insert into zelta.clausula_in (chave, numero) values (2, 2)");
+  const QString nul(QChar(0));
+  const std::function<void()> uses[] = {
+      [&] { c->execute("DELETE FROM zelta.clausula_in WHERE chave >= 1" + nul + "AND chave = 2"); },
+      [&] { c->execute("DELETE zelta.clausula_in WHERE chave = 1 -- x" + nul + " OR 1 = 1"); },
+      [&] { c->executeScript("DELETE FROM zelta.clausula_in WHERE chave >= 1" + nul + "AND 0"); },
+      [&] { c->savepoint("a" + nul + "b"); },
+      [&] { zdb::Connection::open("/tmp/zdb" + nul + "x", true); },
+  };
+  for (const auto& use : uses) {
+    try {
+      use();
+      ADD_FAILURE() << "accepted";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), 911) << e.message().toStdString();
+    }
+  }
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 2);
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in where chave = 2").toInt(), 1);
+}
+
+// A text a user typed runs as an interactive statement: it reads, calls pure functions, and
+// nothing else, whatever the name it reaches a server object by.
+TEST(HostileSql, AnInteractiveStatementOnlyReads) {
+  auto c = zdb::erp::openFixture({"teams"}, "ana");
+  c->setCompany(1);
+  c->executeScript(
+      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE) VALUES (1, 1)");
+  const qint64 sequence = c->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA");
+  const char* const refused[] = {
+      "SELECT zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia() FROM dual",
+      "SELECT ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA FROM dual",
+      "SELECT 1 FROM dual WHERE zelta_pkg_zelta_set_empresa(2) IS NULL",
+      "SELECT Zdb_SetVal('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) FROM dual",
+      "SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM dual",
+      "SELECT (SELECT zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') FROM dual) FROM dual",
+      "SELECT randomblob(8), last_insert_rowid() FROM dual",
+      "DELETE FROM zelta_fis.inconsistencia_pendente",
+      "DELETE zelta_fis.inconsistencia_pendente",
+      "UPDATE zelta_ven.equipe_venda SET descricao = 'x'",
+      "INSERT INTO zelta.clausula_in (chave, numero) SELECT 1, 1 FROM dual",
+      "CREATE TABLE zelta.t (a INTEGER)",
+      "BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(2); END;",
+      "COMMIT",
+  };
+  for (const char* sql : refused) {
+    SCOPED_TRACE(sql);
+    try {
+      c->prepare(sql, zdb::StatementUse::Interactive).execute();
+      ADD_FAILURE() << "accepted";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), 1031) << e.message().toStdString();
+    }
+  }
+  EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_pendente").toInt(), 1);
+  EXPECT_EQ(c->company(), QVariant(1));
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
+  EXPECT_EQ(c->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequence + 1);
+
+  zdb::Statement reads = c->prepare(
+      "SELECT UPPER(NVL(MAX(e.descricao), 'x')) || TO_CHAR(TRUNC(2.7) + ROUND(2.5), 'FM0') "
+      "|| ZELTA.PKG_ZELTA.GET_EMPRESA || COUNT(*) FROM zelta_ven.equipe_venda e WHERE "
+      "e.id_equipe_venda IN (SELECT m.id_equipe_venda FROM zelta_ven.equipe_venda_membro m) "
+      "AND e.descricao LIKE '%' AND SUBSTR(USER, 1, 1) = 'A' AND SYSDATE > TO_DATE('01/01/2000')",
+      zdb::StatementUse::Interactive);
+  ASSERT_TRUE(reads.step());
+  EXPECT_FALSE(reads.value(0).toString().isEmpty());
+  // The same calls stay open to the system's own statements.
+  c->execute("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(2); END;");
+  EXPECT_EQ(c->company(), QVariant(2));
+}
+
+// An interactive statement comes back within its limit, whatever it asks for; the system's own
+// statements have none unless the connection sets one (the console does).
+TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
+  const QString endless =
+      "WITH RECURSIVE r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r) "
+      "SELECT max(n) FROM r";
+  const QString long_ =
+      "WITH RECURSIVE r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < "
+      "300000) SELECT max(n) FROM r";
+  const struct {
+    zdb::StatementUse use;
+    int ordinaryMs, interactiveMs;
+    QString sql;
+    int code;
+  } cases[] = {
+      {zdb::StatementUse::Interactive, 0, 300, endless, 1013},
+      {zdb::StatementUse::Ordinary, 300, 0, endless, 1013},
+      {zdb::StatementUse::Ordinary, 0, 1, long_, 0},
+      {zdb::StatementUse::Interactive, 1, 0, long_, 0},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  EXPECT_EQ(c->timeLimit(zdb::StatementUse::Ordinary), 0);
+  EXPECT_EQ(c->timeLimit(zdb::StatementUse::Interactive), zdb::kInteractiveTimeLimitMs);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql.left(100).toStdString());
+    c->setTimeLimit(zdb::StatementUse::Ordinary, k.ordinaryMs);
+    c->setTimeLimit(zdb::StatementUse::Interactive, k.interactiveMs);
+    QElapsedTimer t;
+    t.start();
+    int code = 0;
+    QString message;
+    try {
+      zdb::Statement st = c->prepare(k.sql, k.use);
+      st.step();
+    } catch (const zdb::Error& e) {
+      code = e.code();
+      message = e.message();
+    }
+    EXPECT_EQ(code, k.code) << message.toStdString();
+    if (k.code) {
+      EXPECT_LT(t.elapsed(), 5000);
+      EXPECT_TRUE(message.startsWith("ORA-01013: user requested cancel of current operation"))
+          << message.toStdString();
+    }
+  }
+  // The connection stays usable, with no limit left behind.
+  c->setTimeLimit(zdb::StatementUse::Ordinary, 0);
+  EXPECT_EQ(c->scalar(long_).toInt(), 300000);
 }
 
 TEST(HostileSql, RolePasswordIsMaskedWhateverItsSpelling) {

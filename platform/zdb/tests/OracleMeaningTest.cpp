@@ -77,6 +77,56 @@ TEST(OracleMeaning, ArithmeticAndSubstr) {
     check(*c, k);
 }
 
+// On the decimal value, halves away from zero; the precision truncated to a whole number, of
+// any size and sign; NULL anywhere gives NULL.
+TEST(OracleMeaning, RoundAndTruncAtAnyPrecision) {
+  const Case cases[] = {
+      {"select round(1234.5, -2) from dual", qlonglong(1200)},
+      {"select round(1250, -2) from dual", qlonglong(1300)},
+      {"select round(-1250, -2) from dual", qlonglong(-1300)},
+      {"select round(1249.99, -2) from dual", qlonglong(1200)},
+      {"select round(15, -1) from dual", qlonglong(20)},
+      {"select round(-15, -1) from dual", qlonglong(-20)},
+      {"select round(5, -1) from dual", qlonglong(10)},
+      {"select round(4, -1) from dual", qlonglong(0)},
+      {"select round(2.5) from dual", qlonglong(3)},
+      {"select round(-2.5) from dual", qlonglong(-3)},
+      {"select round(-0.4) from dual", qlonglong(0)},
+      {"select round(1.005, 2) from dual", 1.01},
+      {"select round(2.675, 2) from dual", 2.68},
+      {"select round(-2.675, 2) from dual", -2.68},
+      {"select round(0.285, 2) from dual", 0.29},
+      {"select round(1234.5678, 2.7) from dual", 1234.57},
+      {"select round(1234.5678, -1.9) from dual", qlonglong(1230)},
+      {"select round(1.5, 4294967296) from dual", 1.5},
+      {"select round(1.5, 4294967295) from dual", 1.5},
+      {"select round(123.456, -4294967296) from dual", qlonglong(0)},
+      {"select round(9.5e307, -308) from dual", 1e308},
+      {"select round(1.7e308, -308) from dual", {}, 1426},
+      {"select round(5e24, -25) from dual", 1e25},
+      {"select round(9223372036854775807, -1) from dual", 9223372036854775808.0},
+      {"select round(9223372036854775807, -18) from dual", qlonglong(9000000000000000000)},
+      {"select round(123, 2) from dual", qlonglong(123)},
+      {"select round('2,5') from dual", qlonglong(3)},
+      {"select round(1.25, '1') from dual", 1.3},
+      {"select round(null, 1) from dual", QVariant()},
+      {"select round(1.5, null) from dual", QVariant()},
+      {"select round('x') from dual", {}, 1722},
+      {"select trunc(1234.5678, -2) from dual", qlonglong(1200)},
+      {"select trunc(-1299, -2) from dual", qlonglong(-1200)},
+      {"select trunc(-1.99) from dual", qlonglong(-1)},
+      {"select trunc(15.79, 1) from dual", 15.7},
+      {"select trunc(0.29, 2) from dual", 0.29},
+      {"select trunc(1.7e308, 1) from dual", 1.7e308},
+      {"select trunc(1.999, 4294967296) from dual", 1.999},
+      {"select trunc(1234.5678, 2.9) from dual", 1234.56},
+      {"select trunc(5, null) from dual", QVariant()},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
   auto c = zdb::erp::openMemory("ana");
   c->execute(

@@ -48,4 +48,39 @@ TEST(SqlLexer, UnterminatedTextThrowsForTheEngineAndRunsToTheEndOtherwise) {
   }
 }
 
+// What SQLite reads with a meaning of its own outside a literal: the engine refuses it, and the
+// lenient reading marks it and reads back-ticks and brackets as SQLite does, so a quote inside
+// them opens no text for a check that reads the same tokens.
+TEST(SqlLexer, CharactersTheServerDoesNotReadAreRefusedWhereSqliteWouldReadThem) {
+  const struct {
+    QString sql;
+    qsizetype invalid;  // -1: accepted
+    int tokens;         // of the lenient reading
+  } cases[] = {
+      {"select `a'b` from t", 7, 4},
+      {"select `a``'` , 'x' from t", 7, 6},
+      {"select [a'] from t", 7, 4},
+      {"select ?1 from dual", 7, 5},
+      {"select @a from dual", 7, 5},
+      {"select $a from dual", 7, 5},
+      {"select #a from dual", 7, 5},
+      {QStringLiteral("delete from t where id >= 1") + QChar(0) + "and id = 2", 27, 12},
+      {"select 'a`[?@$#' x$#, \"[`\" from t -- ` [\n", -1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    const zdb::Lexed lexed = zdb::lex(c.sql);
+    EXPECT_EQ(lexed.invalid, c.invalid);
+    EXPECT_EQ(int(lexed.tokens.size()), c.tokens);
+    EXPECT_EQ(lexed.open, zdb::OpenEnd::None);
+    int code = 0;
+    try {
+      zdb::tokenize(c.sql);
+    } catch (const zdb::Error& e) {
+      code = e.code();
+    }
+    EXPECT_EQ(code, c.invalid < 0 ? 0 : 911);
+  }
+}
+
 }  // namespace

@@ -26,9 +26,9 @@ QString Ordenacao(const QStringList& itens);
 QString Resultado(const QString& sqlBase, const QString& condicao, const QString& ordem);
 QString Verificacao(const QString& sqlBase, const QString& condicao, const QString& ordem);
 
-// Why a criterion may not run as the condition of one read-only query (a second statement,
-// a write, ATTACH, a pragma, a comment or parenthesis that would escape the condition); empty
-// when it may.
+// Why a criterion is not one condition (a second statement, a comment, a parenthesis that would
+// escape the condition, a character the engine refuses); empty when it is. That it only reads
+// is the engine's guarantee: the dialog runs it as an interactive statement.
 QString CriterioRecusado(const QString& criterio);
 
 // Title click: the statement re-sorted by a field, toggling ascending and descending on the

@@ -14,6 +14,10 @@
 class TDatabase;
 class TQuery;
 
+namespace zdb {
+enum class StatementUse;
+}
+
 namespace db {
 
 // The statement of a query as lines; an entry may hold several lines. Every change closes the
@@ -71,6 +75,11 @@ class TQuery : public TDataSet {
   // amount as TCurrencyField), as persistent fields of a form would.
   void DefineFieldType(const QString& fieldName, TFieldType type);
 
+  // The statement holds a criterion a user typed: the engine runs it as an interactive one,
+  // which may only read and is cancelled past the interactive time limit.
+  void setUserCriterion(bool on) { m_userCriterion = on; }
+  bool userCriterion() const { return m_userCriterion; }
+
   void ExecSQL();
   int64_t RowsAffected() const { return m_rowsAffected; }
   void Prepare() {}
@@ -84,6 +93,7 @@ class TQuery : public TDataSet {
 
  private:
   void sqlChanged();
+  zdb::StatementUse use() const;
 
   db::SqlLines m_sql;
   TParams m_params;
@@ -93,4 +103,5 @@ class TQuery : public TDataSet {
   QPointer<TDatabase> m_pinned;
   QPointer<TDatabase> m_attached;
   int64_t m_rowsAffected = -1;
+  bool m_userCriterion = false;
 };

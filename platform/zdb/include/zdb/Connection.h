@@ -29,6 +29,17 @@ struct SessionFormat {
   QString dateSeparator = "/";
 };
 
+// What a statement is for. Ordinary: the system's own SQL, reports and batch work; no time
+// limit unless the connection sets one. Interactive: a text a user typed (the filter dialog's
+// criterion): it may only read and call functions free of side effects (anything else is
+// refused with ORA-01031 while it is prepared and run), and it is cancelled with ORA-01013 once
+// it runs longer than the interactive limit.
+enum class StatementUse { Ordinary, Interactive };
+inline constexpr int kInteractiveTimeLimitMs = 10000;
+// The longest text or blob a statement may make or read (SQLite's length limit): larger ones
+// give ORA-01706 instead of gigabytes of memory.
+inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
+
 class ZDB_EXPORT Connection {
  public:
   // An ERP database folder: "main" plus one file per schema (ZELTA, ZELTA_VEN, ZELTA_FIN,
@@ -48,7 +59,7 @@ class ZDB_EXPORT Connection {
   QString path() const;  // folder, empty for in-memory
 
   // Statements
-  Statement prepare(const QString& sql);
+  Statement prepare(const QString& sql, StatementUse use = StatementUse::Ordinary);
   // Prepares, binds by name, steps to the end; returns rows affected.
   qint64 execute(const QString& sql, const QVariantMap& params = {});
   // Prepares, binds by name, returns the first column of the first row (null if no row).
@@ -88,6 +99,12 @@ class ZDB_EXPORT Connection {
   // Last error raised on this connection (code 0 when none).
   int lastErrorCode() const;
   QString lastErrorMessage() const;
+
+  // How long a statement of that use may run before it is cancelled (ORA-01013), counted from
+  // its first step; 0 for no limit. Defaults: none for ordinary statements,
+  // kInteractiveTimeLimitMs for interactive ones.
+  int timeLimit(StatementUse use) const;
+  void setTimeLimit(StatementUse use, int milliseconds);
 
   // Sequences (outside transactions: a rollback never gives a value back).
   qint64 nextValue(const QString& sequence);

@@ -47,7 +47,8 @@ struct Token {
 };
 
 // Splits Oracle SQL into tokens; comments vanish, literals and quoted identifiers stay whole.
-// Throws zdb::Error on an unterminated literal or comment.
+// Throws zdb::Error on an unterminated literal or comment, and ORA-00911 on a character the
+// server does not read outside a literal (NUL, back-tick, bracket, '?', '@', '$', '#').
 ZDB_EXPORT std::vector<Token> tokenize(const QString& sql);
 
 // What the text ends inside of, when it is not complete.
@@ -60,6 +61,9 @@ struct Lexed {
   std::vector<Token> tokens;
   OpenEnd open = OpenEnd::None;
   std::vector<qsizetype> comments;  // where each comment begins
+  // Where the first character stands that tokenize refuses (-1: none). Back-ticked and
+  // bracketed runs are read as quoted names, as SQLite would read them.
+  qsizetype invalid = -1;
 
   qsizetype begin(const Token& t) const { return t.raw.data() - sql.data(); }
   qsizetype end(const Token& t) const { return begin(t) + t.raw.size(); }
