@@ -194,6 +194,9 @@ TEST(Packages, EngineMessagesInPortuguese) {
       {"ORA-08004: sequence SQ_X.NEXTVAL exceeds MAXVALUE and cannot be instantiated",
        "ORA-08004: a sequência excede o valor máximo e não pode ser instanciada"},
       {"ORA-00911: invalid character", "ORA-00911: caractere inválido"},
+      {"ORA-01706: user function result value was too large (over 64 MB)",
+       "ORA-01706: o valor do resultado da função do usuário é grande demais"},
+      {"ORA-01426: numeric overflow", "ORA-01426: estouro numérico"},
       {"ORA-00907: missing right parenthesis", "ORA-00907: parêntese direito não encontrado"},
       // The server's own text under a code, and what is no server error, stay as they are.
       {"ORA-01403: Nenhum pedido encontrado", "ORA-01403: Nenhum pedido encontrado"},
