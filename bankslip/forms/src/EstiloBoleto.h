@@ -34,6 +34,7 @@ struct EstiloBoleto {
   double barrasX = 12;
   double barrasLargura = 415;
   double barrasAltura = 49;
+  double especieDireita = 229;  // right edge of the currency-kind box
   std::vector<LogoBoleto> logos;
 
   QString localPagamento =

@@ -102,6 +102,8 @@ const EstiloBoleto& EstiloTBoleto104() {
                 {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco3"}}};
     s.localPagamento = "Local de Pagamento";
     s.especie = "Espécie Moeda";
+    // The title does not fit the 49 pixels of the general form at 6 points.
+    s.especieDireita = 242;
     s.quantidade = "Quantidade Moeda ";
     s.valor = "xValor";
     s.desconto = "(-) Desconto";

@@ -2,6 +2,11 @@
 
 #include "bankslip/forms/fvlBoleto5.h"
 #include "report/Report.h"
+#include "report/Units.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace bankslip::forms {
 
@@ -35,7 +40,8 @@ class Construtor {
     Label& l = m_banda.add<Label>(nome);
     l.setFont({"Arial", tamanho, negrito});
     l.setAlignment(a | Qt::AlignTop);
-    l.setBounds(x, y, w, h);
+    // Never lower than a line of its font, so no value loses its descenders at the box.
+    l.setBounds(x, y, w, std::max(h, std::ceil(QFontMetricsF(report::fontFor(l.font())).height())));
     return l;
   }
   void H(double y, double x0 = 0, double x1 = kDireita) {
@@ -78,7 +84,7 @@ void CaixaBanco(Construtor& c, const EstiloBoleto& e, int parte, const QString& 
     if (!nome.isEmpty()) c.Figura(nome, 3, 2, nomeW - 6, 32);
   }
   if (e.nomesBanco)
-    c.Valor("txtNomeBanco" + suf, 0, 8, nomeW, 22, Qt::AlignHCenter, tamanhoNome, true);
+    c.Valor("txtNomeBanco" + suf, 0, 8, nomeW, 26, Qt::AlignHCenter, tamanhoNome, true);
   c.V(codigoX, 0, 36);
   c.V(codigoX + codigoW, 0, 36);
   c.Valor("txtCodigoBanco" + suf, codigoX, 5, codigoW, 28, Qt::AlignHCenter, tamanhoCodigo, true)
@@ -183,7 +189,7 @@ void ParteCompleta(Construtor& c, const EstiloBoleto& e, Parte parte) {
   c.V(kColuna, Y(37), Y(309));
   for (double x : {125.0, 229.0, 309.0, 381.0})
     c.V(x, Y(84), Y(108));
-  for (double x : {96.0, 125.0, 180.0, 229.0, 381.0})
+  for (double x : {96.0, 125.0, 180.0, e.especieDireita, 381.0})
     if (x != 96 || e.cip) c.V(x, Y(108), Y(132));
 
   const auto titulo = [&](const QString& nome, const QString& texto, double x0, double x1,
@@ -248,8 +254,8 @@ void ParteCompleta(Construtor& c, const EstiloBoleto& e, Parte parte) {
   else
     moeda = {{"Uso do Banco", "txtUsoBanco", 0, 125}};
   moeda.push_back({"Carteira", "txtCarteira", 125, 180});
-  moeda.push_back({"", "txtEspecieMoeda", 180, 229});
-  moeda.push_back({"", "txtQuantidadeMoeda", 229, 381});
+  moeda.push_back({"", "txtEspecieMoeda", 180, e.especieDireita});
+  moeda.push_back({"", "txtQuantidadeMoeda", e.especieDireita, 381});
   moeda.push_back({"", "txtValorMoeda", 381, kColuna});
   const QString titulosMoeda[] = {e.especie, e.quantidade, e.valor};
   int semTitulo = 0;

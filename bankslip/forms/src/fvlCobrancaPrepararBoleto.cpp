@@ -159,10 +159,19 @@ void Preenchimento::CaixaBanco(Parte parte) {
   const auto nomeVazio = [&] {
     if (rotulo) rotulo->setCaption({});
   };
+  // A name kept beside a logo stands right of the placeholder's code, on two lines if need be.
+  const auto nomeAoLado = [&] {
+    if (!rotulo) return;
+    rotulo->setBounds(44, 2, (parte == Parte::Entrega ? 140 : 136) - 47, 32);
+    rotulo->setWordWrap(true);
+    rotulo->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    f.Banda(parte).bringToFront(*rotulo);
+  };
   if (rotulo) rotulo->setCaption(nomeBanco);
   switch (v) {
     case Variante::SemRegistro:
       f.MostrarLogotipo(parte, "399");
+      nomeAoLado();
       return;
     case Variante::Caixa:
       f.MostrarLogotipo(parte, "104");
@@ -188,7 +197,7 @@ void Preenchimento::CaixaBanco(Parte parte) {
       return;
     case ModoLogo::LogoENome:
       f.MostrarLogotipo(parte, codigo);
-      if (rotulo) f.Banda(parte).bringToFront(*rotulo);
+      nomeAoLado();
       return;
     case ModoLogo::Nome:
     case ModoLogo::NomePequeno:

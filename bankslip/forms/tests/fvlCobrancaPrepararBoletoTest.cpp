@@ -1,6 +1,8 @@
 #include "BoletoFixture.h"
 
 #include "bankslip/SlipFace.h"
+#include "report/PageStore.h"
+#include "report/Units.h"
 
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
@@ -381,6 +383,50 @@ TEST_F(ComBoletos, LogotipoDoBancoEmCadaParte) {
         figuras += geral.BancoDoLogotipo(e->name()) == QLatin1String(linha.codigo);
       EXPECT_EQ(figuras, 1) << linha.codigo << " " << int(parte);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of every form, filled for each bank of the table, fits its box at the font it is
+// drawn with: no title, value or bank name is cut at its box.
+TEST_F(ComBoletos, CadaTextoCabeNaSuaCaixa) {
+  const Propriedades completo = {{"ImprimeComprovanteEntrega", "aSim"},
+                                 {"ImprimeFichaRegistro", "tSim"},
+                                 {"Cedente.EnderecoCedente", "Rua do Porto, 5 - Vitória"},
+                                 {"SacadoAvalista.Nome", "Garantidora Sul"},
+                                 {"SacadoAvalista.NumeroCPFCGC", "99888777000166"},
+                                 {"Cedente.LinhaDigitavelRecibPagador", "1"}};
+  std::vector<std::pair<QString, Propriedades>> casos;
+  for (const bankslip::LinhaFace& linha : bankslip::FacesDosBancos()) {
+    Propriedades p = completo;
+    if (QLatin1String(linha.codigo) == QLatin1String("104"))
+      p.push_back({"NossoNumero", "14000000000000123"});
+    casos.push_back({QString::fromLatin1(linha.codigo), p});
+  }
+  Propriedades semRegistro = completo;
+  semRegistro.push_back({"CobrancaRegistrada", "0"});
+  casos.push_back({"399", semRegistro});
+  for (const auto& [banco, propriedades] : casos) {
+    auto t = Titulo(banco.toLatin1().constData(), propriedades);
+    const auto form = CriarBoletoPreenchido(*t);
+    const report::PageStore& paginas = form->Relatorio().layout();
+    for (int n = 0; n < paginas.count(); ++n)
+      for (const report::Primitive& p : paginas.page(n).items) {
+        if (p.kind != report::Primitive::Kind::Text) continue;
+        const QFontMetricsF fm(report::fontFor(paginas.fonts()[p.font], report::kDesignDpi));
+        const QRectF precisa = p.wrap ? fm.boundingRect(QRectF(0, 0, p.rect.width(), 1e6),
+                                                        int(Qt::TextWordWrap | p.align), p.text)
+                                      : QRectF(0, 0, fm.horizontalAdvance(p.text), fm.height());
+        const auto onde = [&] {
+          return form->ClassName().toStdString() + " " + banco.toStdString() + " \"" +
+                 p.text.toStdString() + "\"";
+        };
+        EXPECT_LE(precisa.width(), p.rect.width() + 0.01) << onde() << " " << precisa.width();
+        EXPECT_LE(precisa.height(), p.rect.height() + 0.01) << onde() << " " << precisa.height();
+      }
   }
 }
 

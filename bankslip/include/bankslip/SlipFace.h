@@ -26,8 +26,9 @@ enum class ModoLogo {
 struct FaceBoleto {
   FormularioBoleto formulario = FormularioBoleto::TBoleto;
   ModoLogo caixa = ModoLogo::Nome;
-  // The placeholder logo: the suffix of its picture names after "imgNomeBanco" and the name
-  // the placeholder shows (null: the bank has no picture on the general form).
+  // The placeholder logo: the suffix of its picture names after "imgNomeBanco" (null: the bank
+  // has no picture on the general form) and the name it shows (null: the code alone, the name
+  // label standing beside it).
   const char* logo = nullptr;
   const char* marca = nullptr;
   const char* codigo = nullptr;          // the code box; null: code "-" digit

@@ -19,7 +19,7 @@ class TfvlCobranca;
   X(001, "Banco do Brasil SA", Levanta, .localPagamento = "Local de Pagamento", .pontosLocal = 7) \
   X(004, "BANCO DO NORDESTE", Levanta, .caixa = NomePequeno)                                      \
   X(275, "Banco Real S.A.", Levanta)                                                              \
-  X(356, "Banco Real ABN AMRO", Levanta, .caixa = LogoENome, .logo = "Real", .marca = "Real")     \
+  X(356, "Banco Real ABN AMRO", Levanta, .caixa = LogoENome, .logo = "Real")                      \
   X(033, "Santander", Levanta, .caixa = LogoMenosEntrega, .logo = "Santander",                    \
     .marca = "Santander", .carteira101 = "RCR")                                                   \
   X(341, "Banco Itaú S.A.", Proprio, .caixa = Logo, .logo = "Itau", .marca = "Itaú",              \
@@ -28,7 +28,6 @@ class TfvlCobranca;
   X(453, "BANCO RURAL", Levanta)                                                                  \
   X(422, "Banco Safra", Levanta)                                                                  \
   X(399, "HSBC", Levanta, .formulario = TBoletoSemRegistro, .caixa = LogoENome, .logo = "",       \
-    .marca = "HSBC",                                                                              \
     .localPagamento = "Local de Pagamento (Pagar preferencialmente em agência do HSBC)",          \
     .especieMoeda = "REAL", .especieDocumento = "PD", .agenciaSoCedente = true,                   \
     .semRegistroSemBaixa = true)                                                                  \
