@@ -6,11 +6,14 @@
 #include "bankslip/fvlCobCodBar.h"
 #include "report/Output.h"
 #include "report/Report.h"
+#include "report/Viewer.h"
+#include "testsupport/QuandoVisivel.h"
 #include "testsupport/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace bankslip::forms;
@@ -235,6 +238,46 @@ TEST_F(ComPdf, TitulosDoComprovanteDeEntrega) {
       EXPECT_TRUE(entrega.contains(s)) << s.toStdString() << "\n" << entrega.toStdString();
     for (const QString& s : c.naoTem)
       EXPECT_FALSE(entrega.contains(s)) << s.toStdString() << "\n" << entrega.toStdString();
+  }
+}
+
+// The real preview window: the general and the two bank forms open in a normal 500 x 500
+// window showing the whole page, titled with the report title; the unregistered form keeps the
+// engine's own window, maximized, also showing the whole page.
+TEST_F(ComPdf, JanelaDaPrevia) {
+  struct Caso {
+    const char* banco;
+    Propriedades propriedades;
+    bool janela500;
+  };
+  const Caso casos[] = {
+      {"341", {}, true},
+      {"104", {{"NossoNumero", "14000000000000123"}}, true},
+      {"021", {}, true},
+      {"399", {{"CobrancaRegistrada", "0"}}, false},
+  };
+  for (const Caso& c : casos) {
+    auto t = Titulo(c.banco, c.propriedades);
+    QSize tamanho;
+    bool maximizada = false;
+    bool paginaInteira = false;
+    QString titulo;
+    testsupport::QuandoVisivel olha("PreviewWindow", [&](QWidget* w) {
+      tamanho = w->size();
+      maximizada = w->windowState().testFlag(Qt::WindowMaximized);
+      const auto* v = w->findChild<report::Viewer*>();
+      paginaInteira = v && v->zoomSetting() == report::Viewer::ZoomSetting::WholePage &&
+                      v->horizontalScrollBar()->maximum() == 0 &&
+                      v->verticalScrollBar()->maximum() == 0;
+      titulo = w->windowTitle();
+      w->close();
+    });
+    t->Visualizar();
+    ASSERT_TRUE(*olha) << c.banco;
+    EXPECT_EQ(maximizada, !c.janela500) << c.banco;
+    if (c.janela500) EXPECT_EQ(tamanho, QSize(500, 500)) << c.banco;
+    EXPECT_TRUE(paginaInteira) << c.banco;
+    EXPECT_TRUE(titulo.contains("Cobrança - NF1001")) << titulo.toStdString();
   }
 }
 
