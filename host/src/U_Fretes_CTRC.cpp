@@ -1,5 +1,7 @@
 #include "U_Fretes_CTRC.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 #include "db/TDataSource.h"
@@ -94,6 +96,10 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
 
   const auto printWith = [this, print](const QString& entry) {
     RDprint1->SetPreview(cbVisualizar->Checked());
+    // The plug-in walks the selected bills: the grid stays where it is meanwhile and follows
+    // the list once, when the plug-in has reopened it.
+    Q_Fretes->DisableControls();
+    const auto follow = qScopeGuard([this] { Q_Fretes->EnableControls(); });
     print(entry);
   };
   B_Filtrar->OnClick = [this](TObject*) { ReabreListaFretes(); };
@@ -121,6 +127,8 @@ void TF_Fretes_CTRC_Host::FormCreate(TObject* Sender) {
   if (!Q_Empresa->IsEmpty())
     DBLookupComboBox1->SetKeyValue(
         Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());
+  // Looked up for every rural sender and receiver a print meets: prepared once.
+  Q_PropriedadeRural->Prepare();
   cbPendentes->SetChecked(true);
   edtDataInicial->SetDate(EncodeDate(2000, 1, 1));
   edtDataFinal->SetDate(Date());

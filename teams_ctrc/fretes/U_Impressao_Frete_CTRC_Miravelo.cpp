@@ -3,6 +3,8 @@
 #include "db/TQuery.h"
 #include "fretes/ImpressaoFreteCTRC.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr hostapi::TFonteAtributos P = hostapi::kAtributosPadrao;
@@ -40,10 +42,9 @@ int ColunaQuemPaga(const QString& tipoCobranca, int quemPaga) {
   return quemPaga == 0 ? 50 : 57;
 }
 
-void ImprimeFrete(const FreteAtual& frete) {
+void ImprimeFrete(const FreteAtual& frete, TipoCobranca& tipoCobranca) {
   const HostFreightForm& f = frete.Form();
-  const QString tipo =
-      TipoCobrancaFrete(frete.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+  const QString tipo = tipoCobranca.De(frete.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
   ImprimeCelulas(frete, kCelulas);
 
   const EnderecoFrete remetente = EnderecoRemetente(frete);
@@ -70,9 +71,8 @@ void ImprimeFrete(const FreteAtual& frete) {
 
 }  // namespace
 
-QString TipoCobrancaFrete(double sequencialNotaFrete) {
-  TQuery q;
-  q.SetDatabaseName(QStringLiteral("Data_Base"));
+TipoCobranca::TipoCobranca() {
+  m_query.SetDatabaseName(QStringLiteral("Data_Base"));
   for (const char* line :
        {"SELECT DISTINCT TMP.tipo", " FROM ( ", "SELECT EC.TIPO ",
         "   FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,",
@@ -82,12 +82,26 @@ QString TipoCobrancaFrete(double sequencialNotaFrete) {
         "    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP",
         // Several kinds on one invoice: the first by code, every time.
         " ORDER BY TMP.tipo"})
-    q.SQL().Add(QString::fromUtf8(line));
-  q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).SetAsFloat(sequencialNotaFrete);
-  q.Open();
-  return q.IsEmpty() ? QStringLiteral("AV") : q.FieldByName(QStringLiteral("TIPO")).AsString();
+    m_query.SQL().Add(QString::fromUtf8(line));
+}
+
+QString TipoCobranca::De(double sequencialNotaFrete) {
+  // Translated and prepared at the first bill, then only run again.
+  if (!m_query.Prepared()) m_query.Prepare();
+  m_query.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).SetAsFloat(sequencialNotaFrete);
+  m_query.Open();
+  const auto close = qScopeGuard([this] { m_query.Close(); });
+  return m_query.IsEmpty() ? QStringLiteral("AV")
+                           : m_query.FieldByName(QStringLiteral("TIPO")).AsString();
+}
+
+QString TipoCobrancaFrete(double sequencialNotaFrete) {
+  TipoCobranca tipo;
+  return tipo.De(sequencialNotaFrete);
 }
 
 void ImprimeFreteCTRCMiravelo(TF_Fretes_CTRC** Form) {
-  ImprimeFretesSelecionados(Form, 36, ImprimeFrete);
+  TipoCobranca tipo;
+  ImprimeFretesSelecionados(Form, 36,
+                            [&tipo](const FreteAtual& frete) { ImprimeFrete(frete, tipo); });
 }

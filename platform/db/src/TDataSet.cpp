@@ -300,20 +300,29 @@ TBookmark TDataSet::GetBookmark() const {
   return TBookmark{m_generation, rec->id};
 }
 
+namespace {
+
+// Where `rec` stands among the visible records, or -1. Unsorted, unfiltered and without
+// deletions a record is where it was fetched: a loop over bookmarks then never searches.
+int visibleIndex(const std::vector<Rec*>& visible, const Rec* rec) {
+  if (rec->id < visible.size() && visible[rec->id] == rec) return int(rec->id);
+  const auto it = std::find(visible.begin(), visible.end(), rec);
+  return it == visible.end() ? -1 : int(it - visible.begin());
+}
+
+}  // namespace
+
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
   if (!Active() || bookmark.IsNull() || bookmark.generation != m_generation ||
       bookmark.id >= m_store->recCount())
     return false;
-  const Rec* rec = &m_store->rec(bookmark.id);
-  return std::find(m_visible.begin(), m_visible.end(), rec) != m_visible.end();
+  return visibleIndex(m_visible, &m_store->rec(bookmark.id)) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   CheckActive();
   if (!BookmarkValid(bookmark)) DatabaseError(QStringLiteral("Record not found"));
-  const Rec* rec = &m_store->rec(bookmark.id);
-  const auto it = std::find(m_visible.begin(), m_visible.end(), rec);
-  SetCursor(int(it - m_visible.begin()));
+  SetCursor(visibleIndex(m_visible, &m_store->rec(bookmark.id)));
   m_bof = m_eof = false;
 }
 

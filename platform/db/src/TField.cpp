@@ -364,8 +364,11 @@ TField& TFields::operator[](int index) const {
 }
 
 TField* TFields::FindField(const QString& name) const {
+  // Names of another length never match: most fields are passed over without comparing.
   for (TField* f : m_list)
-    if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    if (f->FieldName().size() == name.size() &&
+        f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+      return f;
   return nullptr;
 }
 

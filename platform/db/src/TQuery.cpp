@@ -1,5 +1,6 @@
 #include "db/TQuery.h"
 
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <iterator>
@@ -77,7 +78,20 @@ TQuery::~TQuery() {
 
 void TQuery::sqlChanged() {
   Close();
+  UnPrepare();
   m_paramsStale = true;
+}
+
+void TQuery::Prepare() {
+  zdb::Connection* conn = Database()->Connection();
+  const QString sql = m_sql.Text();
+  m_prepared = engine([&] { return std::make_unique<zdb::Statement>(conn->prepare(sql, use())); });
+  m_preparedOn = conn;
+}
+
+void TQuery::UnPrepare() {
+  m_prepared.reset();
+  m_preparedOn = nullptr;
 }
 
 TParams& TQuery::Params() {
@@ -93,12 +107,14 @@ TParams& TQuery::Params() {
 void TQuery::SetDatabaseName(const QString& name) {
   if (name == m_databaseName) return;
   Close();
+  UnPrepare();
   m_databaseName = name;
 }
 
 void TQuery::SetDatabase(TDatabase* database) {
   if (database == m_pinned) return;
   Close();
+  UnPrepare();
   m_pinned = database;
   if (database) m_databaseName = database->DatabaseName();
 }
@@ -225,7 +241,16 @@ void TQuery::InternalOpen() {
   zdb::Connection* conn = db->Connection();
   const QString sql = m_sql.Text();
   engine([&] {
-    zdb::Statement st = conn->prepare(sql, use());
+    // A prepared statement runs again from the start, and is left reset for the next open.
+    // A user's criterion is prepared afresh: the engine limits it when it prepares it.
+    const bool reuse = m_prepared && m_preparedOn == conn && !m_userCriterion;
+    zdb::Statement fresh;
+    if (!reuse) fresh = conn->prepare(sql, use());
+    zdb::Statement& st = reuse ? *m_prepared : fresh;
+    if (reuse) st.reset();
+    const auto rewind = qScopeGuard([&] {
+      if (reuse) st.reset();
+    });
     bindAll(st, Params(), *this);
     const zdb::Statement::Reading reading(st);
     bool more = st.step();

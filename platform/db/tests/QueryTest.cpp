@@ -310,3 +310,31 @@ TEST_F(QueryTest, DataSourcesHearOfChangesUnlessControlsAreDisabled) {
 }
 
 }  // namespace
+
+// A prepared query runs again with new values and from its first row every time; a new text
+// is prepared afresh.
+TEST_F(QueryTest, APreparedQueryRunsAgainWithEachOpen) {
+  TQuery q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("select codigo_empresa from zelta_fis.empresa where uf = :uf order by 1");
+  q.Prepare();
+  ASSERT_TRUE(q.Prepared());
+  const struct {
+    const char* uf;
+    std::vector<int> codes;
+  } cases[] = {{"MT", {1, 5}}, {"GO", {2}}, {"XX", {}}, {"MT", {1, 5}}};
+  for (const auto& c : cases) {
+    q.ParamByName("uf").SetAsString(c.uf);
+    q.Open();
+    std::vector<int> codes;
+    for (; !q.Eof(); q.Next())
+      codes.push_back(q.FieldByName("CODIGO_EMPRESA").AsInteger());
+    q.Close();
+    EXPECT_EQ(codes, c.codes) << c.uf;
+  }
+  q.SQL().Clear();
+  q.SQL().Add("select count(*) N from zelta_fis.empresa");
+  EXPECT_FALSE(q.Prepared());
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 5);
+}

@@ -78,6 +78,8 @@ QByteArray escpStream(const Job& job) {
   out += char(std::clamp(job.lines, 1, 127));
   for (size_t p = 0; p < job.pages.size(); ++p) {
     const std::vector<Glyph> glyphs = placeGlyphs(job, int(p));
+    // Room for the characters, their moves and the line ends, so the stream grows seldom.
+    out.reserve(out.size() + qsizetype(glyphs.size()) * 2 + job.lines * 2 + 16);
     Pitch current = Pitch::Default;
     int row = 1;
     for (size_t i = 0; i < glyphs.size();) {

@@ -5,10 +5,15 @@
 
 #include <QFile>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTransform>
+
+#include <utility>
 
 namespace textprint {
 
@@ -40,22 +45,57 @@ void paintPage(QPainter& painter, const Job& job, int page, double dotsPerInch) 
   constexpr double kFontScale = 8;
   // Condensed characters keep the height of pica and are narrowed, as the printer does.
   const double narrow = double(widthOf(Pitch::Cpi17)) / widthOf(Pitch::Cpi10);
+  const QFont font = monospace(emFor(widthOf(Pitch::Cpi10), perUnit) * kFontScale);
+  // The font's glyphs, looked up once for a job's pages rather than once a page.
+  static thread_local std::pair<int, QRawFont> cached;
+  if (cached.first != font.pixelSize() || !cached.second.isValid())
+    cached = {font.pixelSize(), QRawFont::fromFont(font)};
+  const QRawFont& raw = cached.second;
   painter.save();
   painter.setPen(Qt::black);
   painter.scale(1 / kFontScale, 1 / kFontScale);
-  painter.setFont(monospace(emFor(widthOf(Pitch::Cpi10), perUnit) * kFontScale));
-  for (const Glyph& g : placeGlyphs(job, page)) {
-    if (g.ch == u' ') continue;
-    const double x = g.x * perUnit * kFontScale;
-    const double baseline = ((g.row - 1) + 0.78) * rowHeight * kFontScale;
-    if (g.pitch == Pitch::Cpi10) {
-      painter.drawText(QPointF(x, baseline), QString(g.ch));
-      continue;
+  painter.setFont(font);
+  const std::vector<Glyph> glyphs = placeGlyphs(job, page);
+  const QTransform base = painter.transform();
+  double scale = 1;
+  QString text;
+  QList<QPointF> positions;
+  // Row by row, the characters of each pitch in one glyph run, every glyph at its own place on
+  // the grid; blanks are not drawn. The scale changes only where the pitch does.
+  for (size_t first = 0; first < glyphs.size();) {
+    const int row = glyphs[first].row;
+    size_t last = first;
+    while (last < glyphs.size() && glyphs[last].row == row)
+      ++last;
+    const double baseline = ((row - 1) + 0.78) * rowHeight * kFontScale;
+    for (const Pitch pitch : {Pitch::Cpi10, Pitch::Cpi17}) {
+      const double pitchScale = pitch == Pitch::Cpi10 ? 1 : narrow;
+      text.clear();
+      positions.clear();
+      for (size_t k = first; k < last; ++k) {
+        const Glyph& g = glyphs[k];
+        if (g.pitch != pitch || g.ch == u' ') continue;
+        if (scale != pitchScale) {
+          scale = pitchScale;
+          painter.setTransform(QTransform::fromScale(scale, 1) * base);
+        }
+        const QPointF at(g.x * perUnit * kFontScale / scale, 0);
+        if (raw.supportsCharacter(g.ch)) {
+          text += g.ch;
+          positions.append(at);
+        } else {
+          // A character the font lacks is left to the font's fallback.
+          painter.drawText(at + QPointF(0, baseline), QString(g.ch));
+        }
+      }
+      if (text.isEmpty()) continue;
+      QGlyphRun run;
+      run.setRawFont(raw);
+      run.setGlyphIndexes(raw.glyphIndexesForString(text));
+      run.setPositions(positions);
+      painter.drawGlyphRun(QPointF(0, baseline), run);
     }
-    painter.save();
-    painter.scale(narrow, 1);
-    painter.drawText(QPointF(x / narrow, baseline), QString(g.ch));
-    painter.restore();
+    first = last;
   }
   painter.restore();
 }

@@ -192,6 +192,26 @@ TEST(TextPrintPdf, PagesOfTheFormSizeWithEachCharacterAtItsPitch) {
   EXPECT_NE(toolOutput("pdftotext", {file, "-"}).indexOf("ÇÃO"), -1);
 }
 
+// A long condensed run drawn at once ends where its last column ends: no drift.
+TEST(TextPrintPdf, LongCondensedRunsEndOnTheirLastColumn) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("long.pdf");
+  QString text;
+  for (int k = 0; k < 135; ++k)
+    text += QChar(u'A' + k % 26);
+  Job job;
+  job.columns = 140;
+  job.pages.push_back({{{3, 4, Align::Left, Pitch::Cpi17, text, 0}}});
+  writePdf(job, file);
+  const QString bbox = toolOutput("pdftotext", {"-bbox", file, "-"});
+  const auto m = QRegularExpression("<word xMin=\"([0-9.]+)\" [^>]* xMax=\"([0-9.]+)\" [^>]*>" +
+                                    text + "</word>")
+                     .match(bbox);
+  ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), 3 * 72.0 / 17, 0.5 * 72 / 17);          // column 4
+  EXPECT_NEAR(m.captured(2).toDouble(), (3 + 135) * 72.0 / 17, 0.5 * 72 / 17);  // after 138
+}
+
 TEST(TextPrintPdf, AnUnwritableFileRaisesWithItsName) {
   try {
     writePdf(twoPages(), "/nonexistent-folder/job.pdf");

@@ -42,6 +42,15 @@ bool looksLikeDate(sqlite3_value* v, QDateTime* dt) {
   return parseDateText(argText(v), *dt);
 }
 
+// The parts of a date as the engine stores it ('YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS'), the texts
+// looksLikeDate takes, without building a local time.
+bool dateParts(sqlite3_value* v, DateParts& p) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  const QString text = argText(v);
+  const qsizetype n = text.size();
+  return (n == 10 || (n == 19 && text[10] == u' ' && text[16] == u':')) && parseDateText(text, p);
+}
+
 // Number as the server writes it without a format: no exponent for ordinary values, the
 // session's decimal separator, no leading zero before it.
 QString numberText(double d, const SessionFormat& f) {
@@ -540,22 +549,25 @@ void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how);
 
 void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
-  QDateTime dt;
-  if (looksLikeDate(v[0], &dt)) {
+  // A date is cut on its parts: no local-time conversion for every row of a list.
+  if (DateParts p; dateParts(v[0], p)) {
     const QString fmt = argc > 1 && !isNull(v[1]) ? argText(v[1]).toUpper() : QStringLiteral("DD");
-    QDate d = dt.date();
-    QTime t(0, 0, 0);
-    if (fmt == "MM" || fmt == "MON" || fmt == "MONTH")
-      d = QDate(d.year(), d.month(), 1);
-    else if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y")
-      d = QDate(d.year(), 1, 1);
-    else if (fmt == "HH" || fmt == "HH24")
-      t = QTime(dt.time().hour(), 0, 0);
-    else if (fmt == "MI")
-      t = QTime(dt.time().hour(), dt.time().minute(), 0);
-    else if (fmt != "DD" && fmt != "DDD" && fmt != "J")
+    const DateParts whole = p;
+    p.hour = p.minute = p.second = 0;
+    p.msec = 0;
+    if (fmt == "MM" || fmt == "MON" || fmt == "MONTH") {
+      p.day = 1;
+    } else if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y") {
+      p.month = p.day = 1;
+    } else if (fmt == "HH" || fmt == "HH24") {
+      p.hour = whole.hour;
+    } else if (fmt == "MI") {
+      p.hour = whole.hour;
+      p.minute = whole.minute;
+    } else if (fmt != "DD" && fmt != "DDD" && fmt != "J") {
       return resultError(ctx, 1898, "too many precision specifiers");
-    return resultText(ctx, dateText(QDateTime(d, t)));
+    }
+    return resultText(ctx, dateText(p));
   }
   numberCut(ctx, argc, v, Cut::Trunc);
 }

@@ -29,7 +29,7 @@ class TField {
   TField& operator=(const TField&) = delete;
 
   TDataSet* DataSet() const { return m_dataSet; }
-  QString FieldName() const { return m_fieldName; }
+  const QString& FieldName() const { return m_fieldName; }
   TFieldType DataType() const { return m_dataType; }
   QString ClassName() const;                          // "TStringField", "TDateTimeField", ...
   bool InheritsFrom(const QString& className) const;  // its own class or an ancestor

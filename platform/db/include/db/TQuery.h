@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "db/TDataSet.h"
 #include "db/TParams.h"
@@ -13,10 +14,11 @@
 
 class TDatabase;
 class TQuery;
-
 namespace zdb {
+class Connection;
+class Statement;
 enum class StatementUse;
-}
+}  // namespace zdb
 
 namespace db {
 
@@ -82,8 +84,12 @@ class TQuery : public TDataSet {
 
   void ExecSQL();
   int64_t RowsAffected() const { return m_rowsAffected; }
-  void Prepare() {}
-  void UnPrepare() {}
+  // Translates and prepares the statement once: later opens with the same SQL on the same
+  // connection only bind and run it. A change of SQL, UnPrepare or destruction frees it; the
+  // connection must outlive a prepared query.
+  void Prepare();
+  void UnPrepare();
+  bool Prepared() const { return m_prepared != nullptr; }
 
   TDatabase* UpdateDatabase() override { return Database(); }
 
@@ -104,4 +110,6 @@ class TQuery : public TDataSet {
   QPointer<TDatabase> m_attached;
   int64_t m_rowsAffected = -1;
   bool m_userCriterion = false;
+  std::unique_ptr<zdb::Statement> m_prepared;
+  zdb::Connection* m_preparedOn = nullptr;
 };

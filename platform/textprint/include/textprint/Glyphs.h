@@ -25,7 +25,8 @@ struct Glyph {
 
 // The characters of page `page` (0-based) in row and x order. Right-aligned runs end at their
 // column and never start before the page's left edge; characters past the last column are
-// clipped; a later run replaces the characters of earlier ones that it overlaps.
+// clipped; a later run replaces the characters of earlier ones that it overlaps; a run on a
+// row before the first is left out.
 std::vector<Glyph> placeGlyphs(const Job& job, int page);
 
 // The page's width in units.

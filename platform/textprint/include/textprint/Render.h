@@ -14,9 +14,10 @@ namespace textprint {
 QSizeF paperSizeInches(const Job& job);
 
 // Paints page `page` (0-based) of `job` with the painter's top left at the page's top left,
-// `dotsPerInch` device units to the inch. Each character is drawn at its own position in a
-// monospace font, so the pitch is exact whatever the font's advance; 17-cpi characters are the
-// 10-cpi ones narrowed, as a dot-matrix printer condenses them.
+// `dotsPerInch` device units to the inch. Each word (characters of one pitch without a blank)
+// is drawn at once in a monospace font, every glyph at its own position on the grid, so the
+// pitch is exact whatever the font's advance; 17-cpi characters are the 10-cpi ones narrowed,
+// as a dot-matrix printer condenses them.
 void paintPage(QPainter& painter, const Job& job, int page, double dotsPerInch);
 
 // Writes the job as a PDF file, one page per page of the job. Raises Exception when the file
