@@ -1,5 +1,6 @@
 #include "bankslip/ReturnLines.h"
 
+#include "bankslip/MappedFile.h"
 #include "rtl/Exceptions.h"
 
 #include <QFile>
@@ -60,11 +61,12 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
     Grande(
         arquivo,
         QStringLiteral("tem %1 bytes, e um retorno tem no máximo %2").arg(file.size()).arg(maior));
+  file.close();
+  auto mapa = std::make_shared<const MappedFile>(arquivo);
   LinhasRetorno r;
-  QByteArray bytes = file.readAll();
+  const QByteArrayView bytes(mapa->data(), qsizetype(mapa->size()));
   if (QStringConverter::encodingForData(bytes)) {
-    const QString texto = DecodeText(bytes, TTextEncoding::Auto);
-    bytes.clear();
+    const QString texto = DecodeText(bytes.toByteArray(), TTextEncoding::Auto);
     // Counted before they are split, each a text of its own.
     qsizetype fins = 0;
     for (qsizetype k = 0; k < texto.size(); ++k)
@@ -80,7 +82,7 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
   }
   // Each line up to the next CR or LF; CR LF ends one line. The next LF is found once and
   // kept while lone CRs end lines before it.
-  const char* const base = bytes.constData();
+  const char* const base = bytes.data();
   const qsizetype n = bytes.size();
   r.m_linhas.reserve(size_t(n / 128 + 1));
   qsizetype i = 0;
@@ -98,7 +100,7 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
     if (i < n && base[i] == '\r') ++i;
     if (i < n && base[i] == '\n') ++i;
   }
-  r.m_bytes = std::move(bytes);
+  r.m_mapa = std::move(mapa);
   return r;
 }
 
@@ -107,7 +109,7 @@ QString LinhasRetorno::operator[](int index) const {
     throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
   if (!m_texto.isEmpty()) return m_texto[index];
   const Trecho& t = m_linhas[size_t(index)];
-  return FromCp1252(QByteArrayView(m_bytes.constData() + t.inicio, t.tamanho));
+  return FromCp1252(QByteArrayView(m_mapa->data() + t.inicio, t.tamanho));
 }
 
 }  // namespace bankslip

@@ -1,3 +1,4 @@
+#include "bankslip/MappedFile.h"
 #include "bankslip/ReturnLines.h"
 #include "rtl/Exceptions.h"
 
@@ -62,6 +63,21 @@ TEST(LinhasRetorno, ForaDoArquivo) {
   EXPECT_EQ(lista.Count(), 1);
   EXPECT_EQ(lista[0], QStringLiteral("x"));
   EXPECT_THROW(lista[1], Exception);
+}
+
+// A mapped file reads as its bytes, then as many zeros as the padding asked for, across the
+// end of its last page too.
+TEST(MappedFile, BytesEZerosDepois) {
+  QTemporaryDir dir;
+  for (const qsizetype n : {qsizetype(0), qsizetype(5), qsizetype(4096 - 10), qsizetype(8192)}) {
+    QByteArray bytes(n, 'x');
+    const MappedFile m(Gravar(dir, bytes), 64);
+    ASSERT_EQ(m.size(), size_t(n));
+    EXPECT_EQ(QByteArray(m.data(), n), bytes);
+    EXPECT_EQ(QByteArray(m.data() + n, 64), QByteArray(64, '\0')) << n;
+  }
+  EXPECT_THROW(MappedFile(QDir(dir.path()).filePath(QStringLiteral("nenhum"))), Exception);
+  EXPECT_THROW(MappedFile(dir.path()), Exception);
 }
 
 }  // namespace

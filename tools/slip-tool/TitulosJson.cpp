@@ -1,5 +1,6 @@
 #include "TitulosJson.h"
 
+#include "bankslip/MappedFile.h"
 #include "bankslip/TitleProperties.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -294,9 +296,15 @@ QString Data(TDateTime d) {
 }  // namespace
 
 std::vector<TituloLido> LerTitulosJson(const QString& arquivo) {
-  simdjson::padded_string json;
-  if (simdjson::padded_string::load(arquivo.toStdString()).get(json))
+  // Mapped with the parser's padding after it, instead of read into new memory.
+  std::optional<bankslip::MappedFile> arquivoMapeado;
+  try {
+    arquivoMapeado.emplace(arquivo, simdjson::SIMDJSON_PADDING);
+  } catch (const Exception&) {
     throw Exception(QStringLiteral("não foi possível abrir %1").arg(arquivo));
+  }
+  const simdjson::padded_string_view json(arquivoMapeado->data(), arquivoMapeado->size(),
+                                          arquivoMapeado->size() + simdjson::SIMDJSON_PADDING);
   od::parser parser;
   od::document documento;
   simdjson::error_code erro = parser.iterate(json).get(documento);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The lines of a return file as the bank readers take them. A file in the 8-bit code page is
-// kept as its bytes and each line is decoded when a reader asks for it, so a large return is
-// not held a second time as text, line by line.
+// kept as its mapped bytes and each line is decoded when a reader asks for it, so a large
+// return is neither copied nor held a second time as text, line by line.
 
 #include "rtl/StringList.h"
 
@@ -10,9 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace bankslip {
+
+class MappedFile;
 
 class LinhasRetorno {
  public:
@@ -34,8 +37,8 @@ class LinhasRetorno {
     qsizetype tamanho;
   };
 
-  QStringList m_texto;  // the lines as text, or else
-  QByteArray m_bytes;   // Windows-1252, split by m_linhas
+  QStringList m_texto;                       // the lines as text, or else
+  std::shared_ptr<const MappedFile> m_mapa;  // Windows-1252, split by m_linhas
   std::vector<Trecho> m_linhas;
 };
 
