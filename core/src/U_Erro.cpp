@@ -1,7 +1,9 @@
 #include "core/U_Erro.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QPainter>
+#include <QStyle>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
@@ -37,6 +39,25 @@ void executa(const QString& sql) {
   q.ExecSQL();
 }
 
+const QColor kMarinho(0, 0, 128);
+
+// The dialog has no title bar of its own: its picture draws the frame and the caption, so the
+// box stands out from the form behind it.
+QPixmap fundo(QSize tamanho, const QString& caption, const QFont& fonte) {
+  QPixmap p(tamanho);
+  p.fill(Qt::white);
+  QPainter g(&p);
+  g.fillRect(0, 0, tamanho.width(), 30, kMarinho);
+  QFont negrito = fonte;
+  negrito.setBold(true);
+  g.setFont(negrito);
+  g.setPen(Qt::white);
+  g.drawText(QRect(12, 0, tamanho.width() - 24, 30), Qt::AlignLeft | Qt::AlignVCenter, caption);
+  g.setPen(QPen(kMarinho, 2));
+  g.drawRect(QRectF(1, 1, tamanho.width() - 2, tamanho.height() - 2));
+  return p;
+}
+
 }  // namespace
 
 TF_Erro::TF_Erro(QWidget* AOwner) : TForm(AOwner) {
@@ -52,9 +73,13 @@ TF_Erro::TF_Erro(QWidget* AOwner) : TForm(AOwner) {
   Image1->SetStretch(true);
   Image1->SetTabStop(false);
 
+  Image1->SetPicture(fundo(size(), Caption(), font()));
+
   Image2 = new TImage(this, QStringLiteral("Image2"));
   Image2->SetBounds(96, 71, 53, 57);
   Image2->SetTabStop(false);
+  Image2->setAlignment(Qt::AlignCenter);
+  Image2->SetPicture(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
 
   PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
   Copiarinformaestcnicas1 = PopupMenu1->Add(QStringLiteral("Copiarinformaestcnicas1"),
@@ -66,13 +91,13 @@ TF_Erro::TF_Erro(QWidget* AOwner) : TForm(AOwner) {
   Memo1->SetBounds(159, 71, 305, 90);
   Memo1->SetReadOnly(true);
   Memo1->SetBorder(false);
-  Memo1->SetFontColor(QColor(0, 0, 128));
+  Memo1->SetFontColor(kMarinho);
   Memo1->SetPopupMenu(PopupMenu1);
 
   SpeedButton1 = new TSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
   SpeedButton1->SetBounds(270, 169, 100, 25);
   SpeedButton1->SetFlat(true);
-  SpeedButton1->SetFontColor(QColor(0, 0, 128));
+  SpeedButton1->SetFontColor(kMarinho);
   SpeedButton1->SetFontBold(true);
   SpeedButton1->setCursor(Qt::PointingHandCursor);
   SpeedButton1->SetTabStop(false);
@@ -192,7 +217,7 @@ QString TF_Erro::InformacoesTecnicas() const {
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click(TObject*) {
-  QGuiApplication::clipboard()->setText(InformacoesTecnicas());
+  QApplication::clipboard()->setText(InformacoesTecnicas());
 }
 
 void TF_Erro::SpeedButton1Click(TObject*) {

@@ -300,3 +300,24 @@ TEST_F(Pesquisa, MultiSelectAsksForASituationAndCancelReturnsNoList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The typed value stays for the same look-up and is gone when another look-up opens.
+TEST_F(Pesquisa, TypedValueStaysOnlyForTheSameLookUp) {
+  TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
+  const QString kIds = QStringLiteral("select ID, NOME from zelta.PESSOA_T where ATIVO = 1");
+  QStringList vistos;
+  for (const QString& sql : {kPessoas, kPessoas, kIds}) {
+    QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
+      vistos << f->Word_Search->Text();
+      f->Word_Search->SetText(QStringLiteral("ana"));
+      tecla(f, VK_ESCAPE);
+    });
+    f->Open(sql, 1, 2, 3, pgWordSearch, {});
+    ASSERT_TRUE(*acao);
+  }
+  EXPECT_EQ(vistos, QStringList({"", "ana", ""}));
+}
+
+}  // namespace

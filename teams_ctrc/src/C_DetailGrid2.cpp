@@ -279,7 +279,8 @@ void TF_DetailGrid2::ExecutaOnExit() {
 void TF_DetailGrid2::FormShow(TObject*) {
   try {
     auto* c = FirstTabField ? vcl::Control::of(FirstTabField) : nullptr;
-    if (c && c->Enabled() && c->CanFocus()) c->SetFocus();
+    // The form is not on screen yet when it shows: the field takes the focus as it opens.
+    if (c && c->Enabled() && FirstTabField->isVisibleTo(this) && c->TabStop()) c->SetFocus();
   } catch (...) {
   }
 }

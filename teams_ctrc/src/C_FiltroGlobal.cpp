@@ -63,7 +63,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   setObjectName(QStringLiteral("F_FiltroGlobal"));
   SetCaption(QStringLiteral("Filtro"));
   SetBorderStyle(bsDialog, biSystemMenu);
-  SetClientSize(520, 380);
+  SetClientSize(640, 400);
   Position = poScreenCenter;
 
   Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
@@ -92,11 +92,13 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   TabSheet2 =
       new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Classificação"));
 
-  new TLabel(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis"));
+  // Room for the longest column names of the lists at this platform's font.
+  (new TLabel(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis")))
+      ->SetBounds(8, 6, 200, 16);
   ListFieldWhere = new TListBox(TabSheet1, QStringLiteral("ListFieldWhere"), true);
-  ListFieldWhere->SetBounds(8, 24, 160, 300);
+  ListFieldWhere->SetBounds(8, 24, 200, 298);
   GroupBox1 = new TGroupBox(TabSheet1, QStringLiteral("GroupBox1"), QStringLiteral("Operadores"));
-  GroupBox1->SetBounds(176, 4, 330, 120);
+  GroupBox1->SetBounds(216, 4, 412, 136);
   const Operador operadores[] = {
       {&TF_FiltroGlobal::SpeedButton3, "SpeedButton3", "=", "Igual"},
       {&TF_FiltroGlobal::SpeedButton6, "SpeedButton6", "<>", "Diferente"},
@@ -118,33 +120,36 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
     auto* b =
         new TSpeedButton(GroupBox1, QString::fromLatin1(o.nome), QString::fromUtf8(o.caption));
     b->SetHint(QString::fromUtf8(o.hint));
-    b->SetBounds(8 + (n % 4) * 80, 20 + (n / 4) * 24, 76, 22);
+    b->SetBounds(8 + (n % 4) * 100, 20 + (n / 4) * 28, 96, 24);
     this->*o.botao = b;
     ++n;
   }
-  new TLabel(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério"));
+  (new TLabel(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério")))
+      ->SetBounds(216, 146, 200, 16);
   MemoWhere = new TMemo(TabSheet1, QStringLiteral("MemoWhere"));
-  MemoWhere->SetBounds(176, 130, 330, 160);
+  MemoWhere->SetBounds(216, 164, 412, 126);
   SpeedButton1 =
       new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
-  SpeedButton1->SetBounds(176, 296, 80, 24);
+  SpeedButton1->SetBounds(216, 296, 96, 26);
   SpeedButton2 =
       new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton2"), QStringLiteral("&Restaurar"));
-  SpeedButton2->SetBounds(264, 296, 80, 24);
+  SpeedButton2->SetBounds(316, 296, 96, 26);
 
-  new TLabel(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis"));
+  (new TLabel(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis")))
+      ->SetBounds(8, 6, 220, 16);
   ListFieldOrder = new TListBox(TabSheet2, QStringLiteral("ListFieldOrder"), true);
-  ListFieldOrder->SetBounds(8, 24, 180, 280);
+  ListFieldOrder->SetBounds(8, 24, 220, 298);
   B_adiciona =
       new TSpeedButton(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
-  B_adiciona->SetBounds(196, 60, 110, 24);
+  B_adiciona->SetBounds(236, 60, 130, 26);
   B_Remove = new TSpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
-  B_Remove->SetBounds(196, 92, 110, 24);
+  B_Remove->SetBounds(236, 92, 130, 26);
   ckDesc = new TCheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
-  ckDesc->SetBounds(196, 124, 110, 20);
-  new TLabel(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por"));
+  ckDesc->SetBounds(236, 124, 130, 20);
+  (new TLabel(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por")))
+      ->SetBounds(374, 6, 250, 16);
   ListFieldOrderSelect = new TListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"), false);
-  ListFieldOrderSelect->SetBounds(314, 24, 190, 280);
+  ListFieldOrderSelect->SetBounds(374, 24, 250, 298);
 
   Query1 = new TQuery(this);
   Query1->setObjectName(QStringLiteral("Query1"));
@@ -182,6 +187,13 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   ListFieldOrderSelect->OnDblClick = [this](TObject* Sender) { B_RemoveClick(Sender); };
   B_OK->OnClick = [this](TObject* Sender) { B_OKClick(Sender); };
   B_Cancela->OnClick = [this](TObject* Sender) { B_CancelaClick(Sender); };
+  // Esc answers as "&Cancela", as in the look-up dialogs.
+  KeyPreview = true;
+  OnKeyDown = [this](TObject*, int& Key, TShiftState) {
+    if (Key != VK_ESCAPE) return;
+    Key = 0;
+    B_Cancela->Click();
+  };
 }
 
 void TF_FiltroGlobal::Acrescenta(const QString& texto) {

@@ -78,7 +78,8 @@ QString SqlUsuariosDisponiveis(qint64 idEquipe) {
 TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
   setObjectName(QStringLiteral("F_Equipe_Detalhe"));
   SetCaption(QStringLiteral("Detalhe Equipe Vendas"));
-  SetClientSize(760, 460);
+  // The members grid holds its columns at their designed widths.
+  SetClientSize(1110, 460);
 
   Panel1 = new TPanel(this, QStringLiteral("Panel1"));
   Panel1->SetAlign(alTop);
@@ -187,11 +188,12 @@ TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
     const char* titulo;
     int largura;
   } membros[] = {{"DBTVMembrosCODIGO_REPRESENTANTE", "CODIGO_REPRESENTANTE", "Cód.", 50},
-                 {"DBTVMembrosNOME", "NOME", "Agente", 200},
+                 {"DBTVMembrosNOME", "NOME", "Agente", 182},
                  {"DBTVMembrosTIPO", "TIPO", "Tipo", 181},
                  {"DBTVMembrosFONE", "FONE", "Fone", 115},
                  {"DBTVMembrosFAX", "FAX", "Fax", 109},
-                 {"DBTVMembrosFONE_CELULAR", "FONE_CELULAR", "Celular", 100},
+                 // A mobile number needs 118 pixels at this platform's font.
+                 {"DBTVMembrosFONE_CELULAR", "FONE_CELULAR", "Celular", 118},
                  {"DBTVMembrosE_MAIL", "E_MAIL", "E-mail", 235}};
   for (const auto& m : membros)
     DBTVMembros

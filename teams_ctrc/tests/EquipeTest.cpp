@@ -1,5 +1,8 @@
 #include "Biblioteca2.h"
 
+#include <QHeaderView>
+#include <QMouseEvent>
+
 #include "core/U_Erro.h"
 #include "core/U_ZELTA.h"
 #include "db/TDatabase.h"
@@ -280,6 +283,40 @@ TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
   });
   detalhe->NovoRegistro(tabela);
   EXPECT_TRUE(*novo);
+}
+
+// Every showing starts in the first field, also after the user left the cursor elsewhere.
+TEST_F(Equipes, EachShowingStartsInTheFirstField) {
+  q().Locate("ID_EQUIPE_VENDA", 1);
+  TQuery* tabela = &q();
+  for (int vez = 0; vez < 2; ++vez) {
+    QuandoVisivel olha("F_Equipe_Detalhe", [&](QWidget*) {
+      EXPECT_EQ(detalhe->ActiveControl(), detalhe->DBEdit1) << "showing " << vez + 1;
+      detalhe->DBEdit2->SetFocus();
+      detalhe->B_Sair->Click();
+    });
+    detalhe->AlteraRegistro(tabela);
+    EXPECT_TRUE(*olha);
+  }
+}
+
+// A double click on the titles sorts; only one on a row opens it.
+TEST_F(Equipes, DoubleClickOnTheTitlesOpensNothing) {
+  lista->Show();
+  int abertos = 0;
+  lista->DBGrid1->OnDblClick = [&](TObject*) { ++abertos; };
+  quint64 quando = 1000;
+  const auto duplo = [&](QWidget* w) {
+    const QPointF p(10, 5);
+    QMouseEvent e(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    e.setTimestamp(++quando);
+    QApplication::sendEvent(w, &e);
+  };
+  duplo(lista->DBGrid1->horizontalHeader()->viewport());
+  EXPECT_EQ(abertos, 0);
+  duplo(lista->DBGrid1->viewport());
+  EXPECT_EQ(abertos, 1);
 }
 
 }  // namespace

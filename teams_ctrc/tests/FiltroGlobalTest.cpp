@@ -1,5 +1,7 @@
 #include "Biblioteca2.h"
 
+#include <QKeyEvent>
+
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
 
@@ -107,6 +109,23 @@ TEST_F(Filtro, ACriterionInErrorIsToldInPortuguese) {
       "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rORA-00"))
       << dialogs.last().text.toStdString();
   EXPECT_FALSE(dialogs.last().text.contains("syntax error")) << dialogs.last().text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Esc answers as "&Cancela": the list's SQL comes back unchanged.
+TEST_F(Filtro, EscCancels) {
+  dialogo->MemoWhere->SetText("descricao = 'X'");
+  QuandoVisivel esc("F_FiltroGlobal", [](QWidget* w) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &tecla);
+  });
+  TQuery* q = &lista;
+  EXPECT_EQ(dialogo->Filtro(q, false), lista.SQL().Text());
+  EXPECT_TRUE(*esc);
+  EXPECT_FALSE(dialogo->Aceito());
 }
 
 }  // namespace

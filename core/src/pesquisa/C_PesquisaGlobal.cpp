@@ -10,30 +10,32 @@
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* AOwner)
     : TF_PesquisaBase(AOwner, QStringLiteral("F_PesquisaGlobal")) {
   Position = poScreenCenter;
+  // Wide enough for the search mode's captions at this platform's font.
+  SetClientSize(680, 380);
   ToolBar1->layoutButtons();
 
   Panel1 = new TPanel(this, QStringLiteral("Panel1"));
   Panel1->SetAlign(alTop);
   Panel1->SetHeight(30);
   Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:"));
-  Label1->SetBounds(4, 6, 100, 18);
+  Label1->SetBounds(4, 6, 118, 18);
   RadioButton1 =
       new TRadioButton(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"));
   RadioButton1->SetHint(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-  RadioButton1->SetBounds(106, 6, 80, 18);
+  RadioButton1->SetBounds(126, 6, 95, 18);
   RadioButton1->SetChecked(true);
   RadioButton2 =
       new TRadioButton(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"));
   RadioButton2->SetHint(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-  RadioButton2->SetBounds(188, 6, 90, 18);
+  RadioButton2->SetBounds(225, 6, 105, 18);
   RadioButton3 =
       new TRadioButton(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"));
   RadioButton3->SetHint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
-  RadioButton3->SetBounds(280, 6, 100, 18);
+  RadioButton3->SetBounds(334, 6, 110, 18);
   Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
-  Word_Search->SetBounds(384, 4, 100, 22);
+  Word_Search->SetBounds(448, 4, 140, 22);
   B_Pesquisa = new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
-  B_Pesquisa->SetBounds(488, 4, 68, 22);
+  B_Pesquisa->SetBounds(592, 4, 84, 22);
 
   DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
   DBGrid1->SetAlign(alClient);

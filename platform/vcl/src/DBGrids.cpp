@@ -1,5 +1,6 @@
 #include "vcl/DBGrids.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopeGuard>
@@ -167,7 +168,10 @@ void vcl::DataTableView::rebuildAutoColumns() {
     vcl::ColumnBinding b;
     b.fieldName = f->FieldName();
     b.caption = f->DisplayLabel();
-    b.width = std::max(64, std::min(300, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8));
+    // As the class library's default width: the field's display width, or its title's when wider.
+    const int titulo = horizontalHeader()->fontMetrics().horizontalAdvance(b.caption) + 12;
+    b.width = std::max(
+        {64, titulo, std::min(300, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8)});
     b.visible = f->Visible();
     m_bindings.push_back(b);
     m_columns.push_back(std::make_unique<TColumn>(this, i));
@@ -176,11 +180,36 @@ void vcl::DataTableView::rebuildAutoColumns() {
 
 void vcl::DataTableView::applyColumnLayout() {
   m_layingOut = true;
+  int soma = 0;
+  int ultima = -1;
+  for (int i = 0; i < ColumnCount(); ++i)
+    if (m_bindings[size_t(i)].visible) {
+      soma += m_bindings[size_t(i)].width;
+      ultima = i;
+    }
+  const int livre = viewport()->width();
+  const bool cresce = m_autoWidth && soma > 0 && livre > soma;
+  int usado = 0;
   for (int i = 0; i < ColumnCount(); ++i) {
-    setColumnWidth(i, m_bindings[size_t(i)].width);
-    setColumnHidden(i, !m_bindings[size_t(i)].visible);
+    const vcl::ColumnBinding& b = m_bindings[size_t(i)];
+    int w = cresce && b.visible ? int(qint64(b.width) * livre / soma) : b.width;
+    if (b.visible) usado += w;
+    // The last column takes what the rounding left.
+    if (cresce && i == ultima) w += livre - usado;
+    setColumnWidth(i, w);
+    setColumnHidden(i, !b.visible);
   }
   m_layingOut = false;
+}
+
+void vcl::DataTableView::SetAutoWidth(bool fit) {
+  m_autoWidth = fit;
+  applyColumnLayout();
+}
+
+bool vcl::DataTableView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize && m_autoWidth) applyColumnLayout();
+  return QTableView::viewportEvent(event);
 }
 
 int vcl::DataTableView::SelectedIndex() const {

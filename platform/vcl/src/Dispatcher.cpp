@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -100,6 +101,14 @@ bool Dispatcher::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+namespace {
+bool onHeader(const QWidget* target, const QWidget* control) {
+  for (const QWidget* w = target; w && w != control; w = w->parentWidget())
+    if (qobject_cast<const QHeaderView*>(w)) return true;
+  return false;
+}
+}  // namespace
+
 bool Dispatcher::dispatchMouse(QWidget* target, QEvent* event) {
   auto* me = static_cast<QMouseEvent*>(event);
   if (me->button() != Qt::LeftButton) return false;
@@ -110,7 +119,8 @@ bool Dispatcher::dispatchMouse(QWidget* target, QEvent* event) {
   m_lastMouse = event;
   m_lastMouseTime = me->timestamp();
   if (event->type() == QEvent::MouseButtonDblClick) {
-    if (c->OnDblClick) fire(c->OnDblClick, c->widget());
+    // A double click on a grid's titles sorts it; it does not open the row.
+    if (c->OnDblClick && !onHeader(target, c->widget())) fire(c->OnDblClick, c->widget());
     return false;
   }
   // Buttons report clicks through their own signal.

@@ -231,12 +231,12 @@ void TcxGridDBTableView::SetHeaderAlignment(TAlignment alignment) {
 }
 
 void TcxGridDBTableView::SetColumnAutoWidth(bool fit) {
-  m_table->horizontalHeader()->setSectionResizeMode(fit ? QHeaderView::Stretch
-                                                        : QHeaderView::Interactive);
+  m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  m_table->SetAutoWidth(fit);
 }
 
 void TcxGridDBTableView::ApplyBestFit() {
-  m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  m_table->SetAutoWidth(false);
   m_table->resizeColumnsToContents();
   for (int i = 0; i < ColumnCount(); ++i) {
     const int w = std::max(m_table->columnWidth(i), m_columns[size_t(i)]->MinWidth);

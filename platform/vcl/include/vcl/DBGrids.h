@@ -98,6 +98,11 @@ class DataTableView : public QTableView {
   vcl::DataSetModel* model() const { return m_model; }
   vcl::ColumnBinding& binding(int index) { return m_bindings.at(size_t(index)); }
   void applyColumnLayout();
+  // Columns that fill the grid: wider in proportion to their widths, never narrower.
+  void SetAutoWidth(bool fit);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void rebuildAutoColumns();
@@ -112,6 +117,7 @@ class DataTableView : public QTableView {
   bool m_multiSelect = false;
   bool m_syncing = false;
   bool m_layingOut = false;  // widths set by the layout, not by the user
+  bool m_autoWidth = false;
   TBookmarkList m_selected;
 };
 
