@@ -64,11 +64,11 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   edtDataFinal = new TcxDateEdit(this, QStringLiteral("edtDataFinal"));
   edtDataFinal->SetBounds(180, top + 28, 100, 21);
   cbPendentes = new TCheckBox(this, QStringLiteral("cbPendentes"), QStringLiteral("Pendentes"));
-  cbPendentes->SetBounds(390, top, 100, 21);
+  cbPendentes->SetBounds(390, top, 100, 20);
   cbImpressos = new TCheckBox(this, QStringLiteral("cbImpressos"), QStringLiteral("Impressos"));
-  cbImpressos->SetBounds(390, top + 20, 100, 21);
+  cbImpressos->SetBounds(390, top + 20, 100, 20);
   cbCancelados = new TCheckBox(this, QStringLiteral("cbCancelados"), QStringLiteral("Cancelados"));
-  cbCancelados->SetBounds(390, top + 40, 100, 21);
+  cbCancelados->SetBounds(390, top + 40, 100, 20);
   cbVisualizar = new TCheckBox(this, QStringLiteral("cbVisualizar"),
                                QStringLiteral("Visualizar antes de imprimir"));
   cbVisualizar->SetBounds(10, top + 52, 200, 21);

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "Biblioteca2.h"
-#include "core/U_Preview.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Equipe_Detalhe.h"
 #include "testsupport/LayoutCheck.h"
@@ -65,7 +64,7 @@ const Janela kJanelas[] = {
      {},
      {"Campos disponíveis", "Operadores", "Critério", "Iniciado por", "Contendo", "Finalizado por",
       "Período", "Limpar", "Restaurar", "Cancela"}},
-    {"F_Preview", [](Layout&) { clica(F_Equipe->B_Print); }},
+    {"PreviewWindow", [](Layout&) { clica(F_Equipe->B_Print); }},
 };
 
 TEST_P(Layout, JanelaInteiraELegivel) {

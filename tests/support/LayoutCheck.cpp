@@ -106,9 +106,12 @@ class Verificador {
       if (f && !f->isWindow() && f->isVisible()) filhos << f;
     }
     const QRect dentro = w->rect();
+    // A scroll area's page is larger than its viewport on purpose.
+    const bool rolagem = w->parentWidget() && qobject_cast<QScrollArea*>(w->parentWidget()) &&
+                         static_cast<QScrollArea*>(w->parentWidget())->viewport() == w;
     for (int i = 0; i < filhos.size(); ++i) {
       QWidget* a = filhos[i];
-      if (a->width() > 0 && a->height() > 0 && !dentro.contains(a->geometry()))
+      if (!rolagem && a->width() > 0 && a->height() > 0 && !dentro.contains(a->geometry()))
         falha(a, QStringLiteral("outside its parent (%1,%2 %3x%4 in %5x%6)")
                      .arg(a->x())
                      .arg(a->y())
@@ -358,6 +361,15 @@ QStringList ChecaJanela(const QString& nome, const std::function<void()>& abre,
       for (const QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
         texto += e->toPlainText();
       falhas << QStringLiteral("%1: the error form showed: %2").arg(nome, texto);
+      w->close();
+    });
+    // So does a message nobody expected.
+    QuandoVisivel mensagem(QStringLiteral("MessageDlg"), [&](QWidget* w) {
+      if (nome == QLatin1String("MessageDlg")) return;
+      QString texto;
+      for (const QLabel* l : w->findChildren<QLabel*>())
+        texto += l->text() + u' ';
+      falhas << QStringLiteral("%1: a message showed: %2").arg(nome, texto);
       w->close();
     });
     abre();
