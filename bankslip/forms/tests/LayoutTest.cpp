@@ -1,0 +1,22 @@
+// The slip preview of each slip face, checked as a person sees it (testsupport/LayoutCheck.h).
+#include "BoletoFixture.h"
+#include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
+#include "testsupport/LayoutCheck.h"
+
+namespace bankslip::forms::testes {
+namespace {
+
+class Layout : public ComBoletos, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Layout, PreviaInteiraELegivel) {
+  const auto titulo = Titulo(GetParam());
+  const QStringList falhas =
+      testsupport::ChecaJanela(QStringLiteral("PreviewWindow"), [&] { Visualizar(*titulo); });
+  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// A bank of each face: the common one, bank 104's own, and placeholder logos.
+INSTANTIATE_TEST_SUITE_P(Boletos, Layout, ::testing::Values("341", "104", "356", "399"));
+
+}  // namespace
+}  // namespace bankslip::forms::testes
