@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "core/C_Global_Form5.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Guard.h"
 
@@ -47,21 +48,20 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
   Position = poScreenCenter;
   SetClientSize(1024, 700);
 
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
+  // The forms' strip, deep enough for the paging and zoom groups, which stand on the toolbar
+  // after the two buttons.
+  MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   Panel_ToolBar->SetHeight(48);
-  Panel_ToolBar->SetColor(Qt::white);
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetBounds(0, 8, 150, 30);
+  ToolBar1->SetHeight(43);
   B_Sair = botao(ToolBar1, "B_Sair", QStringLiteral("&Sair"), "Fechar a janela");
   B_Sair->SetBounds(0, 0, 65, 26);
   B_Imprime = botao(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"), "Imprimir o relatório");
   B_Imprime->SetBounds(0, 0, 65, 26);
-  ToolBar1->layoutButtons();
+  new TToolSeparator(ToolBar1, QStringLiteral("ToolButton1"), 30);
 
   GB_Paginacao =
-      new TGroupBox(Panel_ToolBar, QStringLiteral("GB_Paginacao"), QStringLiteral("Paginação"));
-  GB_Paginacao->SetBounds(160, 0, 200, 46);
+      new TGroupBox(ToolBar1, QStringLiteral("GB_Paginacao"), QStringLiteral("Paginação"));
+  GB_Paginacao->SetBounds(0, 0, 200, 43);
   B_Primeira = botao(GB_Paginacao, "B_Primeira", QStringLiteral("|<"), "Primeira página");
   B_Primeira->SetBounds(6, 18, 24, 22);
   B_Anterior = botao(GB_Paginacao, "B_Anterior", QStringLiteral("<"), "Página anterior");
@@ -78,13 +78,15 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
   B_Ultima = botao(GB_Paginacao, "B_Ultima", QStringLiteral(">|"), "Última página");
   B_Ultima->SetBounds(170, 18, 24, 22);
 
-  GB_Zoom = new TGroupBox(Panel_ToolBar, QStringLiteral("GB_Zoom"), QStringLiteral("Zoom"));
-  GB_Zoom->SetBounds(370, 0, 170, 46);
+  new TToolSeparator(ToolBar1, QStringLiteral("ToolButton2"), 10);
+  GB_Zoom = new TGroupBox(ToolBar1, QStringLiteral("GB_Zoom"), QStringLiteral("Zoom"));
+  GB_Zoom->SetBounds(0, 0, 170, 43);
   AdrockComboBox1 = new TComboBox(GB_Zoom, QStringLiteral("AdrockComboBox1"), csDropDownList);
   AdrockComboBox1->SetBounds(6, 18, 158, 22);
   AdrockComboBox1->SetHint(QStringLiteral("Zoom"));
   for (const auto& z : kZoom)
     AdrockComboBox1->AddItem(QString::fromUtf8(z.texto));
+  ToolBar1->layoutButtons();
 
   L_Status = new TLabel(this, QStringLiteral("L_Status"), QStringLiteral("..."));
   L_Status->SetAlign(alBottom);

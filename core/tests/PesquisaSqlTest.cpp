@@ -158,4 +158,25 @@ TEST(PesquisaSql, RowColoursOfTheMultiSelectList) {
   }
 }
 
+// The list forms' title click.
+TEST(PesquisaSql, ListTitleClickTogglesAndReplacesTheOrder) {
+  EXPECT_EQ(NomeColuna("NO\"ME"), "\"NO\"\"ME\"");
+  const QString base = "SELECT * FROM T ORDER BY ID\r\n";
+  const QString primeiro = OrdenaPorTitulo(base, "NOME");
+  EXPECT_EQ(primeiro,
+            "SELECT * FROM (SELECT * FROM T ORDER BY ID\r\n) X\r\n/* Clausula ORDER BY "
+            "*/\r\nORDER BY \"NOME\" ASC /* ORDER ASC */");
+  const QString segundo = OrdenaPorTitulo(primeiro + "\r\n", "NOME");
+  EXPECT_EQ(segundo, QString(primeiro).replace(" ASC /* ORDER ASC */", " DESC /* ORDER DESC */"));
+  EXPECT_EQ(OrdenaPorTitulo(segundo + "\r\n", "NOME"), primeiro);
+  EXPECT_EQ(OrdenaPorTitulo(segundo + "\r\n", "CODIGO"),
+            QString(primeiro).replace("\"NOME\"", "\"CODIGO\""));
+  // A sort the filter dialog wrote is replaced, not stacked.
+  EXPECT_EQ(
+      OrdenaPorTitulo("SELECT * FROM ( B) X where (A = 1)/* Clausula ORDER BY */ order by NOME",
+                      "CODIGO"),
+      "SELECT * FROM ( B) X where (A = 1)\r\n/* Clausula ORDER BY */\r\nORDER BY \"CODIGO\" "
+      "ASC /* ORDER ASC */");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <memory>
 
+#include "core/PesquisaSql.h"
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
@@ -200,7 +201,7 @@ void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
   TField* campo = Column ? Column->Field() : nullptr;
   auto* q = campo ? qobject_cast<TQuery*>(campo->DataSet()) : nullptr;
   if (!q) throw Exception(QStringLiteral("A coluna não está ligada a uma consulta."));
-  const QString sql = filtro::OrdenaPorTitulo(q->SQL().Text(), campo->FieldName());
+  const QString sql = pesquisa::OrdenaPorTitulo(q->SQL().Text(), campo->FieldName());
   const TParams valores = q->Params();
   q->Close();
   q->SQL().SetText(sql);
@@ -208,7 +209,7 @@ void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
   q->Open();
   auto* dono = dynamic_cast<TF_EntryGrid2*>(q->parent());
   if (dono && dono->MainTableFiltro == q)
-    dono->ULTIMO_ORDER_BY_Filtro = filtro::NomeCampo(campo->FieldName());
+    dono->ULTIMO_ORDER_BY_Filtro = pesquisa::NomeColuna(campo->FieldName());
 }
 
 void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
@@ -235,7 +236,7 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
   temporaria.SetDatabaseName(QStringLiteral("Data_Base"));
   temporaria.SQL().Add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro +
                        QStringLiteral(" )"));
-  temporaria.SQL().Add(QStringLiteral(" WHERE ") + filtro::NomeCampo(chave->FieldName()) +
+  temporaria.SQL().Add(QStringLiteral(" WHERE ") + pesquisa::NomeColuna(chave->FieldName()) +
                        QStringLiteral(" = :pChaveUnica"));
   for (int i = 0; i < temporaria.ParamCount(); ++i) {
     TParam& p = temporaria.Params()[i];

@@ -1,5 +1,7 @@
 #include "teams_ctrc/C_FiltroGlobal.h"
 
+#include "core/C_Global_Form5.h"
+#include "core/PesquisaSql.h"
 #include "db/TField.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -66,13 +68,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   SetClientSize(640, 400);
   Position = poScreenCenter;
 
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
-  Panel_ToolBar->SetHeight(34);
-  Panel_ToolBar->SetColor(Qt::white);
-  Panel_ToolBar->SetBevelOuter(bvNone);
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetAlign(alClient);
+  MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
   ToolBar1->ButtonHeight = 26;
   B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
@@ -299,7 +295,7 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
   if (valor.isEmpty()) return {};
   QString literal;
   if (!FormataValor(valor, literal)) Abort();
-  return u' ' + filtro::NomeCampo(campo) + u' ' + Trim(operador) + u' ' + literal;
+  return u' ' + pesquisa::NomeColuna(campo) + u' ' + Trim(operador) + u' ' + literal;
 }
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao) {
@@ -311,7 +307,7 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao) {
   if (valor.isEmpty()) return {};
   const QString v = Trim(valor);
   const QString padrao = opcao == 1 ? v + u'%' : opcao == 2 ? u'%' + v + u'%' : u'%' + v;
-  return u' ' + filtro::NomeCampo(campo) + QStringLiteral(" like ") + filtro::Literal(padrao);
+  return u' ' + pesquisa::NomeColuna(campo) + QStringLiteral(" like ") + filtro::Literal(padrao);
 }
 
 void TF_FiltroGlobal::SpeedButton12Click(TObject*) {
@@ -324,7 +320,7 @@ void TF_FiltroGlobal::SpeedButton12Click(TObject*) {
   if (!FormataValor(InputBox(QStringLiteral("Valor Inicial"), QString(), QString()), inicial))
     Abort();
   if (!FormataValor(InputBox(QStringLiteral("Valor Final"), QString(), QString()), final)) Abort();
-  MemoWhere->SetText(MemoWhere->Text() + u' ' + filtro::NomeCampo(campo) +
+  MemoWhere->SetText(MemoWhere->Text() + u' ' + pesquisa::NomeColuna(campo) +
                      QStringLiteral(" BETWEEN ") + inicial + QStringLiteral(" AND ") + final);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/PesquisaSql.h"
 #include "rtl/Format.h"
 #include "zdb/SqlLexer.h"
 
@@ -20,14 +21,10 @@ bool JaEntreAspas(const QString& nome) {
 }
 
 QString NomeNaOrdem(const QString& nome) {
-  return JaEntreAspas(nome) ? nome : NomeCampo(nome);
+  return JaEntreAspas(nome) ? nome : pesquisa::NomeColuna(nome);
 }
 
 }  // namespace
-
-QString NomeCampo(const QString& nome) {
-  return QuotedStr(nome, u'"');
-}
 
 QString Literal(const QString& texto) {
   return QuotedStr(texto);
@@ -53,7 +50,8 @@ QString Ordenacao(const QStringList& itens) {
     if (item.endsWith(QLatin1String(" desc"))) {
       partes << NomeNaOrdem(item.left(item.size() - 5)) + QStringLiteral(" desc");
     } else {
-      partes << (IdentificadorSimples(item) || JaEntreAspas(item) ? item : NomeCampo(item));
+      partes << (IdentificadorSimples(item) || JaEntreAspas(item) ? item
+                                                                  : pesquisa::NomeColuna(item));
     }
   }
   return partes.join(u',');
@@ -62,7 +60,7 @@ QString Ordenacao(const QStringList& itens) {
 QString Resultado(const QString& sqlBase, const QString& condicao, const QString& ordem) {
   QString s = QStringLiteral("SELECT * FROM ( ") + sqlBase + QStringLiteral(") X");
   if (!condicao.isEmpty()) s += QStringLiteral(" where ") + Trim(condicao);
-  if (!ordem.isEmpty()) s += MarcaOrderBy + QStringLiteral(" order by ") + ordem;
+  if (!ordem.isEmpty()) s += pesquisa::MarcaOrderBy + QStringLiteral(" order by ") + ordem;
   return s;
 }
 
@@ -71,7 +69,7 @@ QString Verificacao(const QString& sqlBase, const QString& condicao, const QStri
   s += condicao.isEmpty()
            ? QStringLiteral(" where 1 = 0")
            : QStringLiteral(" where ") + Trim(condicao) + QStringLiteral(" and 1 = 0");
-  if (!ordem.isEmpty()) s += MarcaOrderBy + QStringLiteral(" order by ") + ordem;
+  if (!ordem.isEmpty()) s += pesquisa::MarcaOrderBy + QStringLiteral(" order by ") + ordem;
   return s;
 }
 
@@ -103,17 +101,6 @@ QString CriterioRecusado(const QString& s) {
   if (comentario < s.size()) return QStringLiteral("O critério não pode conter comentários.");
   if (profundidade != 0) return QStringLiteral("Há um \"(\" sem o \")\" correspondente.");
   return {};
-}
-
-QString OrdenaPorTitulo(const QString& sql, const QString& campo) {
-  const QString qf = NomeCampo(campo);
-  const QString direcao =
-      sql.contains(QStringLiteral("ORDER BY ") + qf + OrdemAsc) ? OrdemDesc : OrdemAsc;
-  const int marca = sql.lastIndexOf(MarcaOrderBy);
-  QString base = marca >= 0 ? sql.left(marca)
-                            : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X");
-  if (!base.endsWith(u'\n')) base += QStringLiteral("\r\n");
-  return base + MarcaOrderBy + QStringLiteral("\r\nORDER BY ") + qf + direcao;
 }
 
 }  // namespace filtro

@@ -33,7 +33,6 @@ TEST(FiltroSql, SortTextAndTheStatements) {
 }
 
 TEST(FiltroSql, ValuesAndNames) {
-  EXPECT_EQ(NomeCampo("NO\"ME"), "\"NO\"\"ME\"");
   EXPECT_EQ(Literal("OLHO D'AGUA"), "'OLHO D''AGUA'");
   for (const char* n : {"12.5", "-3", "+7", "0"})
     EXPECT_TRUE(NumeroSimples(n)) << n;
@@ -55,23 +54,4 @@ TEST(FiltroSql, CriterionStaysOneCondition) {
                                "@a(') = 1", QStringLiteral("A = 1") + QChar(0) + "; DELETE FROM T"};
   for (const QString& recusado : recusados)
     EXPECT_NE(CriterioRecusado(recusado), "") << recusado.toStdString();
-}
-
-TEST(FiltroSql, TitleClickTogglesAndReplacesTheOrder) {
-  const QString base = "SELECT * FROM T ORDER BY ID\r\n";
-  const QString primeiro = OrdenaPorTitulo(base, "NOME");
-  EXPECT_EQ(primeiro,
-            "SELECT * FROM (SELECT * FROM T ORDER BY ID\r\n) X\r\n/* Clausula ORDER BY "
-            "*/\r\nORDER BY \"NOME\" ASC /* ORDER ASC */");
-  const QString segundo = OrdenaPorTitulo(primeiro + "\r\n", "NOME");
-  EXPECT_EQ(segundo, QString(primeiro).replace(" ASC /* ORDER ASC */", " DESC /* ORDER DESC */"));
-  EXPECT_EQ(OrdenaPorTitulo(segundo + "\r\n", "NOME"), primeiro);
-  EXPECT_EQ(OrdenaPorTitulo(segundo + "\r\n", "CODIGO"),
-            QString(primeiro).replace("\"NOME\"", "\"CODIGO\""));
-  // A sort the filter dialog wrote is replaced, not stacked.
-  EXPECT_EQ(
-      OrdenaPorTitulo("SELECT * FROM ( B) X where (A = 1)/* Clausula ORDER BY */ order by NOME",
-                      "CODIGO"),
-      "SELECT * FROM ( B) X where (A = 1)\r\n/* Clausula ORDER BY */\r\nORDER BY \"CODIGO\" "
-      "ASC /* ORDER ASC */");
 }

@@ -8,8 +8,8 @@
 #include "vcl/Forms.h"
 
 // What every look-up dialog is built on: the caption "Pesquisa ", a read-only query on
-// "Data_Base" with its data source, and the toolbar with "&OK" and "&Cancela". Dialogs add
-// their filter row and grid below the toolbar.
+// "Data_Base" with its data source, and the forms' toolbar strip with "&OK" and "&Cancela". Dialogs
+// add their filter row and grid below the toolbar.
 class TF_PesquisaBase : public TForm {
  public:
   TF_PesquisaBase(QWidget* AOwner, const QString& nome);
@@ -17,6 +17,7 @@ class TF_PesquisaBase : public TForm {
   TQuery* Query;
   TDataSource* DataSource1;
   TPanel* Panel_ToolBar;
+  TPanel* Panel_TopToolBar;
   TToolBar* ToolBar1;
   TSpeedButton* B_OK;
   TSpeedButton* B_Cancela;

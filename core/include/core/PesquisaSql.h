@@ -13,6 +13,9 @@ namespace pesquisa {
 
 inline const QString MarcaWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString MarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+// The direction texts a title click writes after the order column.
+inline const QString OrdemAsc = QStringLiteral(" ASC /* ORDER ASC */");
+inline const QString OrdemDesc = QStringLiteral(" DESC /* ORDER DESC */");
 inline const QString Parametro = QStringLiteral("PARAMETRO_PESQUISA");
 
 // A column name as an SQL identifier: between double quotes, inner quotes doubled.
@@ -62,6 +65,11 @@ Clausulas LocalizaClausulas(const QString& sql);
 // " order by " the quoted column, ascending, or descending when the same column was last
 // sorted ascending.
 QString OrdenaTexto(const QString& sql, const QString& campo);
+
+// Title click of the list forms: the statement after its last ORDER BY marker becomes the
+// marker and "ORDER BY" the quoted field (a statement without the marker is wrapped first),
+// toggling ascending and descending on the same field.
+QString OrdenaPorTitulo(const QString& sql, const QString& campo);
 
 // Rows of the multi-select dialog: white on dark blue when selected; red for an inactive
 // row while the active filter is offered; black otherwise.

@@ -20,6 +20,7 @@ class TF_Preview : public TForm {
   QString ClassName() const override { return QStringLiteral("TF_Preview"); }
 
   TPanel* Panel_ToolBar;
+  TPanel* Panel_TopToolBar;
   TToolBar* ToolBar1;
   TSpeedButton* B_Sair;
   TSpeedButton* B_Imprime;

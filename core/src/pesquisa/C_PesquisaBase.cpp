@@ -1,5 +1,7 @@
 #include "core/C_PesquisaBase.h"
 
+#include "core/C_Global_Form5.h"
+
 TF_PesquisaBase::TF_PesquisaBase(QWidget* AOwner, const QString& nome) : TForm(AOwner) {
   setObjectName(nome);
   SetCaption(QStringLiteral("Pesquisa "));
@@ -15,11 +17,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* AOwner, const QString& nome) : TForm(A
   DataSource1->setObjectName(QStringLiteral("DataSource1"));
   DataSource1->SetDataSet(Query);
 
-  Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-  Panel_ToolBar->SetAlign(alTop);
-  Panel_ToolBar->SetHeight(32);
-  ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-  ToolBar1->SetAlign(alClient);
+  MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
   ToolBar1->ButtonHeight = 26;
   B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));

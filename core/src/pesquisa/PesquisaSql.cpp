@@ -19,6 +19,11 @@ QString junta(const QString& a, const QString& b) {
   return a + b;
 }
 
+// The direction of the next click: descending when `ordem` stands in the statement ascending.
+QString ProximaDirecao(const QString& sql, const QString& ordem, Qt::CaseSensitivity cs) {
+  return sql.contains(ordem + OrdemAsc, cs) ? OrdemDesc : OrdemAsc;
+}
+
 }  // namespace
 
 QString NomeColuna(const QString& nome) {
@@ -131,11 +136,18 @@ QString OrdenaTexto(const QString& sql, const QString& campo) {
   // Trailing blanks of the base would pile up click after click.
   QString novo = TrimRight(base);
   if (!filtro.isEmpty()) novo = junta(junta(novo, QStringLiteral(" where ")), filtro);
-  const QString nome = NomeColuna(campo);
-  const QString asc = QStringLiteral(" ASC /* ORDER ASC */");
-  const bool eraAsc = sql.contains(QStringLiteral(" order by ") + nome + asc, Qt::CaseInsensitive);
-  return junta(novo, QStringLiteral(" order by ") + nome +
-                         (eraAsc ? QStringLiteral(" DESC /* ORDER DESC */") : asc));
+  const QString ordem = QStringLiteral(" order by ") + NomeColuna(campo);
+  return junta(novo, ordem + ProximaDirecao(sql, ordem, Qt::CaseInsensitive));
+}
+
+QString OrdenaPorTitulo(const QString& sql, const QString& campo) {
+  const QString qf = NomeColuna(campo);
+  const QString direcao = ProximaDirecao(sql, QStringLiteral("ORDER BY ") + qf, Qt::CaseSensitive);
+  const int marca = sql.lastIndexOf(MarcaOrderBy);
+  QString base = marca >= 0 ? sql.left(marca)
+                            : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X");
+  if (!base.endsWith(u'\n')) base += QStringLiteral("\r\n");
+  return base + MarcaOrderBy + QStringLiteral("\r\nORDER BY ") + qf + direcao;
 }
 
 CoresLinha CorLinha(bool selecionada, bool filtroAtivoVisivel, const QString& textoAtivo) {

@@ -37,6 +37,7 @@ class TF_FiltroGlobal : public TForm {
   QString ClassName() const override { return QStringLiteral("TF_FiltroGlobal"); }
 
   TPanel* Panel_ToolBar;
+  TPanel* Panel_TopToolBar;
   TToolBar* ToolBar1;
   TSpeedButton* B_OK;
   TSpeedButton* B_Cancela;

@@ -3,16 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// Statement texts of the list forms' filter dialog and title-click sorting, kept apart from
-// the forms so they can be checked as text.
+// Statement texts of the list forms' filter dialog, kept apart from the form so they can be
+// checked as text. The markers, identifier quoting and the title-click sorting are the
+// look-ups' (core/PesquisaSql.h).
 namespace filtro {
 
-inline const QString MarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-inline const QString OrdemAsc = QStringLiteral(" ASC /* ORDER ASC */");
-inline const QString OrdemDesc = QStringLiteral(" DESC /* ORDER DESC */");
-
-// A field name as an SQL identifier: between double quotes, inner quotes doubled.
-QString NomeCampo(const QString& nome);
 // A text between single quotes, inner quotes doubled.
 QString Literal(const QString& texto);
 // An optional sign, digits, an optional decimal point followed by digits.
@@ -30,9 +25,5 @@ QString Verificacao(const QString& sqlBase, const QString& condicao, const QStri
 // escape the condition, a character the engine refuses); empty when it is. That it only reads
 // is the engine's guarantee: the dialog runs it as an interactive statement.
 QString CriterioRecusado(const QString& criterio);
-
-// Title click: the statement re-sorted by a field, toggling ascending and descending on the
-// same field.
-QString OrdenaPorTitulo(const QString& sql, const QString& campo);
 
 }  // namespace filtro
