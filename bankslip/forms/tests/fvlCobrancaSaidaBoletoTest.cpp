@@ -275,7 +275,9 @@ TEST_F(ComPdf, JanelaDaPrevia) {
     t->Visualizar();
     ASSERT_TRUE(*olha) << c.banco;
     EXPECT_EQ(maximizada, !c.janela500) << c.banco;
-    if (c.janela500) EXPECT_EQ(tamanho, QSize(500, 500)) << c.banco;
+    if (c.janela500) {
+      EXPECT_EQ(tamanho, QSize(500, 500)) << c.banco;
+    }
     EXPECT_TRUE(paginaInteira) << c.banco;
     EXPECT_TRUE(titulo.contains("Cobrança - NF1001")) << titulo.toStdString();
   }

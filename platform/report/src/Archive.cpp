@@ -1,6 +1,6 @@
 #include "report/Archive.h"
 
-#include "FileError.h"
+#include "rtl/FileError.h"
 
 #include "rtl/Exceptions.h"
 

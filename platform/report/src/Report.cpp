@@ -1,6 +1,6 @@
 #include "report/Report.h"
 
-#include "FileError.h"
+#include "rtl/FileError.h"
 
 #include "LayoutEngine.h"
 #include "report/Archive.h"

@@ -1,6 +1,7 @@
 #include "textprint/RDprint.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/FileError.h"
 #include "textprint/Escp.h"
 #include "textprint/Preview.h"
 #include "textprint/Printers.h"
@@ -141,8 +142,7 @@ void TRDprint::ImprimirEmArquivo(const QString& fileName, const QString& format)
         QStringLiteral("Formato de arquivo de impressão desconhecido: \"%1\"").arg(format));
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(escpStream(m_job)) < 0 || !file.commit())
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(fileName, file.errorString()));
+    falhaAoGravar(file, fileName);
 }
 
 void TRDprint::ImprimirNaImpressora(const QString& printer) {

@@ -1,6 +1,7 @@
 #include "textprint/Render.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/FileError.h"
 #include "textprint/Glyphs.h"
 
 #include <QFile>
@@ -110,9 +111,7 @@ void paintJob(QPagedPaintDevice& device, QPainter& painter, const Job& job) {
 
 void writePdf(const Job& job, const QString& fileName) {
   QFile probe(fileName);
-  if (!probe.open(QIODevice::WriteOnly))
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(fileName, probe.errorString()));
+  if (!probe.open(QIODevice::WriteOnly)) falhaAoGravar(probe, fileName);
   probe.close();
   QPdfWriter writer(fileName);
   writer.setResolution(1020);

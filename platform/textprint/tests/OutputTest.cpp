@@ -212,11 +212,15 @@ TEST(TextPrintPdf, LongCondensedRunsEndOnTheirLastColumn) {
   EXPECT_NEAR(m.captured(2).toDouble(), (3 + 135) * 72.0 / 17, 0.5 * 72 / 17);  // after 138
 }
 
-TEST(TextPrintPdf, AnUnwritableFileRaisesWithItsName) {
+// The clerk reads why in Portuguese, not the system's English text.
+TEST(TextPrintPdf, AnUnwritableFileRaisesWithItsNameAndTheReasonInPortuguese) {
   try {
     writePdf(twoPages(), "/nonexistent-folder/job.pdf");
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/job.pdf"), std::string::npos);
+    EXPECT_EQ(
+        QString::fromUtf8(e.what()),
+        QString::fromUtf8("Não foi possível gravar o arquivo \"/nonexistent-folder/job.pdf\": "
+                          "a pasta não existe."));
   }
 }

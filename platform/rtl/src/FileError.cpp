@@ -1,11 +1,9 @@
-#include "FileError.h"
+#include "rtl/FileError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "rtl/Exceptions.h"
-
-namespace report {
 
 QString motivoDaFalha(const QFileDevice& file, const QString& fileName) {
   const QFileInfo alvo(fileName);
@@ -37,5 +35,3 @@ void falhaAoAbrir(const QString& fileName) {
   throw Exception(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2.")
                       .arg(QDir::toNativeSeparators(fileName), motivo));
 }
-
-}  // namespace report

@@ -3,15 +3,11 @@
 #include <QFileDevice>
 #include <QString>
 
-namespace report {
-
 // Why `fileName` could not be written, in the user's words: the system's own text is English.
 QString motivoDaFalha(const QFileDevice& file, const QString& fileName);
 
-// "Não foi possível gravar o arquivo "X": motivo." as the report outputs raise it.
+// "Não foi possível gravar o arquivo "X": motivo." as every file output raises it.
 [[noreturn]] void falhaAoGravar(const QFileDevice& file, const QString& fileName);
 
 // "Não foi possível abrir o arquivo "X": motivo." for a file that cannot be read.
 [[noreturn]] void falhaAoAbrir(const QString& fileName);
-
-}  // namespace report
