@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace textprint {
 
@@ -21,7 +22,10 @@ constexpr unsigned char kCp850Latin1[96] = {
     0xD0, 0xA4, 0x95, 0xA2, 0x93, 0xE4, 0x94, 0xF6, 0x9B, 0x97, 0xA3, 0x96, 0x81, 0xEC, 0xE7, 0x98,
 };
 
-void selectPitch(QByteArray& out, Pitch pitch) {
+// The stream is built in a standard string: appending a byte there is inline.
+using Bytes = std::string;
+
+void selectPitch(Bytes& out, Pitch pitch) {
   out += kEsc;
   out += 'P';
   out += pitch == Pitch::Cpi17 ? '\x0f' : '\x12';
@@ -41,7 +45,7 @@ int advanceOf(Pitch pitch) {
 }
 
 // Moves the head to the nearest 1/60 inch of `x` (units); returns where it is, in 1/2040 in.
-int moveTo(QByteArray& out, int x) {
+int moveTo(Bytes& out, int x) {
   const int sixtieths = (x * 60 + kUnitsPerInch / 2) / kUnitsPerInch;
   out += kEsc;
   out += '$';
@@ -63,11 +67,11 @@ char toCodePage850(QChar c) {
 }
 
 QByteArray escpStream(const Job& job) {
-  QByteArray out;
+  Bytes out;
   out += kEsc;
   out += '@';
   // Character table 1 is IBM 850 (ESC ( t: table 1, code page 3 0), whatever the panel says.
-  out += QByteArray("\x1b(t\x03\x00\x01\x03\x00", 8);
+  out.append("\x1b(t\x03\x00\x01\x03\x00", 8);
   out += kEsc;
   out += 't';
   out += '\x01';
@@ -76,10 +80,19 @@ QByteArray escpStream(const Job& job) {
   out += kEsc;
   out += 'C';
   out += char(std::clamp(job.lines, 1, 127));
+  // About two bytes a character written, known before placing any page.
+  size_t written = 0;
+  for (const Page& page : job.pages)
+    for (const Run& r : page.runs)
+      written += size_t(r.text.size());
+  out.reserve(written * 2 + job.pages.size() * (size_t(job.lines) * 2 + 16));
+  GlyphPlacer placer;
   for (size_t p = 0; p < job.pages.size(); ++p) {
-    const std::vector<Glyph> glyphs = placeGlyphs(job, int(p));
-    // Room for the characters, their moves and the line ends, so the stream grows seldom.
-    out.reserve(out.size() + qsizetype(glyphs.size()) * 2 + job.lines * 2 + 16);
+    const std::vector<Glyph>& glyphs = placer.place(job, int(p));
+    // Room for the characters, their moves and the line ends, so the stream grows seldom and
+    // by doubling, never page by page.
+    const size_t need = out.size() + glyphs.size() * 2 + size_t(job.lines) * 2 + 16;
+    if (need > out.capacity()) out.reserve(std::max(need, out.capacity() * 2));
     Pitch current = Pitch::Default;
     int row = 1;
     for (size_t i = 0; i < glyphs.size();) {
@@ -101,14 +114,15 @@ QByteArray escpStream(const Job& job) {
       for (size_t k = i; k < end; ++k) {
         if (k > i && std::abs(head - glyphs[k].x * kFinePerUnit) >= kHalfColumn)
           head = moveTo(out, glyphs[k].x);
-        out += toCodePage850(glyphs[k].ch);
+        const char16_t u = glyphs[k].ch.unicode();
+        out += u >= 0x20 && u < 0x7f ? char(u) : toCodePage850(glyphs[k].ch);
         head += advanceOf(glyphs[k].pitch);
       }
       i = end;
     }
     out += "\r\x0c";
   }
-  return out;
+  return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 }  // namespace textprint

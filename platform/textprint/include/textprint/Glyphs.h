@@ -29,6 +29,19 @@ struct Glyph {
 // row before the first is left out.
 std::vector<Glyph> placeGlyphs(const Job& job, int page);
 
+// Places page after page of a job as placeGlyphs does, keeping its buffers from one page to
+// the next, so a long job allocates only for its first pages.
+class GlyphPlacer {
+ public:
+  // The page's characters; valid until the next call.
+  const std::vector<Glyph>& place(const Job& job, int page);
+
+ private:
+  std::vector<const Run*> m_runs, m_byRow;
+  std::vector<int> m_rowStart;
+  std::vector<Glyph> m_line, m_glyphs;
+};
+
 // The page's width in units.
 inline int pageWidth(const Job& job) {
   return job.columns * kUnitsPerColumn;
