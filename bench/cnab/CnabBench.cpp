@@ -6,7 +6,8 @@
 // the return read against reading the file's bytes into a warm buffer. Memory: the heap a read
 // batch holds per title. The whole slip-tool process is set against node (bench/cnab/peers):
 // --remessa against JSON.parse of the same titles and writing the same bytes, --retorno against
-// a peer that reads the same return file.
+// a peer that reads the same return file. NV_CNAB_SAIDA=DIR writes the files there and keeps
+// them (the returns, the titles' JSON, the remittances), to compare outputs across changes.
 
 #include "Pareado.h"
 #include "Processo.h"
@@ -43,13 +44,15 @@ constexpr int kTitulos = 100'000;
 // A CNAB 240 batch numbers its records in five digits, two a title: the most one file holds.
 constexpr int kTitulosCnab240 = 49'999;
 
-QTemporaryDir& Pasta() {
-  static QTemporaryDir dir;
-  return dir;
+QString Pasta() {
+  static QTemporaryDir temporaria;
+  static const QString saida = qEnvironmentVariable("NV_CNAB_SAIDA");
+  if (!saida.isEmpty() && !QDir().mkpath(saida)) std::abort();
+  return saida.isEmpty() ? temporaria.path() : saida;
 }
 
 QString Caminho(const char* nome) {
-  return QDir(Pasta().path()).filePath(QString::fromLatin1(nome));
+  return QDir(Pasta()).filePath(QString::fromLatin1(nome));
 }
 
 // A batch of titles with varied numbers, amounts, dates and payers.

@@ -285,11 +285,11 @@ struct CedenteRetorno {
     ced.TipoInscricao = tipo;
     ced.NumeroCPFCGC = inscricao;
     ced.CodigoCedente = codigo;
-    ced.ContaBancaria->Banco.SetCodigo(kCodigo);
-    ced.ContaBancaria->CodigoAgencia = agencia;
-    ced.ContaBancaria->DigitoAgencia = digitoAgencia;
-    ced.ContaBancaria->NumeroConta = conta;
-    ced.ContaBancaria->DigitoConta = digitoConta;
+    EscreverBanco(ced, kCodigo);
+    EscreverConta(ced, &TfvlContaBancaria::CodigoAgencia, agencia);
+    EscreverConta(ced, &TfvlContaBancaria::DigitoAgencia, digitoAgencia);
+    EscreverConta(ced, &TfvlContaBancaria::NumeroConta, conta);
+    EscreverConta(ced, &TfvlContaBancaria::DigitoConta, digitoConta);
     ced.Nome = nome;
   }
 
@@ -458,10 +458,11 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
 
   const CedenteRetorno cedente(cabecalho);
   const int fim = trailer - 1;
+  TrechosRepetidos repetidos;
   for (int i = 2; i < fim; ++i) {
     // A title is its T segment and the U that follows it; any other record between the batch
     // header and trailer would leave a title out or half read.
-    const LinhaRetorno t(Retorno[i], i);
+    const LinhaRetorno t(Retorno[i], i, &repetidos);
     if (!Segmento(t, 'T')) SegmentoEsperado(t, "T");
     t.ExigirTamanho(240);
     if (i + 1 >= fim) SegmentoEsperado(LinhaRetorno(Retorno[i + 1], i + 1), "U");
@@ -470,10 +471,12 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
     if (!Segmento(u, 'U')) SegmentoEsperado(u, "U");
     u.ExigirTamanho(240);
     auto titulo = std::make_unique<TfvlTitulo>();
+    const TfvlTitulo* anterior = titulos.Count() > 0 ? &titulos[titulos.Count() - 1] : nullptr;
+    if (anterior) titulo->Cedente.ContaBancaria.Compartilhar(anterior->Cedente.ContaBancaria);
     cedente.Preencher(*titulo);
     LerSegmentoT(t, *titulo);
     LerSegmentoU(u, *titulo);
-    if (titulos.Count() > 0) CompartilharCedente(*titulo, titulos[titulos.Count() - 1]);
+    if (anterior) CompartilharCedente(*titulo, *anterior);
     titulos.Insert(titulos.Count(), std::move(titulo));
   }
   return true;

@@ -155,11 +155,8 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   TfvlCedente& ced = t.Cedente;
-  TfvlContaBancaria& conta = *ced.ContaBancaria;
-  conta.NumeroConta = l.Trecho(24, 5);
-  ced.CodigoCedente = conta.NumeroConta;
-  conta.DigitoConta = l.Trecho(29, 1);
-  ced.DigitoCodigoCedente = conta.DigitoConta;
+  ced.CodigoCedente = EscreverConta(ced, &TfvlContaBancaria::NumeroConta, l.Trecho(24, 5));
+  ced.DigitoCodigoCedente = EscreverConta(ced, &TfvlContaBancaria::DigitoConta, l.Trecho(29, 1));
   t.SeuNumero = l.Trecho(38, 25);
   t.NossoNumero = l.Trecho(63, 8);
   t.Carteira = l.Trecho(83, 3);

@@ -116,9 +116,8 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 }
 
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
-  TfvlContaBancaria& conta = *t.Cedente.ContaBancaria;
-  conta.NumeroConta = l.Trecho(22, 11);
-  conta.DigitoConta = l.Trecho(33, 1);
+  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11));
+  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1));
   t.SeuNumero = l.Trecho(38, 25);
   t.NossoNumero = l.Trecho(63, 10);
   t.MotivoRejeicaoComando = l.Trecho(80, 3);

@@ -56,8 +56,9 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   ACobranca.NumeroArquivo = cabecalho.Inteiro(posicaoNumero, 5, "número do arquivo");
 
   TfvlTituloList& titulos = ACobranca.Titulos();
+  TrechosRepetidos repetidos;
   for (int i = 1; i < trailer; ++i) {
-    const LinhaRetorno linha(Retorno[i], i);
+    const LinhaRetorno linha(Retorno[i], i, &repetidos);
     if (Aparado(linha.Texto()).isEmpty()) continue;
     // Only details stand between header and trailer; another record would be a title lost.
     if (!linha.Texto().startsWith(QLatin1Char('1')))
@@ -68,14 +69,16 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
     linha.ExigirTamanho(400);
     ExigirSequencia400(linha);
     auto t = std::make_unique<TfvlTitulo>();
+    const TfvlTitulo* anterior = titulos.Count() > 0 ? &titulos[titulos.Count() - 1] : nullptr;
     TfvlCedente& ced = t->Cedente;
+    if (anterior) ced.ContaBancaria.Compartilhar(anterior->Cedente.ContaBancaria);
     ced.TipoInscricao = Inscricao(linha.Fatia(2, 2));
     ced.NumeroCPFCGC = linha.Trecho(4, 14);
-    ced.ContaBancaria->Banco.SetCodigo(codigo);
+    EscreverBanco(ced, codigo);
     ced.Nome = cedente;
-    ced.ContaBancaria->CodigoAgencia = linha.Trecho(18, 4);
+    EscreverConta(ced, &TfvlContaBancaria::CodigoAgencia, linha.Trecho(18, 4));
     ler(linha, *t);
-    if (titulos.Count() > 0) CompartilharCedente(*t, titulos[titulos.Count() - 1]);
+    if (anterior) CompartilharCedente(*t, *anterior);
     titulos.Insert(titulos.Count(), std::move(t));
   }
   ExigirSequencia400(LinhaRetorno(Retorno[trailer], trailer));

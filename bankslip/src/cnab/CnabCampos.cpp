@@ -426,6 +426,28 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
 }
 
+QString TrechosRepetidos::Trecho(const QString& linha, int posicao, int n) {
+  const QStringView fatia = QStringView(linha).mid(posicao - 1, n);
+  // An empty field stays as the line gives it (null past its end).
+  if (fatia.isEmpty() || posicao < 1) return linha.mid(posicao - 1, n);
+  if (size_t(posicao) > m_ultimos.size()) m_ultimos.resize(size_t(posicao));
+  QString& ultimo = m_ultimos[size_t(posicao - 1)];
+  if (ultimo != fatia) ultimo = linha.mid(posicao - 1, n);
+  return ultimo;
+}
+
+const QString& EscreverConta(TfvlCedente& c, QString TfvlContaBancaria::*campo,
+                             const QString& valor) {
+  const TfvlContaBancaria& atual = *std::as_const(c).ContaBancaria;
+  if (!c.ContaBancaria.Criada() || atual.*campo != valor) (*c.ContaBancaria).*campo = valor;
+  return (*std::as_const(c).ContaBancaria).*campo;
+}
+
+void EscreverBanco(TfvlCedente& c, const QString& codigo) {
+  if (!c.ContaBancaria.Criada() || std::as_const(c).ContaBancaria->Banco.Codigo() != codigo)
+    c.ContaBancaria->Banco.SetCodigo(codigo);
+}
+
 void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {
   const auto compartilhar = [](QString& texto, const QString& outro) {
     if (texto == outro) texto = outro;
@@ -437,7 +459,8 @@ void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {
   compartilhar(c.CodigoCedente, a.CodigoCedente);
   compartilhar(c.DigitoCodigoCedente, a.DigitoCodigoCedente);
   // The same account is one object for the whole file.
-  if (*std::as_const(c).ContaBancaria == *a.ContaBancaria) {
+  if (c.ContaBancaria.CompartilhadaCom(a.ContaBancaria)) {
+  } else if (*std::as_const(c).ContaBancaria == *a.ContaBancaria) {
     c.ContaBancaria.Compartilhar(a.ContaBancaria);
   } else {
     TfvlContaBancaria& conta = *c.ContaBancaria;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class TfvlCobranca;
 
@@ -155,13 +156,27 @@ QStringView Aparado(QStringView texto);
 // One line of a return (`indice` from 0), its fields read by position from 1 as the layouts
 // give them. A field that does not convert raises EConvertError naming the line, the field, its
 // positions and what it holds.
+// The texts that the lines of one file repeat at the same place (the beneficiary's document,
+// agency and account, the portfolio): a field equal to the last one read at its place is that
+// same text, so reading it makes no new string and the titles hold one copy of it.
+class TrechosRepetidos {
+ public:
+  QString Trecho(const QString& linha, int posicao, int n);
+
+ private:
+  std::vector<QString> m_ultimos;  // by position
+};
+
 class LinhaRetorno {
  public:
-  LinhaRetorno(QString texto, int indice) : m_texto(std::move(texto)), m_indice(indice) {}
+  LinhaRetorno(QString texto, int indice, TrechosRepetidos* repetidos = nullptr)
+      : m_texto(std::move(texto)), m_indice(indice), m_repetidos(repetidos) {}
 
   const QString& Texto() const { return m_texto; }
   int Indice() const { return m_indice; }
-  QString Trecho(int posicao, int n) const { return m_texto.mid(posicao - 1, n); }
+  QString Trecho(int posicao, int n) const {
+    return m_repetidos ? m_repetidos->Trecho(m_texto, posicao, n) : m_texto.mid(posicao - 1, n);
+  }
   // The same field without a copy, for what is only read.
   QStringView Fatia(int posicao, int n) const { return QStringView(m_texto).mid(posicao - 1, n); }
   // Cents to an amount; blank reads as 0.
@@ -182,6 +197,7 @@ class LinhaRetorno {
 
   QString m_texto;
   int m_indice;
+  TrechosRepetidos* m_repetidos;
 };
 
 // The records a return must hold whole. The last line that is not blank is the trailer
@@ -207,6 +223,11 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer);
 // for all its titles instead of a copy each: texts of `t` equal to those of `anterior` take
 // them, and an account equal to its account becomes the same account.
 void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior);
+// A new title of a return holds the previous title's account until a field of its own differs:
+// a field of the account is written through here, which makes it the title's own only then.
+const QString& EscreverConta(TfvlCedente& c, QString TfvlContaBancaria::*campo,
+                             const QString& valor);
+void EscreverBanco(TfvlCedente& c, const QString& codigo);
 
 // The batch of a bank call; a call without one is reported, never dereferenced.
 TfvlCobranca& Lote(TfvlCobranca* ACobranca);
