@@ -1,7 +1,10 @@
-// The whole load of a plug-in as the host does it: erp-host with a script that loads the
-// plug-in (dlopen, its start-up block with the look-up forms, the session rows, DBSync), shows
-// the menu and unloads it (LibExit, dlclose), against the same host showing its menu without a
-// plug-in. Whole processes, timed alternately round after round.
+// The whole load of a plug-in as the host does it: erp-host given the plug-in loads it before
+// its script (dlopen, its start-up block with the look-up forms, the session rows, DBSync),
+// shows the menu and unloads it at the end (LibExit, dlclose), against the same host running the
+// same script without a plug-in. Whole processes, timed alternately round after round. Both
+// sides run one script, so they wait alike for the script's steps; a script with load and
+// unload steps of its own would add the pauses between steps to the plug-in's side only.
+// `sem_plugin` times the bare host against itself: the spread the machine alone gives.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,33 +36,34 @@ fs::path writeScript(const std::string& name, const std::string& text) {
   return p;
 }
 
-// Runs erp-host on the bench's database with `script`; its CPU time in seconds.
-double runHost(const fs::path& script) {
-  return nvbench::Executar({ERP_HOST, "--db", (workDir() / "db").string(), "--script",
-                            script.string(), "--out", workDir().string()});
+// Runs erp-host on the bench's database with `script`, loading `plugin` first unless it is
+// null; its CPU time in seconds.
+double runHost(const fs::path& script, const char* plugin) {
+  const std::string db = (workDir() / "db").string(), out = workDir().string();
+  std::vector<std::string> args = {ERP_HOST, "--db", db, "--script", script.string(), "--out", out};
+  if (plugin) args.insert(args.end(), {"--plugin", plugin});
+  return nvbench::Executar(args);
 }
 
 void PluginLoad(benchmark::State& state, const char* plugin) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("QT_LOGGING_RULES", "*.warning=false", 1);  // the offscreen platform's notes
-  const fs::path bare = writeScript("bare.script", "menu\n");
-  const fs::path loaded = writeScript(fs::path(plugin).filename().string() + ".script",
-                                      std::string("load ") + plugin + "\nmenu\nunload\n");
-  runHost(bare);  // creates the database, warms the caches
-  runHost(loaded);
+  const fs::path menu = writeScript("menu.script", "menu\n");
+  runHost(menu, nullptr);  // creates the database, warms the caches
+  runHost(menu, plugin);
   for (auto _ : state) {
     nvbench::Pareado pares;
     std::vector<double> extra, extraCpu;
     for (int round = 0; round < int(state.range(0)); ++round) {
       double ta = 0, tb = 0, ca = 0, cb = 0;
-      auto timed = [](double& t, double& cpu, const fs::path& script) {
-        return [&t, &cpu, &script] {
+      auto timed = [&menu](double& t, double& cpu, const char* with) {
+        return [&t, &cpu, &menu, with] {
           const auto t0 = std::chrono::steady_clock::now();
-          cpu = runHost(script);
+          cpu = runHost(menu, with);
           t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         };
       };
-      pares.Rodada(timed(ta, ca, loaded), timed(tb, cb, bare));
+      pares.Rodada(timed(ta, ca, plugin), timed(tb, cb, nullptr));
       extra.push_back(1000 * (ta - tb));
       extraCpu.push_back(1000 * (ca - cb));
     }
@@ -77,11 +81,15 @@ void PluginLoad(benchmark::State& state, const char* plugin) {
 }
 
 BENCHMARK_CAPTURE(PluginLoad, norvex, NORVEX_LIBRARY)
-    ->Arg(21)
+    ->Arg(31)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PluginLoad, norvex_2, NORVEX_2_LIBRARY)
-    ->Arg(21)
+    ->Arg(31)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PluginLoad, sem_plugin, static_cast<const char*>(nullptr))
+    ->Arg(31)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
