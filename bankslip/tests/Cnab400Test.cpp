@@ -358,6 +358,41 @@ TEST_F(Cnab400, RetornoCompartilhaAContaDoCedente) {
   EXPECT_EQ(std::as_const(segundo).Cedente.ContaBancaria->Banco.Codigo(), QStringLiteral("341"));
 }
 
+// A text that repeats from line to line is read once and shared, and a place whose text changes
+// on every line is read afresh; either way each title holds its own line's texts and account.
+TEST_F(Cnab400, RetornoLeOsTextosDeCadaLinha) {
+  const auto seuNumero = [](int i) {
+    // The same on 20 lines, another on each of the next 40, the same again after.
+    return (i < 20   ? QStringLiteral("A")
+            : i < 60 ? QStringLiteral("S%1").arg(i)
+                     : QStringLiteral("B"))
+        .leftJustified(25);
+  };
+  const auto agencia = [](int i) {
+    return i % 7 == 6 ? QStringLiteral("4321") : QStringLiteral("1234");
+  };
+  constexpr int kTitulos = 80;
+  TStringList retorno;
+  retorno.Add(Retorno341("341", {})[0]);
+  for (int i = 0; i < kTitulos; ++i) {
+    QString l = Detalhe341("06");
+    l.replace(37, 25, seuNumero(i));
+    l.replace(17, 4, agencia(i));
+    retorno.Add(l);
+  }
+  retorno.Add(Trailer400(kTitulos + 2));
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno));
+  ASSERT_EQ(c.Titulos().Count(), kTitulos);
+  for (int i = 0; i < kTitulos; ++i) {
+    const TfvlTitulo& t = c.Titulos()[i];
+    EXPECT_EQ(t.SeuNumero, seuNumero(i)) << i;
+    EXPECT_EQ(t.Cedente.ContaBancaria->CodigoAgencia, agencia(i)) << i;
+    EXPECT_EQ(t.Cedente.ContaBancaria->NumeroConta, QStringLiteral("67890")) << i;
+    EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("67890")) << i;
+  }
+}
+
 TEST_F(Cnab400, OcorrenciasDoRetorno341) {
   using O = TTipoOcorrencia;
   const std::pair<const char*, O> casos[] = {

@@ -326,10 +326,15 @@ void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* o
 }
 
 Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
+  // Trimmed, checked and summed in one pass: a return has several amounts a line.
   const QStringView texto = Aparado(Fatia(posicao, n));
-  if (texto.isEmpty()) return Currency();
-  if (!SoDigitos(texto)) Invalido(posicao, n, campo, "um valor em centavos");
-  return Currency::FromCents(Digitos(texto));
+  int64_t centavos = 0;
+  for (const QChar c : texto) {
+    const unsigned digito = unsigned(c.unicode()) - u'0';
+    if (digito > 9) Invalido(posicao, n, campo, "um valor em centavos");
+    centavos = centavos * 10 + digito;
+  }
+  return Currency::FromCents(centavos);
 }
 
 TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) const {
@@ -431,9 +436,18 @@ QString TrechosRepetidos::Trecho(const QString& linha, int posicao, int n) {
   // An empty field stays as the line gives it (null past its end).
   if (fatia.isEmpty() || posicao < 1) return linha.mid(posicao - 1, n);
   if (size_t(posicao) > m_ultimos.size()) m_ultimos.resize(size_t(posicao));
-  QString& ultimo = m_ultimos[size_t(posicao - 1)];
-  if (ultimo != fatia) ultimo = linha.mid(posicao - 1, n);
-  return ultimo;
+  Ultimo& ultimo = m_ultimos[size_t(posicao - 1)];
+  // A place that differs line after line (the nosso número) holds a text of each title: it is
+  // compared again only now and then.
+  if (ultimo.diferentes >= kDiferentes && ++ultimo.diferentes % kDiferentes != 0)
+    return linha.mid(posicao - 1, n);
+  if (ultimo.texto == fatia) {
+    ultimo.diferentes = 0;
+    return ultimo.texto;
+  }
+  ultimo.texto = linha.mid(posicao - 1, n);
+  ++ultimo.diferentes;
+  return ultimo.texto;
 }
 
 const QString& EscreverConta(TfvlCedente& c, QString TfvlContaBancaria::*campo,

@@ -164,7 +164,12 @@ class TrechosRepetidos {
   QString Trecho(const QString& linha, int posicao, int n);
 
  private:
-  std::vector<QString> m_ultimos;  // by position
+  struct Ultimo {
+    QString texto;
+    unsigned diferentes = 0;  // lines in a row on which the place held another text
+  };
+  static constexpr unsigned kDiferentes = 16;
+  std::vector<Ultimo> m_ultimos;  // by position
 };
 
 class LinhaRetorno {
