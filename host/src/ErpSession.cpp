@@ -139,7 +139,8 @@ QString ErpSession::parameter(const QString& name) const {
 }
 
 void ErpSession::writeSessionRows() {
-  // One transaction: one sync to disk instead of one per row, and never half a session.
+  // One transaction with the current company: one commit to disk instead of one per row and
+  // another for the company's block, and never half a session.
   const bool own = !m_conn->inTransaction();
   if (own) m_conn->beginTransaction();
   auto rollback = qScopeGuard([&] {
@@ -157,12 +158,12 @@ void ErpSession::writeSessionRows() {
     insert.bind(QStringLiteral("n"), ++n);
     insert.execute();
   }
-  rollback.dismiss();
-  if (own) m_conn->commit();
   // The ERP's current company, as the ERP sets it at log-in: the default company.
   bool ok = false;
   const int company = parameter(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
   if (ok)
     m_conn->execute(QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;"),
                     {{QStringLiteral("empresa"), company}});
+  rollback.dismiss();
+  if (own) m_conn->commit();
 }
