@@ -77,6 +77,27 @@ TEST_F(Erro, UntranslatedServerErrorsInPortuguese) {
   }
 }
 
+// The frame (the caption on its navy band) and the icon are painted the first time the
+// dialog is polished, whether it is shown or only grabbed.
+TEST_F(Erro, TheDialogHasItsPicturesWhenShownOrGrabbed) {
+  const auto confere = [](TF_Erro& dialogo) {
+    EXPECT_EQ(dialogo.Image1->Picture().size(), dialogo.size());
+    EXPECT_FALSE(dialogo.Image2->Picture().isNull());
+    const QImage tela = dialogo.grab().toImage();
+    EXPECT_EQ(tela.pixelColor(tela.width() - 6, 5), QColor(0, 0, 128));
+    EXPECT_EQ(tela.pixelColor(40, 180), QColor(Qt::white));
+  };
+  std::unique_ptr<TF_Erro> nunca(vcl::CreateForm<TF_Erro>(nullptr));
+  nunca->grab();
+  confere(*nunca);
+  QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
+    confere(*F_Erro);
+    F_Erro->SpeedButton1->click();
+  });
+  F_Erro->Translate(nullptr, Exception(QStringLiteral("mostra")));
+  EXPECT_TRUE(*visto);
+}
+
 TEST_F(Erro, EnterOrFecharClosesTheDialog) {
   for (const char* modo : {"Enter", "Fechar"}) {
     SCOPED_TRACE(modo);
