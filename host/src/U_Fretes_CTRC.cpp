@@ -127,8 +127,10 @@ void TF_Fretes_CTRC_Host::FormCreate(TObject* Sender) {
   if (!Q_Empresa->IsEmpty())
     DBLookupComboBox1->SetKeyValue(
         Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsVariant());
-  // Looked up for every rural sender and receiver a print meets: prepared once.
+  // Looked up for every rural sender and receiver a print meets, and the list reopened after
+  // every print: both prepared once.
   Q_PropriedadeRural->Prepare();
+  Q_Fretes->Prepare();
   cbPendentes->SetChecked(true);
   edtDataInicial->SetDate(EncodeDate(2000, 1, 1));
   edtDataFinal->SetDate(Date());

@@ -106,7 +106,7 @@ RecordStore& TDataSet::BeginLoad(const std::vector<ColumnDef>& columns) {
   }
   for (auto& owned : m_ownedFields)
     if (std::find(list.begin(), list.end(), owned.get()) == list.end()) owned->m_index = -1;
-  m_fields.m_list = std::move(list);
+  m_fields.SetList(std::move(list));
   return *m_store;
 }
 

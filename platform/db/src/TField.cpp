@@ -363,12 +363,20 @@ TField& TFields::operator[](int index) const {
   return *m_list[size_t(index)];
 }
 
+void TFields::SetList(std::vector<TField*> list) {
+  m_list = std::move(list);
+  m_found.clear();
+}
+
 TField* TFields::FindField(const QString& name) const {
+  if (const auto it = m_found.constFind(name); it != m_found.cend()) return *it;
   // Names of another length never match: most fields are passed over without comparing.
   for (TField* f : m_list)
     if (f->FieldName().size() == name.size() &&
-        f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+      m_found.insert(name, f);
       return f;
+    }
   return nullptr;
 }
 

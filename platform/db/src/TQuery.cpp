@@ -1,5 +1,6 @@
 #include "db/TQuery.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QVariant>
 
@@ -203,9 +204,17 @@ TFieldType declaredType(zdb::FieldType kind, const QString& decl) {
 }
 
 void bindAll(zdb::Statement& st, TParams& params, TDataSet& owner) {
+  // Many parameters are found through a table of their folded names (the first of a name
+  // wins, as FindParam's search); a few by that search.
+  constexpr int kSearched = 8;
+  QHash<QString, TParam*> byName;
+  if (st.paramCount() > kSearched)
+    for (int i = params.Count(); i-- > 0;)
+      byName.insert(params[i].Name().toCaseFolded(), &params[i]);
   for (int i = 0; i < st.paramCount(); ++i) {
     const QString name = st.paramName(i);
-    TParam* p = params.FindParam(name);
+    TParam* p =
+        st.paramCount() > kSearched ? byName.value(name.toCaseFolded()) : params.FindParam(name);
     if (!p || !p->Bound()) {
       const QString who = owner.objectName();
       throw EDatabaseError((who.isEmpty() ? QString() : who + QStringLiteral(": ")) +
@@ -239,13 +248,12 @@ zdb::StatementUse TQuery::use() const {
 void TQuery::InternalOpen() {
   TDatabase* db = Database();
   zdb::Connection* conn = db->Connection();
-  const QString sql = m_sql.Text();
   engine([&] {
     // A prepared statement runs again from the start, and is left reset for the next open.
     // A user's criterion is prepared afresh: the engine limits it when it prepares it.
     const bool reuse = m_prepared && m_preparedOn == conn && !m_userCriterion;
     zdb::Statement fresh;
-    if (!reuse) fresh = conn->prepare(sql, use());
+    if (!reuse) fresh = conn->prepare(m_sql.Text(), use());
     zdb::Statement& st = reuse ? *m_prepared : fresh;
     if (reuse) st.reset();
     const auto rewind = qScopeGuard([&] {

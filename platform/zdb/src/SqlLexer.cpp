@@ -1,5 +1,7 @@
 #include "zdb/SqlLexer.h"
 
+#include <QSet>
+
 #include "InternalCodes.h"
 #include "zdb/Error.h"
 
@@ -209,6 +211,7 @@ Lexed lex(const QString& sql) {
 QStringList parameterNames(const QString& sql) {
   const Lexed l = lex(sql);
   QStringList names;
+  QSet<QString> folded;  // one entry per name, whatever its case
   const size_t n = l.tokens.size();
   for (size_t i = 0; i < n; ++i) {
     const Token& t = l.tokens[i];
@@ -219,7 +222,10 @@ QStringList parameterNames(const QString& sql) {
              !l.tokens[i + 1].spaceBefore && !(i + 2 == n && l.open == OpenEnd::QIdent))
       name = l.tokens[++i].value();
     if (name.isEmpty()) continue;
-    if (!names.contains(name, Qt::CaseInsensitive)) names.push_back(name);
+    if (!folded.contains(name.toCaseFolded())) {
+      folded.insert(name.toCaseFolded());
+      names.push_back(name);
+    }
   }
   return names;
 }

@@ -26,6 +26,7 @@ struct StatementData {
   std::vector<QString> names;
   std::vector<FieldType> types;
   std::vector<QString> decl;
+  std::vector<int> sizes;       // VARCHAR2(n) → n, read from the declared type once
   std::vector<int> valueTyped;  // columns without declared type, still learning from values
 
   ~StatementData() {
@@ -293,6 +294,13 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
       const QString decl = QString::fromUtf8(sqlite3_column_decltype(d->stmt, i));
       d->decl.push_back(decl);
       const FieldType ft = typeFromDecl(decl);
+      const int open = int(decl.indexOf(u'('));
+      d->sizes.push_back(open < 0 || ft != FieldType::String
+                             ? 0
+                             : decl.mid(open + 1, decl.indexOf(u')') - open - 1)
+                                   .section(u',', 0, 0)
+                                   .trimmed()
+                                   .toInt());
       d->types.push_back(ft);
       if (ft == FieldType::Unknown) d->valueTyped.push_back(i);
     }
@@ -367,10 +375,7 @@ QString Statement::columnDeclType(int index) const {
   return d_->decl.at(index);
 }
 int Statement::columnSize(int index) const {
-  const QString& decl = d_->decl.at(index);
-  const int open = int(decl.indexOf(u'('));
-  if (open < 0 || typeFromDecl(decl) != FieldType::String) return 0;
-  return decl.mid(open + 1, decl.indexOf(u')') - open - 1).section(u',', 0, 0).trimmed().toInt();
+  return d_->sizes.at(index);
 }
 
 bool Statement::step() {

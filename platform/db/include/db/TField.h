@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -135,6 +136,10 @@ class TFields {
 
  private:
   friend class TDataSet;
+  void SetList(std::vector<TField*> list);
   TDataSet* m_dataSet = nullptr;
   std::vector<TField*> m_list;
+  // Names already looked up, as they were spelt, for the list as it is: a layout reads the
+  // same fields by name for every record.
+  mutable QHash<QString, TField*> m_found;
 };
