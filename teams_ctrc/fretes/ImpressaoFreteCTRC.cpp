@@ -5,6 +5,7 @@
 #include "rtl/Format.h"
 #include "vcl/Dialogs.h"
 
+#include <algorithm>
 #include <exception>
 
 QString FreteAtual::Texto(const QString& campo) const {
@@ -113,8 +114,24 @@ void ImpD(const HostFreightForm& form, int linha, int coluna, const QString& tex
   InHost([&] { form.RDprint1().ImpD(linha, coluna, texto, atributos); });
 }
 
+std::vector<double> CamposSelecionados(const FreteAtual& frete, const QString& campo) {
+  const HostFreightForm& form = frete.Form();
+  std::vector<double> valores;
+  try {
+    const int n = InHost([&] { return form.DBGrid1().SelectedCount(); });
+    valores.reserve(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+      InHost([&] { form.Q_Fretes().GotoBookmark(form.DBGrid1().SelectedRow(i)); });
+      valores.push_back(frete.Numero(campo));
+    }
+  } catch (const Exception&) {
+  }
+  return valores;
+}
+
 void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
-                               const std::function<void(const FreteAtual&)>& imprimeFrete) {
+                               const std::function<void(const FreteAtual&)>& imprimeFrete,
+                               const std::function<void(const FreteAtual&)>& antes) {
   const HostFreightForm form(Form);
   // Without a company the list cannot be reopened afterwards: refuse before printing.
   const QVariant empresa = InHost([&] { return form.DBLookupComboBox1().KeyValue(); });
@@ -135,6 +152,7 @@ void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
       form.RDprint1().Abrir();
     });
     const FreteAtual frete(form);
+    if (antes) antes(frete);
     for (int i = 0; i < InHost([&] { return form.DBGrid1().SelectedCount(); }); ++i) {
       InHost([&] {
         form.Q_Fretes().GotoBookmark(form.DBGrid1().SelectedRow(i));

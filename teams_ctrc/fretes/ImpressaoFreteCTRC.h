@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // What both freight-bill layouts share: the bill being printed, its address blocks, the value
 // formats, the print calls and the frame around the loop over the selected bills.
@@ -64,8 +65,14 @@ void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {
 }
 
 // Prints each selected bill of the host's list on its own page of `linhas` lines by 140
-// columns, with `imprimeFrete` writing the cells of the current bill; then closes the job and
-// reopens the list, also after a failure, and raises the first error. A list without a
-// company is refused with a message before anything is printed.
+// columns, with `imprimeFrete` writing the cells of the current bill, after `antes` (when
+// given) once the job is open; then closes the job and reopens the list, also after a
+// failure, and raises the first error. A list without a company is refused with a message
+// before anything is printed.
 void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
-                               const std::function<void(const FreteAtual&)>& imprimeFrete);
+                               const std::function<void(const FreteAtual&)>& imprimeFrete,
+                               const std::function<void(const FreteAtual&)>& antes = {});
+
+// A numeric field of every selected bill, in selection order, read ahead of the bills' own
+// turns (which run every check again): reading stops at the first bill that fails.
+std::vector<double> CamposSelecionados(const FreteAtual& frete, const QString& campo);

@@ -4,6 +4,9 @@
 #include "fretes/ImpressaoFreteCTRC.h"
 
 #include <QScopeGuard>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,9 +86,60 @@ TipoCobranca::TipoCobranca() {
         // Several kinds on one invoice: the first by code, every time.
         " ORDER BY TMP.tipo"})
     m_query.SQL().Add(QString::fromUtf8(line));
+  m_lote.SetDatabaseName(QStringLiteral("Data_Base"));
+}
+
+void TipoCobranca::LeAntes(std::vector<double> notas) {
+  // The same rows as the query of one invoice, for many: each invoice's distinct kinds in
+  // code order, of which the first counts.
+  constexpr size_t kLote = 250;
+  std::sort(notas.begin(), notas.end());
+  notas.erase(std::unique(notas.begin(), notas.end()), notas.end());
+  if (notas.empty()) return;
+  const int tamanho = int(std::min(kLote, notas.size()));
+  if (tamanho != m_tamanhoLote) {
+    QStringList marcas;
+    for (int k = 0; k < tamanho; ++k)
+      marcas << QStringLiteral(":NOTA%1").arg(k);
+    m_lote.SQL().Clear();
+    for (const QString& line :
+         {QStringLiteral("SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO"),
+          QStringLiteral("  FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,"),
+          QStringLiteral("       ZELTA_FIN.ESPECIE_COBRANCA EC,"),
+          QStringLiteral("       ZELTA_FIN.TITULO_RECEBER TR"),
+          QStringLiteral(" WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA"),
+          QStringLiteral("   AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER"),
+          QStringLiteral("   AND RC.SEQUENCIAL_NOTA_SAIDA IN (%1)").arg(marcas.join(u',')),
+          QStringLiteral(" ORDER BY 1, 2")})
+      m_lote.SQL().Add(line);
+    m_lote.Prepare();
+    m_tamanhoLote = tamanho;
+  }
+  std::unordered_map<double, QString> tipos;
+  try {
+    for (size_t inicio = 0; inicio < notas.size(); inicio += size_t(tamanho)) {
+      // The last statement repeats its last invoice where the list runs out.
+      for (int k = 0; k < tamanho; ++k)
+        m_lote.Params()[k].SetAsFloat(notas[std::min(inicio + size_t(k), notas.size() - 1)]);
+      m_lote.Open();
+      const auto close = qScopeGuard([this] { m_lote.Close(); });
+      const TField& nota = m_lote.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
+      const TField& tipo = m_lote.FieldByName(QStringLiteral("TIPO"));
+      for (; !m_lote.Eof(); m_lote.Next())
+        tipos.try_emplace(nota.AsFloat(), tipo.AsString());
+    }
+  } catch (const Exception&) {
+    return;
+  }
+  m_lidas.insert(notas.begin(), notas.end());
+  m_tipos = std::move(tipos);
 }
 
 QString TipoCobranca::De(double sequencialNotaFrete) {
+  if (m_lidas.contains(sequencialNotaFrete)) {
+    const auto tipo = m_tipos.find(sequencialNotaFrete);
+    return tipo == m_tipos.end() ? QStringLiteral("AV") : tipo->second;
+  }
   // Translated and prepared at the first bill, then only run again.
   if (!m_query.Prepared()) m_query.Prepare();
   m_query.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).SetAsFloat(sequencialNotaFrete);
@@ -102,6 +156,9 @@ QString TipoCobrancaFrete(double sequencialNotaFrete) {
 
 void ImprimeFreteCTRCMiravelo(TF_Fretes_CTRC** Form) {
   TipoCobranca tipo;
-  ImprimeFretesSelecionados(Form, 36,
-                            [&tipo](const FreteAtual& frete) { ImprimeFrete(frete, tipo); });
+  ImprimeFretesSelecionados(
+      Form, 36, [&tipo](const FreteAtual& frete) { ImprimeFrete(frete, tipo); },
+      [&tipo](const FreteAtual& frete) {
+        tipo.LeAntes(CamposSelecionados(frete, QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+      });
 }

@@ -141,6 +141,37 @@ TEST(FreightLayouts, ChargingTypeIsTheFirstKindByCode) {
   EXPECT_EQ(TipoCobrancaFrete(9103).toStdString(), "CH");
 }
 
+// Read ahead for a whole print, several statements' worth of invoices, each type is what the
+// query of that one invoice gives: a kind without code comes first, no title is "AV".
+TEST(FreightLayouts, ChargingTypesReadAheadAreThoseOfTheQueryOfEachInvoice) {
+  Printed p;
+  p.database.script(R"sql(
+INSERT INTO zelta_fin.ESPECIE_COBRANCA VALUES (4, NULL, 'SEM CÓDIGO');
+WITH RECURSIVE n(i) AS (SELECT 200 UNION ALL SELECT i + 1 FROM n WHERE i < 799)
+INSERT INTO zelta_fin.TITULO_RECEBER SELECT i * 10 + k, CASE i % 4 WHEN 1 THEN 1 WHEN 2 THEN 4 - k
+  ELSE 2 + k END, 1, 10, '2020-04-05 00:00:00' FROM n, (SELECT 0 k UNION ALL SELECT 1) WHERE i % 4 <> 0;
+INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER
+  SELECT SEQUENCIAL_TITULO_RECEBER, 9000 + SEQUENCIAL_TITULO_RECEBER / 10 FROM zelta_fin.TITULO_RECEBER
+  WHERE SEQUENCIAL_TITULO_RECEBER >= 2000;
+)sql");
+  std::vector<double> notas{9101, 9102, 9103, 9102, 0, 9250.5, 9999};
+  for (int i = 9200; i < 9800; ++i)
+    notas.push_back(i);
+  TipoCobranca tipo;
+  p.database.host().clearStatementLog();
+  tipo.LeAntes(notas);
+  QStringList lidos;
+  for (const double nota : notas)
+    lidos << tipo.De(nota);
+  EXPECT_EQ(p.database.host().statementLog().size(), 3);  // 250 invoices a statement
+  for (size_t i = 0; i < notas.size(); ++i)
+    ASSERT_EQ(lidos[qsizetype(i)].toStdString(), TipoCobrancaFrete(notas[i]).toStdString())
+        << notas[i];
+  EXPECT_EQ(tipo.De(9202).toStdString(), "");    // a kind without code
+  EXPECT_EQ(tipo.De(9203).toStdString(), "CH");  // DUP and CH
+  EXPECT_EQ(tipo.De(9204).toStdString(), "AV");
+}
+
 TEST(FreightLayouts, AddressRules) {
   // Receiver's address, city, state, tax number and registration for each kind of receiver.
   struct Case {
