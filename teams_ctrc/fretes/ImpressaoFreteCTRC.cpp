@@ -37,15 +37,14 @@ void AbrePropriedade(const FreteAtual& frete, const QString& idCampo) {
   });
 }
 
-QString Propriedade(const FreteAtual& frete, const char* campo) {
-  return InHost(
-      [&] { return frete.Form().Q_PropriedadeRural().FieldAsString(QString::fromLatin1(campo)); });
+QString Propriedade(const FreteAtual& frete, const char16_t* campo) {
+  return InHost([&] { return frete.Form().Q_PropriedadeRural().FieldAsString(NomeCampo(campo)); });
 }
 
 // The bill's field, or `alternativa` when the field is null.
-QString OuSeNulo(const FreteAtual& frete, const char* campo,
+QString OuSeNulo(const FreteAtual& frete, const char16_t* campo,
                  const std::function<QString()>& alternativa) {
-  const QString c = QString::fromLatin1(campo);
+  const QString c = NomeCampo(campo);
   return frete.Nulo(c) ? alternativa() : frete.Texto(c);
 }
 
@@ -59,29 +58,29 @@ EnderecoFrete EnderecoRemetente(const FreteAtual& frete) {
             frete.Texto(QStringLiteral("CPF_CNPJ_REMETENTE")),
             frete.Texto(QStringLiteral("RG_INSC_REMETENTE"))};
   AbrePropriedade(frete, QStringLiteral("ID_PROPRIEDADE_REMETENTE"));
-  return {Propriedade(frete, "PROPRIEDADE"), Propriedade(frete, "CIDADE"), Propriedade(frete, "UF"),
-          Propriedade(frete, "CPF"), Propriedade(frete, "INSCRICAO")};
+  return {Propriedade(frete, u"PROPRIEDADE"), Propriedade(frete, u"CIDADE"),
+          Propriedade(frete, u"UF"), Propriedade(frete, u"CPF"), Propriedade(frete, u"INSCRICAO")};
 }
 
 EnderecoFrete EnderecoDestinatario(const FreteAtual& frete) {
   if (frete.Numero(QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO")) != 1) {
-    const auto campo = [&](const char* nome) {
-      return [&frete, nome] { return frete.Texto(QString::fromLatin1(nome)); };
+    const auto campo = [&](const char16_t* nome) {
+      return [&frete, nome] { return frete.Texto(NomeCampo(nome)); };
     };
-    return {OuSeNulo(frete, "ENDERECO_DESTINATARIO", campo("END_DESTIN")),
-            OuSeNulo(frete, "CIDADE_DESTINATARIO", campo("CID_DESTIN")),
-            OuSeNulo(frete, "UF_DESTINATARIO", campo("UF_DESTIN")),
+    return {OuSeNulo(frete, u"ENDERECO_DESTINATARIO", campo(u"END_DESTIN")),
+            OuSeNulo(frete, u"CIDADE_DESTINATARIO", campo(u"CID_DESTIN")),
+            OuSeNulo(frete, u"UF_DESTINATARIO", campo(u"UF_DESTIN")),
             frete.Texto(QStringLiteral("CPF_CNPJ_DESTINATARIO")),
             frete.Texto(QStringLiteral("RG_INSC_DESTINATARIO"))};
   }
   AbrePropriedade(frete, QStringLiteral("ID_PROPRIEDADE_DESTINATARIO"));
-  const auto daPropriedade = [&](const char* nome) {
+  const auto daPropriedade = [&](const char16_t* nome) {
     return [&frete, nome] { return Propriedade(frete, nome); };
   };
-  return {OuSeNulo(frete, "ENDERECO_DESTINATARIO", daPropriedade("PROPRIEDADE")),
-          OuSeNulo(frete, "CIDADE_DESTINATARIO", daPropriedade("CIDADE")),
-          OuSeNulo(frete, "UF_DESTINATARIO", daPropriedade("UF")), Propriedade(frete, "CPF"),
-          Propriedade(frete, "INSCRICAO")};
+  return {OuSeNulo(frete, u"ENDERECO_DESTINATARIO", daPropriedade(u"PROPRIEDADE")),
+          OuSeNulo(frete, u"CIDADE_DESTINATARIO", daPropriedade(u"CIDADE")),
+          OuSeNulo(frete, u"UF_DESTINATARIO", daPropriedade(u"UF")), Propriedade(frete, u"CPF"),
+          Propriedade(frete, u"INSCRICAO")};
 }
 
 QString Formata(Formato formato, double valor) {

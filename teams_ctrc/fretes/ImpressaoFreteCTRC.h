@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // What both freight-bill layouts share: the bill being printed, its address blocks, the value
@@ -45,7 +46,7 @@ struct CelulaCampo {
   int Coluna;
   bool Direita;  // ends at its column
   hostapi::TFonteAtributos Atributos;
-  const char* Campo;
+  const char16_t* Campo;
   Formato Formatacao;
 };
 
@@ -54,12 +55,18 @@ void Imp(const HostFreightForm& form, int linha, int coluna, const QString& text
          hostapi::TFonteAtributos atributos = hostapi::kAtributosPadrao);
 void ImpD(const HostFreightForm& form, int linha, int coluna, const QString& texto,
           hostapi::TFonteAtributos atributos = hostapi::kAtributosPadrao);
+// A field's name from a table of literals, as a text that does not copy it.
+inline QString NomeCampo(const char16_t* nome) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(nome),
+                              qsizetype(std::char_traits<char16_t>::length(nome)));
+}
+
 template <size_t N>
 void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {
   for (const CelulaCampo& c : celulas) {
     const QString texto = c.Formatacao == Formato::Texto
-                              ? frete.Texto(QString::fromLatin1(c.Campo))
-                              : Formata(c.Formatacao, frete.Numero(QString::fromLatin1(c.Campo)));
+                              ? frete.Texto(NomeCampo(c.Campo))
+                              : Formata(c.Formatacao, frete.Numero(NomeCampo(c.Campo)));
     (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, texto, c.Atributos);
   }
 }

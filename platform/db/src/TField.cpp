@@ -374,7 +374,8 @@ TField* TFields::FindField(const QString& name) const {
   for (TField* f : m_list)
     if (f->FieldName().size() == name.size() &&
         f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-      m_found.insert(name, f);
+      // A copy of its own: the name asked with may be a view of someone else's characters.
+      m_found.insert(QString(name.constData(), name.size()), f);
       return f;
     }
   return nullptr;
