@@ -448,14 +448,14 @@ class Tabela {
     Texto(p + "EnderecoCedente", NV_P(EnderecoCedente));
     Texto(p + "RazaoSocial", NV_P(RazaoSocial));
     const QString e = p + "Endereco.";
-    Texto(e + "Rua", NV_P(Endereco.Rua));
-    Texto(e + "Numero", NV_P(Endereco.Numero));
-    Texto(e + "Complemento", NV_P(Endereco.Complemento));
-    Texto(e + "Bairro", NV_P(Endereco.Bairro));
-    Texto(e + "Cidade", NV_P(Endereco.Cidade));
-    Texto(e + "Estado", NV_P(Endereco.Estado));
-    Texto(e + "CEP", NV_P(Endereco.CEP));
-    Texto(e + "EMail", NV_P(Endereco.EMail));
+    Texto(e + "Rua", NV_P(Endereco->Rua));
+    Texto(e + "Numero", NV_P(Endereco->Numero));
+    Texto(e + "Complemento", NV_P(Endereco->Complemento));
+    Texto(e + "Bairro", NV_P(Endereco->Bairro));
+    Texto(e + "Cidade", NV_P(Endereco->Cidade));
+    Texto(e + "Estado", NV_P(Endereco->Estado));
+    Texto(e + "CEP", NV_P(Endereco->CEP));
+    Texto(e + "EMail", NV_P(Endereco->EMail));
     const QString c = p + "ContaBancaria.";
     Add(
         c + "Banco.Codigo",

@@ -104,7 +104,7 @@ void TfvlPessoa::Assign(const TfvlPessoa& APessoa) {
   Nome = APessoa.Nome;
   EnderecoCedente = APessoa.EnderecoCedente;
   RazaoSocial = APessoa.RazaoSocial;
-  Endereco.Assign(APessoa.Endereco);
+  if (Endereco.Criada() || APessoa.Endereco.Criada()) Endereco->Assign(*APessoa.Endereco);
   if (ContaBancaria.Criada() || APessoa.ContaBancaria.Criada())
     ContaBancaria->Assign(*APessoa.ContaBancaria);
 }

@@ -203,7 +203,7 @@ class LinhasRelatorio {
         Linha(" Nome / Inscrição: ", p.Nome + " / " + p.NumeroCPFCGC);
         break;
     }
-    const TfvlEndereco& e = p.Endereco;
+    const TfvlEndereco& e = *p.Endereco;
     const QString cep = e.CEP;
     const QString estado = e.Estado;
     if (Preenchido(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + estado + cep)) {

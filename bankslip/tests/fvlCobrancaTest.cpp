@@ -116,6 +116,7 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   destino.Cedente.ContaBancaria->CIP = QStringLiteral("999");
   destino.DataJuliana = QStringLiteral("9999");
   destino.ChaveASBACE = QStringLiteral("CHAVE-DESTINO");
+  destino.Cedente.Endereco->Rua = QStringLiteral("Rua Velha");  // the source has no address
   destino.setObjectName(QStringLiteral("destino"));
 
   destino.Assign(*origem);
@@ -125,7 +126,8 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   EXPECT_EQ(destino.Cedente.ContaBancaria->TipoContrato, QLatin1String("2"));
   EXPECT_TRUE(destino.Cedente.Cedente7posicoes);
   EXPECT_EQ(destino.Sacado.Nome, QLatin1String("Fulano"));
-  EXPECT_EQ(destino.Sacado.Endereco.CEP.Value(), QLatin1String("01310100"));
+  EXPECT_EQ(destino.Sacado.Endereco->CEP.Value(), QLatin1String("01310100"));
+  EXPECT_TRUE(std::as_const(destino).Cedente.Endereco->Rua.isEmpty());
   EXPECT_EQ(destino.SacadoAvalista->ContaBancaria->Banco.Codigo(), QLatin1String("001"));
   EXPECT_EQ(destino.Instrucoes.Count(), 2);
   EXPECT_EQ(destino.Parcela, QLatin1String("3"));
@@ -282,7 +284,7 @@ TEST(Propriedades, LeituraDiretaDaOTextoDeLer) {
   t.Cedente.Cedente7posicoes = true;
   t.Cedente.ContaBancaria->Banco.SetCodigo(QStringLiteral("341"));
   t.Sacado.Nome = QString::fromUtf8("Açougue \"São\" José");
-  t.Sacado.Endereco.CEP = QStringLiteral("88010000");
+  t.Sacado.Endereco->CEP = QStringLiteral("88010000");
   t.Instrucoes.Add(QStringLiteral("Não receber após o vencimento"));
   for (const TfvlTitulo* titulo : {&vazio, &t}) {
     for (const QString& caminho : PropriedadesTitulo()) {

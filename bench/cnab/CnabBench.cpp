@@ -91,7 +91,7 @@ std::unique_ptr<TfvlCobranca> Lote(const char* banco, TLayoutArquivo layout) {
     t.DataVencimento = EncodeDate(2027, 1 + i % 12, 1 + i % 28);
     t.Sacado.Nome = QStringLiteral("Cliente açougue %1").arg(i);
     t.Sacado.NumeroCPFCGC = QString::number(10000000000LL + i);
-    t.Sacado.Endereco.Numero = QString::number(i % 900);
+    t.Sacado.Endereco->Numero = QString::number(i % 900);
     c->Titulos().Add(t);
   }
   return c;
@@ -139,7 +139,7 @@ class Formatador341 {
     for (int i = 0; i < titulos.Count(); ++i) {
       const TfvlTitulo& t = titulos[i];
       const TfvlContaBancaria& ct = *t.Cedente.ContaBancaria;
-      const TfvlEndereco& e = t.Sacado.Endereco;
+      const TfvlEndereco& e = *t.Sacado.Endereco;
       Lit("102");
       Texto(t.Cedente.NumeroCPFCGC, 14, false, '0');
       Texto(ct.CodigoAgencia, 4, false, '0');

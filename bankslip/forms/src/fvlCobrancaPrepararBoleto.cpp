@@ -131,7 +131,7 @@ void Preenchimento::LinhasInstrucao() {
   if (!antes) instrucoes += proprias;
   if (Correspondente("320") && v != Variante::Banestes) {
     const TfvlCedente& c = t.Cedente;
-    const TfvlEndereco& e = c.Endereco;
+    const TfvlEndereco& e = *c.Endereco;
     if (v != Variante::SemRegistro)
       instrucoes << "Titulo cedido fiduciariamente, não pagar diretamente a " + c.RazaoSocial;
     instrucoes << c.RazaoSocial + " CNPJ: " + c.NumeroCPFCGC;
@@ -334,8 +334,8 @@ void Preenchimento::Grade(Parte p) {
   Escrever("txtNomeCedente", p, NomeCedente(p));
   EnderecoCedente(p);
   if (semRegistro && p == Parte::Recibo) {
-    f.SetTexto("txtCedenteRuaNumeroComplementoBairro", t.Cedente.Endereco.Rua);
-    f.SetTexto("txtCedenteCEPEstado", t.Cedente.Endereco.Complemento);
+    f.SetTexto("txtCedenteRuaNumeroComplementoBairro", t.Cedente.Endereco->Rua);
+    f.SetTexto("txtCedenteCEPEstado", t.Cedente.Endereco->Complemento);
   }
   if (semRegistro) Escrever("txtParcela", p, t.Parcela);
   Escrever("txtAgenciaCodigoCedente", p, textos.AgenciaCodigoCedente);
@@ -405,7 +405,7 @@ void Preenchimento::Grade(Parte p) {
       Escrever("txtSacadoCPFCGC", p, s.NumeroCPFCGC);
       break;
   }
-  const TfvlEndereco& e = s.Endereco;
+  const TfvlEndereco& e = *s.Endereco;
   Escrever("txtSacadoRuaNumeroComplemento", p,
            Maiusculas(e.Rua + ", " + e.Numero + "   " + e.Complemento));
   Escrever("txtSacadoCEPBairroCidadeEstado", p,

@@ -161,42 +161,6 @@ class TParteComum {
   std::shared_ptr<T> m_parte;
 };
 
-// A person or company.
-class TfvlPessoa {
- public:
-  TfvlPessoa() = default;
-  Q_DISABLE_COPY_MOVE(TfvlPessoa)
-
-  void Assign(const TfvlPessoa& APessoa);
-
-  TTipoInscricao TipoInscricao = TTipoInscricao::tiPessoaFisica;
-  QString NumeroCPFCGC;
-  QString Nome;
-  QString EnderecoCedente;
-  QString RazaoSocial;
-  TfvlEndereco Endereco;
-  TParteComum<TfvlContaBancaria> ContaBancaria;
-};
-
-// The beneficiary (issuer) of slips.
-class TfvlCedente : public TfvlPessoa {
- public:
-  TfvlCedente() = default;
-  Q_DISABLE_COPY_MOVE(TfvlCedente)
-
-  using TfvlPessoa::Assign;
-  // Leaves IdentificacaoEmpresa and CodigoEmpresaBanco of this beneficiary as they are.
-  void Assign(const TfvlCedente& ACedente);
-
-  QString CodigoConvenio;
-  QString IdentificacaoEmpresa;
-  QString CodigoEmpresaBanco;
-  QString CodigoCedente;
-  QString DigitoCodigoCedente;
-  QString LinhaDigitavelRecibPagador;
-  bool Cedente7posicoes = false;  // bank 104: the issuer code has seven positions
-};
-
 // An owned part that few titles use, kept out of line and created at its first write; read
 // before that, it is an empty one. A return file's titles stay small this way.
 template <class T>
@@ -217,6 +181,42 @@ class TParteRara {
     return vazia;
   }
   std::unique_ptr<T> m_parte;
+};
+
+// A person or company.
+class TfvlPessoa {
+ public:
+  TfvlPessoa() = default;
+  Q_DISABLE_COPY_MOVE(TfvlPessoa)
+
+  void Assign(const TfvlPessoa& APessoa);
+
+  TTipoInscricao TipoInscricao = TTipoInscricao::tiPessoaFisica;
+  QString NumeroCPFCGC;
+  QString Nome;
+  QString EnderecoCedente;
+  QString RazaoSocial;
+  TParteRara<TfvlEndereco> Endereco;  // a return's titles have none
+  TParteComum<TfvlContaBancaria> ContaBancaria;
+};
+
+// The beneficiary (issuer) of slips.
+class TfvlCedente : public TfvlPessoa {
+ public:
+  TfvlCedente() = default;
+  Q_DISABLE_COPY_MOVE(TfvlCedente)
+
+  using TfvlPessoa::Assign;
+  // Leaves IdentificacaoEmpresa and CodigoEmpresaBanco of this beneficiary as they are.
+  void Assign(const TfvlCedente& ACedente);
+
+  QString CodigoConvenio;
+  QString IdentificacaoEmpresa;
+  QString CodigoEmpresaBanco;
+  QString CodigoCedente;
+  QString DigitoCodigoCedente;
+  QString LinhaDigitavelRecibPagador;
+  bool Cedente7posicoes = false;  // bank 104: the issuer code has seven positions
 };
 
 // One bank slip. An owner given at creation frees it, as the class library's components do.

@@ -270,7 +270,7 @@ QLatin1StringView CodigoInscricao(TTipoInscricao tipo) {
 }
 
 void EnderecoDoSacado::operator()(Registro& r, int p) const {
-  const TfvlEndereco& e = t.Sacado.Endereco;
+  const TfvlEndereco& e = *t.Sacado.Endereco;
   // "street number complement", joined in a text kept from title to title.
   static thread_local QString rua;
   rua.resize(0);
