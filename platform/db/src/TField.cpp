@@ -364,8 +364,9 @@ TField& TFields::operator[](int index) const {
 }
 
 void TFields::SetList(std::vector<TField*> list) {
+  // The same fields again (a reopen) keep their names but for case: what was found stays.
+  if (list != m_list) m_found.clear();
   m_list = std::move(list);
-  m_found.clear();
 }
 
 TField* TFields::FindField(const QString& name) const {

@@ -12,32 +12,33 @@ QChar printable(QChar c) {
   return u < 0x20 || (u >= 0x7f && u < 0xa0) ? QChar(u' ') : c;
 }
 
-// Writes one run over the characters of its row.
-void placeRun(const Job& job, const Run& r, std::vector<Glyph>& line) {
+}  // namespace
+
+int widthOf(Pitch pitch) {
+  return pitch == Pitch::Cpi10 ? 17 : 10;
+}
+
+void GlyphPlacer::addSegment(const Job& job, const Run& r) {
   const int right = pageWidth(job);
   const Pitch pitch = job.pitchOf(r);
   const int w = widthOf(pitch);
   // Below U+0300 every text is already composed: most runs skip the normalization.
   const bool composed =
       std::all_of(r.text.begin(), r.text.end(), [](QChar c) { return c.unicode() < 0x300; });
-  const QString normalized = composed ? QString() : r.text.normalized(QString::NormalizationForm_C);
-  const QString& text = composed ? r.text : normalized;
+  QString text = composed ? r.text : r.text.normalized(QString::NormalizationForm_C);
   const int length = int(text.size());
   int x = (r.column - 1) * kUnitsPerColumn;
   if (r.align == Align::Right) x = std::max(0, r.column * kUnitsPerColumn - length * w);
-  const int start = x;
   const int end = std::min(right, x + length * w);
-  if (end <= start) return;
-  // The run replaces what it covers on its row, blanks included.
-  std::erase_if(line, [&](const Glyph& g) { return g.x < end && g.x + g.width > start; });
-  for (int i = 0; i < length && x + w <= right; ++i, x += w)
-    line.push_back({r.row, x, w, pitch, printable(text[i])});
+  if (end <= x) return;
+  // The characters that fit whole before the right edge.
+  const int count = std::min(length, (right - x) / w);
+  m_segments.push_back({r.row, x, end, w, count, pitch, std::move(text)});
 }
 
-}  // namespace
-
-int widthOf(Pitch pitch) {
-  return pitch == Pitch::Cpi10 ? 17 : 10;
+void GlyphPlacer::placeSegment(const Segment& s, std::vector<Glyph>& out) {
+  for (int i = 0, x = s.start; i < s.count; ++i, x += s.width)
+    out.push_back({s.row, x, s.width, s.pitch, printable(s.text[i])});
 }
 
 const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
@@ -67,14 +68,34 @@ const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
   const auto byX = [](const Glyph& a, const Glyph& b) { return a.x < b.x; };
   for (size_t first = 0; first < m_byRow.size();) {
     const int row = m_byRow[first]->row;
-    m_line.clear();
+    m_segments.clear();
     size_t last = first;
     for (; last < m_byRow.size() && m_byRow[last]->row == row; ++last)
-      placeRun(job, *m_byRow[last], m_line);
-    if (!std::is_sorted(m_line.begin(), m_line.end(), byX))
-      std::sort(m_line.begin(), m_line.end(), byX);
-    m_glyphs.insert(m_glyphs.end(), m_line.begin(), m_line.end());
+      addSegment(job, *m_byRow[last]);
     first = last;
+    // Runs that cover apart from each other replace nothing: their characters go out in the
+    // order of their places.
+    m_order.resize(m_segments.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+      m_order[i] = i;
+    std::sort(m_order.begin(), m_order.end(),
+              [&](size_t a, size_t b) { return m_segments[a].start < m_segments[b].start; });
+    bool apart = true;
+    for (size_t i = 1; apart && i < m_order.size(); ++i)
+      apart = m_segments[m_order[i]].start >= m_segments[m_order[i - 1]].end;
+    if (apart) {
+      for (const size_t i : m_order)
+        placeSegment(m_segments[i], m_glyphs);
+      continue;
+    }
+    // Otherwise, in write order, each replaces what it covers, blanks included.
+    m_line.clear();
+    for (const Segment& s : m_segments) {
+      std::erase_if(m_line, [&](const Glyph& g) { return g.x < s.end && g.x + g.width > s.start; });
+      placeSegment(s, m_line);
+    }
+    std::sort(m_line.begin(), m_line.end(), byX);
+    m_glyphs.insert(m_glyphs.end(), m_line.begin(), m_line.end());
   }
   return m_glyphs;
 }

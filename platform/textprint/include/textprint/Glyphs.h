@@ -3,6 +3,7 @@
 #include "textprint/Job.h"
 
 #include <QChar>
+#include <QString>
 
 #include <vector>
 
@@ -37,8 +38,22 @@ class GlyphPlacer {
   const std::vector<Glyph>& place(const Job& job, int page);
 
  private:
+  // A run as it lands on its row: where it covers, and the characters that fit.
+  struct Segment {
+    int row;
+    int start, end;  // units it covers, clipped at the page's right edge
+    int width;       // of one character
+    int count;       // characters that fit whole
+    Pitch pitch;
+    QString text;  // composed
+  };
+  void addSegment(const Job& job, const Run& run);
+  static void placeSegment(const Segment& segment, std::vector<Glyph>& out);
+
   std::vector<const Run*> m_runs, m_byRow;
   std::vector<int> m_rowStart;
+  std::vector<Segment> m_segments;
+  std::vector<size_t> m_order;
   std::vector<Glyph> m_line, m_glyphs;
 };
 
