@@ -55,7 +55,9 @@ void TRDprint::Abrir() {
 
 void TRDprint::Novapagina() {
   if (!m_open) throw Exception(QStringLiteral("Nenhum trabalho de impressão aberto."));
-  m_job.pages.emplace_back();
+  // A form's pages hold about as many runs each: room for them at once.
+  const size_t runs = m_job.pages.back().runs.size();
+  m_job.pages.emplace_back().runs.reserve(runs);
 }
 
 void TRDprint::Imp(int linha, int coluna, const QString& texto,
