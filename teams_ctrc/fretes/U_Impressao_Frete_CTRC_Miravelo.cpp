@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,6 +94,8 @@ void TipoCobranca::LeAntes(std::vector<double> notas) {
   // The same rows as the query of one invoice, for many: each invoice's distinct kinds in
   // code order, of which the first counts.
   constexpr size_t kLote = 250;
+  // What is not a finite number is left to its own query.
+  std::erase_if(notas, [](double nota) { return !std::isfinite(nota); });
   std::sort(notas.begin(), notas.end());
   notas.erase(std::unique(notas.begin(), notas.end()), notas.end());
   if (notas.empty()) return;
