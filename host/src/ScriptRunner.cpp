@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -265,6 +266,15 @@ void ScriptRunner::waitFor(std::function<bool()> condition, int timeoutMs, const
   m_waitWhat = what;
   m_waitLimit = timeoutMs;
   m_waitClock.start();
+  m_waitWhyNot = nullptr;
+  m_waitThen = nullptr;
+}
+
+void ScriptRunner::waitThen(std::function<bool()> condition, int timeoutMs,
+                            std::function<QString()> whyNot, std::function<void()> act) {
+  waitFor(std::move(condition), timeoutMs, QString());
+  m_waitWhyNot = std::move(whyNot);
+  m_waitThen = std::move(act);
 }
 
 bool ScriptRunner::handleDialog() {
@@ -293,11 +303,22 @@ void ScriptRunner::tick() {
   if (m_wait) {
     if (!m_wait()) {
       if (m_waitClock.elapsed() > m_waitLimit)
-        fail(QStringLiteral("%1 did not happen within %2 ms").arg(m_waitWhat).arg(m_waitLimit));
+        fail(m_waitWhyNot ? m_waitWhyNot()
+                          : QStringLiteral("%1 did not happen within %2 ms")
+                                .arg(m_waitWhat)
+                                .arg(m_waitLimit));
       m_timer.start(20);
       return;
     }
     m_wait = nullptr;
+    if (auto act = std::exchange(m_waitThen, nullptr)) {
+      // The rest of the step, run as a step is: it may open a modal loop of its own.
+      m_timer.start(10);
+      ++m_activeCalls;
+      act();
+      --m_activeCalls;
+      return;
+    }
   }
   if (m_next >= m_steps.size()) {
     finish();
@@ -459,19 +480,31 @@ void ScriptRunner::stepSet(const QStringList& a, int) {
   }
 }
 
-void ScriptRunner::stepClick(const QStringList& a, int) {
-  QObject* o = findControl(a[0]);
-  if (!o) fail(QStringLiteral("no control named %1 in the open windows").arg(a[0]));
-  if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-    if (!b->isEnabled() || !b->isVisible())
-      fail(QStringLiteral("%1 is disabled or hidden").arg(a[0]));
+void ScriptRunner::stepClick(const QStringList& a, int timeout) {
+  const QString name = a[0];
+  if (whyNotClickable(name).isEmpty()) return clickNow(name);
+  // What the step before started (a query, a timer) may enable or show the button a moment later.
+  waitThen([this, name] { return whyNotClickable(name).isEmpty(); }, timeout,
+           [this, name] { return whyNotClickable(name); }, [this, name] { clickNow(name); });
+}
+
+QString ScriptRunner::whyNotClickable(const QString& name) const {
+  QObject* o = findControl(name);
+  if (!o) return QStringLiteral("no control named %1 in the open windows").arg(name);
+  if (auto* b = qobject_cast<QAbstractButton*>(o))
+    return b->isEnabled() && b->isVisible() ? QString()
+                                            : QStringLiteral("%1 is disabled or hidden").arg(name);
+  if (auto* action = o->findChild<QAction*>())  // a menu item
+    return action->isEnabled() ? QString() : QStringLiteral("%1 is disabled").arg(name);
+  return QStringLiteral("%1 cannot be clicked").arg(name);
+}
+
+void ScriptRunner::clickNow(const QString& name) {
+  QObject* o = findControl(name);
+  if (auto* b = qobject_cast<QAbstractButton*>(o))
     b->click();
-  } else if (auto* action = o->findChild<QAction*>()) {  // a menu item
-    if (!action->isEnabled()) fail(QStringLiteral("%1 is disabled").arg(a[0]));
+  else if (auto* action = o ? o->findChild<QAction*>() : nullptr)
     action->trigger();
-  } else {
-    fail(QStringLiteral("%1 cannot be clicked").arg(a[0]));
-  }
 }
 
 QWidget* ScriptRunner::focusOn(const QString& name) {

@@ -42,6 +42,10 @@ class ScriptRunner : public QObject {
   void run(const Step& step);
   void waitFor(std::function<bool()> condition, int timeoutMs, const QString& what,
                bool sleep = false);
+  // Waits as waitFor does, then runs `act` from the tick that saw the condition hold; when the
+  // time is up the script fails with what `whyNot` says then.
+  void waitThen(std::function<bool()> condition, int timeoutMs, std::function<QString()> whyNot,
+                std::function<void()> act);
   void finish();
   [[noreturn]] void fail(const QString& message);
   void say(const QString& line);
@@ -50,6 +54,9 @@ class ScriptRunner : public QObject {
   QWidget* findWindow(const QString& name) const;
   QObject* findControl(const QString& name) const;
   QWidget* findWidget(const QString& name);
+  // Why the named control cannot be clicked now; empty when it can.
+  QString whyNotClickable(const QString& name) const;
+  void clickNow(const QString& name);
   QString resolveInput(const QString& path) const;
   QString resolveOutput(const QString& path) const;
   // The steps: the arguments after the step's name, and the step's timeout.
@@ -99,6 +106,8 @@ class ScriptRunner : public QObject {
   QElapsedTimer m_waitClock;
   int m_waitLimit = 0;
   bool m_waitIsSleep = false;
+  std::function<QString()> m_waitWhyNot;
+  std::function<void()> m_waitThen;
   ScriptDialogs m_dialogs;
   std::unique_ptr<class TF_Menu> m_menu;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a script may not do: call a symbol that is no form entry point, give milliseconds that
 # are no number (or overflow), or have a variable's value expanded a second time; "" is an
-# argument (an empty text). Options the host refuses: a company the database lacks, session
-# parameters that break their options' rules, an empty folder name, a plug-in that does not
-# load (refused in a message box; --plugin is the host's, not Qt's).
+# argument (an empty text). A click waits for its button to be enabled, within the timeout.
+# Options the host refuses: a company the database lacks, session parameters that break their
+# options' rules, an empty folder name, a plug-in that does not load (refused in a message box;
+# --plugin is the host's, not Qt's).
 set -uo pipefail
 HOST=$1 PLUGIN=$2 WORK=$3
 rm -rf "$WORK"
@@ -43,5 +44,7 @@ done <<LIST
 1|no control named Campo in the open windows||set Campo ""
 2|wait-window takes milliseconds from 0 to 3600000, not ""||wait-window F_Teste ""
 0|[1] echo a "b c" d||echo a """b c""" d
+0|dialog "Enabled later" answered|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Enable\nanswer OK\nclick B_Later\nexpect-dialog "Enabled later"\nunload
+1|B_Later is disabled or hidden|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Later
 LIST
 exit "$status"

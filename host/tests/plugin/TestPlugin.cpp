@@ -1,6 +1,7 @@
 // A tiny plug-in for the host's end-to-end tests: the exports and life cycle of a real one
 // (DBSync, one form entry point with the modal flag, LibExit) around one small form.
 #include <QStringList>
+#include <QTimer>
 
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -92,6 +93,16 @@ class TF_Teste : public TForm {
     B_Campo->OnClick = [this](TObject*) {
       MessageDlg("NOME=" + Q_Registro->FieldByName("NOME").AsString(), mtInformation, {mbOK});
     };
+    // A button that B_Enable enables a moment later, as a query ending would.
+    B_Later = new TSpeedButton(this, "B_Later", "&Later");
+    B_Later->SetBounds(240, 263, 70, 26);
+    B_Later->SetEnabled(false);
+    B_Later->OnClick = [](TObject*) { MessageDlg("Enabled later", mtInformation, {mbOK}); };
+    B_Enable = new TSpeedButton(this, "B_Enable", "&Enable");
+    B_Enable->SetBounds(235, 70, 70, 26);
+    B_Enable->OnClick = [this](TObject*) {
+      QTimer::singleShot(300, this, [this] { B_Later->SetEnabled(true); });
+    };
     OnShow = [this](TObject*) {
       Q_Equipes->Open();
       Q_Registro->Open();
@@ -131,6 +142,8 @@ class TF_Teste : public TForm {
   TDataSource* DS_Registro;
   TDBEdit* edtRegistro;
   TSpeedButton* B_Campo;
+  TSpeedButton* B_Later;
+  TSpeedButton* B_Enable;
 };
 
 TF_Teste* F_Teste = nullptr;
