@@ -13,22 +13,22 @@
 
 namespace {
 
-struct Ambiente {
-  Ambiente() { bankslip::BankslipLoad(); }
-  QTemporaryDir pasta;
-  QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("retorno.ret"));
+struct Environment {
+  Environment() { bankslip::BankslipLoad(); }
+  QTemporaryDir dir;
+  QString file = QDir(dir.path()).filePath(QStringLiteral("retorno.ret"));
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Ambiente ambiente;
-  QFile f(ambiente.arquivo);
+  static Environment env;
+  QFile f(env.file);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
   f.write(reinterpret_cast<const char*>(data), qint64(size));
   f.close();
   TfvlCobranca c;
-  c.NomeArquivo = ambiente.arquivo;
+  c.NomeArquivo = env.file;
   try {
     if (c.LerRetorno()) {
       // What the batch shows of what it read.

@@ -9,24 +9,24 @@
 
 namespace {
 
-std::unique_ptr<zdb::Connection>& conexao() {
+std::unique_ptr<zdb::Connection>& conn() {
   static std::unique_ptr<zdb::Connection> c;
-  static int usos = 0;
+  static int uses = 0;
   // A fresh fixture now and then: committed input must not wear the data away for good.
-  if (!c || ++usos % 2000 == 0)
+  if (!c || ++uses % 2000 == 0)
     c = zdb::erp::openFixture({"companies", "teams", "commission", "received", "freight"},
                               QStringLiteral("ana"));
   return c;
 }
 
-const QVariant kValores[] = {QVariant(1), QVariant(QStringLiteral("15/03/2026")), QVariant(2.5),
-                             QVariant(QString()), QVariant(QStringLiteral("abc"))};
+const QVariant kValues[] = {QVariant(1), QVariant(QStringLiteral("15/03/2026")), QVariant(2.5),
+                            QVariant(QString()), QVariant(QStringLiteral("abc"))};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16 * 1024) return 0;
-  zdb::Connection& c = *conexao();
+  zdb::Connection& c = *conn();
   const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
   try {
     c.beginTransaction();
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     zdb::Statement st = c.prepare(sql);
     for (int i = 0; i < st.paramCount(); ++i)
-      st.bind(i, kValores[(size + size_t(i)) % std::size(kValores)]);
+      st.bind(i, kValues[(size + size_t(i)) % std::size(kValues)]);
     for (int rows = 0; rows < 100 && st.step(); ++rows)
       for (int k = 0; k < st.columnCount(); ++k)
         st.value(k);

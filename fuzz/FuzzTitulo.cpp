@@ -16,29 +16,29 @@
 
 namespace {
 
-struct Ambiente {
-  Ambiente() { bankslip::BankslipLoad(); }
-  QTemporaryDir pasta;
-  QString remessa = QDir(pasta.path()).filePath(QStringLiteral("remessa.rem"));
+struct Environment {
+  Environment() { bankslip::BankslipLoad(); }
+  QTemporaryDir dir;
+  QString remittance = QDir(dir.path()).filePath(QStringLiteral("remessa.rem"));
 };
 
 // The titles of the input; a property that does not convert leaves its title out.
-void LerTitulos(const QString& texto, TfvlCobranca& c) {
-  for (const QString& bloco : texto.split(QStringLiteral("\n\n"))) {
+void LerTitulos(const QString& text, TfvlCobranca& c) {
+  for (const QString& block : text.split(QStringLiteral("\n\n"))) {
     TfvlTitulo t;
     try {
-      for (const QString& linha : bloco.split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype igual = linha.indexOf(u'=');
-        if (igual <= 0) continue;
-        bankslip::SetPropriedadeTitulo(t, linha.left(igual), linha.mid(igual + 1));
+      for (const QString& line : block.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0) continue;
+        bankslip::SetPropriedadeTitulo(t, line.left(equals), line.mid(equals + 1));
       }
     } catch (const Exception&) {
       continue;
     }
     try {
-      const auto codigo = t.CodigoBarra();
-      codigo->LinhaDigitavel();
-      codigo->Imagem();
+      const auto code = t.CodigoBarra();
+      code->LinhaDigitavel();
+      code->Imagem();
     } catch (const Exception&) {
     }
     c.Titulos().Add(t);
@@ -48,10 +48,10 @@ void LerTitulos(const QString& texto, TfvlCobranca& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Ambiente ambiente;
+  static Environment env;
   if (size > 64 * 1024) return 0;
   TfvlCobranca c;
-  c.NomeArquivo = ambiente.remessa;
+  c.NomeArquivo = env.remittance;
   c.NumeroArquivo = size > 0 ? data[0] : 0;
   try {
     LerTitulos(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), c);

@@ -2,8 +2,8 @@
 // example slips of every bank, ten times over): the compensation pictures' time as a share of
 // the PDF files'.
 
-#include "Pareado.h"
-#include "Processo.h"
+#include "Paired.h"
+#include "Process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,46 +19,46 @@
 
 namespace {
 
-constexpr int kVezes = 10;
+constexpr int kTimes = 10;
 
 // The example titles repeated, each with its own document number so every file is its own.
-QString Titulos(const QTemporaryDir& pasta) {
-  QFile exemplos(QStringLiteral(NV_BOLETOS_JSON));
-  if (!exemplos.open(QIODevice::ReadOnly)) std::abort();
-  const QJsonArray base = QJsonDocument::fromJson(exemplos.readAll()).array();
-  QJsonArray titulos;
-  for (int v = 0; v < kVezes; ++v)
+QString Titles(const QTemporaryDir& dir) {
+  QFile examples(QStringLiteral(NV_BOLETOS_JSON));
+  if (!examples.open(QIODevice::ReadOnly)) std::abort();
+  const QJsonArray base = QJsonDocument::fromJson(examples.readAll()).array();
+  QJsonArray titles;
+  for (int v = 0; v < kTimes; ++v)
     for (const QJsonValue& t : base) {
       QJsonObject o = t.toObject();
       o[QStringLiteral("NumeroDocumento")] =
           o.value(QStringLiteral("NumeroDocumento")).toString() + QString::number(v);
-      titulos.append(o);
+      titles.append(o);
     }
-  const QString caminho = pasta.filePath(QStringLiteral("titulos.json"));
-  QFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(titulos).toJson()) < 0) std::abort();
-  return caminho;
+  const QString path = dir.filePath(QStringLiteral("titles.json"));
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(titles).toJson()) < 0) std::abort();
+  return path;
 }
 
-void FichaContraPdf(benchmark::State& state) {
-  const QTemporaryDir pasta;
-  const std::string titulos = Titulos(pasta).toStdString();
-  const std::string fichas = pasta.filePath(QStringLiteral("ficha")).toStdString();
-  const std::string pdfs = pasta.filePath(QStringLiteral("pdf")).toStdString();
-  nvbench::Pareado p;
+void FichaAgainstPdf(benchmark::State& state) {
+  const QTemporaryDir dir;
+  const std::string titles = Titles(dir).toStdString();
+  const std::string fichaDir = dir.filePath(QStringLiteral("ficha")).toStdString();
+  const std::string pdfDir = dir.filePath(QStringLiteral("pdf")).toStdString();
+  nvbench::Paired p;
   for (auto _ : state) {
-    p.Rodada(
+    p.Round(
         [&] {
-          nvbench::Executar({NV_SLIP_TOOL, "--ficha", fichas, titulos});
+          nvbench::RunProgram({NV_SLIP_TOOL, "--ficha", fichaDir, titles});
         },
         [&] {
-          nvbench::Executar({NV_SLIP_TOOL, "--pdf", pdfs, titulos});
+          nvbench::RunProgram({NV_SLIP_TOOL, "--pdf", pdfDir, titles});
         });
   }
-  p.Relatar(state, "ficha_vs_pdf", "ficha", "pdf");
-  state.counters["titulos"] = double(kVezes) * 30;
+  p.Report(state, "ficha_vs_pdf", "ficha", "pdf");
+  state.counters["titles"] = double(kTimes) * 30;
 }
 
 }  // namespace
 
-BENCHMARK(FichaContraPdf)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(FichaAgainstPdf)->Unit(benchmark::kMillisecond)->Iterations(9);

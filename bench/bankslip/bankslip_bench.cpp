@@ -21,24 +21,24 @@
 
 namespace {
 
-constexpr int kTitulos = 100'000;
-constexpr int kImagens = 10'000;
-const char* const kBancos[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
-                               "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
-                               "212", "643", "224", "021", "604", "329", "457", "094", "229"};
+constexpr int kTitles = 100'000;
+constexpr int kPictures = 10'000;
+const char* const kBanks[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
+                              "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
+                              "212", "643", "224", "021", "604", "329", "457", "094", "229"};
 
 // 40 titles per bank with varied numbers; the runs walk this pool round-robin.
 const std::vector<std::unique_ptr<TfvlTitulo>>& Pool() {
   static const auto pool = [] {
     bankslip::BankslipLoad();
-    std::vector<std::unique_ptr<TfvlTitulo>> titulos;
+    std::vector<std::unique_ptr<TfvlTitulo>> titles;
     for (int i = 0; i < 40; ++i) {
-      for (const char* banco : kBancos) {
+      for (const char* bank : kBanks) {
         auto t = std::make_unique<TfvlTitulo>();
-        const auto set = [&](const char* caminho, const QString& valor) {
-          bankslip::SetPropriedadeTitulo(*t, QLatin1String(caminho), valor);
+        const auto set = [&](const char* path, const QString& value) {
+          bankslip::SetPropriedadeTitulo(*t, QLatin1String(path), value);
         };
-        set("Cedente.ContaBancaria.Banco.Codigo", QLatin1String(banco));
+        set("Cedente.ContaBancaria.Banco.Codigo", QLatin1String(bank));
         set("Cedente.ContaBancaria.CodigoAgencia", QString::number(1000 + i * 37));
         set("Cedente.ContaBancaria.DigitoAgencia", QString::number(i % 10));
         set("Cedente.ContaBancaria.NumeroConta", QString::number(20000 + i * 113));
@@ -51,92 +51,92 @@ const std::vector<std::unique_ptr<TfvlTitulo>>& Pool() {
         set("DataVencimento",
             QStringLiteral("2026-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0')));
         set("ValorDocumento", QString::number(10 + i * 123.45, 'f', 2));
-        titulos.push_back(std::move(t));
+        titles.push_back(std::move(t));
       }
     }
-    return titulos;
+    return titles;
   }();
   return pool;
 }
 
-void BM_Referencia(benchmark::State& state) {
-  std::vector<QString> codigos;
+void BM_Reference(benchmark::State& state) {
+  std::vector<QString> codes;
   for (const auto& t : Pool())
-    codigos.push_back(t->CodigoBarra()->Codigo);
+    codes.push_back(t->CodigoBarra()->Codigo);
   for (auto _ : state) {
-    for (int i = 0; i < kTitulos; ++i) {
-      const QString& c = codigos[size_t(i) % codigos.size()];
+    for (int i = 0; i < kTitles; ++i) {
+      const QString& c = codes[size_t(i) % codes.size()];
       benchmark::DoNotOptimize(CalcularModulo11(c.left(4) + c.mid(5), 9, false));
       benchmark::DoNotOptimize(CalcularModulo10(c.left(4) + c.mid(19, 5)));
       benchmark::DoNotOptimize(CalcularModulo10(c.mid(24, 10)));
       benchmark::DoNotOptimize(CalcularModulo10(c.mid(34, 10)));
     }
   }
-  state.SetItemsProcessed(state.iterations() * kTitulos);
+  state.SetItemsProcessed(state.iterations() * kTitles);
 }
 
-void BM_CodigoBarraELinha(benchmark::State& state) {
+void BM_BarCodeAndLine(benchmark::State& state) {
   const auto& pool = Pool();
   for (auto _ : state) {
-    for (int i = 0; i < kTitulos; ++i) {
-      const auto codigo = pool[size_t(i) % pool.size()]->CodigoBarra();
-      benchmark::DoNotOptimize(codigo->LinhaDigitavel());
+    for (int i = 0; i < kTitles; ++i) {
+      const auto code = pool[size_t(i) % pool.size()]->CodigoBarra();
+      benchmark::DoNotOptimize(code->LinhaDigitavel());
     }
   }
-  state.SetItemsProcessed(state.iterations() * kTitulos);
+  state.SetItemsProcessed(state.iterations() * kTitles);
 }
 
-void BM_Imagem(benchmark::State& state) {
-  std::vector<TfvlCobCodBar> codigos;
+void BM_Picture(benchmark::State& state) {
+  std::vector<TfvlCobCodBar> codes;
   for (const auto& t : Pool())
-    codigos.push_back(*t->CodigoBarra());
+    codes.push_back(*t->CodigoBarra());
   for (auto _ : state) {
-    for (int i = 0; i < kImagens; ++i)
-      benchmark::DoNotOptimize(codigos[size_t(i) % codigos.size()].Imagem());
+    for (int i = 0; i < kPictures; ++i)
+      benchmark::DoNotOptimize(codes[size_t(i) % codes.size()].Imagem());
   }
-  state.SetItemsProcessed(state.iterations() * kImagens);
+  state.SetItemsProcessed(state.iterations() * kPictures);
 }
 
-BENCHMARK(BM_Referencia)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodigoBarraELinha)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Imagem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarCodeAndLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per item so the ratios can be printed after the table.
-class Relator : public benchmark::ConsoleReporter {
+class PerSecondReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       // With repetitions, the median stands for the benchmark.
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      const auto itens = r.counters.find("items_per_second");
-      if (itens != r.counters.end()) porSegundo[r.run_name.function_name] = itens->second.value;
+      const auto items = r.counters.find("items_per_second");
+      if (items != r.counters.end()) perSecond[r.run_name.function_name] = items->second.value;
     }
   }
-  std::map<std::string, double> porSegundo;
+  std::map<std::string, double> perSecond;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Relator relator;
-  benchmark::RunSpecifiedBenchmarks(&relator);
-  const auto& r = relator.porSegundo;
-  const auto valor = [&](const char* nome) {
-    const auto it = r.find(nome);
+  PerSecondReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& r = reporter.perSecond;
+  const auto value = [&](const char* name) {
+    const auto it = r.find(name);
     return it == r.end() ? 0.0 : it->second;
   };
-  const double referencia = valor("BM_Referencia");
-  const double codigos = valor("BM_CodigoBarraELinha");
-  const double imagens = valor("BM_Imagem");
-  if (codigos > 0)
+  const double reference = value("BM_Reference");
+  const double codes = value("BM_BarCodeAndLine");
+  const double pictures = value("BM_Picture");
+  if (codes > 0)
     std::printf(
-        "\nbar code + typeable line: %.0f titles/s (%.2fx the reference's time per title)\n",
-        codigos, referencia / codigos);
-  if (imagens > 0)
-    std::printf("bar picture: %.0f pictures/s (%.2fx the reference's time per title)\n", imagens,
-                referencia / imagens);
+        "\nbar code + typeable line: %.0f titles/s (%.2fx the reference's time per title)\n", codes,
+        reference / codes);
+  if (pictures > 0)
+    std::printf("bar picture: %.0f pictures/s (%.2fx the reference's time per title)\n", pictures,
+                reference / pictures);
   benchmark::Shutdown();
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Pareado.h"
+#include "Paired.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "zdb/Connection.h"
@@ -122,15 +122,15 @@ void BM_QueryOpenAndRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The ratio, per round of one pass each (bench/support/Pareado.h).
+// The ratio, per round of one pass each (bench/support/Paired.h).
 void BM_RatioDatasetToRaw(benchmark::State& state) {
-  nvbench::Pareado p;
+  nvbench::Paired p;
   for (auto _ : state) {
-    p.Rodada([] { benchmark::DoNotOptimize(datasetPass(benchQuery(), false).sum); },
-             [] { benchmark::DoNotOptimize(rawPass()); });
+    p.Round([] { benchmark::DoNotOptimize(datasetPass(benchQuery(), false).sum); },
+            [] { benchmark::DoNotOptimize(rawPass()); });
   }
-  p.Relatar(state, "ratio", "dataset", "raw");
-  const auto r = nvbench::Pareado::MinMedMax(
+  p.Report(state, "ratio", "dataset", "raw");
+  const auto r = nvbench::Paired::MinMedMax(
       {state.counters["ratio_min"], state.counters["ratio_med"], state.counters["ratio_max"]});
   std::printf("ratio dataset/raw over %d rows x 10 columns: min %.2f median %.2f max %.2f\n", kRows,
               r[0], r[1], r[2]);

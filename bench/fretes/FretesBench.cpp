@@ -2,7 +2,7 @@
 // buttons run them: to an ESC/P printer file against writing and syncing the same bytes, and
 // to a PDF file against one drawText per line of the same pages on a QPdfWriter.
 // NV_FRETES_SAIDA=DIR keeps each layout's last files there, to compare outputs across changes.
-#include "Pareado.h"
+#include "Paired.h"
 #include "U_Fretes_CTRC.h"
 #include "db/TQuery.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
@@ -169,16 +169,16 @@ void BM_EscpFile(benchmark::State& state) {
   const int bills = int(state.range(0));
   const auto& l = kLayouts[state.range(1)];
   Lista lista(bills);
-  nvbench::Pareado pares;
+  nvbench::Paired pairs;
   const QString printed = lista.file("fretes.prn"), reference = lista.file("ref.prn");
   lista.print(l.layout, textprint::Destino::ArquivoImpressora, printed);
   const QByteArray bytes = bytesOf(printed);
   for (auto _ : state) {
     lista.form->DBGrid1->selectAll();
-    pares.Rodada([&] { lista.press(l.layout); }, [&] { writeAndSync(reference, bytes); });
+    pairs.Round([&] { lista.press(l.layout); }, [&] { writeAndSync(reference, bytes); });
   }
   keep(printed, QStringLiteral("%1-%2.prn").arg(QLatin1String(l.name)).arg(bills));
-  pares.Relatar(state, "escp_vs_write", "escp", "write");
+  pairs.Report(state, "escp_vs_write", "escp", "write");
   state.counters["bytes_per_bill"] = double(bytesOf(printed).size()) / bills;
 }
 
@@ -186,14 +186,14 @@ void BM_PdfFile(benchmark::State& state) {
   const int bills = int(state.range(0));
   const auto& l = kLayouts[state.range(1)];
   Lista lista(bills);
-  nvbench::Pareado pares;
+  nvbench::Paired pairs;
   const QString printed = lista.file("fretes.pdf"), reference = lista.file("ref.pdf");
   lista.print(l.layout, textprint::Destino::ArquivoPdf, printed);
   const textprint::Job job = lista.form->RDprint1->Trabalho();
   for (auto _ : state)
-    pares.Rodada([&] { textprint::writePdf(job, printed); }, [&] { pdfByLines(job, reference); });
+    pairs.Round([&] { textprint::writePdf(job, printed); }, [&] { pdfByLines(job, reference); });
   keep(printed, QStringLiteral("%1-%2.pdf").arg(QLatin1String(l.name)).arg(bills));
-  pares.Relatar(state, "pdf_vs_lines", "pdf", "lines");
+  pairs.Report(state, "pdf_vs_lines", "pdf", "lines");
   state.counters["kb_per_bill"] = bytesOf(printed).size() / 1024.0 / bills;
   state.counters["kb_per_bill_lines"] = bytesOf(reference).size() / 1024.0 / bills;
 }

@@ -4,7 +4,7 @@
 // same script without a plug-in. Whole processes, timed alternately round after round. Both
 // sides run one script, so they wait alike for the script's steps; a script with load and
 // unload steps of its own would add the pauses between steps to the plug-in's side only.
-// `sem_plugin` times the bare host against itself: the spread the machine alone gives.
+// `no_plugin` times the bare host against itself: the spread the machine alone gives.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Pareado.h"
-#include "Processo.h"
+#include "Paired.h"
+#include "Process.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ double runHost(const fs::path& script, const char* plugin) {
   const std::string db = (workDir() / "db").string(), out = workDir().string();
   std::vector<std::string> args = {ERP_HOST, "--db", db, "--script", script.string(), "--out", out};
   if (plugin) args.insert(args.end(), {"--plugin", plugin});
-  return nvbench::Executar(args);
+  return nvbench::RunProgram(args);
 }
 
 void PluginLoad(benchmark::State& state, const char* plugin) {
@@ -52,7 +52,7 @@ void PluginLoad(benchmark::State& state, const char* plugin) {
   runHost(menu, nullptr);  // creates the database, warms the caches
   runHost(menu, plugin);
   for (auto _ : state) {
-    nvbench::Pareado pares;
+    nvbench::Paired pairs;
     std::vector<double> extra, extraCpu;
     for (int round = 0; round < int(state.range(0)); ++round) {
       double ta = 0, tb = 0, ca = 0, cb = 0;
@@ -63,20 +63,20 @@ void PluginLoad(benchmark::State& state, const char* plugin) {
           t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         };
       };
-      pares.Rodada(timed(ta, ca, plugin), timed(tb, cb, nullptr));
+      pairs.Round(timed(ta, ca, plugin), timed(tb, cb, nullptr));
       extra.push_back(1000 * (ta - tb));
       extraCpu.push_back(1000 * (ca - cb));
     }
-    pares.Relatar(state, "com_sem", "com_plugin", "sem_plugin");
+    pairs.Report(state, "with_without", "with_plugin", "without_plugin");
     // What the plug-in adds, in ms: wall time and CPU time, min / median / max of the rounds.
     const auto report = [&](const std::string& name, const std::vector<double>& v) {
-      const auto [lo, med, hi] = nvbench::Pareado::MinMedMax(v);
+      const auto [lo, med, hi] = nvbench::Paired::MinMedMax(v);
       state.counters[name + "_min"] = lo;
       state.counters[name + "_med"] = med;
       state.counters[name + "_max"] = hi;
     };
-    report("ms_a_mais", extra);
-    report("ms_cpu_a_mais", extraCpu);
+    report("ms_added", extra);
+    report("ms_cpu_added", extraCpu);
   }
 }
 
@@ -88,7 +88,7 @@ BENCHMARK_CAPTURE(PluginLoad, norvex_2, NORVEX_2_LIBRARY)
     ->Arg(31)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PluginLoad, sem_plugin, static_cast<const char*>(nullptr))
+BENCHMARK_CAPTURE(PluginLoad, no_plugin, static_cast<const char*>(nullptr))
     ->Arg(31)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // Layout and PDF output of a 10,000-row commission-style report with two group levels,
 // against painting the same primitives straight onto a QPdfWriter.
-#include "Pareado.h"
+#include "Paired.h"
 #include "report/Report.h"
 #include "rtl/Format.h"
 
@@ -237,20 +237,20 @@ void BM_Layout(benchmark::State& state) {
 }
 
 // The engine's PDF against painting the same primitives straight onto a QPdfWriter, one of
-// each per round (bench/support/Pareado.h).
+// each per round (bench/support/Paired.h).
 void BM_PdfEngineToDirect(benchmark::State& state) {
   Fixture& f = fixture();
   if (!f.report.laidOut()) f.report.layout();
-  nvbench::Pareado p;
+  nvbench::Paired p;
   for (auto _ : state) {
-    p.Rodada([&] { f.report.writePdf(pdfPath()); },
-             [&] {
-               QPdfWriter writer(pdfPath());
-               writer.setPageLayout(f.report.pageSetup().pageLayout());
-               paintDirect(f.report.pages(), writer);
-             });
+    p.Round([&] { f.report.writePdf(pdfPath()); },
+            [&] {
+              QPdfWriter writer(pdfPath());
+              writer.setPageLayout(f.report.pageSetup().pageLayout());
+              paintDirect(f.report.pages(), writer);
+            });
   }
-  p.Relatar(state, "ratio", "engine", "direct");
+  p.Report(state, "ratio", "engine", "direct");
   f.report.writePdf(pdfPath());
   state.counters["pdf_MB"] = double(QFile(pdfPath()).size()) / 1e6;
 }

@@ -34,13 +34,13 @@ double cpuSeconds() {
 
 // Demo databases are kept in the temporary folder for later runs (the engine's benchmark names
 // them the same way).
-std::map<int, std::unique_ptr<zdb::Connection>>& bancos() {
+std::map<int, std::unique_ptr<zdb::Connection>>& databases() {
   static std::map<int, std::unique_ptr<zdb::Connection>> dbs;
   return dbs;
 }
 
 zdb::Connection& demo(int scale) {
-  auto& c = bancos()[scale];
+  auto& c = databases()[scale];
   if (c) return *c;
   const QString dir = QDir::temp().filePath(
       QStringLiteral("zdb-bench-%1-%2").arg(scale).arg(QDate::currentDate().toString("yyyyMMdd")));
@@ -55,41 +55,41 @@ zdb::Connection& demo(int scale) {
 
 // The raw engine on the report's two statements: prepare, bind, step every row, read every
 // column.
-double engineRun(zdb::Connection& c, QDate inicio, QDate fim) {
+double engineRun(zdb::Connection& c, QDate from, QDate to) {
   const double t0 = cpuSeconds();
-  double soma = 0;
+  double sum = 0;
   for (const TStringList& sql : {SqlRelatorio(), SqlResumo()}) {
     zdb::Statement st = c.prepare(sql.Text());
     st.bind("codigo_empresa", 1.0);
     st.bind("codigo_representante", 0.0);
-    st.bind("data_inicial", inicio);
-    st.bind("data_final", fim);
+    st.bind("data_inicial", from);
+    st.bind("data_final", to);
     st.bind("filtrar_equipe", 0);
     const int cols = st.columnCount();
     while (st.step())
       for (int i = 0; i < cols; ++i)
         benchmark::DoNotOptimize(st.value(i));
-    soma += cols;
+    sum += cols;
   }
-  benchmark::DoNotOptimize(soma);
+  benchmark::DoNotOptimize(sum);
   return cpuSeconds() - t0;
 }
 
-struct Medida {
-  double consulta = 0;  // the two opens
-  double total = 0;     // click to all pages generated
-  int paginas = 0;
+struct Measure {
+  double query = 0;  // the two opens
+  double total = 0;  // click to all pages generated
+  int pages = 0;
 };
 
-Medida formRun(TF_RComissoesFaturamentoLiquidacao& form) {
-  Medida m;
-  double inicioAbertura = 0;
-  auto antes = [&](TDataSet&) { inicioAbertura = cpuSeconds(); };
-  auto depois = [&](TDataSet&) { m.consulta += cpuSeconds() - inicioAbertura; };
-  form.Q_Relatorio->BeforeOpen = antes;
-  form.Q_Relatorio->AfterOpen = depois;
-  form.QResumo->BeforeOpen = antes;
-  form.QResumo->AfterOpen = depois;
+Measure formRun(TF_RComissoesFaturamentoLiquidacao& form) {
+  Measure m;
+  double openStart = 0;
+  auto before = [&](TDataSet&) { openStart = cpuSeconds(); };
+  auto after = [&](TDataSet&) { m.query += cpuSeconds() - openStart; };
+  form.Q_Relatorio->BeforeOpen = before;
+  form.Q_Relatorio->AfterOpen = after;
+  form.QResumo->BeforeOpen = before;
+  form.QResumo->AfterOpen = after;
   double t0 = 0;
   // Inside the preview's modal loop: the page box's first focus generates every page.
   QTimer::singleShot(0, [&] {
@@ -97,7 +97,7 @@ Medida formRun(TF_RComissoesFaturamentoLiquidacao& form) {
     if (!p) return;
     p->NumEdit1Enter(p->NumEdit1);
     m.total = cpuSeconds() - t0;
-    m.paginas = form.ppRelatorio->pageCount();
+    m.pages = form.ppRelatorio->pageCount();
     p->Close();
   });
   t0 = cpuSeconds();
@@ -114,35 +114,34 @@ void BM_Ven111(benchmark::State& state) {
   TF_RComissoesFaturamentoLiquidacao* form = nullptr;
   Application->CreateForm(form);
   form->Show();
-  const QDate inicio(2000, 1, 1);
-  const QDate fim = QDate::fromString(
+  const QDate from(2000, 1, 1);
+  const QDate to = QDate::fromString(
       c.scalar("select max(data_faturamento) from zelta_ven.pedido").toString().left(10),
       "yyyy-MM-dd");
-  form->edtDataFatIni->SetText(inicio.toString("dd/MM/yyyy"));
-  form->edtDataFatFim->SetText(fim.toString("dd/MM/yyyy"));
+  form->edtDataFatIni->SetText(from.toString("dd/MM/yyyy"));
+  form->edtDataFatFim->SetText(to.toString("dd/MM/yyyy"));
 
   // Alternating passes; the best of each side counts.
-  double melhorMotor = 1e9, melhorConsulta = 1e9, melhorTotal = 1e9;
-  int paginas = 0;
+  double bestEngine = 1e9, bestQuery = 1e9, bestTotal = 1e9;
+  int pages = 0;
   for (auto _ : state) {
-    melhorMotor = std::min(melhorMotor, engineRun(c, inicio, fim));
-    const Medida m = formRun(*form);
-    melhorConsulta = std::min(melhorConsulta, m.consulta);
-    melhorTotal = std::min(melhorTotal, m.total);
-    paginas = m.paginas;
+    bestEngine = std::min(bestEngine, engineRun(c, from, to));
+    const Measure m = formRun(*form);
+    bestQuery = std::min(bestQuery, m.query);
+    bestTotal = std::min(bestTotal, m.total);
+    pages = m.pages;
   }
-  state.counters["pages"] = paginas;
-  state.counters["engine_ms"] = melhorMotor * 1000;
-  state.counters["query_ms"] = melhorConsulta * 1000;
-  state.counters["layout_ms"] = (melhorTotal - melhorConsulta) * 1000;
-  state.counters["total_ms"] = melhorTotal * 1000;
-  state.counters["query/engine"] = melhorConsulta / melhorMotor;
+  state.counters["pages"] = pages;
+  state.counters["engine_ms"] = bestEngine * 1000;
+  state.counters["query_ms"] = bestQuery * 1000;
+  state.counters["layout_ms"] = (bestTotal - bestQuery) * 1000;
+  state.counters["total_ms"] = bestTotal * 1000;
+  state.counters["query/engine"] = bestQuery / bestEngine;
   std::fprintf(stderr,
                "scale %d: %d pages, engine %.1f ms, query %.1f ms (%.3f x engine), layout %.1f ms, "
                "total %.1f ms\n",
-               scale, paginas, melhorMotor * 1000, melhorConsulta * 1000,
-               melhorConsulta / melhorMotor, (melhorTotal - melhorConsulta) * 1000,
-               melhorTotal * 1000);
+               scale, pages, bestEngine * 1000, bestQuery * 1000, bestQuery / bestEngine,
+               (bestTotal - bestQuery) * 1000, bestTotal * 1000);
   vcl::Free(form);
   FinalizaBiblioteca();
 }
@@ -165,6 +164,6 @@ int main(int argc, char** argv) {
   // What the application object still owns goes while Qt is there, as at unload.
   DescarregaBiblioteca();
   // Closed before the engine's own statics go.
-  bancos().clear();
+  databases().clear();
   return 0;
 }

@@ -21,7 +21,7 @@
 #include <map>
 #include <vector>
 
-#include "Pareado.h"
+#include "Paired.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -127,7 +127,7 @@ std::string handDetail(bool withUser) {
   return s;
 }
 
-std::string handResumo() {
+std::string handSummary() {
   return "select z.numero_tabela, sum(z.quantidade_faturado) quantidade_faturado, "
          "sum(z.peso_faturado) "
          "peso_faturado, sum(z.valor_faturado) valor_faturado, sum(z.quantidade_recebido) "
@@ -275,43 +275,43 @@ void checkSame(const Db& d, const QString& adapterSql, const std::string& hand, 
 
 // Adapter and hand translation, one run of both statements each per round, timed in thread CPU
 // time (the machine may be busy with other work, which wall time would count); the ratio per
-// round (bench/support/Pareado.h counts wall time, so the rounds are kept here).
+// round (bench/support/Paired.h counts wall time, so the rounds are kept here).
 void BM_Report(benchmark::State& state) {
   const int scale = int(state.range(0));
   Db& d = demo(scale);
   static const QString detail = readStatement("Q_Relatorio.sql"),
-                       resumo = readStatement("QResumo.sql");
-  static const std::string handD = handDetail(true), handR = handResumo();
+                       summary = readStatement("QResumo.sql");
+  static const std::string handD = handDetail(true), handR = handSummary();
   checkSame(d, detail, handD, "Q_Relatorio");
-  checkSame(d, resumo, handR, "QResumo");
+  checkSame(d, summary, handR, "QResumo");
   auto cpuNow = [] {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
   };
-  std::vector<double> adapter, raw, razao;
+  std::vector<double> adapter, raw, perRound;
   int rows = 0, rows2 = 0;
   for (auto _ : state) {
-    const auto lado = [&](bool motor) {
+    const auto side = [&](bool engineSide) {
       const double t0 = cpuNow();
-      if (motor) {
+      if (engineSide) {
         benchmark::DoNotOptimize(adapterRun(d, detail, &rows));
-        benchmark::DoNotOptimize(adapterRun(d, resumo, &rows2));
+        benchmark::DoNotOptimize(adapterRun(d, summary, &rows2));
       } else {
         benchmark::DoNotOptimize(rawRun(d, handD, &rows));
         benchmark::DoNotOptimize(rawRun(d, handR, &rows2));
       }
       return cpuNow() - t0;
     };
-    const bool motorPrimeiro = adapter.size() % 2 == 0;
-    const double primeiro = lado(motorPrimeiro), segundo = lado(!motorPrimeiro);
-    adapter.push_back(motorPrimeiro ? primeiro : segundo);
-    raw.push_back(motorPrimeiro ? segundo : primeiro);
-    razao.push_back(adapter.back() / raw.back());
+    const bool engineFirst = adapter.size() % 2 == 0;
+    const double first = side(engineFirst), second = side(!engineFirst);
+    adapter.push_back(engineFirst ? first : second);
+    raw.push_back(engineFirst ? second : first);
+    perRound.push_back(adapter.back() / raw.back());
   }
-  const auto r = nvbench::Pareado::MinMedMax(razao);
-  state.counters["adapter_ms_med"] = 1000 * nvbench::Pareado::MinMedMax(adapter)[1];
-  state.counters["raw_ms_med"] = 1000 * nvbench::Pareado::MinMedMax(raw)[1];
+  const auto r = nvbench::Paired::MinMedMax(perRound);
+  state.counters["adapter_ms_med"] = 1000 * nvbench::Paired::MinMedMax(adapter)[1];
+  state.counters["raw_ms_med"] = 1000 * nvbench::Paired::MinMedMax(raw)[1];
   state.counters["ratio_min"] = r[0];
   state.counters["ratio_med"] = r[1];
   state.counters["ratio_max"] = r[2];
@@ -365,12 +365,12 @@ double RowsPass(const Db& d, bool engine) {
 // The engine's stepping against a raw sqlite3_step loop, one pass each per round.
 void BM_Rows(benchmark::State& state) {
   Db& d = demo(10);
-  nvbench::Pareado p;
+  nvbench::Paired p;
   for (auto _ : state) {
-    p.Rodada([&] { benchmark::DoNotOptimize(RowsPass(d, true)); },
-             [&] { benchmark::DoNotOptimize(RowsPass(d, false)); });
+    p.Round([&] { benchmark::DoNotOptimize(RowsPass(d, true)); },
+            [&] { benchmark::DoNotOptimize(RowsPass(d, false)); });
   }
-  p.Relatar(state, "ratio", "engine", "raw");
+  p.Report(state, "ratio", "engine", "raw");
   ratios().push_back(
       {QStringLiteral("(c) 100k rows stepped (goal <= 1.3), min/median/max"),
        {state.counters["ratio_min"], state.counters["ratio_med"], state.counters["ratio_max"]}});

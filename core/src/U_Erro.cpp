@@ -152,7 +152,7 @@ void TF_Erro::traduzEMostra(const QString& mensagem) {
   }
   // What the server did not translate still reaches the user in Portuguese; the technical
   // message keeps the engine's own words.
-  if (texto == mensagem) texto = zdb::erp::mensagemEmPortugues(mensagem);
+  if (texto == mensagem) texto = zdb::erp::inPortuguese(mensagem);
   Memo1->SetText(texto);
   mostra();
 }
@@ -201,7 +201,7 @@ void TF_Erro::mostraInconsistencias(const QString& mensagem) {
 void TF_Erro::mostraMensagemOriginal(const QString& mensagem, const QString& tecnica) {
   try {
     sMensagemTecnica = tecnica;
-    Memo1->SetText(zdb::erp::mensagemEmPortugues(mensagem));
+    Memo1->SetText(zdb::erp::inPortuguese(mensagem));
     mostra();
   } catch (...) {
     qWarning("F_Erro: error not shown: %s", qPrintable(mensagem));

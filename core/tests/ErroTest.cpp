@@ -34,7 +34,7 @@ class Erro : public Biblioteca {
   // null string when it did not show.
   QString traduz(const QString& mensagem) {
     QString mostrado;
-    QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
+    WhenVisible visto(QStringLiteral("F_Erro"), [&](QWidget*) {
       mostrado = F_Erro->Memo1->Text();
       F_Erro->SpeedButton1->click();
     });
@@ -90,7 +90,7 @@ TEST_F(Erro, TheDialogHasItsPicturesWhenShownOrGrabbed) {
   std::unique_ptr<TF_Erro> nunca(vcl::CreateForm<TF_Erro>(nullptr));
   nunca->grab();
   confere(*nunca);
-  QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
+  WhenVisible visto(QStringLiteral("F_Erro"), [&](QWidget*) {
     confere(*F_Erro);
     F_Erro->SpeedButton1->click();
   });
@@ -101,7 +101,7 @@ TEST_F(Erro, TheDialogHasItsPicturesWhenShownOrGrabbed) {
 TEST_F(Erro, EnterOrFecharClosesTheDialog) {
   for (const char* modo : {"Enter", "Fechar"}) {
     SCOPED_TRACE(modo);
-    QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
+    WhenVisible visto(QStringLiteral("F_Erro"), [&](QWidget*) {
       if (QLatin1String(modo) == QLatin1String("Fechar")) {
         F_Erro->Fechar1->Click();
         return;
@@ -140,8 +140,8 @@ TEST_F(Erro, OnlyTheExactMarkerSelectsTheInconsistencyList) {
 TEST_F(Erro, AnEmptyListOpensNoWindowAndIsStillCleanedUp) {
   traduz(QStringLiteral("primeiro"));
   host->clearStatementLog();
-  QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
-                      [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
+  WhenVisible lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
+                    [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
   F_Erro->Translate(nullptr, Exception(QStringLiteral("CTB_ONLINE")));
   QApplication::processEvents();
   EXPECT_FALSE(*lista);
@@ -163,7 +163,7 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   QString empresa, periodo, relatorio, rodape;
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
-  QuandoVisivel lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
+  WhenVisible lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
     auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
     linhas = f->Q_Inconsistencia->RecordCount();
     rodape = f->cxGrid1DBTableView1->FooterText(0);

@@ -6,7 +6,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
-#include "testsupport/QuandoVisivel.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/DialogRecorder.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -40,4 +40,4 @@ class Biblioteca : public ::testing::Test {
   vcl::ScopedDialogRecorder dialogs;
 };
 
-using testsupport::QuandoVisivel;
+using testsupport::WhenVisible;

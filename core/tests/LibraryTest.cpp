@@ -126,8 +126,8 @@ TEST_F(Biblioteca, ModalFormsShowWithinAnEighthOfADayOfTheServerClock) {
     TF_Single_Form5* form = nullptr;
     Application->CreateForm(form);
     QPointer<TF_Single_Form5> vivo(form);
-    QuandoVisivel mostrado(QStringLiteral("F_Single_Form5"),
-                           [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
+    WhenVisible mostrado(QStringLiteral("F_Single_Form5"),
+                         [](QWidget* w) { static_cast<TForm*>(w)->Close(); });
     ExibeFormulario(form, true);
     QApplication::processEvents();
     EXPECT_EQ(*mostrado, c.mostra);
@@ -170,7 +170,7 @@ TEST_F(Biblioteca, ErrorsGoToTheDefaultBoxBeforeDBSyncAndToFErroAfter) {
   SincronizaBanco(handle());
   dialogs.clear();
   QString mostrado;
-  QuandoVisivel visto(QStringLiteral("F_Erro"), [&](QWidget*) {
+  WhenVisible visto(QStringLiteral("F_Erro"), [&](QWidget*) {
     mostrado = F_Erro->Memo1->Text();
     F_Erro->SpeedButton1->click();
   });

@@ -40,7 +40,7 @@ TEST_F(Pesquisa, Global5SearchWithOneRowConfirmsAtOnceAndBindsTheTypedValue) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
   QString statement;
   int linhasComDuas = 0;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
     EXPECT_EQ(f->Tag, 1);
     EXPECT_EQ(f->ComboBox1->Text(), QStringLiteral("NOME"));
     EXPECT_EQ(f->ComboBox2->Text(), QStringLiteral("Contendo"));
@@ -69,7 +69,7 @@ TEST_F(Pesquisa, KeysGoThroughTheFormsLayer) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
   QWidget* focoAposBusca = nullptr;
   int linhas = -1;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), f->Word_Search);
@@ -85,7 +85,7 @@ TEST_F(Pesquisa, KeysGoThroughTheFormsLayer) {
   EXPECT_EQ(focoAposBusca, f->DBGrid1);
   EXPECT_EQ(r.AsInteger(), 1);
 
-  QuandoVisivel esc(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
+  WhenVisible esc(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
     QApplication::setActiveWindow(w);
     envia(f->DBGrid1, Qt::Key_Escape, QStringLiteral("\x1b"));
   });
@@ -95,7 +95,7 @@ TEST_F(Pesquisa, KeysGoThroughTheFormsLayer) {
 
 TEST_F(Pesquisa, Global5HidesRowidAndOrdersByTheTrimmedColumn) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
     EXPECT_EQ(f->ComboBox1->Items(), (QStringList{"ID", "NOME"}));
     EXPECT_EQ(f->ComboBox1->Text(), QStringLiteral("ID")) << "default column 2 counts ROWID";
     ASSERT_GE(f->DBGrid1->ColumnCount(), 3);
@@ -117,7 +117,7 @@ TEST_F(Pesquisa, Global5HidesRowidAndOrdersByTheTrimmedColumn) {
 
 TEST_F(Pesquisa, SingleStyleHasNoFilterRowAndOkOnTheGridReturnsTheRow) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
     EXPECT_EQ(f->Tag, 0);
     EXPECT_FALSE(f->Panel1->Visible());
     EXPECT_EQ(f->FormPopupMenu()->FindShortCut(ShortCut(VK_F3)), nullptr) << "F3 does nothing";
@@ -132,7 +132,7 @@ TEST_F(Pesquisa, SingleStyleHasNoFilterRowAndOkOnTheGridReturnsTheRow) {
 TEST_F(Pesquisa, Global2NeverConfirmsByItselfAndCountsOperatorsItsOwnWay) {
   TF_PesquisaGlobal2* f = F_PesquisaGlobal2;
   int linhas = -1;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal2"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal2"), [&](QWidget*) {
     EXPECT_EQ(f->ComboBox2->Text(), QStringLiteral("Contendo")) << "operator 1 of this dialog";
     EXPECT_TRUE(f->B_Pesquisa->isEnabled());
     f->Word_Search->SetText(QStringLiteral("bea"));
@@ -154,7 +154,7 @@ TEST_F(Pesquisa, PreparedQueryKeepsTheConfirmedRowAndSortsByTitle) {
   f->WordSearch = true;
   f->ResultField = 2;
   QStringList ordens;
-  QuandoVisivel primeira(QStringLiteral("F_PesquisaGlobal"), [&](QWidget*) {
+  WhenVisible primeira(QStringLiteral("F_PesquisaGlobal"), [&](QWidget*) {
     f->RadioButton3->SetChecked(true);
     f->Word_Search->SetText(QStringLiteral("ana"));
     f->B_Pesquisa->click();
@@ -172,7 +172,7 @@ TEST_F(Pesquisa, PreparedQueryKeepsTheConfirmedRowAndSortsByTitle) {
   EXPECT_EQ(f->GetResults(1).AsInteger(), 1);
   EXPECT_TRUE(f->GetResults(3).IsNull());
 
-  QuandoVisivel segunda(QStringLiteral("F_PesquisaGlobal"), [&](QWidget*) {
+  WhenVisible segunda(QStringLiteral("F_PesquisaGlobal"), [&](QWidget*) {
     EXPECT_TRUE(f->Word_Search->Text().isEmpty()) << "cleared at every show";
     f->B_Cancela->click();
   });
@@ -214,7 +214,7 @@ TEST_F(Pesquisa, MultiSelectReturnsTheTickedRowsInOrder) {
   f->parametrosPesquisa.Sql = kComSel;
   f->parametrosPesquisa.utilizaMultiplasSelecao = true;
   f->parametrosPesquisa.DefaultField = 2;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
     EXPECT_TRUE(f->pnlAtivo->Visible()) << "ATIVO is a column of the result";
     EXPECT_EQ(f->ComboBox1->Items(), (QStringList{"ID", "NOME"}));
     EXPECT_EQ(f->ComboBox1->Text(), QStringLiteral("NOME"));
@@ -254,7 +254,7 @@ TEST_F(Pesquisa, MultiSelectWithOneRowTakesItUntickedAndSingleModeTakesTheCurren
   f->Word_Search->SetText(QString());
   f->parametrosPesquisa.Sql = kPessoas;
   f->parametrosPesquisa.ResultField = 2;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
     EXPECT_FALSE(f->pnlAtivo->Visible());
     EXPECT_FALSE(f->pnlMultiplasSelecao->Visible());
     f->Query->SetRecNo(3);
@@ -270,7 +270,7 @@ TEST_F(Pesquisa, MultiSelectAsksForASituationAndCancelReturnsNoList) {
   TF_PesquisaGlobal5Report* f = F_PesquisaGlobal5Report;
   // ATIVO only in a comment: not an active-flag column of the result.
   f->parametrosPesquisa.Sql = QStringLiteral("select ID, NOME /* INATIVO */ from zelta.PESSOA_T");
-  QuandoVisivel semAtivo(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
+  WhenVisible semAtivo(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
     EXPECT_FALSE(f->pnlAtivo->Visible());
     EXPECT_EQ(f->Query->RecordCount(), 5);
     f->B_Cancela->click();
@@ -280,7 +280,7 @@ TEST_F(Pesquisa, MultiSelectAsksForASituationAndCancelReturnsNoList) {
 
   f->parametrosPesquisa.Sql = kComSel;
   f->parametrosPesquisa.utilizaMultiplasSelecao = true;
-  QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
+  WhenVisible acao(QStringLiteral("F_PesquisaGlobal5Report"), [&](QWidget*) {
     EXPECT_TRUE(dialogs.asked().empty()) << "resetting the boxes on show asks nothing";
     f->chkInativos->SetChecked(true);
     EXPECT_EQ(f->Query->RecordCount(), 5);
@@ -309,7 +309,7 @@ TEST_F(Pesquisa, TypedValueStaysOnlyForTheSameLookUp) {
   const QString kIds = QStringLiteral("select ID, NOME from zelta.PESSOA_T where ATIVO = 1");
   QStringList vistos;
   for (const QString& sql : {kPessoas, kPessoas, kIds}) {
-    QuandoVisivel acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
+    WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
       vistos << f->Word_Search->Text();
       f->Word_Search->SetText(QStringLiteral("ana"));
       tecla(f, VK_ESCAPE);

@@ -77,12 +77,11 @@ ErpSession::ErpSession(const Options& options) : m_options(options) {
     m_conn->setUser(options.user);
   } catch (const std::exception& e) {
     // The server's words in Portuguese; the engine's own stay as the technical detail.
-    const QString bruta = QString::fromUtf8(e.what());
-    const QString mostrada = zdb::erp::mensagemEmPortugues(bruta);
-    throw StartupError(
-        QStringLiteral("O banco de dados em \"%1\" não pôde ser aberto: %2")
-            .arg(native(m_dir), mostrada) +
-        (mostrada == bruta ? QString() : QStringLiteral("\n\nDetalhe técnico: ") + bruta));
+    const QString raw = QString::fromUtf8(e.what());
+    const QString shown = zdb::erp::inPortuguese(raw);
+    throw StartupError(QStringLiteral("O banco de dados em \"%1\" não pôde ser aberto: %2")
+                           .arg(native(m_dir), shown) +
+                       (shown == raw ? QString() : QStringLiteral("\n\nDetalhe técnico: ") + raw));
   }
 }
 

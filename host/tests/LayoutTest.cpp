@@ -18,73 +18,73 @@
 
 namespace {
 
-using testsupport::RegrasDeLayout;
+using testsupport::LayoutRules;
 
 class HostLayout;
 
-struct Janela {
-  const char* nome;
-  std::function<void(HostLayout&)> abre;
-  RegrasDeLayout regras = {};
+struct Window {
+  const char* name;
+  std::function<void(HostLayout&)> open;
+  LayoutRules rules = {};
 };
 
-class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<Janela> {
+class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<Window> {
  public:
   static void SetUpTestSuite() {
-    dialogos = new HostDialogService;
-    pasta = new QTemporaryDir;
+    dialogs = new HostDialogService;
+    dir = new QTemporaryDir;
     ErpSession::Options o;
-    o.dir = pasta->filePath(QStringLiteral("db"));
+    o.dir = dir->filePath(QStringLiteral("db"));
     o.demo = true;
     host = new Host(o);
-    QString erro;
-    ASSERT_TRUE(host->load(QStringLiteral(NORVEX_2_LIBRARY), erro)) << erro.toStdString();
+    QString error;
+    ASSERT_TRUE(host->load(QStringLiteral(NORVEX_2_LIBRARY), error)) << error.toStdString();
   }
   static void TearDownTestSuite() {
     delete host;
-    delete pasta;
-    delete dialogos;
+    delete dir;
+    delete dialogs;
   }
 
   // The freight list with its first bills selected, printed in a layout with the preview on.
-  static void imprime(const char* botao) {
-    QWidget* lista = host->openFretes();
-    auto* grade = lista->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
-    ASSERT_TRUE(grade && grade->model() && grade->model()->rowCount() > 0);
-    grade->selectionModel()->setCurrentIndex(
-        grade->model()->index(0, 0),
+  static void printFreight(const char* button) {
+    QWidget* list = host->openFretes();
+    auto* grid = list->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grid && grid->model() && grid->model()->rowCount() > 0);
+    grid->selectionModel()->setCurrentIndex(
+        grid->model()->index(0, 0),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    auto* b = lista->findChild<TSpeedButton*>(QString::fromLatin1(botao));
+    auto* b = list->findChild<TSpeedButton*>(QString::fromLatin1(button));
     ASSERT_TRUE(b);
     vcl::guarded(b, [b] { b->Click(); });
   }
 
-  static inline QTemporaryDir* pasta = nullptr;
+  static inline QTemporaryDir* dir = nullptr;
   static inline Host* host = nullptr;
-  static inline HostDialogService* dialogos = nullptr;
+  static inline HostDialogService* dialogs = nullptr;
   std::unique_ptr<TF_Menu> menu;
 };
 
-const Janela kJanelas[] = {
+const Window kWindows[] = {
     {"F_Menu",
      [](HostLayout& t) {
        t.menu = std::make_unique<TF_Menu>(nullptr, *HostLayout::host);
        t.menu->Show();
      }},
     {"F_Fretes_CTRC", [](HostLayout&) { HostLayout::host->openFretes(); }},
-    {"RDprintPreview", [](HostLayout&) { HostLayout::imprime("B_Miravelo"); }},
-    {"RDprintPreview", [](HostLayout&) { HostLayout::imprime("B_Veldano"); }},
+    {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Miravelo"); }},
+    {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Veldano"); }},
 };
 
-TEST_P(HostLayout, JanelaInteiraELegivel) {
-  const Janela& j = GetParam();
-  const QStringList falhas = testsupport::ChecaJanela(
-      QString::fromLatin1(j.nome), [&] { j.abre(*this); }, j.regras);
-  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+TEST_P(HostLayout, WholeAndReadable) {
+  const Window& j = GetParam();
+  const QStringList faults = testsupport::checkWindow(
+      QString::fromLatin1(j.name), [&] { j.open(*this); }, j.rules);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, HostLayout, ::testing::ValuesIn(kJanelas), [](const auto& info) {
-  return std::string(info.param.nome) + "_" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(Host, HostLayout, ::testing::ValuesIn(kWindows), [](const auto& info) {
+  return std::string(info.param.name) + "_" + std::to_string(info.index);
 });
 
 }  // namespace

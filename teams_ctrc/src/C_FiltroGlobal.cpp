@@ -254,7 +254,7 @@ void TF_FiltroGlobal::B_OKClick(TObject*) {
     throw;
   } catch (const Exception& e) {
     // The server's words as the clerk reads them.
-    erro(zdb::erp::mensagemEmPortugues(e.Message));
+    erro(zdb::erp::inPortuguese(e.Message));
   }
   ResultCommand = resultado;
   m_aceito = true;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/U_Library.h"
-#include "testsupport/QuandoVisivel.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/DialogRecorder.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -45,4 +45,4 @@ class Biblioteca2 : public ::testing::Test {
   vcl::ScopedDialogRecorder dialogs;
 };
 
-using testsupport::QuandoVisivel;
+using testsupport::WhenVisible;

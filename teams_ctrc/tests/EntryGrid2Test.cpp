@@ -177,7 +177,7 @@ TEST_F(ListaEquipes, ACriterionOnlyReadsWhateverItCalls) {
   }
   // Typed in the dialog itself: the message, and the dialog stays open with the criterion.
   QString mostrada, ficou;
-  QuandoVisivel digita("F_FiltroGlobal", [&](QWidget* w) {
+  WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
     auto* f = static_cast<TF_FiltroGlobal*>(w);
     f->MemoWhere->SetText("zelta_pkg_zelta_set_empresa(2) IS NULL");
     try {
@@ -240,7 +240,7 @@ TEST_F(ListaEquipes, CancelledDialogChangesNothing) {
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = 10";
   const QString antes = sql();
-  QuandoVisivel cancela("F_FiltroGlobal", [](QWidget* w) {
+  WhenVisible cancela("F_FiltroGlobal", [](QWidget* w) {
     auto* f = static_cast<TF_FiltroGlobal*>(w);
     f->MemoWhere->SetText("\"CODIGO_EQUIPE_VENDA\" = 20");
     f->B_Cancela->Click();

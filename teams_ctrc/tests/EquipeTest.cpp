@@ -148,7 +148,7 @@ TEST_F(Equipes, RecordChangedComparesTextsAndInsertsByNulls) {
 // What the clerk reads when the server refuses an action of the register's buttons.
 QString mostradoPeloErro(TSpeedButton* botao) {
   QString mostrado;
-  QuandoVisivel erro("F_Erro", [&](QWidget*) {
+  WhenVisible erro("F_Erro", [&](QWidget*) {
     mostrado = F_Erro->Memo1->Text();
     F_Erro->SpeedButton1->click();
   });
@@ -246,7 +246,7 @@ TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
   direito("NO_UPDATE", 1);
   q().Locate("ID_EQUIPE_VENDA", 1);
   bool visto = false;
-  QuandoVisivel olha("F_Equipe_Detalhe", [&](QWidget*) {
+  WhenVisible olha("F_Equipe_Detalhe", [&](QWidget*) {
     visto = true;
     EXPECT_TRUE(detalhe->SomenteLeitura());
     for (TSpeedButton* b :
@@ -274,7 +274,7 @@ TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
 
   // The next insert gives the controls back their earlier states.
   direito("NO_UPDATE", 0);
-  QuandoVisivel novo("F_Equipe_Detalhe", [&](QWidget*) {
+  WhenVisible novo("F_Equipe_Detalhe", [&](QWidget*) {
     EXPECT_TRUE(detalhe->B_Grava->Enabled());
     EXPECT_TRUE(detalhe->b_adicionaMembro->Enabled());
     EXPECT_FALSE(detalhe->DBTVUsuarios->table()->ReadOnly());
@@ -290,7 +290,7 @@ TEST_F(Equipes, EachShowingStartsInTheFirstField) {
   q().Locate("ID_EQUIPE_VENDA", 1);
   TQuery* tabela = &q();
   for (int vez = 0; vez < 2; ++vez) {
-    QuandoVisivel olha("F_Equipe_Detalhe", [&](QWidget*) {
+    WhenVisible olha("F_Equipe_Detalhe", [&](QWidget*) {
       EXPECT_EQ(detalhe->ActiveControl(), detalhe->DBEdit1) << "showing " << vez + 1;
       detalhe->DBEdit2->SetFocus();
       detalhe->B_Sair->Click();

@@ -118,7 +118,7 @@ namespace {
 // Esc answers as "&Cancela": the list's SQL comes back unchanged.
 TEST_F(Filtro, EscCancels) {
   dialogo->MemoWhere->SetText("descricao = 'X'");
-  QuandoVisivel esc("F_FiltroGlobal", [](QWidget* w) {
+  WhenVisible esc("F_FiltroGlobal", [](QWidget* w) {
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &tecla);
   });

@@ -10,23 +10,23 @@
 
 namespace {
 
-using testsupport::RegrasDeLayout;
+using testsupport::LayoutRules;
 
 class Layout;
 
-struct Janela {
-  const char* nome;
-  std::function<void(Layout&)> abre;
-  RegrasDeLayout regras = {};
+struct Window {
+  const char* name;
+  std::function<void(Layout&)> open;
+  LayoutRules rules = {};
   // Captions the screen must show, read back by OCR where geometry alone can mislead.
-  QStringList legiveis = {};
+  QStringList readable = {};
 };
 
-void clica(TSpeedButton* b) {
+void click(TSpeedButton* b) {
   vcl::guarded(b, [b] { b->Click(); });
 }
 
-class Layout : public Biblioteca2, public ::testing::WithParamInterface<Janela> {
+class Layout : public Biblioteca2, public ::testing::WithParamInterface<Window> {
  public:
   using Biblioteca2::direito;
 
@@ -37,14 +37,14 @@ class Layout : public Biblioteca2, public ::testing::WithParamInterface<Janela> 
   }
 };
 
-const Janela kJanelas[] = {
+const Window kWindows[] = {
     {"F_Equipe",
      [](Layout&) {},
-     {.sobreposicoes = {}, .colunas = {{"DBGrid1", "Equipe", 112}, {"DBGrid1", "Descrição", 495}}}},
+     {.overlaps = {}, .columns = {{"DBGrid1", "Equipe", 112}, {"DBGrid1", "Descrição", 495}}}},
     {"F_Equipe_Detalhe",
-     [](Layout&) { clica(F_Equipe->B_Altera); },
-     {.sobreposicoes = {},
-      .colunas = {{"DBTVMembros", "Cód.", 50},
+     [](Layout&) { click(F_Equipe->B_Altera); },
+     {.overlaps = {},
+      .columns = {{"DBTVMembros", "Cód.", 50},
                   {"DBTVMembros", "Tipo", 181},
                   {"DBTVMembros", "Fone", 115},
                   {"DBTVMembros", "Fax", 109},
@@ -57,26 +57,25 @@ const Janela kJanelas[] = {
     {"F_Equipe_Detalhe",
      [](Layout& t) {
        t.direito("NO_UPDATE", 1);
-       clica(F_Equipe->B_Altera);
+       click(F_Equipe->B_Altera);
      }},
     {"F_FiltroGlobal",
-     [](Layout&) { clica(F_Equipe->B_Filtro); },
+     [](Layout&) { click(F_Equipe->B_Filtro); },
      {},
      {"Campos disponíveis", "Operadores", "Critério", "Iniciado por", "Contendo", "Finalizado por",
       "Período", "Limpar", "Restaurar", "Cancela"}},
-    {"PreviewWindow", [](Layout&) { clica(F_Equipe->B_Print); }},
+    {"PreviewWindow", [](Layout&) { click(F_Equipe->B_Print); }},
 };
 
-TEST_P(Layout, JanelaInteiraELegivel) {
-  const Janela& j = GetParam();
-  const QStringList falhas = testsupport::ChecaJanela(
-      QString::fromLatin1(j.nome), [&] { j.abre(*this); }, j.regras, j.legiveis);
-  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+TEST_P(Layout, WholeAndReadable) {
+  const Window& j = GetParam();
+  const QStringList faults = testsupport::checkWindow(
+      QString::fromLatin1(j.name), [&] { j.open(*this); }, j.rules, j.readable);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SegundoPlugin, Layout, ::testing::ValuesIn(kJanelas),
-                         [](const auto& info) {
-                           return std::string(info.param.nome) + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(SecondPlugin, Layout, ::testing::ValuesIn(kWindows), [](const auto& info) {
+  return std::string(info.param.name) + "_" + std::to_string(info.index);
+});
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Listagem.h"
 #include "teams_ctrc/U_Listagem5.h"
-#include "testsupport/QuandoVisivel.h"
 #include "testsupport/ToolOutput.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/DBGrids.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(Listagens, ThePreviewOpensMaximizedAndZoomedToFit) {
   };
   Visto daLista;
   {
-    testsupport::QuandoVisivel visto("PreviewWindow", previa(daLista));
+    testsupport::WhenVisible visto("PreviewWindow", previa(daLista));
     lista->B_PrintClick(nullptr);
     EXPECT_TRUE(*visto);
   }
@@ -147,7 +147,7 @@ TEST_F(Listagens, ThePreviewOpensMaximizedAndZoomedToFit) {
   {
     TF_Listagem5 listagem5(nullptr);
     listagem5.CriaRelatorio(lista->DBGrid1);
-    testsupport::QuandoVisivel visto("PreviewWindow", previa(daSegunda));
+    testsupport::WhenVisible visto("PreviewWindow", previa(daSegunda));
     listagem5.Preview();
     EXPECT_TRUE(*visto);
   }

@@ -23,60 +23,60 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-#include "testsupport/QuandoVisivel.h"
 #include "testsupport/ToolOutput.h"
+#include "testsupport/WhenVisible.h"
 
 namespace testsupport {
 
 namespace {
 
 // Room the styles leave about a text in a list item and a grid cell.
-constexpr int kFolgaItem = 6;
+constexpr int kItemPadding = 6;
 
-QString semAtalho(QString texto) {
-  texto.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-  texto.remove(u'&');
-  texto.replace(u'\x01', u'&');
-  return texto;
+QString withoutAccelerator(QString text) {
+  text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+  text.remove(u'&');
+  text.replace(u'\x01', u'&');
+  return text;
 }
 
-int largura(const QFontMetrics& fm, const QString& texto) {
-  int maior = 0;
-  for (const QString& linha : semAtalho(texto).split(u'\n'))
-    maior = std::max(maior, fm.horizontalAdvance(linha));
-  return maior;
+int width(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  for (const QString& line : withoutAccelerator(text).split(u'\n'))
+    widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
 }
 
-QString nome(const QWidget* w) {
+QString name(const QWidget* w) {
   const QString n = w->objectName();
   return n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n;
 }
 
 // The control's own path below the window, for the messages.
-QString caminho(const QWidget* w) {
-  QStringList partes;
+QString path(const QWidget* w) {
+  QStringList parts;
   for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
     if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
-      partes.prepend(p->objectName());
-  return partes.isEmpty() ? nome(w) : partes.join(u'.');
+      parts.prepend(p->objectName());
+  return parts.isEmpty() ? name(w) : parts.join(u'.');
 }
 
-class Verificador {
+class Checker {
  public:
-  Verificador(QWidget* janela, const RegrasDeLayout& regras) : m_janela(janela), m_regras(regras) {}
+  Checker(QWidget* window, const LayoutRules& rules) : m_window(window), m_rules(rules) {}
 
-  QStringList falhas() {
-    examina(m_janela);
-    return m_falhas;
+  QStringList faults() {
+    walk(m_window);
+    return m_faults;
   }
 
  private:
-  void falha(const QWidget* w, const QString& texto) {
-    m_falhas << QStringLiteral("%1: %2: %3").arg(nome(m_janela), caminho(w), texto);
+  void fault(const QWidget* w, const QString& text) {
+    m_faults << QStringLiteral("%1: %2: %3").arg(name(m_window), path(w), text);
   }
 
-  bool permitida(const QWidget* a, const QWidget* b) const {
-    for (const auto& s : m_regras.sobreposicoes)
+  bool allowed(const QWidget* a, const QWidget* b) const {
+    for (const auto& s : m_rules.overlaps)
       if ((s.a == a->objectName() && s.b == b->objectName()) ||
           (s.a == b->objectName() && s.b == a->objectName()))
         return true;
@@ -85,302 +85,302 @@ class Verificador {
 
   // Widgets drawn as one control (an edit's inner parts, a grid's scroll area) are not
   // walked into; a scroll area that holds a page of its own (the report viewer) is.
-  static bool composto(const QWidget* w) {
+  static bool compound(const QWidget* w) {
     if (qobject_cast<const QScrollArea*>(w)) return false;
     return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w) ||
            qobject_cast<const QAbstractButton*>(w);
   }
 
-  void examina(QWidget* w) {
-    textoCabe(w);
-    corDesabilitada(w);
-    if (auto* t = qobject_cast<QTableView*>(w)) grade(t);
-    if (auto* l = qobject_cast<QListWidget*>(w)) itensCabem(l);
-    if (auto* tb = qobject_cast<QTabBar*>(w)) abasCabem(tb);
-    if (composto(w)) return;
+  void walk(QWidget* w) {
+    checkTextFits(w);
+    checkDisabledColour(w);
+    if (auto* t = qobject_cast<QTableView*>(w)) checkGrid(t);
+    if (auto* l = qobject_cast<QListWidget*>(w)) checkItemsFit(l);
+    if (auto* tb = qobject_cast<QTabBar*>(w)) checkTabsFit(tb);
+    if (compound(w)) return;
 
-    QList<QWidget*> filhos;
+    QList<QWidget*> children;
     for (QObject* o : w->children()) {
       auto* f = qobject_cast<QWidget*>(o);
-      if (f && !f->isWindow() && f->isVisible()) filhos << f;
+      if (f && !f->isWindow() && f->isVisible()) children << f;
     }
-    const QRect dentro = w->rect();
+    const QRect inside = w->rect();
     // A scroll area's page is larger than its viewport on purpose.
-    const bool rolagem = w->parentWidget() && qobject_cast<QScrollArea*>(w->parentWidget()) &&
-                         static_cast<QScrollArea*>(w->parentWidget())->viewport() == w;
-    for (int i = 0; i < filhos.size(); ++i) {
-      QWidget* a = filhos[i];
-      if (!rolagem && a->width() > 0 && a->height() > 0 && !dentro.contains(a->geometry()))
-        falha(a, QStringLiteral("outside its parent (%1,%2 %3x%4 in %5x%6)")
+    const bool scrolled = w->parentWidget() && qobject_cast<QScrollArea*>(w->parentWidget()) &&
+                          static_cast<QScrollArea*>(w->parentWidget())->viewport() == w;
+    for (int i = 0; i < children.size(); ++i) {
+      QWidget* a = children[i];
+      if (!scrolled && a->width() > 0 && a->height() > 0 && !inside.contains(a->geometry()))
+        fault(a, QStringLiteral("outside its parent (%1,%2 %3x%4 in %5x%6)")
                      .arg(a->x())
                      .arg(a->y())
                      .arg(a->width())
                      .arg(a->height())
                      .arg(w->width())
                      .arg(w->height()));
-      for (int j = i + 1; j < filhos.size(); ++j) {
-        QWidget* b = filhos[j];
-        if (a->geometry().intersects(b->geometry()) && !permitida(a, b))
-          falha(a, QStringLiteral("overlaps %1").arg(caminho(b)));
+      for (int j = i + 1; j < children.size(); ++j) {
+        QWidget* b = children[j];
+        if (a->geometry().intersects(b->geometry()) && !allowed(a, b))
+          fault(a, QStringLiteral("overlaps %1").arg(path(b)));
       }
-      examina(a);
+      walk(a);
     }
   }
 
-  void textoCabe(const QWidget* w) {
+  void checkTextFits(const QWidget* w) {
     const QFontMetrics fm(w->font());
-    QString texto;
-    int espaco = 0;
+    QString text;
+    int room = 0;
     if (auto* l = qobject_cast<const QLabel*>(w)) {
       if (l->wordWrap() || l->text().isEmpty()) return;
-      texto = l->text();
-      if (Qt::mightBeRichText(texto) && l->textFormat() != Qt::PlainText) {
+      text = l->text();
+      if (Qt::mightBeRichText(text) && l->textFormat() != Qt::PlainText) {
         QTextDocument doc;
         doc.setDefaultFont(l->font());
-        doc.setHtml(texto);
-        texto = doc.toPlainText();
+        doc.setHtml(text);
+        text = doc.toPlainText();
       }
-      espaco = l->contentsRect().width() - 2 * l->margin();
+      room = l->contentsRect().width() - 2 * l->margin();
     } else if (auto* c = qobject_cast<const QCheckBox*>(w)) {
       QStyleOptionButton opt;
       opt.initFrom(c);
       opt.text = c->text();
-      texto = c->text();
-      espaco = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width();
+      text = c->text();
+      room = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width();
     } else if (auto* r = qobject_cast<const QRadioButton*>(w)) {
       QStyleOptionButton opt;
       opt.initFrom(r);
       opt.text = r->text();
-      texto = r->text();
-      espaco = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r).width();
+      text = r->text();
+      room = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r).width();
     } else if (auto* p = qobject_cast<const QPushButton*>(w)) {
       QStyleOptionButton opt;
       opt.initFrom(p);
       opt.text = p->text();
-      texto = p->text();
-      espaco = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width();
-      if (!p->icon().isNull()) espaco -= p->iconSize().width() + 4;
+      text = p->text();
+      room = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width();
+      if (!p->icon().isNull()) room -= p->iconSize().width() + 4;
     } else if (auto* t = qobject_cast<const QToolButton*>(w)) {
-      texto = t->text();
-      espaco = t->width() - 2 * t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t);
-      const bool icone = !t->icon().isNull();
+      text = t->text();
+      room = t->width() - 2 * t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t);
+      const bool hasIcon = !t->icon().isNull();
       if (t->toolButtonStyle() == Qt::ToolButtonIconOnly ||
-          (icone && t->toolButtonStyle() == Qt::ToolButtonFollowStyle))
+          (hasIcon && t->toolButtonStyle() == Qt::ToolButtonFollowStyle))
         return;
-      if (icone && t->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
-        espaco -= t->iconSize().width() + 4;
+      if (hasIcon && t->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+        room -= t->iconSize().width() + 4;
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-      texto = g->title();
-      espaco = g->width() - 16;
+      text = g->title();
+      room = g->width() - 16;
     } else {
       return;
     }
-    if (texto.isEmpty()) return;
-    const int precisa = largura(fm, texto);
-    if (precisa > espaco)
-      falha(w, QStringLiteral("\"%1\" needs %2 pixels, has %3")
-                   .arg(semAtalho(texto))
-                   .arg(precisa)
-                   .arg(espaco));
+    if (text.isEmpty()) return;
+    const int needs = width(fm, text);
+    if (needs > room)
+      fault(w, QStringLiteral("\"%1\" needs %2 pixels, has %3")
+                   .arg(withoutAccelerator(text))
+                   .arg(needs)
+                   .arg(room));
   }
 
-  void corDesabilitada(const QWidget* w) {
+  void checkDisabledColour(const QWidget* w) {
     if (w->isEnabled()) return;
-    const bool botao = qobject_cast<const QAbstractButton*>(w) &&
-                       !qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w);
-    if (!botao && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QCheckBox*>(w) &&
+    const bool button = qobject_cast<const QAbstractButton*>(w) &&
+                        !qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w);
+    if (!button && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QCheckBox*>(w) &&
         !qobject_cast<const QRadioButton*>(w))
       return;
-    const QPalette::ColorRole papel = botao ? QPalette::ButtonText : QPalette::WindowText;
+    const QPalette::ColorRole role = button ? QPalette::ButtonText : QPalette::WindowText;
     const QPalette& p = w->palette();
-    if (p.color(QPalette::Disabled, papel) == p.color(QPalette::Active, papel))
-      falha(w, QStringLiteral("disabled, drawn in the enabled text colour %1")
-                   .arg(p.color(QPalette::Active, papel).name()));
+    if (p.color(QPalette::Disabled, role) == p.color(QPalette::Active, role))
+      fault(w, QStringLiteral("disabled, drawn in the enabled text colour %1")
+                   .arg(p.color(QPalette::Active, role).name()));
   }
 
-  void itensCabem(QListWidget* l) {
+  void checkItemsFit(QListWidget* l) {
     const QFontMetrics fm(l->font());
-    const int espaco = l->viewport()->width();
+    const int room = l->viewport()->width();
     for (int i = 0; i < l->count(); ++i) {
-      const int precisa = fm.horizontalAdvance(l->item(i)->text()) + kFolgaItem;
-      if (precisa > espaco)
-        falha(l, QStringLiteral("item \"%1\" needs %2 pixels, has %3")
+      const int needs = fm.horizontalAdvance(l->item(i)->text()) + kItemPadding;
+      if (needs > room)
+        fault(l, QStringLiteral("item \"%1\" needs %2 pixels, has %3")
                      .arg(l->item(i)->text())
-                     .arg(precisa)
-                     .arg(espaco));
+                     .arg(needs)
+                     .arg(room));
     }
   }
 
-  void abasCabem(QTabBar* t) {
+  void checkTabsFit(QTabBar* t) {
     const QFontMetrics fm(t->font());
     for (int i = 0; i < t->count(); ++i) {
       const QRect r = t->tabRect(i);
-      const int precisa = largura(fm, t->tabText(i));
-      if (!t->rect().contains(r) || precisa > r.width())
-        falha(t, QStringLiteral("tab \"%1\" needs %2 pixels, shows %3")
-                     .arg(semAtalho(t->tabText(i)))
-                     .arg(precisa)
+      const int needs = width(fm, t->tabText(i));
+      if (!t->rect().contains(r) || needs > r.width())
+        fault(t, QStringLiteral("tab \"%1\" needs %2 pixels, shows %3")
+                     .arg(withoutAccelerator(t->tabText(i)))
+                     .arg(needs)
                      .arg(t->rect().intersected(r).width()));
     }
   }
 
   // The grid's name as the form gives it: the table's own or its nearest named holder's.
-  static QStringList nomesDaGrade(const QWidget* t) {
-    QStringList nomes;
+  static QStringList gridNames(const QWidget* t) {
+    QStringList names;
     for (const QWidget* p = t; p && !p->isWindow(); p = p->parentWidget())
-      if (!p->objectName().isEmpty()) nomes << p->objectName();
-    return nomes;
+      if (!p->objectName().isEmpty()) names << p->objectName();
+    return names;
   }
 
-  void grade(QTableView* t) {
+  void checkGrid(QTableView* t) {
     QAbstractItemModel* m = t->model();
     if (!m) return;
-    const QStringList nomes = nomesDaGrade(t);
+    const QStringList names = gridNames(t);
     const QHeaderView* h = t->horizontalHeader();
     const QFontMetrics fm(t->font());
-    const QFontMetrics fmTitulo(h->font());
+    const QFontMetrics fmTitle(h->font());
     for (int c = 0; c < m->columnCount(); ++c) {
       if (t->isColumnHidden(c)) continue;
-      const QString titulo = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-      const int tem = h->sectionSize(c);
-      if (h->isVisible() && fmTitulo.horizontalAdvance(titulo) + kFolgaItem > tem)
-        falha(t, QStringLiteral("column title \"%1\" needs %2 pixels, has %3")
-                     .arg(titulo)
-                     .arg(fmTitulo.horizontalAdvance(titulo) + kFolgaItem)
-                     .arg(tem));
-      for (const auto& col : m_regras.colunas) {
-        if (!nomes.contains(col.grade) || col.titulo != titulo) continue;
-        if (tem < col.largura)
-          falha(t, QStringLiteral("column \"%1\" is %2 pixels wide, the form gives %3")
-                       .arg(titulo)
-                       .arg(tem)
-                       .arg(col.largura));
+      const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const int has = h->sectionSize(c);
+      if (h->isVisible() && fmTitle.horizontalAdvance(title) + kItemPadding > has)
+        fault(t, QStringLiteral("column title \"%1\" needs %2 pixels, has %3")
+                     .arg(title)
+                     .arg(fmTitle.horizontalAdvance(title) + kItemPadding)
+                     .arg(has));
+      for (const auto& col : m_rules.columns) {
+        if (!names.contains(col.grid) || col.title != title) continue;
+        if (has < col.width)
+          fault(t, QStringLiteral("column \"%1\" is %2 pixels wide, the form gives %3")
+                       .arg(title)
+                       .arg(has)
+                       .arg(col.width));
         for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
-          const QString celula = m->data(m->index(r, c), Qt::DisplayRole).toString();
-          const int precisa = fm.horizontalAdvance(celula) + kFolgaItem;
-          if (precisa > tem)
-            falha(t, QStringLiteral("cell \"%1\" of column \"%2\" cut (%3 of %4 pixels)")
-                         .arg(celula, titulo)
-                         .arg(tem)
-                         .arg(precisa));
+          const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
+          const int needs = fm.horizontalAdvance(cell) + kItemPadding;
+          if (needs > has)
+            fault(t, QStringLiteral("cell \"%1\" of column \"%2\" cut (%3 of %4 pixels)")
+                         .arg(cell, title)
+                         .arg(has)
+                         .arg(needs));
         }
       }
     }
-    for (const auto& col : m_regras.colunas) {
-      if (!nomes.contains(col.grade)) continue;
-      bool achou = false;
-      for (int c = 0; c < m->columnCount() && !achou; ++c)
-        achou = !t->isColumnHidden(c) &&
-                m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == col.titulo;
-      if (!achou) falha(t, QStringLiteral("no visible column \"%1\"").arg(col.titulo));
+    for (const auto& col : m_rules.columns) {
+      if (!names.contains(col.grid)) continue;
+      bool found = false;
+      for (int c = 0; c < m->columnCount() && !found; ++c)
+        found = !t->isColumnHidden(c) &&
+                m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == col.title;
+      if (!found) fault(t, QStringLiteral("no visible column \"%1\"").arg(col.title));
     }
   }
 
-  QWidget* m_janela;
-  const RegrasDeLayout& m_regras;
-  QStringList m_falhas;
+  QWidget* m_window;
+  const LayoutRules& m_rules;
+  QStringList m_faults;
 };
 
 }  // namespace
 
-QStringList FalhasDeLayout(QWidget* janela, const RegrasDeLayout& regras) {
+QStringList layoutFaults(QWidget* window, const LayoutRules& rules) {
   QApplication::processEvents();
   // NV_LAYOUT_SHOTS names a folder for the picture of each window and page checked.
-  if (const QString pasta = qEnvironmentVariable("NV_LAYOUT_SHOTS"); !pasta.isEmpty()) {
-    QString arquivo = janela->objectName();
-    for (const QTabWidget* abas : janela->findChildren<QTabWidget*>())
-      if (abas->isVisible()) arquivo += u'-' + QString::number(abas->currentIndex());
-    janela->grab().save(QDir(pasta).filePath(arquivo + QStringLiteral(".png")));
+  if (const QString dir = qEnvironmentVariable("NV_LAYOUT_SHOTS"); !dir.isEmpty()) {
+    QString file = window->objectName();
+    for (const QTabWidget* tabs : window->findChildren<QTabWidget*>())
+      if (tabs->isVisible()) file += u'-' + QString::number(tabs->currentIndex());
+    window->grab().save(QDir(dir).filePath(file + QStringLiteral(".png")));
   }
-  return Verificador(janela, regras).falhas();
+  return Checker(window, rules).faults();
 }
 
-QStringList FalhasEmCadaPagina(QWidget* janela, const RegrasDeLayout& regras) {
-  QStringList falhas = FalhasDeLayout(janela, regras);
-  for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
-    if (!abas->isVisible()) continue;
-    const int atual = abas->currentIndex();
-    for (int i = 0; i < abas->count(); ++i) {
-      if (i == atual) continue;
-      abas->setCurrentIndex(i);
-      for (const QString& f : FalhasDeLayout(janela, regras))
-        if (!falhas.contains(f)) falhas << f;
+QStringList layoutFaultsOnEachPage(QWidget* window, const LayoutRules& rules) {
+  QStringList faults = layoutFaults(window, rules);
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible()) continue;
+    const int current = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == current) continue;
+      tabs->setCurrentIndex(i);
+      for (const QString& f : layoutFaults(window, rules))
+        if (!faults.contains(f)) faults << f;
     }
-    abas->setCurrentIndex(atual);
+    tabs->setCurrentIndex(current);
   }
-  return falhas;
+  return faults;
 }
 
-QString TextoLidoNaTela(QWidget* janela) {
+QString ocrText(QWidget* window) {
   QApplication::processEvents();
   // Tesseract reads screen text best at a few times its size; one thread, as the suite runs
   // many programs at once.
   qputenv("OMP_THREAD_LIMIT", "1");
-  const QImage imagem = janela->grab().toImage();
-  QTemporaryDir pasta;
-  const QString arquivo = pasta.filePath(QStringLiteral("janela.png"));
-  imagem.scaled(imagem.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(arquivo);
+  const QImage image = window->grab().toImage();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("window.png"));
+  image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file);
   return toolOutput(QStringLiteral("tesseract"),
-                    {arquivo, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("por"),
+                    {file, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("por"),
                      QStringLiteral("--psm"), QStringLiteral("11")})
       .simplified();
 }
 
-QStringList ChecaJanela(const QString& nome, const std::function<void()>& abre,
-                        const RegrasDeLayout& regras, const QStringList& legiveis) {
-  RegrasDeLayout todas = regras;
-  todas.sobreposicoes << FaixaDaBarra();
-  QStringList falhas;
-  bool vista = false;
-  const auto verifica = [&](QWidget* w) {
-    vista = true;
-    falhas << FalhasEmCadaPagina(w, todas);
-    if (!legiveis.isEmpty()) {
-      QString lido;
-      auto* abas = w->findChild<QTabWidget*>();
-      const int atual = abas ? abas->currentIndex() : 0;
-      for (int i = 0; i < (abas ? abas->count() : 1); ++i) {
-        if (abas) abas->setCurrentIndex(i);
-        lido += TextoLidoNaTela(w) + u' ';
+QStringList checkWindow(const QString& name, const std::function<void()>& open,
+                        const LayoutRules& rules, const QStringList& readable) {
+  LayoutRules all = rules;
+  all.overlaps << toolbarStrip();
+  QStringList faults;
+  bool seen = false;
+  const auto check = [&](QWidget* w) {
+    seen = true;
+    faults << layoutFaultsOnEachPage(w, all);
+    if (!readable.isEmpty()) {
+      QString read;
+      auto* tabs = w->findChild<QTabWidget*>();
+      const int current = tabs ? tabs->currentIndex() : 0;
+      for (int i = 0; i < (tabs ? tabs->count() : 1); ++i) {
+        if (tabs) tabs->setCurrentIndex(i);
+        read += ocrText(w) + u' ';
       }
-      if (abas) abas->setCurrentIndex(atual);
-      for (const QString& legenda : legiveis)
-        if (!lido.contains(legenda))
-          falhas
-              << QStringLiteral("%1: the OCR does not read \"%2\" in: %3").arg(nome, legenda, lido);
+      if (tabs) tabs->setCurrentIndex(current);
+      for (const QString& caption : readable)
+        if (!read.contains(caption))
+          faults
+              << QStringLiteral("%1: the OCR does not read \"%2\" in: %3").arg(name, caption, read);
     }
     w->close();
   };
   {
-    QuandoVisivel quando(nome, verifica);
+    WhenVisible whenShown(name, check);
     // An error on the way shows the error form, which would wait for the user.
-    QuandoVisivel erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
-      if (nome == QLatin1String("F_Erro")) return;
-      QString texto;
+    WhenVisible error(QStringLiteral("F_Erro"), [&](QWidget* w) {
+      if (name == QLatin1String("F_Erro")) return;
+      QString text;
       for (const QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
-        texto += e->toPlainText();
-      falhas << QStringLiteral("%1: the error form showed: %2").arg(nome, texto);
+        text += e->toPlainText();
+      faults << QStringLiteral("%1: the error form showed: %2").arg(name, text);
       w->close();
     });
     // So does a message nobody expected.
-    QuandoVisivel mensagem(QStringLiteral("MessageDlg"), [&](QWidget* w) {
-      if (nome == QLatin1String("MessageDlg")) return;
-      QString texto;
+    WhenVisible message(QStringLiteral("MessageDlg"), [&](QWidget* w) {
+      if (name == QLatin1String("MessageDlg")) return;
+      QString text;
       for (const QLabel* l : w->findChildren<QLabel*>())
-        texto += l->text() + u' ';
-      falhas << QStringLiteral("%1: a message showed: %2").arg(nome, texto);
+        text += l->text() + u' ';
+      faults << QStringLiteral("%1: a message showed: %2").arg(name, text);
       w->close();
     });
-    abre();
+    open();
   }
-  if (!vista) {
-    if (QWidget* w = JanelaVisivel(nome))
-      verifica(w);
+  if (!seen) {
+    if (QWidget* w = visibleWindow(name))
+      check(w);
     else
-      falhas << QStringLiteral("%1 did not show").arg(nome);
+      faults << QStringLiteral("%1 did not show").arg(name);
   }
-  return falhas;
+  return faults;
 }
 
 }  // namespace testsupport

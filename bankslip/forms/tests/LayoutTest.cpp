@@ -8,15 +8,15 @@ namespace {
 
 class Layout : public ComBoletos, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(Layout, PreviaInteiraELegivel) {
+TEST_P(Layout, WholeAndReadable) {
   const auto titulo = Titulo(GetParam());
-  const QStringList falhas =
-      testsupport::ChecaJanela(QStringLiteral("PreviewWindow"), [&] { Visualizar(*titulo); });
-  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+  const QStringList faults =
+      testsupport::checkWindow(QStringLiteral("PreviewWindow"), [&] { Visualizar(*titulo); });
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // A bank of each face: the common one, bank 104's own, and placeholder logos.
-INSTANTIATE_TEST_SUITE_P(Boletos, Layout, ::testing::Values("341", "104", "356", "399"));
+INSTANTIATE_TEST_SUITE_P(SlipFaces, Layout, ::testing::Values("341", "104", "356", "399"));
 
 }  // namespace
 }  // namespace bankslip::forms::testes

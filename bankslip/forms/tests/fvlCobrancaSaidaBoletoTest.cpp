@@ -7,8 +7,8 @@
 #include "report/Output.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
-#include "testsupport/QuandoVisivel.h"
 #include "testsupport/ToolOutput.h"
+#include "testsupport/WhenVisible.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,7 +262,7 @@ TEST_F(ComPdf, JanelaDaPrevia) {
     bool maximizada = false;
     bool paginaInteira = false;
     QString titulo;
-    testsupport::QuandoVisivel olha("PreviewWindow", [&](QWidget* w) {
+    testsupport::WhenVisible olha("PreviewWindow", [&](QWidget* w) {
       tamanho = w->size();
       maximizada = w->windowState().testFlag(Qt::WindowMaximized);
       const auto* v = w->findChild<report::Viewer*>();

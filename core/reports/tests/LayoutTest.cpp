@@ -21,49 +21,49 @@
 
 namespace {
 
-using testsupport::RegrasDeLayout;
+using testsupport::LayoutRules;
 
 constexpr const char* kAgentes =
     "select codigo_representante, razao_social, fone from zelta_fin.representante";
 
 // What a window is opened from: the VEN111 form shown and the host's connection.
-struct Contexto {
+struct Context {
   TF_RComissoesFaturamentoLiquidacao* form;
   zdb::Connection& host;
 };
 
 // One window: the object name it shows under, how a user gets there, and its table.
-struct Janela {
-  const char* nome;
-  std::function<void(Contexto&)> abre;
-  RegrasDeLayout regras = {};
+struct Window {
+  const char* name;
+  std::function<void(Context&)> open;
+  LayoutRules rules = {};
   // Captions the screen must show, read back by OCR where geometry alone can mislead.
-  QStringList legiveis = {};
+  QStringList readable = {};
 };
 
 template <class T>
-void mostra(Contexto&) {
+void show(Context&) {
   T* f = nullptr;
   Application->CreateForm(f);
   f->Show();
 }
 
-void clica(TSpeedButton* b) {
+void click(TSpeedButton* b) {
   vcl::guarded(b, [b] { b->Click(); });
 }
 
 // The dialogs service's own windows, as the host shows them.
-void pergunta(vcl::DialogRequest r) {
+void ask(vcl::DialogRequest r) {
   vcl::builtInDialogs().ask(r);
 }
 
-const Janela kJanelas[] = {
-    {"F_RComissoesFaturamentoLiquidacao", [](Contexto&) {}},
-    {"F_PesquisaGlobal5", [](Contexto& c) { clica(c.form->SpeedButton1); }},
-    {"F_PesquisaGlobal5", [](Contexto& c) { clica(c.form->B_Agente); }},
-    {"F_Preview", [](Contexto& c) { clica(c.form->B_Visualiza); }},
+const Window kWindows[] = {
+    {"F_RComissoesFaturamentoLiquidacao", [](Context&) {}},
+    {"F_PesquisaGlobal5", [](Context& c) { click(c.form->SpeedButton1); }},
+    {"F_PesquisaGlobal5", [](Context& c) { click(c.form->B_Agente); }},
+    {"F_Preview", [](Context& c) { click(c.form->B_Visualiza); }},
     {"F_PesquisaGlobal",
-     [](Contexto&) {
+     [](Context&) {
        F_PesquisaGlobal->Query->SQL().Clear();
        F_PesquisaGlobal->Query->SQL().Add(QString::fromLatin1(kAgentes) +
                                           QStringLiteral(" where razao_social like "
@@ -73,15 +73,15 @@ const Janela kJanelas[] = {
        F_PesquisaGlobal->Open();
      }},
     {"F_PesquisaGlobal2",
-     [](Contexto&) {
+     [](Context&) {
        F_PesquisaGlobal2->Open(QString::fromLatin1(kAgentes), 1, 2, 1, pgWordSearch);
      }},
     {"F_PesquisaGlobal5",
-     [](Contexto&) {
+     [](Context&) {
        F_PesquisaGlobal5->Open(QString::fromLatin1(kAgentes), 1, 2, 3, pgWordSearch, {});
      }},
     {"F_PesquisaGlobal5Report",
-     [](Contexto&) {
+     [](Context&) {
        TParametrosPesquisa& p = F_PesquisaGlobal5Report->parametrosPesquisa;
        p.Sql = QStringLiteral(
            "select 0 sel, codigo_representante, razao_social, 1 ativo from "
@@ -90,63 +90,62 @@ const Janela kJanelas[] = {
        F_PesquisaGlobal5Report->Open();
      }},
     {"F_Erro",
-     [](Contexto&) {
+     [](Context&) {
        F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-01476: divisor is equal to zero")));
      },
      // The dialog's picture fills it: the text, icon and button stand on it.
-     {.sobreposicoes = {{"Image1", "Image2", "background"},
-                        {"Image1", "Memo1", "background"},
-                        {"Image1", "SpeedButton1", "background"}},
-      .colunas = {}},
+     {.overlaps = {{"Image1", "Image2", "background"},
+                   {"Image1", "Memo1", "background"},
+                   {"Image1", "SpeedButton1", "background"}},
+      .columns = {}},
      {"Mensagem", "OK"}},
     {"F_ProcessarContabilizacaoInconsistencia",
-     [](Contexto& c) {
+     [](Context& c) {
        c.host.execute(QStringLiteral(
            "insert into zelta_fis.inconsistencia_contabilizacao values (1, '2026-03-02 00:00:00', "
            "123456, 'NOTA FISCAL DE SAÍDA', '000123', 'Conta contábil não informada')"));
-       mostra<TF_ProcessarContabilizacaoInconsistencia>(c);
+       show<TF_ProcessarContabilizacaoInconsistencia>(c);
      }},
-    {"F_Consult_Form5", mostra<TF_Consult_Form5>},
-    {"F_Print_Form5", mostra<TF_Print_Form5>},
-    {"F_RelatorioExportar", mostra<TF_RelatorioExportar>},
+    {"F_Consult_Form5", show<TF_Consult_Form5>},
+    {"F_Print_Form5", show<TF_Print_Form5>},
+    {"F_RelatorioExportar", show<TF_RelatorioExportar>},
     {"MessageDlg",
-     [](Contexto&) {
+     [](Context&) {
        vcl::DialogRequest r;
        r.type = mtConfirmation;
        r.buttons = {mbYes, mbNo, mbCancel};
        r.text = QStringLiteral("Confirma a gravação do registro?");
-       pergunta(r);
+       ask(r);
      }},
     {"InputBox",
-     [](Contexto&) {
+     [](Context&) {
        vcl::DialogRequest r;
        r.kind = vcl::DialogRequest::Input;
        r.caption = QStringLiteral("Menor ou igual a");
-       pergunta(r);
+       ask(r);
      }},
     {"PrintDialog",
-     [](Contexto&) {
+     [](Context&) {
        vcl::DialogRequest r;
        r.kind = vcl::DialogRequest::Print;
        r.minPage = 1;
        r.maxPage = 3;
-       pergunta(r);
+       ask(r);
      }},
 };
 
-class Layout : public Comissoes, public ::testing::WithParamInterface<Janela> {};
+class Layout : public Comissoes, public ::testing::WithParamInterface<Window> {};
 
-TEST_P(Layout, JanelaInteiraELegivel) {
-  const Janela& j = GetParam();
-  Contexto c{form, *host};
-  const QStringList falhas = testsupport::ChecaJanela(
-      QString::fromLatin1(j.nome), [&] { j.abre(c); }, j.regras, j.legiveis);
-  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+TEST_P(Layout, WholeAndReadable) {
+  const Window& j = GetParam();
+  Context c{form, *host};
+  const QStringList faults = testsupport::checkWindow(
+      QString::fromLatin1(j.name), [&] { j.open(c); }, j.rules, j.readable);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(PrimeiroPlugin, Layout, ::testing::ValuesIn(kJanelas),
-                         [](const auto& info) {
-                           return std::string(info.param.nome) + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(FirstPlugin, Layout, ::testing::ValuesIn(kWindows), [](const auto& info) {
+  return std::string(info.param.name) + "_" + std::to_string(info.index);
+});
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "hostapi/HostDialogs.h"
 #include "hostapi/PluginExports.h"
-#include "testsupport/QuandoVisivel.h"
+#include "testsupport/WhenVisible.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -43,8 +43,8 @@ struct Perguntas {
   }
 };
 
-using testsupport::JanelaVisivel;
-using testsupport::QuandoVisivel;
+using testsupport::visibleWindow;
+using testsupport::WhenVisible;
 
 void clica(QWidget* janela, const char* botao) {
   auto* b = janela->findChild<QAbstractButton*>(QString::fromLatin1(botao));
@@ -123,19 +123,19 @@ TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
   for (qint64 offset : {qint64(10800), qint64(-10800)}) {
     SCOPED_TRACE(offset);
     host->setClockOffset(offset);
-    QuandoVisivel form(QStringLiteral("F_RComissoesFaturamentoLiquidacao"),
-                       [](QWidget* w) { clica(w, "B_Sair"); });
+    WhenVisible form(QStringLiteral("F_RComissoesFaturamentoLiquidacao"),
+                     [](QWidget* w) { clica(w, "B_Sair"); });
     comissoes(nullptr, 1);
     EXPECT_TRUE(*form);
     EXPECT_TRUE(perguntas.feitas.empty());
-    EXPECT_EQ(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+    EXPECT_EQ(visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   }
   for (qint64 offset : {qint64(10801), qint64(-10801)}) {
     SCOPED_TRACE(offset);
     host->setClockOffset(offset);
     perguntas.feitas.clear();
-    QuandoVisivel form(QStringLiteral("F_RComissoesFaturamentoLiquidacao"),
-                       [](QWidget* w) { clica(w, "B_Sair"); });
+    WhenVisible form(QStringLiteral("F_RComissoesFaturamentoLiquidacao"),
+                     [](QWidget* w) { clica(w, "B_Sair"); });
     comissoes(nullptr, 1);
     EXPECT_FALSE(*form);
     ASSERT_EQ(perguntas.feitas.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
   perguntas.feitas.clear();
   host->clearStatementLog();
   comissoes(nullptr, 0);
-  EXPECT_NE(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+  EXPECT_NE(visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   EXPECT_TRUE(perguntas.feitas.empty());
   // LibExit (in TearDown) closes it while the library is still there.
 }
@@ -167,10 +167,10 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   host->executeScript(QStringLiteral("DROP TABLE zelta.CLAUSULA_IN;"));
   perguntas.feitas.clear();
   comissoes(nullptr, 0);
-  QWidget* form = JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));
+  QWidget* form = visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));
   ASSERT_NE(form, nullptr);
   QString mostrado;
-  QuandoVisivel erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
+  WhenVisible erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
     mostrado = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
     clica(w, "SpeedButton1");
   });
@@ -179,14 +179,14 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   EXPECT_EQ(mostrado, QStringLiteral("Tabela não encontrada no servidor!"));
   EXPECT_EQ(contem(QStringLiteral("zelta.pkg_erro.mensagem_erro")), 1);
   EXPECT_TRUE(perguntas.feitas.empty()) << "not the default box";
-  EXPECT_NE(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr)
+  EXPECT_NE(visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr)
       << "the form whose action failed stays open";
 }
 
 TEST_F(Modulo, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
   host->executeScript(QStringLiteral("DROP TABLE zelta.ZELTA_SESSION;"));
   QString mostrado;
-  QuandoVisivel erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
+  WhenVisible erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
     mostrado = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
     clica(w, "SpeedButton1");
   });
@@ -195,14 +195,14 @@ TEST_F(Modulo, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
   EXPECT_TRUE(mostrado.contains(QStringLiteral("ORA-00942"))) << mostrado.toStdString();
   EXPECT_EQ(contem(QStringLiteral("pkg_erro")), 0) << "no server call on a failed hand-over";
 
-  QuandoVisivel outro(QStringLiteral("F_Erro"), [&](QWidget* w) {
+  WhenVisible outro(QStringLiteral("F_Erro"), [&](QWidget* w) {
     mostrado = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
     clica(w, "SpeedButton1");
   });
   comissoes(nullptr, 1);
   EXPECT_TRUE(*outro);
   EXPECT_TRUE(mostrado.contains(QStringLiteral("Não foi possível receber a conexão")));
-  EXPECT_EQ(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+  EXPECT_EQ(visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
 }
 
 TEST_F(Modulo, LibExitTwiceAndUnload) {
@@ -210,7 +210,7 @@ TEST_F(Modulo, LibExitTwiceAndUnload) {
   comissoes(nullptr, 0);
   libExit();
   EXPECT_TRUE(biblioteca().isEmpty());
-  EXPECT_EQ(JanelaVisivel(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
+  EXPECT_EQ(visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
   libExit();
   comissoes(nullptr, 1);
   ASSERT_EQ(perguntas.feitas.size(), 1u) << "refused after LibExit, by the default box";

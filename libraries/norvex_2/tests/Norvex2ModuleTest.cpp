@@ -11,7 +11,7 @@
 
 #include "hostapi/HostDialogs.h"
 #include "hostapi/PluginExports.h"
-#include "testsupport/QuandoVisivel.h"
+#include "testsupport/WhenVisible.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -61,7 +61,7 @@ std::vector<QStringList> bibliotecas() {
   return todas;
 }
 
-using testsupport::JanelaVisivel;
+using testsupport::visibleWindow;
 
 class Modulo2 : public ::testing::Test {
  protected:
@@ -115,10 +115,10 @@ TEST_F(Modulo2, TheRegisterModelessThenLibExitWithItOpen) {
   EXPECT_EQ(perguntas.textos.size(), 1) << "before DBSync the entry point refuses";
   segundo.dbSync(nullptr, host->handle(), nullptr);
   equipe(nullptr, 0);
-  ASSERT_NE(JanelaVisivel(QStringLiteral("F_Equipe")), nullptr);
+  ASSERT_NE(visibleWindow(QStringLiteral("F_Equipe")), nullptr);
   equipe(nullptr, 0);
   segundo.libExit();
-  EXPECT_EQ(JanelaVisivel(QStringLiteral("F_Equipe")), nullptr);
+  EXPECT_EQ(visibleWindow(QStringLiteral("F_Equipe")), nullptr);
   EXPECT_EQ(dlclose(segundo.lib), 0);
 }
 
@@ -132,7 +132,7 @@ TEST_F(Modulo2, FreightBillExportsWithoutAListGiveAClearError) {
     QString mostrado;
     QTimer fecha;
     QObject::connect(&fecha, &QTimer::timeout, [&] {
-      if (QWidget* erro = JanelaVisivel(QStringLiteral("F_Erro"))) {
+      if (QWidget* erro = visibleWindow(QStringLiteral("F_Erro"))) {
         if (auto* memo = erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
           mostrado = memo->toPlainText();
         erro->close();

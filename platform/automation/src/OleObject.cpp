@@ -15,8 +15,8 @@ namespace automation {
 
 QString officeSuite() {
   if (qEnvironmentVariableIsSet("NV_OFFICE_SUITE")) return qEnvironmentVariable("NV_OFFICE_SUITE");
-  for (const char* nome : {"libreoffice", "soffice"}) {
-    const QString p = QStandardPaths::findExecutable(QString::fromLatin1(nome));
+  for (const char* name : {"libreoffice", "soffice"}) {
+    const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!p.isEmpty()) return p;
   }
   return {};
@@ -32,28 +32,28 @@ QString fileUrl(const QString& path) {
 
 namespace {
 
-enum class Tipo { Excel, ServiceManager, Desktop, Documento };
+enum class Kind { Excel, ServiceManager, Desktop, Document };
 
 const struct {
   const char* progId;
-  Tipo tipo;
+  Kind kind;
   const char* programa;
 } kProgIds[] = {
-    {"Excel.Application", Tipo::Excel, "Microsoft Excel"},
-    {"com.sun.star.ServiceManager", Tipo::ServiceManager, "OpenOffice"},
-    {"com.sun.star.frame.Desktop", Tipo::Desktop, "OpenOffice"},
+    {"Excel.Application", Kind::Excel, "Microsoft Excel"},
+    {"com.sun.star.ServiceManager", Kind::ServiceManager, "OpenOffice"},
+    {"com.sun.star.frame.Desktop", Kind::Desktop, "OpenOffice"},
 };
 
-void abreComSuite(const QString& suite, const QString& arquivo) {
-  if (!QProcess::startDetached(suite, {arquivo}))
-    throw Exception(QStringLiteral("Não foi possível abrir \"%1\" com %2").arg(arquivo, suite));
+void openWithSuite(const QString& suite, const QString& file) {
+  if (!QProcess::startDetached(suite, {file}))
+    throw Exception(QStringLiteral("Não foi possível abrir \"%1\" com %2").arg(file, suite));
 }
 
 }  // namespace
 
 struct OleObject::Impl {
   QString progId;
-  Tipo tipo;
+  Kind kind;
   QString suite;
   std::vector<std::unique_ptr<xlsx::Workbook>> workbooks;
   bool visible = false;
@@ -79,10 +79,10 @@ xlsx::Workbook& OleObject::WorkbooksAdd(int) {
 }
 
 xlsx::Workbook& OleObject::Workbooks(int index) {
-  auto& lista = impl().workbooks;
-  if (index < 1 || index > int(lista.size()))
+  auto& list = impl().workbooks;
+  if (index < 1 || index > int(list.size()))
     throw Exception(QStringLiteral("Pasta de trabalho %1 inexistente").arg(index));
-  return *lista[size_t(index - 1)];
+  return *list[size_t(index - 1)];
 }
 
 void OleObject::SaveAs(int workbook, const QString& fileName) {
@@ -92,7 +92,7 @@ void OleObject::SaveAs(int workbook, const QString& fileName) {
 void OleObject::WorkbooksOpen(const QString& fileName) {
   if (!QFileInfo::exists(fileName))
     throw Exception(QStringLiteral("Arquivo \"%1\" não encontrado").arg(fileName));
-  abreComSuite(impl().suite, fileName);
+  openWithSuite(impl().suite, fileName);
 }
 
 bool OleObject::Visible() const {
@@ -106,20 +106,20 @@ void OleObject::Quit() {
 }
 
 OleObject OleObject::createInstance(const QString& serviceName) const {
-  if (impl().tipo != Tipo::ServiceManager) throw Exception(QStringLiteral("Método não suportado"));
+  if (impl().kind != Kind::ServiceManager) throw Exception(QStringLiteral("Método não suportado"));
   return CreateOleObject(serviceName);
 }
 
 OleObject OleObject::LoadComponentFromURL(const QString& url, const QString&, int,
                                           const QStringList&) const {
-  if (impl().tipo != Tipo::Desktop) throw Exception(QStringLiteral("Método não suportado"));
-  const QString arquivo = QUrl(url).toLocalFile();
-  if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
+  if (impl().kind != Kind::Desktop) throw Exception(QStringLiteral("Método não suportado"));
+  const QString file = QUrl(url).toLocalFile();
+  if (file.isEmpty() || !QFileInfo::exists(file))
     throw Exception(QStringLiteral("URL \"%1\" não pode ser carregada").arg(url));
-  abreComSuite(impl().suite, arquivo);
+  openWithSuite(impl().suite, file);
   auto doc = std::make_shared<Impl>();
   doc->progId = QStringLiteral("com.sun.star.document");
-  doc->tipo = Tipo::Documento;
+  doc->kind = Kind::Document;
   doc->suite = impl().suite;
   doc->url = url;
   return OleObject(std::move(doc));
@@ -138,7 +138,7 @@ OleObject CreateOleObject(const QString& progId) {
           QStringLiteral("%1 não está instalado (%2)").arg(QLatin1String(p.programa), progId));
     auto impl = std::make_shared<OleObject::Impl>();
     impl->progId = QLatin1String(p.progId);
-    impl->tipo = p.tipo;
+    impl->kind = p.kind;
     impl->suite = suite;
     return OleObject(std::move(impl));
   }

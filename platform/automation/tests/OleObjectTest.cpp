@@ -16,7 +16,7 @@ struct Suite {
 
 }  // namespace
 
-TEST(OleObject, SemSuiteNaoEstaInstalado) {
+TEST(OleObject, WithoutASuiteNotInstalled) {
   Suite s("");
   for (const char* progId :
        {"Excel.Application", "com.sun.star.ServiceManager", "com.sun.star.frame.Desktop"}) {
@@ -31,7 +31,7 @@ TEST(OleObject, SemSuiteNaoEstaInstalado) {
   EXPECT_THROW(GetActiveOleObject("Excel.Application"), Exception);
 }
 
-TEST(OleObject, ComSuiteGravaEAbre) {
+TEST(OleObject, WithSuiteSavesAndOpens) {
   Suite s("/bin/true");
   QTemporaryDir dir;
   OleObject excel = CreateOleObject("Excel.Application");
@@ -51,7 +51,7 @@ TEST(OleObject, ComSuiteGravaEAbre) {
 }
 
 // Proper file URLs: backslashes become slashes, blanks and accents are escaped.
-TEST(OleObject, UrlDeArquivo) {
+TEST(OleObject, FileUrl) {
   EXPECT_EQ(automation::fileUrl("/tmp/Relatório de vendas.xlsx"),
             "file:///tmp/Relat%C3%B3rio%20de%20vendas.xlsx");
   EXPECT_EQ(automation::fileUrl("/tmp\\a\\b.xlsx"), "file:///tmp/a/b.xlsx");

@@ -46,7 +46,7 @@ QDataStream& operator>>(QDataStream& s, BandPlacement& b) {
   return s;
 }
 
-[[noreturn]] void invalido(const QString& fileName, const QString& why) {
+[[noreturn]] void invalid(const QString& fileName, const QString& why) {
   throw Exception(QStringLiteral("Arquivo de relatório inválido: %1 (%2)").arg(fileName, why));
 }
 
@@ -56,7 +56,7 @@ void writeArchive(const PageStore& pages, const QString& fileName, int from, int
   const int first = from > 0 ? from : 1;
   const int last = to > 0 ? std::min(to, pages.count()) : pages.count();
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) falhaAoGravar(file, fileName);
+  if (!file.open(QIODevice::WriteOnly)) throwWriteFailure(file, fileName);
   QDataStream s(&file);
   s.setVersion(QDataStream::Qt_6_0);
   s << kMagic << kVersion;
@@ -81,19 +81,19 @@ void writeArchive(const PageStore& pages, const QString& fileName, int from, int
     for (const BandPlacement& b : page.bands)
       s << b;
   }
-  if (s.status() != QDataStream::Ok || !file.commit()) falhaAoGravar(file, fileName);
+  if (s.status() != QDataStream::Ok || !file.commit()) throwWriteFailure(file, fileName);
 }
 
 PageStore readArchive(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) falhaAoAbrir(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throwOpenFailure(fileName);
   QDataStream s(&file);
   s.setVersion(QDataStream::Qt_6_0);
   quint32 magic = 0;
   quint16 version = 0;
   s >> magic >> version;
-  if (magic != kMagic) invalido(fileName, QStringLiteral("não é um arquivo de relatório"));
-  if (version > kVersion) invalido(fileName, QStringLiteral("versão %1").arg(version));
+  if (magic != kMagic) invalid(fileName, QStringLiteral("não é um arquivo de relatório"));
+  if (version > kVersion) invalid(fileName, QStringLiteral("versão %1").arg(version));
 
   PageStore store;
   quint32 fonts = 0;
@@ -121,9 +121,9 @@ PageStore readArchive(const QString& fileName) {
       Primitive p;
       s >> p;
       if (p.font >= store.fonts().size() && p.kind == Primitive::Kind::Text)
-        invalido(fileName, QStringLiteral("fonte desconhecida"));
+        invalid(fileName, QStringLiteral("fonte desconhecida"));
       if (p.kind == Primitive::Kind::Image && p.image >= images)
-        invalido(fileName, QStringLiteral("figura desconhecida"));
+        invalid(fileName, QStringLiteral("figura desconhecida"));
       page.items.push_back(std::move(p));
     }
     quint32 bands = 0;
@@ -135,7 +135,7 @@ PageStore readArchive(const QString& fileName) {
     }
   }
   if (s.status() != QDataStream::Ok || !s.atEnd())
-    invalido(fileName, QStringLiteral("arquivo incompleto"));
+    invalid(fileName, QStringLiteral("arquivo incompleto"));
   return store;
 }
 

@@ -176,7 +176,7 @@ void Report::writePdf(const QString& fileName, int from, int to) {
   // Written beside the target and renamed over it at the end: a reader never sees half a
   // file, and a failure leaves the previous file as it was.
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) falhaAoGravar(file, fileName);
+  if (!file.open(QIODevice::WriteOnly)) throwWriteFailure(file, fileName);
   {
     QPdfWriter writer(&file);
     writer.setTitle(m_title.isEmpty() ? m_name : m_title);
@@ -194,7 +194,7 @@ void Report::writePdf(const QString& fileName, int from, int to) {
     }
     painter.end();
   }
-  if (!file.commit()) falhaAoGravar(file, fileName);
+  if (!file.commit()) throwWriteFailure(file, fileName);
 }
 
 void Report::printOn(QPrinter& printer, int from, int to, int copies) {

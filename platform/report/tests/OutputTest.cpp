@@ -251,25 +251,25 @@ TEST(Output, ArchiveWrittenFromTheDialogOpensAgainInTheViewer) {
 TEST(Output, FileFailuresSayWhyInPortuguese) {
   QTemporaryDir dir;
   ThreePages r;
-  const QString semPasta = dir.filePath("nao/existe/r.pdf");
+  const QString noDir = dir.filePath("nao/existe/r.pdf");
   const struct {
     const char* caso;
-    std::function<void()> acao;
+    std::function<void()> action;
     QString esperada;
   } casos[] = {
-      {"pdf", [&] { r.report.writePdf(semPasta); },
-       "Não foi possível gravar o arquivo \"" + semPasta + "\": a pasta não existe."},
-      {"archive", [&] { r.report.writeArchive(semPasta); },
-       "Não foi possível gravar o arquivo \"" + semPasta + "\": a pasta não existe."},
+      {"pdf", [&] { r.report.writePdf(noDir); },
+       "Não foi possível gravar o arquivo \"" + noDir + "\": a pasta não existe."},
+      {"archive", [&] { r.report.writeArchive(noDir); },
+       "Não foi possível gravar o arquivo \"" + noDir + "\": a pasta não existe."},
       {"a folder", [&] { r.report.writePdf(dir.path()); },
        "Não foi possível gravar o arquivo \"" + dir.path() +
            "\": já existe uma pasta com esse nome."},
-      {"reading", [&] { Report().loadArchive(semPasta); },
-       "Não foi possível abrir o arquivo \"" + semPasta + "\": o arquivo não existe."},
+      {"reading", [&] { Report().loadArchive(noDir); },
+       "Não foi possível abrir o arquivo \"" + noDir + "\": o arquivo não existe."},
   };
   for (const auto& c : casos) {
     try {
-      c.acao();
+      c.action();
       ADD_FAILURE() << c.caso;
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message, c.esperada) << c.caso;

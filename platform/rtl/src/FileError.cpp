@@ -5,13 +5,13 @@
 
 #include "rtl/Exceptions.h"
 
-QString motivoDaFalha(const QFileDevice& file, const QString& fileName) {
-  const QFileInfo alvo(fileName);
-  const QFileInfo pasta(alvo.absolutePath());
-  if (!pasta.exists()) return QStringLiteral("a pasta não existe");
-  if (!pasta.isDir()) return QStringLiteral("o caminho não é uma pasta");
-  if (alvo.isDir()) return QStringLiteral("já existe uma pasta com esse nome");
-  if (!pasta.isWritable() || (alvo.exists() && !alvo.isWritable()))
+QString failureReason(const QFileDevice& file, const QString& fileName) {
+  const QFileInfo target(fileName);
+  const QFileInfo dir(target.absolutePath());
+  if (!dir.exists()) return QStringLiteral("a pasta não existe");
+  if (!dir.isDir()) return QStringLiteral("o caminho não é uma pasta");
+  if (target.isDir()) return QStringLiteral("já existe uma pasta com esse nome");
+  if (!dir.isWritable() || (target.exists() && !target.isWritable()))
     return QStringLiteral("sem permissão para gravar nesse local");
   switch (file.error()) {
     case QFileDevice::WriteError:
@@ -22,16 +22,16 @@ QString motivoDaFalha(const QFileDevice& file, const QString& fileName) {
   }
 }
 
-void falhaAoGravar(const QFileDevice& file, const QString& fileName) {
+void throwWriteFailure(const QFileDevice& file, const QString& fileName) {
   throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(fileName), motivoDaFalha(file, fileName)));
+                      .arg(QDir::toNativeSeparators(fileName), failureReason(file, fileName)));
 }
 
-void falhaAoAbrir(const QString& fileName) {
-  const QFileInfo alvo(fileName);
-  const QString motivo = !alvo.exists() ? QStringLiteral("o arquivo não existe")
-                         : alvo.isDir() ? QStringLiteral("o caminho é uma pasta")
-                                        : QStringLiteral("sem permissão para ler o arquivo");
+void throwOpenFailure(const QString& fileName) {
+  const QFileInfo target(fileName);
+  const QString reason = !target.exists() ? QStringLiteral("o arquivo não existe")
+                         : target.isDir() ? QStringLiteral("o caminho é uma pasta")
+                                          : QStringLiteral("sem permissão para ler o arquivo");
   throw Exception(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(fileName), motivo));
+                      .arg(QDir::toNativeSeparators(fileName), reason));
 }

@@ -144,7 +144,7 @@ void TRDprint::ImprimirEmArquivo(const QString& fileName, const QString& format)
         QStringLiteral("Formato de arquivo de impressão desconhecido: \"%1\"").arg(format));
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(escpStream(m_job)) < 0 || !file.commit())
-    falhaAoGravar(file, fileName);
+    throwWriteFailure(file, fileName);
 }
 
 void TRDprint::ImprimirNaImpressora(const QString& printer) {

@@ -111,7 +111,7 @@ void paintJob(QPagedPaintDevice& device, QPainter& painter, const Job& job) {
 
 void writePdf(const Job& job, const QString& fileName) {
   QFile probe(fileName);
-  if (!probe.open(QIODevice::WriteOnly)) falhaAoGravar(probe, fileName);
+  if (!probe.open(QIODevice::WriteOnly)) throwWriteFailure(probe, fileName);
   probe.close();
   QPdfWriter writer(fileName);
   writer.setResolution(1020);

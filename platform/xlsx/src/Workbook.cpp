@@ -19,12 +19,12 @@ namespace {
 const Cell kEmpty;
 
 // Why the workbook could not be written, in the user's words (the writer's texts are English).
-QString motivo(const QString& arquivo, lxw_error erro) {
-  switch (erro) {
+QString reason(const QString& file, lxw_error error) {
+  switch (error) {
     case LXW_ERROR_CREATING_XLSX_FILE: {
-      const QFileInfo pasta(QFileInfo(arquivo).absolutePath());
-      if (!pasta.isDir()) return QStringLiteral("a pasta não existe");
-      if (!pasta.isWritable()) return QStringLiteral("sem permissão para gravar nesse local");
+      const QFileInfo dir(QFileInfo(file).absolutePath());
+      if (!dir.isDir()) return QStringLiteral("a pasta não existe");
+      if (!dir.isWritable()) return QStringLiteral("sem permissão para gravar nesse local");
       return QStringLiteral("o arquivo não pôde ser criado");
     }
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
@@ -42,13 +42,13 @@ QString motivo(const QString& arquivo, lxw_error erro) {
     case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
       return QStringLiteral("uma célula fica fora dos limites da planilha");
     default:
-      return QStringLiteral("falha ao montar o arquivo (código %1)").arg(int(erro));
+      return QStringLiteral("falha ao montar o arquivo (código %1)").arg(int(error));
   }
 }
 
-[[noreturn]] void falha(const QString& arquivo, lxw_error erro) {
+[[noreturn]] void fail(const QString& file, lxw_error error) {
   throw Exception(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(arquivo), motivo(arquivo, erro)));
+                      .arg(QDir::toNativeSeparators(file), reason(file, error)));
 }
 
 }  // namespace
@@ -111,58 +111,58 @@ void Workbook::save(const QString& fileName) {
   // Written beside the target and renamed over it at the end: a failure never leaves half a
   // workbook where the previous file was.
   const XlsxWriterLibrary& x = XlsxWriterLibrary::get();
-  const QString temporario = fileName + QStringLiteral(".gravando");
-  const QByteArray caminho = QDir::toNativeSeparators(temporario).toLocal8Bit();
-  lxw_workbook* wb = x.workbook_new(caminho.constData());
-  if (!wb) falha(fileName, LXW_ERROR_CREATING_XLSX_FILE);
-  const auto desiste = [&](lxw_error erro) {
+  const QString partial = fileName + QStringLiteral(".gravando");
+  const QByteArray path = QDir::toNativeSeparators(partial).toLocal8Bit();
+  lxw_workbook* wb = x.workbook_new(path.constData());
+  if (!wb) fail(fileName, LXW_ERROR_CREATING_XLSX_FILE);
+  const auto giveUp = [&](lxw_error error) {
     x.workbook_close(wb);
-    QFile::remove(temporario);
-    falha(fileName, erro);
+    QFile::remove(partial);
+    fail(fileName, error);
   };
   lxw_format* data = x.workbook_add_format(wb);
   x.format_set_num_format(data, "dd/mm/yyyy hh:mm:ss");
   // Sheet names must be unique in a workbook: repeated ones get a number.
-  QSet<QString> usados;
+  QSet<QString> used;
   for (const Worksheet& s : m_sheets) {
-    QString nome = s.name().left(31);
-    for (int i = 2; usados.contains(nome.toUpper()); ++i)
-      nome = s.name().left(28) + QStringLiteral(" %1").arg(i);
-    usados.insert(nome.toUpper());
-    lxw_worksheet* ws = x.workbook_add_worksheet(wb, nome.toUtf8().constData());
-    if (!ws) desiste(LXW_ERROR_SHEETNAME_ALREADY_USED);
+    QString name = s.name().left(31);
+    for (int i = 2; used.contains(name.toUpper()); ++i)
+      name = s.name().left(28) + QStringLiteral(" %1").arg(i);
+    used.insert(name.toUpper());
+    lxw_worksheet* ws = x.workbook_add_worksheet(wb, name.toUtf8().constData());
+    if (!ws) giveUp(LXW_ERROR_SHEETNAME_ALREADY_USED);
     for (const auto& [col, largura] : s.columns())
       if (largura > 0) x.worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), largura, nullptr);
     for (const auto& [pos, c] : s.cells()) {
       const auto r = lxw_row_t(pos.first);
       const auto k = lxw_col_t(pos.second);
-      lxw_error erro = LXW_NO_ERROR;
+      lxw_error error = LXW_NO_ERROR;
       switch (c.kind) {
         case Cell::Kind::Text:
-          erro = x.worksheet_write_string(ws, r, k, c.text.toUtf8().constData(), nullptr);
+          error = x.worksheet_write_string(ws, r, k, c.text.toUtf8().constData(), nullptr);
           break;
         case Cell::Kind::Number:
-          erro = x.worksheet_write_number(ws, r, k, c.number, nullptr);
+          error = x.worksheet_write_number(ws, r, k, c.number, nullptr);
           break;
         case Cell::Kind::DateTime:
-          erro = x.worksheet_write_number(ws, r, k, c.number, data);
+          error = x.worksheet_write_number(ws, r, k, c.number, data);
           break;
         case Cell::Kind::Empty:
           break;
       }
       // A cell the writer refuses (a text too long for a cell) is never dropped in silence.
-      if (erro != LXW_NO_ERROR) desiste(erro);
+      if (error != LXW_NO_ERROR) giveUp(error);
     }
   }
-  const lxw_error erro = x.workbook_close(wb);
-  if (erro != LXW_NO_ERROR) {
-    QFile::remove(temporario);
-    falha(fileName, erro);
+  const lxw_error error = x.workbook_close(wb);
+  if (error != LXW_NO_ERROR) {
+    QFile::remove(partial);
+    fail(fileName, error);
   }
-  if (std::rename(caminho.constData(),
-                  QDir::toNativeSeparators(fileName).toLocal8Bit().constData()) != 0) {
-    QFile::remove(temporario);
-    falha(fileName, LXW_ERROR_CREATING_XLSX_FILE);
+  if (std::rename(path.constData(), QDir::toNativeSeparators(fileName).toLocal8Bit().constData()) !=
+      0) {
+    QFile::remove(partial);
+    fail(fileName, LXW_ERROR_CREATING_XLSX_FILE);
   }
 }
 

@@ -12,13 +12,13 @@
 namespace {
 
 // One part of the saved package, through unzip.
-QString parte(const QString& arquivo, const QString& nome) {
-  return testsupport::toolOutput("unzip", {"-p", arquivo, nome});
+QString part(const QString& file, const QString& name) {
+  return testsupport::toolOutput("unzip", {"-p", file, name});
 }
 
 }  // namespace
 
-TEST(Workbook, GravaTextoNumeroEData) {
+TEST(Workbook, WritesTextNumberAndDate) {
   QTemporaryDir dir;
   xlsx::Workbook wb;
   xlsx::Worksheet& s = wb.sheet(0);
@@ -29,22 +29,22 @@ TEST(Workbook, GravaTextoNumeroEData) {
   s.writeDateTime(1, 2, TDateTime(43862));  // 01/02/2020
   s.setColumnWidth(0, 9);
   wb.addSheet("Relatório");  // a repeated name is numbered, not refused
-  const QString arquivo = dir.filePath("r.xlsx");
-  wb.save(arquivo);
-  QFile f(arquivo);
+  const QString file = dir.filePath("r.xlsx");
+  wb.save(file);
+  QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.read(2), "PK");
   if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "no unzip";
-  EXPECT_TRUE(parte(arquivo, "xl/sharedStrings.xml").contains("<t>00123</t>"));
-  const QString planilha = parte(arquivo, "xl/worksheets/sheet1.xml");
-  EXPECT_TRUE(planilha.contains("<v>12.5</v>"));
-  EXPECT_TRUE(planilha.contains("<v>43862</v>"));
-  const QString livro = parte(arquivo, "xl/workbook.xml");
-  EXPECT_TRUE(livro.contains("name=\"Relatório\""));
-  EXPECT_TRUE(livro.contains("name=\"Relatório 2\""));
+  EXPECT_TRUE(part(file, "xl/sharedStrings.xml").contains("<t>00123</t>"));
+  const QString sheet = part(file, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(sheet.contains("<v>12.5</v>"));
+  EXPECT_TRUE(sheet.contains("<v>43862</v>"));
+  const QString book = part(file, "xl/workbook.xml");
+  EXPECT_TRUE(book.contains("name=\"Relatório\""));
+  EXPECT_TRUE(book.contains("name=\"Relatório 2\""));
 }
 
-TEST(Workbook, ErroDeGravacaoTemACausa) {
+TEST(Workbook, WriteErrorSaysWhy) {
   xlsx::Workbook wb;
   wb.sheet(0).writeText(0, 0, "x");
   try {
@@ -59,17 +59,17 @@ TEST(Workbook, ErroDeGravacaoTemACausa) {
 
   // A text longer than a cell holds is refused at the write; the earlier file stays whole.
   QTemporaryDir dir;
-  const QString arquivo = dir.filePath("r.xlsx");
-  wb.save(arquivo);
-  const QString antes = parte(arquivo, "xl/sharedStrings.xml");
+  const QString file = dir.filePath("r.xlsx");
+  wb.save(file);
+  const QString antes = part(file, "xl/sharedStrings.xml");
   wb.sheet(0).writeText(1, 0, QString(40000, u'a'));
   try {
-    wb.save(arquivo);
+    wb.save(file);
     FAIL();
   } catch (const Exception& e) {
     EXPECT_TRUE(e.Message.endsWith("um texto passa do limite de 32.767 caracteres de uma célula."))
         << e.Message.toStdString();
   }
-  EXPECT_EQ(parte(arquivo, "xl/sharedStrings.xml"), antes);
+  EXPECT_EQ(part(file, "xl/sharedStrings.xml"), antes);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.xlsx"}) << "no leftovers";
 }

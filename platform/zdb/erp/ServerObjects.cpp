@@ -155,12 +155,12 @@ void mensagemErro(sqlite3_context* ctx, int, sqlite3_value** v) {
   sqlite3_finalize(st);
   // No row for it: an application error's text is the application's own, without its code;
   // the engine's errors come in the session's language.
-  static const QRegularExpression aplicacao(QStringLiteral("^ORA-20\\d{3}: "));
+  static const QRegularExpression applicationError(QStringLiteral("^ORA-20\\d{3}: "));
   QString out = msg;
-  if (out.contains(aplicacao))
-    out.remove(aplicacao);
+  if (out.contains(applicationError))
+    out.remove(applicationError);
   else
-    out = erp::mensagemEmPortugues(msg);
+    out = erp::inPortuguese(msg);
   resultText(ctx, out);
 }
 

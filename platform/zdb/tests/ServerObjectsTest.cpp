@@ -204,7 +204,6 @@ TEST(Packages, EngineMessagesInPortuguese) {
       {"Tipo de dado inválido!", "Tipo de dado inválido!"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(zdb::erp::mensagemEmPortugues(QString::fromUtf8(c.engine)),
-              QString::fromUtf8(c.shown))
+    EXPECT_EQ(zdb::erp::inPortuguese(QString::fromUtf8(c.engine)), QString::fromUtf8(c.shown))
         << c.engine;
 }

@@ -4,10 +4,10 @@
 #include <QString>
 
 // Why `fileName` could not be written, in the user's words: the system's own text is English.
-QString motivoDaFalha(const QFileDevice& file, const QString& fileName);
+QString failureReason(const QFileDevice& file, const QString& fileName);
 
 // "Não foi possível gravar o arquivo "X": motivo." as every file output raises it.
-[[noreturn]] void falhaAoGravar(const QFileDevice& file, const QString& fileName);
+[[noreturn]] void throwWriteFailure(const QFileDevice& file, const QString& fileName);
 
 // "Não foi possível abrir o arquivo "X": motivo." for a file that cannot be read.
-[[noreturn]] void falhaAoAbrir(const QString& fileName);
+[[noreturn]] void throwOpenFailure(const QString& fileName);

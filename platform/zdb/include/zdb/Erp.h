@@ -41,6 +41,6 @@ ZDB_EXPORT QString rolePasswordSource();
 // that language gives it: the code stays, a detail that names objects stays, the engine's own
 // words in a detail are left out (the raw message keeps them). A message that is no server
 // error, or of a code or text not known, comes back as it is.
-ZDB_EXPORT QString mensagemEmPortugues(const QString& mensagem);
+ZDB_EXPORT QString inPortuguese(const QString& message);
 
 }  // namespace zdb::erp

@@ -12,25 +12,25 @@ namespace testsupport {
 
 // One window's table for the layout check: what its form places so on purpose, and the grid
 // columns whose widths the form gives.
-struct RegrasDeLayout {
+struct LayoutRules {
   // Two sibling controls (object names) that the form lays over one another, and why.
-  struct Sobreposicao {
+  struct Overlap {
     QString a, b;
-    QString porque;
+    QString why;
   };
   // A grid column (by its title) that is at least this wide and shows its cells' texts whole.
-  struct Coluna {
-    QString grade, titulo;
-    int largura = 0;
+  struct Column {
+    QString grid, title;
+    int width = 0;
   };
-  QList<Sobreposicao> sobreposicoes;
-  QList<Coluna> colunas;
+  QList<Overlap> overlaps;
+  QList<Column> columns;
 };
 
 // The forms' toolbar strip, allowed in every window: its 37 pixels hold the 5-pixel margin, the
 // 30-pixel toolbar and the 3-pixel bottom line, which shares the toolbar's last pixel row (below
 // its 26-pixel buttons).
-inline RegrasDeLayout::Sobreposicao FaixaDaBarra() {
+inline LayoutRules::Overlap toolbarStrip() {
   return {QStringLiteral("ToolBar1"), QStringLiteral("Bevel_Panel"),
           QStringLiteral("the strip's bottom line under the toolbar")};
 }
@@ -39,21 +39,21 @@ inline RegrasDeLayout::Sobreposicao FaixaDaBarra() {
 // one another, a control outside its parent, a caption, label, button, check box, tab, list item
 // or column title wider than its control at the font it is drawn with, a grid column narrower
 // than the form gives, a disabled control drawn with the text colour of an enabled one.
-QStringList FalhasDeLayout(QWidget* janela, const RegrasDeLayout& regras = {});
+QStringList layoutFaults(QWidget* window, const LayoutRules& rules = {});
 
 // The same on every page of every page control of the window, each page shown in turn (the
 // page that was current is current again at the end).
-QStringList FalhasEmCadaPagina(QWidget* janela, const RegrasDeLayout& regras = {});
+QStringList layoutFaultsOnEachPage(QWidget* window, const LayoutRules& rules = {});
 
 // The window's picture read by tesseract in Portuguese, blanks folded to one; empty when the
 // program is missing.
-QString TextoLidoNaTela(QWidget* janela);
+QString ocrText(QWidget* window);
 
-// One window of a table: opened as a user opens it (`abre`; a modal window is checked from inside
-// its loop), checked on each page with `regras` and the toolbar strip, the captions `legiveis`
+// One window of a table: opened as a user opens it (`open`; a modal window is checked from inside
+// its loop), checked on each page with `rules` and the toolbar strip, the captions `readable`
 // read back by OCR on each page, then closed. The faults, one per line; a window that does not
 // show, an error form shown on the way and a caption the OCR does not read are faults too.
-QStringList ChecaJanela(const QString& nome, const std::function<void()>& abre,
-                        const RegrasDeLayout& regras = {}, const QStringList& legiveis = {});
+QStringList checkWindow(const QString& name, const std::function<void()>& open,
+                        const LayoutRules& rules = {}, const QStringList& readable = {});
 
 }  // namespace testsupport

@@ -13,16 +13,16 @@
 class TfvlCobranca;
 class TfvlTitulo;
 
-// A title of the file; `erro` says why it was not read whole (what came before stays set).
-struct TituloLido {
-  std::unique_ptr<TfvlTitulo> titulo;
-  QString erro;
+// A title of the file; `error` says why it was not read whole (what came before stays set).
+struct TitleEntry {
+  std::unique_ptr<TfvlTitulo> title;
+  QString error;
 };
 
 // Raises Exception when the file cannot be read or is not a JSON array.
-std::vector<TituloLido> LerTitulosJson(const QString& arquivo);
+std::vector<TitleEntry> ReadTitlesJson(const QString& file);
 
 // The batch (NomeArquivo, NumeroArquivo, DataArquivo, LayoutArquivo, TipoMovimento) and, under
 // "Titulos", each title with what the return readers fill; keys sorted, four-space indents.
 // Raises Exception when the output cannot be written.
-void EscreverRetornoJson(const TfvlCobranca& lote, std::FILE* saida);
+void WriteReturnJson(const TfvlCobranca& batch, std::FILE* out);

@@ -14,32 +14,32 @@
 
 namespace nvbench {
 
-class Pareado {
+class Paired {
  public:
   template <class A, class B>
-  void Rodada(A&& a, B&& b) {
+  void Round(A&& a, B&& b) {
     double ta = 0, tb = 0;
     if (m_a.size() % 2 == 0) {
-      ta = Segundos(a);
-      tb = Segundos(b);
+      ta = Seconds(a);
+      tb = Seconds(b);
     } else {
-      tb = Segundos(b);
-      ta = Segundos(a);
+      tb = Seconds(b);
+      ta = Seconds(a);
     }
     m_a.push_back(ta);
     m_b.push_back(tb);
   }
 
-  // Counters `<razao>_min`, `_med`, `_max` (a / b per round) and `ms_<a>_med`, `ms_<b>_med`.
-  void Relatar(benchmark::State& state, const std::string& razao, const std::string& a,
-               const std::string& b) const {
+  // Counters `<ratio>_min`, `_med`, `_max` (a / b per round) and `ms_<a>_med`, `ms_<b>_med`.
+  void Report(benchmark::State& state, const std::string& ratio, const std::string& a,
+              const std::string& b) const {
     std::vector<double> r;
     for (size_t i = 0; i < m_a.size(); ++i)
       r.push_back(m_a[i] / m_b[i]);
     const auto [rmin, rmed, rmax] = MinMedMax(r);
-    state.counters[razao + "_min"] = rmin;
-    state.counters[razao + "_med"] = rmed;
-    state.counters[razao + "_max"] = rmax;
+    state.counters[ratio + "_min"] = rmin;
+    state.counters[ratio + "_med"] = rmed;
+    state.counters[ratio + "_max"] = rmax;
     state.counters["ms_" + a + "_med"] = 1000 * MinMedMax(m_a)[1];
     state.counters["ms_" + b + "_med"] = 1000 * MinMedMax(m_b)[1];
   }
@@ -54,7 +54,7 @@ class Pareado {
 
  private:
   template <class F>
-  static double Segundos(F& f) {
+  static double Seconds(F& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -8,13 +8,13 @@ namespace zdb::erp {
 
 namespace {
 
-struct Texto {
-  int codigo;
-  const char* ingles;     // the English sentence, a pattern (what follows it is detail)
-  const char* portugues;  // the same in Portuguese
+struct Text {
+  int code;
+  const char* english;     // the English sentence, a pattern (what follows it is detail)
+  const char* portuguese;  // the same in Portuguese
 };
 
-constexpr Texto kTextos[] = {
+constexpr Text kTexts[] = {
     {1, "unique constraint[^\\r\\n]*?violated", "restrição exclusiva violada"},
     {54, "resource busy", "o recurso está ocupado"},
     {600, "internal error code, arguments:", "código de erro interno, argumentos:"},
@@ -70,11 +70,11 @@ constexpr Texto kTextos[] = {
 };
 
 // The internal errors' arguments that a user meets: the database files' own troubles.
-struct Argumento {
-  const char* ingles;
-  const char* portugues;
+struct Argument {
+  const char* english;
+  const char* portuguese;
 };
-constexpr Argumento kArgumentos[] = {
+constexpr Argument kArguments[] = {
     {"file is not a database", "o arquivo não é um banco de dados"},
     {"database disk image is malformed", "o arquivo do banco de dados está danificado"},
     {"unable to open database file", "não foi possível abrir o arquivo do banco de dados"},
@@ -87,50 +87,50 @@ constexpr Argumento kArgumentos[] = {
 
 // A detail that only names objects ("(ZELTA.CLAUSULA_IN)") is shown; one in the engine's own
 // words ("(near \")\": syntax error)") stays in the technical message only.
-QString detalheMostrado(const QString& detalhe) {
-  static const QRegularExpression nomes(
+QString shownDetail(const QString& detail) {
+  static const QRegularExpression names(
       QStringLiteral("^\\s*\\(\\s*[\\w$#.\"]+(\\s*,\\s*[\\w$#.\"]+)*\\s*\\)\\s*$"));
-  return detalhe.trimmed().isEmpty() || nomes.match(detalhe).hasMatch() ? detalhe : QString();
+  return detail.trimmed().isEmpty() || names.match(detail).hasMatch() ? detail : QString();
 }
 
-QString argumentoMostrado(const QString& detalhe) {
-  static const QRegularExpression entre(QStringLiteral("^\\s*\\[(.*)\\]\\s*$"),
-                                        QRegularExpression::DotMatchesEverythingOption);
-  const QRegularExpressionMatch m = entre.match(detalhe);
+QString shownArgument(const QString& detail) {
+  static const QRegularExpression bracketed(QStringLiteral("^\\s*\\[(.*)\\]\\s*$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = bracketed.match(detail);
   if (!m.hasMatch()) return {};
-  for (const Argumento& a : kArgumentos)
-    if (m.captured(1).compare(QLatin1String(a.ingles), Qt::CaseInsensitive) == 0)
-      return QStringLiteral(" [%1]").arg(QString::fromUtf8(a.portugues));
+  for (const Argument& a : kArguments)
+    if (m.captured(1).compare(QLatin1String(a.english), Qt::CaseInsensitive) == 0)
+      return QStringLiteral(" [%1]").arg(QString::fromUtf8(a.portuguese));
   return {};
 }
 
 }  // namespace
 
-QString mensagemEmPortugues(const QString& mensagem) {
+QString inPortuguese(const QString& message) {
   static const QRegularExpression ora(QStringLiteral("ORA-(\\d{5}): "));
-  const QRegularExpressionMatch m = ora.match(mensagem);
-  if (!m.hasMatch()) return mensagem;
-  const int codigo = m.captured(1).toInt();
-  const QString depois = mensagem.mid(m.capturedEnd());
-  for (const Texto& t : kTextos) {
-    if (t.codigo != codigo) continue;
+  const QRegularExpressionMatch m = ora.match(message);
+  if (!m.hasMatch()) return message;
+  const int code = m.captured(1).toInt();
+  const QString rest = message.mid(m.capturedEnd());
+  for (const Text& t : kTexts) {
+    if (t.code != code) continue;
     // Anchored: a server text of its own under the same code stays as it is.
-    const QRegularExpression frase(QStringLiteral("^") + QString::fromUtf8(t.ingles),
-                                   QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch f = frase.match(depois);
+    const QRegularExpression sentence(QStringLiteral("^") + QString::fromUtf8(t.english),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch f = sentence.match(rest);
     if (!f.hasMatch()) continue;
-    const QString detalhe = depois.mid(f.capturedEnd());
-    QString texto = QString::fromUtf8(t.portugues);
-    if (codigo == 600) {
+    const QString detail = rest.mid(f.capturedEnd());
+    QString text = QString::fromUtf8(t.portuguese);
+    if (code == 600) {
       // Its arguments are the engine's words: shown only where they are known.
-      const QString argumento = argumentoMostrado(detalhe);
-      texto = argumento.isEmpty() ? QStringLiteral("código de erro interno") : texto + argumento;
+      const QString argument = shownArgument(detail);
+      text = argument.isEmpty() ? QStringLiteral("código de erro interno") : text + argument;
     } else {
-      texto += detalheMostrado(detalhe);
+      text += shownDetail(detail);
     }
-    return mensagem.left(m.capturedEnd()) + texto;
+    return message.left(m.capturedEnd()) + text;
   }
-  return mensagem;
+  return message;
 }
 
 }  // namespace zdb::erp

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 // The visible top-level widget of that object name, or nullptr.
-inline QWidget* JanelaVisivel(const QString& name) {
+inline QWidget* visibleWindow(const QString& name) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == name && w->isVisible()) return w;
   return nullptr;
@@ -17,12 +17,12 @@ inline QWidget* JanelaVisivel(const QString& name) {
 
 // Runs `action` on the first visible top-level widget of that name, once it shows (from inside
 // a modal loop); gives up after about five seconds and stops when it goes out of scope.
-class QuandoVisivel {
+class WhenVisible {
  public:
-  QuandoVisivel(const QString& name, std::function<void(QWidget*)> action)
+  WhenVisible(const QString& name, std::function<void(QWidget*)> action)
       : m_timer(new QTimer(qApp)) {
     QObject::connect(m_timer, &QTimer::timeout, [this, name, action] {
-      if (QWidget* w = JanelaVisivel(name)) {
+      if (QWidget* w = visibleWindow(name)) {
         m_timer->stop();
         m_shown = true;
         action(w);
@@ -32,9 +32,9 @@ class QuandoVisivel {
     });
     m_timer->start(10);
   }
-  ~QuandoVisivel() { delete m_timer; }
-  QuandoVisivel(const QuandoVisivel&) = delete;
-  QuandoVisivel& operator=(const QuandoVisivel&) = delete;
+  ~WhenVisible() { delete m_timer; }
+  WhenVisible(const WhenVisible&) = delete;
+  WhenVisible& operator=(const WhenVisible&) = delete;
   // True once the action ran.
   bool operator*() const { return m_shown; }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Argumentos.h"
+#include "Arguments.h"
 
 // The three runs of the tool; each raises Exception with the message when it cannot go on.
 // The bar codes of the titles, one tab-separated line each; 1 when a title failed.
-int Codigos(const Argumentos& a);
+int RunBarCodes(const Arguments& a);
 // The remittance of the titles through the collection batch.
-int Remessa(const Argumentos& a);
+int RunRemittance(const Arguments& a);
 // The batch and titles of a return file, as JSON on the standard output.
-int Retorno(const Argumentos& a);
+int RunReturn(const Arguments& a);

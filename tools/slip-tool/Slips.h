@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Argumentos.h"
+#include "Arguments.h"
 
 #include <QStringList>
 
@@ -12,8 +12,8 @@ class TfvlTitulo;
 // GerarPDF (no printing, origin "A") into PASTA; --ficha PASTA its compensation picture as a PNG.
 
 // Whether the raw arguments ask for slips: drawing text needs the GUI application.
-bool PedeBoletos(int argc, char** argv);
+bool WantsSlips(int argc, char** argv);
 // Creates the folders asked for and installs the slip forms; raises when a folder cannot be made.
-void PrepararBoletos(const Argumentos& a);
+void PrepareSlips(const Arguments& a);
 // Writes the title's files; their paths, to follow the title's line.
-QStringList GravarBoletos(TfvlTitulo& titulo, size_t indice, const Argumentos& a);
+QStringList WriteSlips(TfvlTitulo& title, size_t index, const Arguments& a);

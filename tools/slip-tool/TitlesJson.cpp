@@ -1,0 +1,395 @@
+#include "TitlesJson.h"
+
+#include "bankslip/MappedFile.h"
+#include "bankslip/TitleProperties.h"
+#include "bankslip/fvlCobrancaBatch.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+#include <QVariant>
+
+#include <simdjson.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+[[noreturn]] void NotAnArray(const QString& file, simdjson::error_code error) {
+  throw Exception(QStringLiteral("%1 não é um array JSON de títulos: %2")
+                      .arg(file, QString::fromUtf8(simdjson::error_message(error))));
+}
+
+// What the field at the same place of the previous title had: titles of one file repeat their
+// keys in the same order and many of their texts (the beneficiary, the city), which are then
+// neither looked up nor converted again, and the title holds the previous title's text.
+struct PreviousField {
+  std::string key;
+  const bankslip::PropriedadeTitulo* property = nullptr;
+  std::string raw;
+  QString text;
+  bool isText = false;
+};
+
+// A value as the property table takes it: numbers in their shortest form (99.9, 100).
+QString AsText(od::value value, PreviousField& previous, simdjson::error_code& error) {
+  od::json_type type;
+  if ((error = value.type().get(type))) return {};
+  if (type != od::json_type::string) previous.isText = false;
+  switch (type) {
+    case od::json_type::string: {
+      std::string_view s;
+      if ((error = value.get_string().get(s))) return {};
+      if (!previous.isText || previous.raw != s) {
+        previous.raw.assign(s);
+        previous.text = QString::fromUtf8(s.data(), qsizetype(s.size()));
+        previous.isText = true;
+      }
+      return previous.text;
+    }
+    case od::json_type::number: {
+      od::number n;
+      if ((error = value.get_number().get(n))) return {};
+      if (n.is_int64()) return QString::number(n.get_int64());
+      if (n.is_uint64()) return QString::number(n.get_uint64());
+      return QVariant(n.get_double()).toString();
+    }
+    case od::json_type::boolean: {
+      bool b = false;
+      if ((error = value.get_bool().get(b))) return {};
+      return b ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    case od::json_type::null:
+      return {};
+    default:
+      throw Exception(QStringLiteral("valor que não é texto, número nem booleano"));
+  }
+}
+
+// Which properties the current title has set: the title's number where it set them.
+struct Seen {
+  std::vector<uint32_t> title = std::vector<uint32_t>(bankslip::PropriedadesTitulo().size());
+  uint32_t current = 0;
+};
+
+// The fields of one object into a new title. Errors of the file itself come back in `error`;
+// a field that does not fit the title raises, and so does a key given twice: which of the two
+// values the bank should get is not for the reader to guess.
+void ReadTitle(od::object object, TfvlTitulo& t, std::vector<PreviousField>& previousFields,
+               Seen& seen, simdjson::error_code& error) {
+  ++seen.current;
+  size_t position = 0;
+  for (auto field : object) {
+    std::string_view key;
+    if ((error = field.unescaped_key().get(key))) return;
+    od::value value;
+    if ((error = field.value().get(value))) return;
+    if (position == previousFields.size()) previousFields.emplace_back();
+    PreviousField& previous = previousFields[position++];
+    if (previous.key != key) {
+      previous = PreviousField{};
+      previous.key.assign(key);
+    }
+    QString text;
+    try {
+      text = AsText(value, previous, error);
+    } catch (const Exception& e) {
+      throw Exception(QStringLiteral("%1: %2").arg(QString::fromUtf8(key), e.Message));
+    }
+    if (error) return;
+    if (!previous.property) {
+      previous.property =
+          bankslip::AcharPropriedadeTitulo(QLatin1StringView(key.data(), qsizetype(key.size())));
+      if (!previous.property)
+        throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(QString::fromUtf8(key)));
+    }
+    uint32_t& seenAt = seen.title[size_t(previous.property->Indice())];
+    if (seenAt == seen.current)
+      throw Exception(
+          QStringLiteral("a chave %1 aparece duas vezes no título").arg(QString::fromUtf8(key)));
+    seenAt = seen.current;
+    previous.property->Escrever(t, text);
+  }
+}
+
+// The beneficiary's account, the same on the titles of a file, held once while it stays so.
+void ShareAccount(TfvlTitulo& title, const TfvlTitulo* previous) {
+  auto& account = title.Cedente.ContaBancaria;
+  if (!previous || !account.Criada()) return;
+  const auto& other = previous->Cedente.ContaBancaria;
+  if (other.Criada() && *std::as_const(account) == *other) account.Compartilhar(other);
+}
+
+// The output in blocks: each piece is written in place at the end of the block, which goes to
+// the file when the next piece does not fit.
+class Output {
+ public:
+  explicit Output(std::FILE* f) : m_f(f), m_block(kBlock) {}
+  // Room for `n` more bytes; what is written there counts from Advance on.
+  char* Reserve(size_t n) {
+    if (m_end + n > m_block.size()) {
+      Flush();
+      if (n > m_block.size()) m_block.resize(n);
+    }
+    return m_block.data() + m_end;
+  }
+  void Advance(const char* end) { m_end = size_t(end - m_block.data()); }
+  void Literal(std::string_view s) {
+    char* d = Reserve(s.size());
+    std::memcpy(d, s.data(), s.size());
+    Advance(d + s.size());
+  }
+  void Flush() {
+    if (std::fwrite(m_block.data(), 1, m_end, m_f) != m_end)
+      throw Exception(QStringLiteral("não foi possível escrever a saída"));
+    m_end = 0;
+  }
+
+ private:
+  static constexpr size_t kBlock = 256 * 1024;
+  std::FILE* m_f;
+  std::vector<char> m_block;
+  size_t m_end = 0;
+};
+
+bool IsPlain(char16_t u) {
+  return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+}
+
+// The leading run of printable ASCII without quotes or backslashes, most of every text, copied
+// as bytes to `d`; how many characters it had.
+size_t CopyPlain(const char16_t* c, size_t n, char* d) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i base = _mm_set1_epi16(0x20);
+  const __m128i range = _mm_set1_epi16(0x80 - 0x20 - 1);
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    // Outside 0x20..0x7f the offset from 0x20 saturates above the range.
+    const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(v, base), range);
+    const __m128i bad = _mm_or_si128(
+        _mm_andnot_si128(_mm_cmpeq_epi16(outside, _mm_setzero_si128()), _mm_set1_epi16(-1)),
+        _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+    const int mask = _mm_movemask_epi8(bad);
+    if (mask != 0) {
+      const size_t good = size_t(__builtin_ctz(unsigned(mask))) / 2;
+      for (size_t k = 0; k < good; ++k)
+        d[i + k] = char(c[i + k]);
+      return i + good;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(v, v));
+  }
+#endif
+  for (; i < n && IsPlain(c[i]); ++i)
+    d[i] = char(c[i]);
+  return i;
+}
+
+// JSON text as the batch's writer always wrote it: UTF-8, the escapes of control characters,
+// quotes and backslashes, a lone surrogate as \u.
+void WriteText(Output& out, const QString& text) {
+  static const char kHex[] = "0123456789abcdef";
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  const char16_t* const end = c + text.size();
+  // Room for the worst case, six bytes a character.
+  char* d = out.Reserve(2 + 6 * size_t(text.size()));
+  *d++ = '"';
+  const auto escape = [&](char16_t u) {
+    *d++ = '\\';
+    *d++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4)
+      *d++ = kHex[(u >> shift) & 0xf];
+  };
+  while (c != end) {
+    const size_t plain = CopyPlain(c, size_t(end - c), d);
+    c += plain;
+    d += plain;
+    if (c == end) break;
+    const char16_t u = *c++;
+    if (IsPlain(u)) {
+      *d++ = char(u);
+    } else if (u < 0x80) {
+      const char* shortEscape = nullptr;
+      switch (u) {
+        case '"':
+          shortEscape = "\\\"";
+          break;
+        case '\\':
+          shortEscape = "\\\\";
+          break;
+        case '\b':
+          shortEscape = "\\b";
+          break;
+        case '\f':
+          shortEscape = "\\f";
+          break;
+        case '\n':
+          shortEscape = "\\n";
+          break;
+        case '\r':
+          shortEscape = "\\r";
+          break;
+        case '\t':
+          shortEscape = "\\t";
+          break;
+      }
+      if (shortEscape) {
+        *d++ = shortEscape[0];
+        *d++ = shortEscape[1];
+      } else {
+        escape(u);
+      }
+    } else if (u < 0x800) {
+      *d++ = char(0xc0 | (u >> 6));
+      *d++ = char(0x80 | (u & 0x3f));
+    } else if (QChar::isSurrogate(u)) {
+      if (QChar::isHighSurrogate(u) && c != end && QChar::isLowSurrogate(*c)) {
+        const char32_t cp = QChar::surrogateToUcs4(u, *c++);
+        *d++ = char(0xf0 | (cp >> 18));
+        *d++ = char(0x80 | ((cp >> 12) & 0x3f));
+        *d++ = char(0x80 | ((cp >> 6) & 0x3f));
+        *d++ = char(0x80 | (cp & 0x3f));
+      } else {
+        escape(u);
+      }
+    } else {
+      *d++ = char(0xe0 | (u >> 12));
+      *d++ = char(0x80 | ((u >> 6) & 0x3f));
+      *d++ = char(0x80 | (u & 0x3f));
+    }
+  }
+  *d++ = '"';
+  out.Advance(d);
+}
+
+// A value that needs no escape, quoted.
+void WriteAscii(Output& out, std::string_view s) {
+  char* d = out.Reserve(s.size() + 2);
+  *d++ = '"';
+  std::memcpy(d, s.data(), s.size());
+  d += s.size();
+  *d++ = '"';
+  out.Advance(d);
+}
+
+std::string KeyPrefix(int level, const char* key) {
+  return std::string(size_t(4 * level), ' ') + '"' + key + "\": ";
+}
+
+QString DateText(TDateTime d) {
+  return d.IsZero() ? QString() : FormatDateTime(QStringLiteral("yyyy-mm-dd"), d);
+}
+
+}  // namespace
+
+std::vector<TitleEntry> ReadTitlesJson(const QString& file) {
+  // Mapped with the parser's padding after it, instead of read into new memory.
+  std::optional<bankslip::MappedFile> mapped;
+  try {
+    mapped.emplace(file, simdjson::SIMDJSON_PADDING);
+  } catch (const Exception&) {
+    throw Exception(QStringLiteral("não foi possível abrir %1").arg(file));
+  }
+  const simdjson::padded_string_view json(mapped->data(), mapped->size(),
+                                          mapped->size() + simdjson::SIMDJSON_PADDING);
+  od::parser parser;
+  od::document document;
+  simdjson::error_code error = parser.iterate(json).get(document);
+  od::array titles;
+  if (!error) error = document.get_array().get(titles);
+  size_t total = 0;
+  if (!error) error = titles.count_elements().get(total);
+  if (error) NotAnArray(file, error);
+
+  std::vector<TitleEntry> entries;
+  entries.reserve(total);
+  std::vector<PreviousField> previousFields;
+  Seen seen;
+  const TfvlTitulo* previous = nullptr;  // the last title read whole
+  for (auto element : titles) {
+    od::value value;
+    if ((error = element.get(value))) NotAnArray(file, error);
+    TitleEntry entry{std::make_unique<TfvlTitulo>(), {}};
+    od::object object;
+    if (value.get_object().get(object)) {
+      entry.error = QStringLiteral("o título não é um objeto JSON");
+    } else {
+      try {
+        ReadTitle(object, *entry.title, previousFields, seen, error);
+      } catch (const Exception& e) {
+        entry.error = e.Message;
+      }
+      if (error) NotAnArray(file, error);
+      if (entry.error.isEmpty()) {
+        ShareAccount(*entry.title, previous);
+        previous = entry.title.get();
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  const char* rest = nullptr;
+  if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+    NotAnArray(file, simdjson::TRAILING_CONTENT);
+  return entries;
+}
+
+void WriteReturnJson(const TfvlCobranca& batch, std::FILE* f) {
+  std::vector<const bankslip::PropriedadeTitulo*> fields(bankslip::PropriedadesRetorno().begin(),
+                                                         bankslip::PropriedadesRetorno().end());
+  std::sort(fields.begin(), fields.end(),
+            [](const auto* a, const auto* b) { return a->Caminho() < b->Caminho(); });
+  // Each title line's separator, indent and key, made once.
+  std::vector<std::string> keys;
+  for (const auto* c : fields)
+    keys.push_back((keys.empty() ? "" : ",\n") + KeyPrefix(3, c->Caminho().toLatin1().constData()));
+
+  Output out(f);
+  out.Literal("{\n");
+  out.Literal(KeyPrefix(1, "DataArquivo"));
+  WriteText(out, DateText(batch.DataArquivo));
+  out.Literal(",\n");
+  out.Literal(KeyPrefix(1, "LayoutArquivo"));
+  WriteText(out, bankslip::EnumName(batch.LayoutArquivo));
+  out.Literal(",\n");
+  out.Literal(KeyPrefix(1, "NomeArquivo"));
+  WriteText(out, batch.NomeArquivo);
+  out.Literal(",\n");
+  out.Literal(KeyPrefix(1, "NumeroArquivo"));
+  out.Literal(std::to_string(batch.NumeroArquivo));
+  out.Literal(",\n");
+  out.Literal(KeyPrefix(1, "TipoMovimento"));
+  WriteText(out, bankslip::EnumName(batch.TipoMovimento));
+  out.Literal(",\n");
+  out.Literal(KeyPrefix(1, "Titulos"));
+  out.Literal("[\n");
+  const TfvlTituloList& titles = batch.Titulos();
+  bankslip::PropriedadeTitulo::Espaco space;
+  for (int i = 0; i < titles.Count(); ++i) {
+    const TfvlTitulo& t = titles[i];
+    out.Literal("        {\n");
+    for (size_t c = 0; c < fields.size(); ++c) {
+      out.Literal(keys[c]);
+      const auto value = fields[c]->LerDireto(t, space);
+      if (value.texto)
+        WriteText(out, *value.texto);
+      else
+        WriteAscii(out, value.ascii);
+    }
+    out.Literal(i + 1 < titles.Count() ? "\n        },\n" : "\n        }\n");
+  }
+  out.Literal("    ]\n}\n");
+  out.Flush();
+  if (std::fflush(f) != 0) throw Exception(QStringLiteral("não foi possível escrever a saída"));
+}
