@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "Internal.h"
 #include "zdb/Erp.h"
 
@@ -16,10 +18,52 @@ QString resourceText(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
+// The child tables whose key must name a row of its parent, as the server's foreign keys check
+// it: each gets the same insert and update triggers, raising ORA-02291 with the key's name.
+struct ParentKey {
+  const char* schema;
+  const char* child;
+  const char* column;  // the same name in the parent
+  const char* parent;
+  const char* constraint;
+};
+
+constexpr ParentKey kParentKeys[] = {
+    {"zelta_ven", "EQUIPE_VENDA_MEMBRO", "ID_EQUIPE_VENDA", "EQUIPE_VENDA",
+     "FK_EQUIPE_VENDA_MEMBRO"},
+    {"zelta_ven", "EQUIPE_VENDA_USUARIO", "ID_EQUIPE_VENDA", "EQUIPE_VENDA",
+     "FK_EQUIPE_VENDA_USUARIO"},
+};
+
+QString parentKeyTriggers() {
+  QString sql;
+  for (const ParentKey& k : kParentKeys) {
+    const QString column = QLatin1String(k.column);
+    const std::pair<const char*, QString> events[] = {{"INS", QStringLiteral("INSERT")},
+                                                      {"UPD", "UPDATE OF " + column}};
+    for (const auto& [suffix, event] : events)
+      sql += QStringLiteral(
+                 "CREATE TRIGGER %1.%2_%3 BEFORE %4 ON %5\n"
+                 "  WHEN NEW.%6 IS NOT NULL\n"
+                 "   AND NOT EXISTS (SELECT 1 FROM %7 WHERE %6 = NEW.%6)\n"
+                 "BEGIN\n"
+                 "  SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (%8.%2) violated - "
+                 "parent key not found');\n"
+                 "END;\n")
+                 .arg(QLatin1String(k.schema), QLatin1String(k.constraint), QLatin1String(suffix),
+                      event, QLatin1String(k.child), column, QLatin1String(k.parent),
+                      QString::fromLatin1(k.schema).toUpper());
+  }
+  return sql;
+}
+
 void applySeed(Connection& conn) {
-  conn.executeScript(QStringLiteral("BEGIN;\n") +
-                     resourceText(QStringLiteral(":/zdb/erp/seed.sql")) +
-                     QStringLiteral("\nCOMMIT;"));
+  QString seed = resourceText(QStringLiteral(":/zdb/erp/seed.sql"));
+  // In their place in the seed, so the schema lists them where the seed has them.
+  const qsizetype at = seed.indexOf(QLatin1String("-- @parent-keys"));
+  if (at < 0) throw Error(kTableMissing, QStringLiteral("the seed has no @parent-keys line"));
+  seed.insert(at, parentKeyTriggers());
+  conn.executeScript(QStringLiteral("BEGIN;\n") + seed + QStringLiteral("\nCOMMIT;"));
   pinPlanStatistics(conn.sqliteHandle());
 }
 
@@ -73,10 +117,10 @@ void setSetting(Connection& conn, const QString& name, const QVariant& value) {
     conn.execute(QStringLiteral("DELETE FROM zelta.PKG_ZELTA_PARAMETRO WHERE NOME = :nome"),
                  {{"nome", name.toUpper()}});
   else
-    conn.execute(
-        QStringLiteral("INSERT INTO zelta.PKG_ZELTA_PARAMETRO (NOME, VALOR) VALUES (:nome, :valor) "
-                       "ON CONFLICT(NOME) DO UPDATE SET VALOR = excluded.VALOR"),
-        {{"nome", name.toUpper()}, {"valor", value}});
+    conn.execute(QStringLiteral("INSERT INTO zelta.PKG_ZELTA_PARAMETRO (NOME, VALOR) "
+                                "VALUES (:nome, :valor) "
+                                "ON CONFLICT(NOME) DO UPDATE SET VALOR = excluded.VALOR"),
+                 {{"nome", name.toUpper()}, {"valor", value}});
 }
 
 namespace {
