@@ -121,6 +121,49 @@ TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 0);
 }
 
+// A member or user row names a team that exists, on insert and on update; no team is allowed.
+TEST(SeedKeys, TeamRowsNameATeam) {
+  auto c = zdb::erp::openMemory("ANA");
+  c->execute(
+      "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda) "
+      "values (1, 10)");
+  c->execute("insert into zelta_ven.equipe_venda_membro values (1, 1, 7)");
+  c->execute("insert into zelta_ven.equipe_venda_membro values (2, null, 8)");
+  c->execute("insert into zelta_ven.equipe_venda_usuario values (1, 1, 'ANA', 0)");
+  const struct {
+    const char* sql;
+    const char* constraint;
+  } kRefused[] = {
+      {"insert into zelta_ven.equipe_venda_membro values (3, 9, 7)", "FK_EQUIPE_VENDA_MEMBRO"},
+      {"update zelta_ven.equipe_venda_membro set id_equipe_venda = 9 where id_equipe_venda_membro "
+       "= 1",
+       "FK_EQUIPE_VENDA_MEMBRO"},
+      {"insert into zelta_ven.equipe_venda_usuario values (2, 9, 'BIA', 0)",
+       "FK_EQUIPE_VENDA_USUARIO"},
+      {"update zelta_ven.equipe_venda_usuario set id_equipe_venda = 9", "FK_EQUIPE_VENDA_USUARIO"},
+  };
+  for (const auto& r : kRefused) {
+    try {
+      c->execute(QString::fromLatin1(r.sql));
+      ADD_FAILURE() << r.sql << " was accepted";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), 2291) << r.sql;
+      EXPECT_EQ(e.message(),
+                QStringLiteral("ORA-02291: integrity constraint (ZELTA_VEN.%1) violated - parent "
+                               "key not found")
+                    .arg(QLatin1String(r.constraint)))
+          << r.sql;
+    }
+  }
+  c->execute(
+      "update zelta_ven.equipe_venda_membro set id_equipe_venda = 1 where "
+      "id_equipe_venda_membro = 2");
+  EXPECT_EQ(
+      c->scalar("select count(*) from zelta_ven.equipe_venda_membro where id_equipe_venda = 1")
+          .toInt(),
+      2);
+}
+
 class RolePassword : public ::testing::Test {
  protected:
   void TearDown() override {
