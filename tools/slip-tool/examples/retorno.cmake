@@ -2,14 +2,14 @@
 # by hand against the return's fields; for bank 341 the payers' names, with quotes, backslashes,
 # controls and Windows-1252 letters, checked against the file by Python's JSON reader) and the
 # tool must exit with 0.
-foreach(banco 104 341)
-  execute_process(COMMAND ${TOOL} --retorno retorno-${banco}.ret WORKING_DIRECTORY ${DIR}
+foreach(bank 104 341)
+  execute_process(COMMAND ${TOOL} --retorno retorno-${bank}.ret WORKING_DIRECTORY ${DIR}
     OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-  file(READ ${DIR}/retorno-${banco}.json expected)
+  file(READ ${DIR}/retorno-${bank}.json expected)
   if(NOT out STREQUAL expected)
-    message(FATAL_ERROR "slip-tool --retorno output differs from retorno-${banco}.json:\n${out}")
+    message(FATAL_ERROR "slip-tool --retorno output differs from retorno-${bank}.json:\n${out}")
   endif()
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "slip-tool --retorno retorno-${banco}.ret exited with ${rc}")
+    message(FATAL_ERROR "slip-tool --retorno retorno-${bank}.ret exited with ${rc}")
   endif()
 endforeach()

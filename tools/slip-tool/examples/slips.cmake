@@ -1,7 +1,7 @@
 # Runs slip-tool --pdf and --ficha over a title of every bank: each PDF's last page, rasterised
 # at 150 dpi, and each compensation picture must decode with zbarimg to the title's bar code,
 # and the PDF's text must hold the typeable line.
-set(out ${WORK}/boletos)
+set(out ${WORK}/slips)
 file(REMOVE_RECURSE ${out})
 execute_process(COMMAND ${TOOL} --pdf ${out}/pdf --ficha ${out}/ficha ${INPUT}
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
