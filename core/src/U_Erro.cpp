@@ -72,11 +72,17 @@ TF_Erro::TF_Erro(QWidget* AOwner) : TForm(AOwner) {
   Image1->SetAlign(alClient);
   Image1->SetStretch(true);
   Image1->SetTabStop(false);
+  // Both pictures are drawn when first painted, not when the library loads: the caption's bold
+  // font and the style's icon would cost the load more than the rest of the dialog, and most
+  // sessions never show an error.
+  Image1->SetPicture([this] { return fundo(size(), Caption(), font()); });
 
   Image2 = new TImage(this, QStringLiteral("Image2"));
   Image2->SetBounds(96, 71, 53, 57);
   Image2->SetTabStop(false);
   Image2->setAlignment(Qt::AlignCenter);
+  Image2->SetPicture(
+      [this] { return style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48); });
 
   PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
   Copiarinformaestcnicas1 = PopupMenu1->Add(QStringLiteral("Copiarinformaestcnicas1"),
@@ -104,17 +110,6 @@ TF_Erro::TF_Erro(QWidget* AOwner) : TForm(AOwner) {
   Copiarinformaestcnicas1->OnClick = [this](TObject* Sender) {
     Copiarinformaestcnicas1Click(Sender);
   };
-}
-
-bool TF_Erro::event(QEvent* e) {
-  // The two pictures are painted when the dialog is first polished (shown or grabbed), not
-  // when the library loads: the caption's bold font and the style's icon would cost the load
-  // more than the rest of the dialog, and most sessions never show an error.
-  if (e->type() == QEvent::Polish && Image1->Picture().isNull()) {
-    Image1->SetPicture(fundo(size(), Caption(), font()));
-    Image2->SetPicture(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
-  }
-  return TForm::event(e);
 }
 
 void TF_Erro::Translate(TObject*, const Exception& E) noexcept {

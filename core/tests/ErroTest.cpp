@@ -77,18 +77,17 @@ TEST_F(Erro, UntranslatedServerErrorsInPortuguese) {
   }
 }
 
-// The frame (the caption on its navy band) and the icon are painted the first time the
-// dialog is polished, whether it is shown or only grabbed.
+// The frame (the caption on its navy band) and the icon are drawn the first time they are
+// needed: the dialog shown or only grabbed.
 TEST_F(Erro, TheDialogHasItsPicturesWhenShownOrGrabbed) {
   const auto confere = [](TF_Erro& dialogo) {
-    EXPECT_EQ(dialogo.Image1->Picture().size(), dialogo.size());
-    EXPECT_FALSE(dialogo.Image2->Picture().isNull());
     const QImage tela = dialogo.grab().toImage();
     EXPECT_EQ(tela.pixelColor(tela.width() - 6, 5), QColor(0, 0, 128));
     EXPECT_EQ(tela.pixelColor(40, 180), QColor(Qt::white));
+    EXPECT_EQ(dialogo.Image1->Picture().size(), dialogo.size());
+    EXPECT_FALSE(dialogo.Image2->Picture().isNull());
   };
   std::unique_ptr<TF_Erro> nunca(vcl::CreateForm<TF_Erro>(nullptr));
-  nunca->grab();
   confere(*nunca);
   WhenVisible visto(QStringLiteral("F_Erro"), [&](QWidget*) {
     confere(*F_Erro);

@@ -36,9 +36,6 @@ class TF_Erro : public TForm {
   // The text "Copiar informações técnicas" puts on the clipboard.
   QString InformacoesTecnicas() const;
 
- protected:
-  bool event(QEvent* e) override;
-
  private:
   void traduzEMostra(const QString& mensagem);
   void mostraInconsistencias(const QString& mensagem);

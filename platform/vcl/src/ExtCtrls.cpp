@@ -69,8 +69,33 @@ void TBevel::paintEvent(QPaintEvent*) {
 TImage::TImage(QWidget* parent, const QString& name) : QLabel(parent), vcl::Control(this, name) {}
 
 void TImage::SetPicture(const QPixmap& picture) {
+  m_draw = nullptr;
   m_picture = picture;
   setPixmap(picture);
+}
+
+void TImage::SetPicture(std::function<QPixmap()> draw) {
+  m_draw = std::move(draw);
+  m_picture = QPixmap();
+  setPixmap(QPixmap());
+}
+
+void TImage::drawPending() {
+  if (!m_draw) return;
+  const std::function<QPixmap()> draw = std::move(m_draw);
+  m_draw = nullptr;
+  SetPicture(draw());
+}
+
+QPixmap TImage::Picture() const {
+  // Drawing a pending picture changes what is shown, not what the control holds.
+  const_cast<TImage*>(this)->drawPending();
+  return m_picture;
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+  drawPending();
+  QLabel::paintEvent(event);
 }
 
 void TImage::SetStretch(bool stretch) {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <functional>
+
 #include "vcl/Controls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
@@ -45,9 +47,18 @@ class TImage : public QLabel, public vcl::Control {
   TImage(QWidget* parent, const QString& name);
   QString ClassName() const override { return QStringLiteral("TImage"); }
   void SetPicture(const QPixmap& picture);
-  QPixmap Picture() const { return m_picture; }
+  // A picture drawn the first time it is needed (painted, or asked for by Picture()), for a
+  // control of a window that may never show.
+  void SetPicture(std::function<QPixmap()> draw);
+  QPixmap Picture() const;
   void SetStretch(bool stretch);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  void drawPending();
+
   QPixmap m_picture;
+  std::function<QPixmap()> m_draw;
 };
