@@ -8,13 +8,49 @@ namespace {
 QString text(std::string_view s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
-QString paramOptions(const ParamDesc& p) {
-  return soap::OptionText({{QStringLiteral("Namespace"), text(p.ns)},
-                           {QStringLiteral("ArrayItemName"), text(p.items)}});
-}
+
+// The last text made, given again while the same one comes: a unit's namespace on each of its
+// types, the options most parameters share. The registrations then share one string instead of
+// allocating and later freeing a copy each.
+template <class Key>
+class RepeatedText {
+ public:
+  template <class Make>
+  const QString& operator()(const Key& key, Make make) {
+    if (!m_made || !(key == m_key)) {
+      m_key = key;
+      m_text = make();
+      m_made = true;
+    }
+    return m_text;
+  }
+
+ private:
+  Key m_key{};
+  QString m_text;
+  bool m_made = false;
+};
+
+class RepeatedNamespace : RepeatedText<std::string_view> {
+ public:
+  const QString& operator()(std::string_view ns) {
+    return RepeatedText::operator()(ns, [ns] { return text(ns); });
+  }
+};
+
+class ParamOptions : RepeatedText<std::pair<std::string_view, std::string_view>> {
+ public:
+  const QString& operator()(const ParamDesc& p) {
+    return RepeatedText::operator()({p.ns, p.items}, [&p] {
+      return soap::OptionText({{QStringLiteral("Namespace"), text(p.ns)},
+                               {QStringLiteral("ArrayItemName"), text(p.items)}});
+    });
+  }
+};
 }  // namespace
 
 void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& registry) {
+  ParamOptions paramOptions;
   for (const InterfaceDesc& intf : unit.interfaces) {
     const soap::TypeInfo& info = *intf.info;
     registry.RegisterInterface(info, text(intf.ns), text(intf.wsdlEncoding), QString(), QString());
@@ -40,9 +76,10 @@ void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& reg
 }
 
 void RegisterTypes(std::span<const TypeDesc> types, TRemotableTypeRegistry& registry) {
+  RepeatedNamespace ns;
   for (const TypeDesc& t : types) {
     if (t.registration == TypeRegistration::XSClass) {
-      registry.RegisterXSClass(*t.info, text(t.ns), text(t.name), text(t.externalName), false,
+      registry.RegisterXSClass(*t.info, ns(t.ns), text(t.name), text(t.externalName), false,
                                soap::MultiRefOption::Default);
       for (const ItemNameDesc& item : t.itemNames) {
         registry.RegisterExternalPropName(
@@ -50,7 +87,7 @@ void RegisterTypes(std::span<const TypeDesc> types, TRemotableTypeRegistry& regi
             soap::OptionText({{QStringLiteral("ArrayItemName"), text(item.item)}}));
       }
     } else {
-      registry.RegisterXSInfo(*t.info, text(t.ns), text(t.name), text(t.externalName));
+      registry.RegisterXSInfo(*t.info, ns(t.ns), text(t.name), text(t.externalName));
     }
   }
 }

@@ -13,7 +13,18 @@ QString typeName(const TypeInfo& info) {
   return QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));
 }
 QString folded(const QString& name) {
-  return name.toCaseFolded();
+  // The contracts' names are ASCII, whose folding is the lower case of A to Z: done here, Qt's
+  // full folding (a table look-up per character) was the most of a registration's time.
+  bool upper = false;
+  for (const QChar c : name) {
+    if (c.unicode() >= 0x80) return name.toCaseFolded();
+    upper |= c >= u'A' && c <= u'Z';
+  }
+  if (!upper) return name;
+  QString out = name;
+  for (QChar& c : out)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return out;
 }
 // The operation's declared name (the interface's own spelling) where the interface has it.
 QString declaredName(const TypeInfo& intf, const QString& method) {

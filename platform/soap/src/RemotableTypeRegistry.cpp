@@ -8,7 +8,9 @@ using soap::TypeInfo;
 
 namespace {
 QString xmlKey(const QString& uri, const QString& name) {
-  return uri + QChar(0) + name;
+  QString key;
+  key.reserve(uri.size() + 1 + name.size());  // one allocation per registration, not two
+  return key.append(uri).append(QChar(0)).append(name);
 }
 QString typeName(const TypeInfo& info) {
   return QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));

@@ -182,6 +182,12 @@ TEST(InvokableClassRegistry, MethodFlagsReplacedParamFlagsOredNamesWithoutCase) 
   EXPECT_EQ(inv.GetReturnName(ISMP, "InsereSMP"), "InsereSMPResult");
   EXPECT_EQ(inv.GetReturnName(ISMP, "BuscaSMP"), "return");
   EXPECT_EQ(inv.GetParamExternalName(ISMP, "InsereSMP", "smp"), "smp");
+  // Folded as Unicode folds them, beyond ASCII too; the characters beside A and Z stay as they are.
+  inv.RegisterParamInfo(ISMP, "InsereSMP", "Ação", "acao", "", 0);
+  inv.RegisterParamInfo(ISMP, "InsereSMP", "@[", "arroba", "", 0);
+  EXPECT_EQ(inv.GetParamExternalName(ISMP, "INSERESMP", "AÇÃO"), "acao");
+  EXPECT_EQ(inv.GetParamExternalName(ISMP, "InsereSMP", "@["), "arroba");
+  EXPECT_NE(inv.GetParamExternalName(ISMP, "InsereSMP", "`{"), "arroba");
 }
 
 TEST(InvokableClassRegistry, SoapActionExpansion) {
