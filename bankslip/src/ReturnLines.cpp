@@ -105,11 +105,25 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
 }
 
 QString LinhasRetorno::operator[](int index) const {
-  if (index < 0 || index >= Count())
-    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+  ExigirIndice(index);
   if (!m_texto.isEmpty()) return m_texto[index];
   const Trecho& t = m_linhas[size_t(index)];
   return FromCp1252(QByteArrayView(m_mapa->data() + t.inicio, t.tamanho));
+}
+
+void LinhasRetorno::Ler(int index, QString& destino) const {
+  ExigirIndice(index);
+  if (!m_texto.isEmpty()) {
+    destino = m_texto[index];
+    return;
+  }
+  const Trecho& t = m_linhas[size_t(index)];
+  FromCp1252(QByteArrayView(m_mapa->data() + t.inicio, t.tamanho), destino);
+}
+
+void LinhasRetorno::ExigirIndice(int index) const {
+  if (index < 0 || index >= Count())
+    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 }  // namespace bankslip

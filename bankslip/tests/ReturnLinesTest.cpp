@@ -45,8 +45,13 @@ TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
     lista.LoadFromFile(arquivo);
     const LinhasRetorno linhas = LinhasRetorno::DoArquivo(arquivo);
     ASSERT_EQ(linhas.Count(), lista.Count());
-    for (int i = 0; i < lista.Count(); ++i)
+    // Read alone, and into one buffer line after line, longer and shorter.
+    QString buffer = QStringLiteral("o que havia antes no buffer");
+    for (int i = 0; i < lista.Count(); ++i) {
       EXPECT_EQ(linhas[i], lista[i]) << i;
+      linhas.Ler(i, buffer);
+      EXPECT_EQ(buffer, lista[i]) << i;
+    }
   }
   const LinhasRetorno cp1252 = LinhasRetorno::DoArquivo(Gravar(dir, "\x80 \x9f\xe3"));
   EXPECT_EQ(cp1252[0], QString::fromUtf8("€ Ÿã"));

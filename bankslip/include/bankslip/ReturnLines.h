@@ -30,8 +30,12 @@ class LinhasRetorno {
   int Count() const { return int(m_texto.isEmpty() ? m_linhas.size() : size_t(m_texto.size())); }
   // A new text on each call; out of range raises "List index out of bounds (%d)".
   QString operator[](int index) const;
+  // The same line into `destino`, whose buffer is reused when it is its own.
+  void Ler(int index, QString& destino) const;
 
  private:
+  void ExigirIndice(int index) const;
+
   struct Trecho {
     qsizetype inicio;
     qsizetype tamanho;

@@ -459,15 +459,18 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   const CedenteRetorno cedente(cabecalho);
   const int fim = trailer - 1;
   TrechosRepetidos repetidos;
+  QString textoT, textoU;  // each segment in the same buffer
   for (int i = 2; i < fim; ++i) {
     // A title is its T segment and the U that follows it; any other record between the batch
     // header and trailer would leave a title out or half read.
-    const LinhaRetorno t(Retorno[i], i, &repetidos);
+    Retorno.Ler(i, textoT);
+    const LinhaRetorno t(textoT, i, &repetidos);
     if (!Segmento(t, 'T')) SegmentoEsperado(t, "T");
     t.ExigirTamanho(240);
     if (i + 1 >= fim) SegmentoEsperado(LinhaRetorno(Retorno[i + 1], i + 1), "U");
     ++i;
-    const LinhaRetorno u(Retorno[i], i);
+    Retorno.Ler(i, textoU);
+    const LinhaRetorno u(textoU, i);
     if (!Segmento(u, 'U')) SegmentoEsperado(u, "U");
     u.ExigirTamanho(240);
     auto titulo = std::make_unique<TfvlTitulo>();

@@ -57,8 +57,10 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
 
   TfvlTituloList& titulos = ACobranca.Titulos();
   TrechosRepetidos repetidos;
+  QString texto;  // each line in the same buffer
   for (int i = 1; i < trailer; ++i) {
-    const LinhaRetorno linha(Retorno[i], i, &repetidos);
+    Retorno.Ler(i, texto);
+    const LinhaRetorno linha(texto, i, &repetidos);
     if (Aparado(linha.Texto()).isEmpty()) continue;
     // Only details stand between header and trailer; another record would be a title lost.
     if (!linha.Texto().startsWith(QLatin1Char('1')))

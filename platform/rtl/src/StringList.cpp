@@ -43,9 +43,10 @@ QByteArray toCp1252(const QString& s) {
 
 }  // namespace
 
-QString FromCp1252(QByteArrayView bytes) {
-  // Latin-1 but for 0x80..0x9F: decoded whole the fast way, those few mended after.
-  QString s = QString::fromLatin1(bytes);
+namespace {
+
+// Decoded as Latin-1, the text gets the letters that Windows-1252 has at 0x80..0x9F.
+void MendarCp1252(QByteArrayView bytes, QString& s) {
   // ASCII text, the usual case, needs no second look; eight bytes at a time.
   const char* p = bytes.data();
   const char* const fim = p + bytes.size();
@@ -64,7 +65,21 @@ QString FromCp1252(QByteArrayView bytes) {
       if (u >= 0x80 && u < 0xA0) out[i] = QChar(kCp1252High[u - 0x80]);
     }
   }
+}
+
+}  // namespace
+
+QString FromCp1252(QByteArrayView bytes) {
+  // Latin-1 but for 0x80..0x9F: decoded whole the fast way, those few mended after.
+  QString s = QString::fromLatin1(bytes);
+  MendarCp1252(bytes, s);
   return s;
+}
+
+void FromCp1252(QByteArrayView bytes, QString& destino) {
+  // Latin-1 assigned to a text of its own that has room is decoded in place.
+  destino = QLatin1StringView(bytes.data(), bytes.size());
+  MendarCp1252(bytes, destino);
 }
 
 QString DecodeText(const QByteArray& bytes, TTextEncoding encoding) {
