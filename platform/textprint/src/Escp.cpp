@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 namespace textprint {
 
@@ -22,13 +21,16 @@ constexpr unsigned char kCp850Latin1[96] = {
     0xD0, 0xA4, 0x95, 0xA2, 0x93, 0xE4, 0x94, 0xF6, 0x9B, 0x97, 0xA3, 0x96, 0x81, 0xEC, 0xE7, 0x98,
 };
 
-// The stream is built in a standard string: appending a byte there is inline.
-using Bytes = std::string;
+// A page's bytes are written through a pointer into room made for the page beforehand.
+struct Writer {
+  char* at;
+  void put(char c) { *at++ = c; }
+};
 
-void selectPitch(Bytes& out, Pitch pitch) {
-  out += kEsc;
-  out += 'P';
-  out += pitch == Pitch::Cpi17 ? '\x0f' : '\x12';
+void selectPitch(Writer& out, Pitch pitch) {
+  out.put(kEsc);
+  out.put('P');
+  out.put(pitch == Pitch::Cpi17 ? '\x0f' : '\x12');
 }
 
 // Printer positions in 1/2040 inch, where a column (1/17 in), ESC $'s step (1/60 in) and a
@@ -45,12 +47,12 @@ int advanceOf(Pitch pitch) {
 }
 
 // Moves the head to the nearest 1/60 inch of `x` (units); returns where it is, in 1/2040 in.
-int moveTo(Bytes& out, int x) {
+int moveTo(Writer& out, int x) {
   const int sixtieths = (x * 60 + kUnitsPerInch / 2) / kUnitsPerInch;
-  out += kEsc;
-  out += '$';
-  out += char(sixtieths & 0xff);
-  out += char(sixtieths >> 8);
+  out.put(kEsc);
+  out.put('$');
+  out.put(char(sixtieths & 0xff));
+  out.put(char(sixtieths >> 8));
   return sixtieths * kFinePerSixtieth;
 }
 
@@ -67,11 +69,11 @@ char toCodePage850(QChar c) {
 }
 
 QByteArray escpStream(const Job& job) {
-  Bytes out;
+  QByteArray out;
   out += kEsc;
   out += '@';
   // Character table 1 is IBM 850 (ESC ( t: table 1, code page 3 0), whatever the panel says.
-  out.append("\x1b(t\x03\x00\x01\x03\x00", 8);
+  out += QByteArray("\x1b(t\x03\x00\x01\x03\x00", 8);
   out += kEsc;
   out += 't';
   out += '\x01';
@@ -81,23 +83,29 @@ QByteArray escpStream(const Job& job) {
   out += 'C';
   out += char(std::clamp(job.lines, 1, 127));
   // About two bytes a character written, known before placing any page.
-  size_t written = 0;
+  qsizetype written = 0;
   for (const Page& page : job.pages)
     for (const Run& r : page.runs)
-      written += size_t(r.text.size());
-  out.reserve(written * 2 + job.pages.size() * (size_t(job.lines) * 2 + 16));
+      written += r.text.size();
+  out.reserve(written * 2 + qsizetype(job.pages.size()) * (job.lines * 2 + 16));
   GlyphPlacer placer;
   for (size_t p = 0; p < job.pages.size(); ++p) {
     const std::vector<Glyph>& glyphs = placer.place(job, int(p));
-    // Room for the characters, their moves and the line ends, so the stream grows seldom and
-    // by doubling, never page by page.
-    const size_t need = out.size() + glyphs.size() * 2 + size_t(job.lines) * 2 + 16;
-    if (need > out.capacity()) out.reserve(std::max(need, out.capacity() * 2));
+    // At most, per row a line end, per stretch a pitch and a move, per character a move and
+    // its byte, and the page's end. The stream grows by doubling, never page by page.
+    const int lastRow = glyphs.empty() ? 0 : glyphs.back().row;
+    const qsizetype used = out.size();
+    const qsizetype room = qsizetype(glyphs.size()) * 12 + qsizetype(lastRow) * 2 + 2;
+    if (used + room > out.capacity()) out.reserve(std::max(used + room, out.capacity() * 2));
+    out.resize(used + room);
+    Writer w{out.data() + used};
     Pitch current = Pitch::Default;
     int row = 1;
     for (size_t i = 0; i < glyphs.size();) {
-      for (; row < glyphs[i].row; ++row)
-        out += "\r\n";
+      for (; row < glyphs[i].row; ++row) {
+        w.put('\r');
+        w.put('\n');
+      }
       // One stretch: characters of one pitch that follow each other without a gap.
       size_t end = i + 1;
       while (end < glyphs.size() && glyphs[end].row == glyphs[i].row &&
@@ -105,24 +113,26 @@ QByteArray escpStream(const Job& job) {
              glyphs[end].x == glyphs[end - 1].x + glyphs[end - 1].width)
         ++end;
       if (glyphs[i].pitch != current) {
-        selectPitch(out, glyphs[i].pitch);
+        selectPitch(w, glyphs[i].pitch);
         current = glyphs[i].pitch;
       }
       // Condensed pica falls behind the grid by 1/120 column a character: where a character
       // would print half a column off, the head is placed again.
-      int head = moveTo(out, glyphs[i].x);
+      int head = moveTo(w, glyphs[i].x);
       for (size_t k = i; k < end; ++k) {
         if (k > i && std::abs(head - glyphs[k].x * kFinePerUnit) >= kHalfColumn)
-          head = moveTo(out, glyphs[k].x);
+          head = moveTo(w, glyphs[k].x);
         const char16_t u = glyphs[k].ch.unicode();
-        out += u >= 0x20 && u < 0x7f ? char(u) : toCodePage850(glyphs[k].ch);
+        w.put(u >= 0x20 && u < 0x7f ? char(u) : toCodePage850(glyphs[k].ch));
         head += advanceOf(glyphs[k].pitch);
       }
       i = end;
     }
-    out += "\r\x0c";
+    w.put('\r');
+    w.put('\x0c');
+    out.resize(w.at - out.constData());
   }
-  return QByteArray(out.data(), qsizetype(out.size()));
+  return out;
 }
 
 }  // namespace textprint
