@@ -22,11 +22,7 @@ using testsupport::LayoutRules;
 
 class HostLayout;
 
-struct Window {
-  const char* name;
-  std::function<void(HostLayout&)> open;
-  LayoutRules rules = {};
-};
+using Window = testsupport::LayoutCase<HostLayout>;
 
 class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<Window> {
  public:
@@ -77,14 +73,11 @@ const Window kWindows[] = {
 };
 
 TEST_P(HostLayout, WholeAndReadable) {
-  const Window& j = GetParam();
-  const QStringList faults = testsupport::checkWindow(
-      QString::fromLatin1(j.name), [&] { j.open(*this); }, j.rules);
+  const QStringList faults = testsupport::checkWindow(GetParam(), *this);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, HostLayout, ::testing::ValuesIn(kWindows), [](const auto& info) {
-  return std::string(info.param.name) + "_" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(Host, HostLayout, ::testing::ValuesIn(kWindows),
+                         testsupport::LayoutCaseName());
 
 }  // namespace

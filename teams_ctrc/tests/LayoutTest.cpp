@@ -14,13 +14,7 @@ using testsupport::LayoutRules;
 
 class Layout;
 
-struct Window {
-  const char* name;
-  std::function<void(Layout&)> open;
-  LayoutRules rules = {};
-  // Captions the screen must show, read back by OCR where geometry alone can mislead.
-  QStringList readable = {};
-};
+using Window = testsupport::LayoutCase<Layout>;
 
 void click(TSpeedButton* b) {
   vcl::guarded(b, [b] { b->Click(); });
@@ -68,14 +62,11 @@ const Window kWindows[] = {
 };
 
 TEST_P(Layout, WholeAndReadable) {
-  const Window& j = GetParam();
-  const QStringList faults = testsupport::checkWindow(
-      QString::fromLatin1(j.name), [&] { j.open(*this); }, j.rules, j.readable);
+  const QStringList faults = testsupport::checkWindow(GetParam(), *this);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondPlugin, Layout, ::testing::ValuesIn(kWindows), [](const auto& info) {
-  return std::string(info.param.name) + "_" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(SecondPlugin, Layout, ::testing::ValuesIn(kWindows),
+                         testsupport::LayoutCaseName());
 
 }  // namespace

@@ -128,6 +128,14 @@ class Checker {
     }
   }
 
+  // The width the style gives a button's text.
+  static int buttonContentsWidth(const QAbstractButton* b, QStyle::SubElement element) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    return b->style()->subElementRect(element, &opt, b).width();
+  }
+
   void checkTextFits(const QWidget* w) {
     const QFontMetrics fm(w->font());
     QString text;
@@ -143,23 +151,14 @@ class Checker {
       }
       room = l->contentsRect().width() - 2 * l->margin();
     } else if (auto* c = qobject_cast<const QCheckBox*>(w)) {
-      QStyleOptionButton opt;
-      opt.initFrom(c);
-      opt.text = c->text();
       text = c->text();
-      room = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width();
+      room = buttonContentsWidth(c, QStyle::SE_CheckBoxContents);
     } else if (auto* r = qobject_cast<const QRadioButton*>(w)) {
-      QStyleOptionButton opt;
-      opt.initFrom(r);
-      opt.text = r->text();
       text = r->text();
-      room = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r).width();
+      room = buttonContentsWidth(r, QStyle::SE_RadioButtonContents);
     } else if (auto* p = qobject_cast<const QPushButton*>(w)) {
-      QStyleOptionButton opt;
-      opt.initFrom(p);
-      opt.text = p->text();
       text = p->text();
-      room = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width();
+      room = buttonContentsWidth(p, QStyle::SE_PushButtonContents);
       if (!p->icon().isNull()) room -= p->iconSize().width() + 4;
     } else if (auto* t = qobject_cast<const QToolButton*>(w)) {
       text = t->text();

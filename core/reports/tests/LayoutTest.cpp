@@ -33,13 +33,7 @@ struct Context {
 };
 
 // One window: the object name it shows under, how a user gets there, and its table.
-struct Window {
-  const char* name;
-  std::function<void(Context&)> open;
-  LayoutRules rules = {};
-  // Captions the screen must show, read back by OCR where geometry alone can mislead.
-  QStringList readable = {};
-};
+using Window = testsupport::LayoutCase<Context>;
 
 template <class T>
 void show(Context&) {
@@ -137,15 +131,12 @@ const Window kWindows[] = {
 class Layout : public Comissoes, public ::testing::WithParamInterface<Window> {};
 
 TEST_P(Layout, WholeAndReadable) {
-  const Window& j = GetParam();
   Context c{form, *host};
-  const QStringList faults = testsupport::checkWindow(
-      QString::fromLatin1(j.name), [&] { j.open(c); }, j.rules, j.readable);
+  const QStringList faults = testsupport::checkWindow(GetParam(), c);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstPlugin, Layout, ::testing::ValuesIn(kWindows), [](const auto& info) {
-  return std::string(info.param.name) + "_" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(FirstPlugin, Layout, ::testing::ValuesIn(kWindows),
+                         testsupport::LayoutCaseName());
 
 }  // namespace

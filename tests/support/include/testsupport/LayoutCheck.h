@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
+#include <type_traits>
 
 class QWidget;
 
@@ -55,5 +57,30 @@ QString ocrText(QWidget* window);
 // show, an error form shown on the way and a caption the OCR does not read are faults too.
 QStringList checkWindow(const QString& name, const std::function<void()>& open,
                         const LayoutRules& rules = {}, const QStringList& readable = {});
+
+// A row of a test's window table: the window's object name, how the user opens it from the
+// test's `Opener`, its rules and the captions OCR must read.
+template <class Opener>
+struct LayoutCase {
+  const char* name;
+  std::function<void(Opener&)> open;
+  LayoutRules rules = {};
+  QStringList readable = {};
+};
+
+// checkWindow of one row, opened from `opener`.
+template <class Opener>
+QStringList checkWindow(const LayoutCase<Opener>& row, std::type_identity_t<Opener>& opener) {
+  return checkWindow(
+      QString::fromLatin1(row.name), [&] { row.open(opener); }, row.rules, row.readable);
+}
+
+// Test names of a parameterized table of rows: the window's name and its index.
+struct LayoutCaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return std::string(info.param.name) + "_" + std::to_string(info.index);
+  }
+};
 
 }  // namespace testsupport
