@@ -482,7 +482,11 @@ void ScriptRunner::stepSet(const QStringList& a, int) {
 
 void ScriptRunner::stepClick(const QStringList& a, int timeout) {
   const QString name = a[0];
-  if (whyNotClickable(name).isEmpty()) return clickNow(name);
+  const QString whyNot = whyNotClickable(name);
+  if (whyNot.isEmpty()) return clickNow(name);
+  // A control of a kind no click reaches will not become one: no wait.
+  QObject* o = findControl(name);
+  if (o && !qobject_cast<QAbstractButton*>(o) && !o->findChild<QAction*>()) fail(whyNot);
   // What the step before started (a query, a timer) may enable or show the button a moment later.
   waitThen([this, name] { return whyNotClickable(name).isEmpty(); }, timeout,
            [this, name] { return whyNotClickable(name); }, [this, name] { clickNow(name); });
