@@ -46,17 +46,17 @@ QByteArray toCp1252(const QString& s) {
 namespace {
 
 // Decoded as Latin-1, the text gets the letters that Windows-1252 has at 0x80..0x9F.
-void MendarCp1252(QByteArrayView bytes, QString& s) {
+void mendCp1252High(QByteArrayView bytes, QString& s) {
   // ASCII text, the usual case, needs no second look; eight bytes at a time.
   const char* p = bytes.data();
-  const char* const fim = p + bytes.size();
+  const char* const end = p + bytes.size();
   uint64_t bits = 0;
-  for (; fim - p >= 8; p += 8) {
+  for (; end - p >= 8; p += 8) {
     uint64_t oito = 0;
     std::memcpy(&oito, p, 8);
     bits |= oito;
   }
-  for (; p != fim; ++p)
+  for (; p != end; ++p)
     bits |= uchar(*p);
   if (bits & 0x8080808080808080u) {
     QChar* out = s.data();
@@ -72,14 +72,14 @@ void MendarCp1252(QByteArrayView bytes, QString& s) {
 QString FromCp1252(QByteArrayView bytes) {
   // Latin-1 but for 0x80..0x9F: decoded whole the fast way, those few mended after.
   QString s = QString::fromLatin1(bytes);
-  MendarCp1252(bytes, s);
+  mendCp1252High(bytes, s);
   return s;
 }
 
-void FromCp1252(QByteArrayView bytes, QString& destino) {
+void FromCp1252(QByteArrayView bytes, QString& target) {
   // Latin-1 assigned to a text of its own that has room is decoded in place.
-  destino = QLatin1StringView(bytes.data(), bytes.size());
-  MendarCp1252(bytes, destino);
+  target = QLatin1StringView(bytes.data(), bytes.size());
+  mendCp1252High(bytes, target);
 }
 
 QString DecodeText(const QByteArray& bytes, TTextEncoding encoding) {

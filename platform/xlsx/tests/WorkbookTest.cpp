@@ -61,7 +61,7 @@ TEST(Workbook, WriteErrorSaysWhy) {
   QTemporaryDir dir;
   const QString file = dir.filePath("r.xlsx");
   wb.save(file);
-  const QString antes = part(file, "xl/sharedStrings.xml");
+  const QString before = part(file, "xl/sharedStrings.xml");
   wb.sheet(0).writeText(1, 0, QString(40000, u'a'));
   try {
     wb.save(file);
@@ -70,6 +70,6 @@ TEST(Workbook, WriteErrorSaysWhy) {
     EXPECT_TRUE(e.Message.endsWith("um texto passa do limite de 32.767 caracteres de uma célula."))
         << e.Message.toStdString();
   }
-  EXPECT_EQ(part(file, "xl/sharedStrings.xml"), antes);
+  EXPECT_EQ(part(file, "xl/sharedStrings.xml"), before);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.xlsx"}) << "no leftovers";
 }

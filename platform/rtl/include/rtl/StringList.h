@@ -17,8 +17,8 @@ enum class TTextEncoding {
 QString DecodeText(const QByteArray& bytes, TTextEncoding encoding);
 // Windows-1252 bytes as text.
 QString FromCp1252(QByteArrayView bytes);
-// The same into `destino`, whose buffer is reused when it is its own (a file read line by line).
-void FromCp1252(QByteArrayView bytes, QString& destino);
+// The same into `target`, whose buffer is reused when it is its own (a file read line by line).
+void FromCp1252(QByteArrayView bytes, QString& target);
 
 // Lines of text, with name=value access and the class library's comma/delimited text.
 class TStringList {
