@@ -146,6 +146,8 @@ CREATE TABLE zelta_fis.FRETE_CTRC (
   PLACA_CARRETA VARCHAR2(8),
   CIDADE_PLACA VARCHAR2(60));
 CREATE INDEX zelta_fis.FRETE_CTRC_EMPRESA ON FRETE_CTRC (CODIGO_EMPRESA, DATA_EMISSAO);
+-- The host's list reads a company's bills in CTRC order: from this index, without a sort.
+CREATE INDEX zelta_fis.FRETE_CTRC_EMPRESA_NUMERO ON FRETE_CTRC (CODIGO_EMPRESA, NUMERO_CTRC);
 
 -- ZELTA_RH ---------------------------------------------------------------------------------
 CREATE TABLE zelta_rh.FUNCIONARIO (
