@@ -118,8 +118,8 @@ void TfvlCedente::Assign(const TfvlCedente& ACedente) {
   Cedente7posicoes = ACedente.Cedente7posicoes;
 }
 
-TfvlTitulo::TfvlTitulo(QObject* AOwner)
-    : QObject(AOwner),
+TfvlTitulo::TfvlTitulo(TComponent* AOwner)
+    : TComponent(AOwner),
       LocalPagamento(QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO")) {}
 
 TfvlTitulo::~TfvlTitulo() = default;
@@ -246,7 +246,7 @@ void TfvlTituloList::CheckIndex(int Index, int Limit) const {
 void TfvlTituloList::Insert(int Index, std::unique_ptr<TfvlTitulo> ATitulo) {
   CheckIndex(Index, Count() + 1);
   RequireTitulo(ATitulo.get());
-  ATitulo->setParent(nullptr);
+  if (TComponent* owner = ATitulo->Owner()) owner->RemoveComponent(ATitulo.get());
   m_items.insert(m_items.begin() + Index, std::move(ATitulo));
 }
 
@@ -267,7 +267,7 @@ void TfvlTituloList::SetItems(int Index, std::unique_ptr<TfvlTitulo> ATitulo) {
     (void)ATitulo.release();  // already ours: keep one owner
     return;
   }
-  ATitulo->setParent(nullptr);
+  if (TComponent* owner = ATitulo->Owner()) owner->RemoveComponent(ATitulo.get());
   slot = std::move(ATitulo);
 }
 

@@ -3,8 +3,6 @@
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 
-#include <QPointer>
-
 #include <utility>
 
 namespace bankslip::testes {
@@ -34,13 +32,25 @@ TEST(Titulo, ValoresDeCriacao) {
   EXPECT_TRUE(t.OcorrenciaOriginal.isEmpty());
 }
 
+// A title that tells when it is freed.
+class TituloVigiado : public TfvlTitulo {
+ public:
+  TituloVigiado(TComponent* AOwner, bool& liberado) : TfvlTitulo(AOwner), m_liberado(liberado) {}
+  ~TituloVigiado() override { m_liberado = true; }
+
+ private:
+  bool& m_liberado;
+};
+
 TEST(Titulo, OwnerLiberaOTitulo) {
-  QPointer<TfvlTitulo> t;
+  bool liberado = false;
   {
-    QObject owner;
-    t = new TfvlTitulo(&owner);
+    TComponent owner;
+    auto* t = new TituloVigiado(&owner, liberado);
+    EXPECT_EQ(t->Owner(), &owner);
+    EXPECT_EQ(owner.ComponentCount(), 1);
   }
-  EXPECT_TRUE(t.isNull());
+  EXPECT_TRUE(liberado);
 }
 
 TEST(Enumeracoes, OrdinaisENomes) {
@@ -117,7 +127,7 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   destino.DataJuliana = QStringLiteral("9999");
   destino.ChaveASBACE = QStringLiteral("CHAVE-DESTINO");
   destino.Cedente.Endereco->Rua = QStringLiteral("Rua Velha");  // the source has no address
-  destino.setObjectName(QStringLiteral("destino"));
+  destino.Name = QStringLiteral("destino");
 
   destino.Assign(*origem);
 
@@ -144,7 +154,7 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   EXPECT_TRUE(destino.Cedente.ContaBancaria->BoletoResponsabilidade.isEmpty());
   EXPECT_EQ(destino.DataJuliana, QLatin1String("9999"));
   EXPECT_EQ(destino.ChaveASBACE, QLatin1String("CHAVE-DESTINO"));
-  EXPECT_EQ(destino.objectName(), QLatin1String("destino"));
+  EXPECT_EQ(destino.Name, QLatin1String("destino"));
   // The copy is deep: the source's lines stay its own.
   origem->Instrucoes.Add(QStringLiteral("linha 3"));
   EXPECT_EQ(destino.Instrucoes.Count(), 2);
@@ -163,11 +173,12 @@ TEST(ListaTitulos, AddCopiaInsertGuardaOProprioObjeto) {
   EXPECT_EQ(lista.Remove(&t), -1);
   EXPECT_EQ(lista.IndexOf(&t), -1);
 
-  QObject owner;
+  TComponent owner;
   auto proprio = std::make_unique<TfvlTitulo>(&owner);
   TfvlTitulo* ponteiro = proprio.get();
   lista.Insert(1, std::move(proprio));
-  EXPECT_EQ(ponteiro->parent(), nullptr);  // the list is its only owner now
+  EXPECT_EQ(ponteiro->Owner(), nullptr);  // the list is its only owner now
+  EXPECT_EQ(owner.ComponentCount(), 0);
   EXPECT_EQ(lista.IndexOf(ponteiro), 1);
   EXPECT_EQ(lista.Count(), 3);
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "bankslip/fvlCobrancaTypes.h"
+#include "rtl/Component.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
 #include <QImage>
-#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -220,12 +220,12 @@ class TfvlCedente : public TfvlPessoa {
 };
 
 // One bank slip. An owner given at creation frees it, as the class library's components do.
-class TfvlTitulo : public QObject {
+class TfvlTitulo : public TComponent {
  public:
-  explicit TfvlTitulo(QObject* AOwner = nullptr);
+  explicit TfvlTitulo(TComponent* AOwner = nullptr);
   ~TfvlTitulo() override;
 
-  // Copies the slip's data; DataJuliana, ChaveASBACE, owner and name stay.
+  // Copies the slip's data; DataJuliana, ChaveASBACE, owner and Name stay.
   void Assign(const TfvlTitulo& ATitulo);
 
   // A new bar code on every call, owned by the caller; rewrites ChaveASBACE.
