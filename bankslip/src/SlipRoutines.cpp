@@ -84,6 +84,33 @@ bool IsMaskPosition(QChar c) {
 
 namespace bankslip {
 
+namespace {
+
+// `text` trimmed of blanks and controls at both ends, then cut or filled to `tamanho` in
+// `destino`, each character through `dobrar`.
+template <class Dobrar>
+void Ajustar(char* destino, QStringView text, qsizetype tamanho, bool aDireita, char filler,
+             Dobrar dobrar) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text[first] <= QLatin1Char(' '))
+    ++first;
+  while (last > first && text[last - 1] <= QLatin1Char(' '))
+    --last;
+  const qsizetype length = last - first;
+  const qsizetype fill = tamanho > length ? tamanho - length : 0;
+  const qsizetype take = tamanho < length ? tamanho : length;
+  const qsizetype from = aDireita ? first : last - take;
+
+  if (!aDireita) destino = std::fill_n(destino, fill, filler);
+  const char16_t* c = text.utf16() + from;
+  for (qsizetype i = 0; i < take; ++i)
+    *destino++ = dobrar(c[i]);
+  if (aDireita) std::fill_n(destino, fill, filler);
+}
+
+}  // namespace
+
 void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADireita,
                     QChar Caracter) {
   if (Tamanho <= 0) return;
@@ -93,31 +120,21 @@ void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADire
   // Latin-1 text (the usual case) is upper-cased while it is copied, without a new string; its
   // capitals are one character each, so the blanks trimmed are the same.
   static const Latin1Dobrado kLatin1;
+  const char16_t* c = reinterpret_cast<const char16_t*>(Texto.constData());
   bool latin1 = true;
-  for (const QChar c : Texto) {
-    if (c.unicode() >= 0x100 || kLatin1.tabela[c.unicode()] == 0) {
+  for (qsizetype i = 0; i < Texto.size(); ++i) {
+    if (c[i] >= 0x100 || kLatin1.tabela[c[i]] == 0) {
       latin1 = false;
       break;
     }
   }
-  const QString text = latin1 ? Texto : Texto.toUpper();
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first] <= QLatin1Char(' '))
-    ++first;
-  while (last > first && text[last - 1] <= QLatin1Char(' '))
-    --last;
-  const qsizetype length = last - first;
-  const qsizetype fill = Tamanho > length ? Tamanho - length : 0;
-  const qsizetype take = Tamanho < length ? Tamanho : length;
-  const qsizetype from = ADireita ? first : last - take;
-
-  if (!ADireita) destino = std::fill_n(destino, fill, filler);
-  for (qsizetype i = from; i < from + take; ++i) {
-    const char16_t c = text[i].unicode();
-    *destino++ = latin1 ? kLatin1.tabela[c] : char(FoldCharacter(QChar(c)).unicode());  // ASCII
+  if (latin1) {
+    Ajustar(destino, Texto, Tamanho, ADireita, filler,
+            [](char16_t u) { return kLatin1.tabela[u]; });
+  } else {
+    Ajustar(destino, Texto.toUpper(), Tamanho, ADireita, filler,
+            [](char16_t u) { return char(FoldCharacter(QChar(u)).unicode()); });  // ASCII
   }
-  if (ADireita) std::fill_n(destino, fill, filler);
 }
 
 int DigitValue(QChar c) {

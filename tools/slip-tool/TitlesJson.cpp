@@ -32,14 +32,29 @@ namespace od = simdjson::ondemand;
 
 // What the field at the same place of the previous title had: titles of one file repeat their
 // keys in the same order and many of their texts (the beneficiary, the city), which are then
-// neither looked up nor converted again, and the title holds the previous title's text.
+// neither looked up nor converted again, and the title holds the previous title's text. `raw`
+// points into the file, which stays mapped while it is read.
 struct PreviousField {
   std::string key;
+  bool plainKey = false;  // without backslashes, so its raw form is itself
   const bankslip::PropriedadeTitulo* property = nullptr;
-  std::string raw;
+  std::string_view raw;
   QString text;
   bool isText = false;
 };
+
+// A string's bytes as the file has them, without its quotes, when it has no escape to undo
+// (the parser has already checked its UTF-8 and that it holds no control characters).
+std::optional<std::string_view> PlainString(od::value& value) {
+  std::string_view token = value.raw_json_token();
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                            token.back() == '\t'))
+    token.remove_suffix(1);
+  if (token.size() < 2 || token.front() != '"' || token.back() != '"') return std::nullopt;
+  token = token.substr(1, token.size() - 2);
+  if (std::memchr(token.data(), '\\', token.size())) return std::nullopt;
+  return token;
+}
 
 // A value as the property table takes it: numbers in their shortest form (99.9, 100).
 QString AsText(od::value value, PreviousField& previous, simdjson::error_code& error) {
@@ -48,13 +63,18 @@ QString AsText(od::value value, PreviousField& previous, simdjson::error_code& e
   if (type != od::json_type::string) previous.isText = false;
   switch (type) {
     case od::json_type::string: {
+      const std::optional<std::string_view> plain = PlainString(value);
+      if (plain && previous.isText && previous.raw == *plain) return previous.text;
       std::string_view s;
-      if ((error = value.get_string().get(s))) return {};
-      if (!previous.isText || previous.raw != s) {
-        previous.raw.assign(s);
-        previous.text = QString::fromUtf8(s.data(), qsizetype(s.size()));
-        previous.isText = true;
+      if (plain) {
+        s = *plain;
+      } else if ((error = value.get_string().get(s))) {
+        return {};
       }
+      // An unescaped text lives in the parser's buffer, which the next one overwrites.
+      previous.isText = bool(plain);
+      previous.raw = s;
+      previous.text = QString::fromUtf8(s.data(), qsizetype(s.size()));
       return previous.text;
     }
     case od::json_type::number: {
@@ -90,16 +110,22 @@ void ReadTitle(od::object object, TfvlTitulo& t, std::vector<PreviousField>& pre
   ++seen.current;
   size_t position = 0;
   for (auto field : object) {
-    std::string_view key;
-    if ((error = field.unescaped_key().get(key))) return;
-    od::value value;
-    if ((error = field.value().get(value))) return;
+    od::field f;
+    if ((error = std::move(field).get(f))) return;
     if (position == previousFields.size()) previousFields.emplace_back();
     PreviousField& previous = previousFields[position++];
-    if (previous.key != key) {
-      previous = PreviousField{};
-      previous.key.assign(key);
+    // The same key as the previous title's at this place, compared as the file has it.
+    std::string_view key = previous.key;
+    if (!previous.plainKey || !f.key().unsafe_is_equal(previous.key)) {
+      if ((error = f.unescaped_key().get(key))) return;
+      if (previous.key != key) {
+        previous = PreviousField{};
+        previous.key.assign(key);
+      }
+      previous.plainKey = previous.key.find('\\') == std::string::npos;
+      key = previous.key;
     }
+    od::value value = f.value();
     QString text;
     try {
       text = AsText(value, previous, error);
@@ -309,12 +335,9 @@ std::vector<TitleEntry> ReadTitlesJson(const QString& file) {
   simdjson::error_code error = parser.iterate(json).get(document);
   od::array titles;
   if (!error) error = document.get_array().get(titles);
-  size_t total = 0;
-  if (!error) error = titles.count_elements().get(total);
   if (error) NotAnArray(file, error);
 
   std::vector<TitleEntry> entries;
-  entries.reserve(total);
   std::vector<PreviousField> previousFields;
   Seen seen;
   const TfvlTitulo* previous = nullptr;  // the last title read whole

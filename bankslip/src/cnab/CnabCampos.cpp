@@ -68,19 +68,24 @@ QString TextoValor(Currency valor) {
 
 }  // namespace
 
+Registro::~Registro() {
+  if (!m_fechado && m_bytes.size() > m_inicio + m_escritos) m_bytes.truncate(m_inicio + m_escritos);
+}
+
 void Registro::Posicao(int posicao) const {
-  const qsizetype escritos = m_bytes.size() - m_inicio;
-  if (escritos != posicao - 1)
+  if (m_escritos != posicao - 1)
     throw Exception(QStringLiteral("Campo do registro na posição %1, mas o registro tem %2 "
                                    "caracteres")
                         .arg(posicao)
-                        .arg(escritos));
+                        .arg(m_escritos));
 }
 
 char* Registro::Reservar(int posicao, int n) {
   Posicao(posicao);
-  const qsizetype de = m_bytes.size();
-  m_bytes.resize(de + n);
+  const qsizetype de = m_inicio + m_escritos;
+  m_escritos += n;
+  // A record longer than its layout grows, so that Fechar can say by how much.
+  if (m_inicio + m_escritos > m_bytes.size()) m_bytes.resize(m_inicio + m_escritos);
   return m_bytes.data() + de;
 }
 
@@ -228,10 +233,9 @@ QLatin1StringView Registro::Escrito(int posicao, int n) const {
 }
 
 void Registro::ExigirTamanho() const {
-  const qsizetype escritos = m_bytes.size() - m_inicio;
-  if (escritos != m_tamanho)
+  if (m_escritos != m_tamanho)
     throw Exception(
-        QStringLiteral("Registro de %1 caracteres em vez de %2").arg(escritos).arg(m_tamanho));
+        QStringLiteral("Registro de %1 caracteres em vez de %2").arg(m_escritos).arg(m_tamanho));
 }
 
 QString Registro::Texto() const {
@@ -241,6 +245,7 @@ QString Registro::Texto() const {
 
 void Registro::Fechar() {
   ExigirTamanho();
+  m_fechado = true;
   if (m_saida) m_saida->Fechar(m_inicio);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -40,6 +41,8 @@ class Registro {
       : Registro(tamanho, saida.Bytes(), &saida, titulo, indice) {}
   Registro(const Registro&) = delete;
   Registro& operator=(const Registro&) = delete;
+  // A record left unfinished keeps what its fields wrote, no more.
+  ~Registro();
 
   Registro& Campo(int posicao, QLatin1StringView valor);
   Registro& Campo(int posicao, const QString& valor);
@@ -94,7 +97,10 @@ class Registro {
         m_inicio(bytes.size()),
         m_saida(saida),
         m_titulo(titulo),
-        m_indice(indice) {}
+        m_indice(indice) {
+    // The record's room at once; each field then takes its part of it.
+    m_bytes.resize(m_inicio + std::max(tamanho, 0));
+  }
   void Posicao(int posicao) const;
   char* Reservar(int posicao, int n);
   Registro& Texto(int posicao, const QString& v, int n, bool aDireita, char caracter);
@@ -106,6 +112,8 @@ class Registro {
   int m_tamanho;
   QByteArray& m_bytes;
   qsizetype m_inicio;
+  qsizetype m_escritos = 0;
+  bool m_fechado = false;
   SaidaRemessa* m_saida;
   const TfvlTitulo* m_titulo;
   int m_indice;
