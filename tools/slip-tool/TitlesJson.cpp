@@ -43,54 +43,54 @@ struct PreviousField {
   bool isText = false;
 };
 
-// A string's bytes as the file has them, without its quotes, when it has no escape to undo
-// (the parser has already checked its UTF-8 and that it holds no control characters).
-std::optional<std::string_view> PlainString(od::value& value) {
+// A string's bytes as the file has them, between its quotes (the parser has already checked
+// its UTF-8 and that it holds no control characters).
+std::string_view RawString(od::value& value) {
   std::string_view token = value.raw_json_token();
   while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
                             token.back() == '\t'))
     token.remove_suffix(1);
-  if (token.size() < 2 || token.front() != '"' || token.back() != '"') return std::nullopt;
-  token = token.substr(1, token.size() - 2);
-  if (std::memchr(token.data(), '\\', token.size())) return std::nullopt;
-  return token;
+  return token.size() < 2 ? std::string_view() : token.substr(1, token.size() - 2);
 }
 
-// A value as the property table takes it: numbers in their shortest form (99.9, 100).
-QString AsText(od::value value, PreviousField& previous, simdjson::error_code& error) {
+// A value as the property table takes it, held in `previous.text`: numbers in their shortest
+// form (99.9, 100). A text equal to the previous title's at this place is that same text.
+const QString& AsText(od::value value, PreviousField& previous, simdjson::error_code& error) {
   od::json_type type;
-  if ((error = value.type().get(type))) return {};
+  if ((error = value.type().get(type))) return previous.text;
   if (type != od::json_type::string) previous.isText = false;
   switch (type) {
     case od::json_type::string: {
-      const std::optional<std::string_view> plain = PlainString(value);
-      if (plain && previous.isText && previous.raw == *plain) return previous.text;
-      std::string_view s;
-      if (plain) {
-        s = *plain;
-      } else if ((error = value.get_string().get(s))) {
-        return {};
-      }
-      // An unescaped text lives in the parser's buffer, which the next one overwrites.
-      previous.isText = bool(plain);
+      std::string_view s = RawString(value);
+      if (previous.isText && previous.raw == s) return previous.text;
+      // Only a text with escapes is unescaped; it lives in the parser's buffer, which the next
+      // one overwrites, so it is not remembered.
+      previous.isText = s.empty() || !std::memchr(s.data(), '\\', s.size());
+      if (!previous.isText && (error = value.get_string().get(s))) return previous.text;
       previous.raw = s;
       previous.text = QString::fromUtf8(s.data(), qsizetype(s.size()));
       return previous.text;
     }
     case od::json_type::number: {
       od::number n;
-      if ((error = value.get_number().get(n))) return {};
-      if (n.is_int64()) return QString::number(n.get_int64());
-      if (n.is_uint64()) return QString::number(n.get_uint64());
-      return QVariant(n.get_double()).toString();
+      if ((error = value.get_number().get(n))) return previous.text;
+      if (n.is_int64())
+        previous.text = QString::number(n.get_int64());
+      else if (n.is_uint64())
+        previous.text = QString::number(n.get_uint64());
+      else
+        previous.text = QVariant(n.get_double()).toString();
+      return previous.text;
     }
     case od::json_type::boolean: {
       bool b = false;
-      if ((error = value.get_bool().get(b))) return {};
-      return b ? QStringLiteral("true") : QStringLiteral("false");
+      if ((error = value.get_bool().get(b))) return previous.text;
+      previous.text = b ? QStringLiteral("true") : QStringLiteral("false");
+      return previous.text;
     }
     case od::json_type::null:
-      return {};
+      previous.text = QString();
+      return previous.text;
     default:
       throw Exception(QStringLiteral("valor que não é texto, número nem booleano"));
   }
@@ -126,9 +126,9 @@ void ReadTitle(od::object object, TfvlTitulo& t, std::vector<PreviousField>& pre
       key = previous.key;
     }
     od::value value = f.value();
-    QString text;
+    const QString* text = nullptr;
     try {
-      text = AsText(value, previous, error);
+      text = &AsText(value, previous, error);
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("%1: %2").arg(QString::fromUtf8(key), e.Message));
     }
@@ -144,7 +144,7 @@ void ReadTitle(od::object object, TfvlTitulo& t, std::vector<PreviousField>& pre
       throw Exception(
           QStringLiteral("a chave %1 aparece duas vezes no título").arg(QString::fromUtf8(key)));
     seenAt = seen.current;
-    previous.property->Escrever(t, text);
+    previous.property->Escrever(t, *text);
   }
 }
 
