@@ -68,6 +68,16 @@ char toCodePage850(QChar c) {
   return '?';
 }
 
+namespace {
+
+// The byte a character prints as: plain ASCII as itself, control characters as blanks.
+char printerByte(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= 0x20 && u < 0x7f ? char(u) : toCodePage850(printableChar(c));
+}
+
+}  // namespace
+
 QByteArray escpStream(const Job& job) {
   QByteArray out;
   out += kEsc;
@@ -90,43 +100,60 @@ QByteArray escpStream(const Job& job) {
   out.reserve(written * 2 + qsizetype(job.pages.size()) * (job.lines * 2 + 16));
   GlyphPlacer placer;
   for (size_t p = 0; p < job.pages.size(); ++p) {
-    const std::vector<Glyph>& glyphs = placer.place(job, int(p));
+    const std::vector<GlyphSpan>& spans = placer.placeSpans(job, int(p));
     // At most, per row a line end, per stretch a pitch and a move, per character a move and
     // its byte, and the page's end. The stream grows by doubling, never page by page.
-    const int lastRow = glyphs.empty() ? 0 : glyphs.back().row;
+    qsizetype characters = 0;
+    for (const GlyphSpan& s : spans)
+      characters += s.count;
+    const int lastRow = spans.empty() ? 0 : spans.back().row;
     const qsizetype used = out.size();
-    const qsizetype room = qsizetype(glyphs.size()) * 12 + qsizetype(lastRow) * 2 + 2;
+    const qsizetype room = (characters + qsizetype(spans.size())) * 12 + qsizetype(lastRow) * 2 + 2;
     if (used + room > out.capacity()) out.reserve(std::max(used + room, out.capacity() * 2));
     out.resize(used + room);
     Writer w{out.data() + used};
     Pitch current = Pitch::Default;
     int row = 1;
-    for (size_t i = 0; i < glyphs.size();) {
-      for (; row < glyphs[i].row; ++row) {
-        w.put('\r');
-        w.put('\n');
-      }
-      // One stretch: characters of one pitch that follow each other without a gap.
-      size_t end = i + 1;
-      while (end < glyphs.size() && glyphs[end].row == glyphs[i].row &&
-             glyphs[end].pitch == glyphs[i].pitch &&
-             glyphs[end].x == glyphs[end - 1].x + glyphs[end - 1].width)
-        ++end;
-      if (glyphs[i].pitch != current) {
-        selectPitch(w, glyphs[i].pitch);
-        current = glyphs[i].pitch;
+    int head = 0;  // where the head is, in 1/2040 in
+    // A stretch: characters of one pitch that follow each other without a gap, across spans.
+    const GlyphSpan* previous = nullptr;
+    for (const GlyphSpan& s : spans) {
+      const bool continues = previous && previous->row == s.row && previous->pitch == s.pitch &&
+                             s.x == previous->x + previous->count * previous->width;
+      previous = &s;
+      int k = 0;
+      if (!continues) {
+        for (; row < s.row; ++row) {
+          w.put('\r');
+          w.put('\n');
+        }
+        if (s.pitch != current) {
+          selectPitch(w, s.pitch);
+          current = s.pitch;
+        }
+        head = moveTo(w, s.x);
+        w.put(printerByte(s.chars[0]));
+        head += advanceOf(s.pitch);
+        k = 1;
       }
       // Condensed pica falls behind the grid by 1/120 column a character: where a character
       // would print half a column off, the head is placed again.
-      int head = moveTo(w, glyphs[i].x);
-      for (size_t k = i; k < end; ++k) {
-        if (k > i && std::abs(head - glyphs[k].x * kFinePerUnit) >= kHalfColumn)
-          head = moveTo(w, glyphs[k].x);
-        const char16_t u = glyphs[k].ch.unicode();
-        w.put(u >= 0x20 && u < 0x7f ? char(u) : toCodePage850(glyphs[k].ch));
-        head += advanceOf(glyphs[k].pitch);
+      const int advance = advanceOf(s.pitch);
+      int x = s.x + k * s.width;
+      if (advance == s.width * kFinePerUnit) {
+        // Pica keeps to the grid: the head stays as far from it as it is now, and once placed
+        // again it is never half a column off.
+        if (k < s.count && std::abs(head - x * kFinePerUnit) >= kHalfColumn) head = moveTo(w, x);
+        head += advance * (s.count - k);
+        for (; k < s.count; ++k)
+          w.put(printerByte(s.chars[k]));
+        continue;
       }
-      i = end;
+      for (; k < s.count; ++k, x += s.width) {
+        if (std::abs(head - x * kFinePerUnit) >= kHalfColumn) head = moveTo(w, x);
+        w.put(printerByte(s.chars[k]));
+        head += advance;
+      }
     }
     w.put('\r');
     w.put('\x0c');

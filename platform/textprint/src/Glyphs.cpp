@@ -4,16 +4,6 @@
 
 namespace textprint {
 
-namespace {
-
-// A control character would reach the printer as a command: it prints as a blank.
-QChar printable(QChar c) {
-  const char16_t u = c.unicode();
-  return u < 0x20 || (u >= 0x7f && u < 0xa0) ? QChar(u' ') : c;
-}
-
-}  // namespace
-
 int widthOf(Pitch pitch) {
   return pitch == Pitch::Cpi10 ? 17 : 10;
 }
@@ -25,24 +15,38 @@ void GlyphPlacer::addSegment(const Job& job, const Run& r) {
   // Below U+0300 every text is already composed: most runs skip the normalization.
   const bool composed =
       std::all_of(r.text.begin(), r.text.end(), [](QChar c) { return c.unicode() < 0x300; });
-  QString text = composed ? r.text : r.text.normalized(QString::NormalizationForm_C);
-  const int length = int(text.size());
+  const QChar* text = r.text.constData();
+  int length = int(r.text.size());
+  if (!composed) {
+    const QString& c = m_composed.emplace_back(r.text.normalized(QString::NormalizationForm_C));
+    text = c.constData();
+    length = int(c.size());
+  }
   int x = (r.column - 1) * kUnitsPerColumn;
   if (r.align == Align::Right) x = std::max(0, r.column * kUnitsPerColumn - length * w);
   const int end = std::min(right, x + length * w);
   if (end <= x) return;
   // The characters that fit whole before the right edge.
   const int count = std::min(length, (right - x) / w);
-  m_segments.push_back({r.row, x, end, w, count, pitch, std::move(text)});
+  m_segments.push_back({r.row, x, end, w, count, pitch, text});
 }
 
 void GlyphPlacer::placeSegment(const Segment& s, std::vector<Glyph>& out) {
   for (int i = 0, x = s.start; i < s.count; ++i, x += s.width)
-    out.push_back({s.row, x, s.width, s.pitch, printable(s.text[i])});
+    out.push_back({s.row, x, s.width, s.pitch, printableChar(s.text[i])});
 }
 
 const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
+  m_glyphs.clear();
+  for (const GlyphSpan& s : placeSpans(job, page))
+    for (int i = 0, x = s.x; i < s.count; ++i, x += s.width)
+      m_glyphs.push_back({s.row, x, s.width, s.pitch, printableChar(s.chars[i])});
+  return m_glyphs;
+}
+
+const std::vector<GlyphSpan>& GlyphPlacer::placeSpans(const Job& job, int page) {
   m_runs.clear();
+  m_composed.clear();
   int lastRow = 0;
   for (const Run& r : job.pages.at(size_t(page)).runs) {
     if (r.row < 1) continue;
@@ -64,7 +68,8 @@ const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
     m_byRow[size_t(m_rowStart[size_t(r->row)]++)] = r;
 
   // Each row apart: a run only ever replaces characters of its own row.
-  m_glyphs.clear();
+  m_spans.clear();
+  m_lineChars.clear();
   const auto byX = [](const Glyph& a, const Glyph& b) { return a.x < b.x; };
   for (size_t first = 0; first < m_byRow.size();) {
     const int row = m_byRow[first]->row;
@@ -84,8 +89,10 @@ const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
     for (size_t i = 1; apart && i < m_order.size(); ++i)
       apart = m_segments[m_order[i]].start >= m_segments[m_order[i - 1]].end;
     if (apart) {
-      for (const size_t i : m_order)
-        placeSegment(m_segments[i], m_glyphs);
+      for (const size_t i : m_order) {
+        const Segment& g = m_segments[i];
+        if (g.count > 0) m_spans.push_back({g.row, g.start, g.width, g.pitch, g.text, g.count});
+      }
       continue;
     }
     // Otherwise, in write order, each replaces what it covers, blanks included.
@@ -95,9 +102,18 @@ const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
       placeSegment(s, m_line);
     }
     std::sort(m_line.begin(), m_line.end(), byX);
-    m_glyphs.insert(m_glyphs.end(), m_line.begin(), m_line.end());
+    // One span a character; its character kept here, its place in `chars` until the page ends.
+    for (const Glyph& g : m_line) {
+      m_spans.push_back({g.row, g.x, g.width, g.pitch, nullptr, int(m_lineChars.size())});
+      m_lineChars.push_back(g.ch);
+    }
   }
-  return m_glyphs;
+  for (GlyphSpan& s : m_spans)
+    if (!s.chars) {
+      s.chars = m_lineChars.data() + s.count;
+      s.count = 1;
+    }
+  return m_spans;
 }
 
 std::vector<Glyph> placeGlyphs(const Job& job, int page) {

@@ -76,11 +76,15 @@ TEST(TextPrintEscp, OneJobByteByByte) {
 
 namespace {
 
-// Where a printer puts each character of `stream` on the row `row` (from 1): the head set by
-// ESC $ (1/60 in) and moved by each character, 1/10 in in pica, 7/120 in in condensed pica.
-// Returns the left edges in inches.
-std::vector<double> printedPositions(const QByteArray& stream, int row) {
-  std::vector<double> xs;
+struct Printed {
+  char ch;
+  double x;  // left edge, inches
+};
+
+// What a printer puts on the row `row` (from 1) of `stream`: the head set by ESC $ (1/60 in)
+// and moved by each character, 1/10 in in pica, 7/120 in in condensed pica.
+std::vector<Printed> printedRow(const QByteArray& stream, int row) {
+  std::vector<Printed> xs;
   double head = 0, advance = 0.1;
   int line = 1;
   for (qsizetype i = 0; i < stream.size(); ++i) {
@@ -93,7 +97,7 @@ std::vector<double> printedPositions(const QByteArray& stream, int row) {
       } else if (command == 'P') {
         advance = stream[++i] == '\x0f' ? 7 / 120.0 : 0.1;
       } else if (command == '(') {
-        i += 2 + (unsigned char)stream[i + 2] + 256 * (unsigned char)stream[i + 3];
+        i += 3 + (unsigned char)stream[i + 2] + 256 * (unsigned char)stream[i + 3];
       } else if (command == 't' || command == 'C') {
         ++i;
       }
@@ -102,7 +106,7 @@ std::vector<double> printedPositions(const QByteArray& stream, int row) {
     } else if (c == '\x0c') {
       line = 1;
     } else if (c != '\r') {
-      if (line == row) xs.push_back(head);
+      if (line == row) xs.push_back({c, head});
       head += advance;
     }
   }
@@ -124,15 +128,42 @@ TEST(TextPrintEscp, LongRunsStayWithinHalfAColumnOfTheGrid) {
     job.columns = 140;
     job.pages.push_back({{{5, c.column, Align::Left, c.pitch, QString(c.length, u'X'), 0}}});
     const QByteArray stream = escpStream(job);
-    const std::vector<double> xs = printedPositions(stream, 5);
+    const std::vector<Printed> xs = printedRow(stream, 5);
     ASSERT_EQ(int(xs.size()), c.length);
     double worst = 0;
     for (int k = 0; k < c.length; ++k)
       worst =
-          std::max(worst, std::abs(xs[size_t(k)] - ((c.column - 1) * 10 + k * c.width) / 170.0));
+          std::max(worst, std::abs(xs[size_t(k)].x - ((c.column - 1) * 10 + k * c.width) / 170.0));
     EXPECT_LT(worst, 0.5 / 17) << c.length;
     EXPECT_EQ(stream.count("\x1b$"), c.moves) << c.length;
   }
+}
+
+// Runs that touch print as one stretch from one head position; a later run replaces the
+// characters it covers, and what it left of an earlier run goes on in that run's pitch.
+TEST(TextPrintEscp, TouchingAndOverlappingRunsOnARow) {
+  Job job;
+  job.columns = 140;
+  job.pages.push_back({{{1, 1, Align::Left, Pitch::Cpi17, "AAAA", 0},
+                        {1, 5, Align::Left, Pitch::Cpi17, "BB", 1},
+                        {2, 1, Align::Left, Pitch::Cpi17, "XXXXXX", 2},
+                        {2, 3, Align::Left, Pitch::Cpi10, "Y", 3}}});
+  const QByteArray stream = escpStream(job);
+  const struct {
+    int row;
+    const char* chars;
+    std::vector<int> units;  // left edges in 1/170 in
+  } rows[] = {{1, "AAAABB", {0, 10, 20, 30, 40, 50}}, {2, "XXYXX", {0, 10, 20, 40, 50}}};
+  for (const auto& r : rows) {
+    const std::vector<Printed> printed = printedRow(stream, r.row);
+    ASSERT_EQ(printed.size(), r.units.size()) << r.row;
+    for (size_t k = 0; k < printed.size(); ++k) {
+      EXPECT_EQ(printed[k].ch, r.chars[k]) << r.row << " " << k;
+      EXPECT_LT(std::abs(printed[k].x - r.units[k] / 170.0), 0.5 / 17) << r.row << " " << k;
+    }
+  }
+  // Row 1 from one position; row 2 from three: the X's, the Y, and the X's after it.
+  EXPECT_EQ(stream.count("\x1b$"), 4);
 }
 
 TEST(TextPrintEscp, AccentsInTheCodePageOrWithoutTheirMark) {

@@ -30,12 +30,34 @@ struct Glyph {
 // row before the first is left out.
 std::vector<Glyph> placeGlyphs(const Job& job, int page);
 
+// Characters placed side by side: `count` of them from `chars`, the first at `x`, each
+// `width` units wide, all of one row and pitch. A control character is still itself here; it
+// prints as a blank (printableChar).
+struct GlyphSpan {
+  int row;
+  int x;
+  int width;
+  Pitch pitch;
+  const QChar* chars;
+  int count;
+};
+
+// What a character prints as: a control character would reach the printer as a command, so
+// it prints as a blank.
+inline QChar printableChar(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7f && u < 0xa0) ? QChar(u' ') : c;
+}
+
 // Places page after page of a job as placeGlyphs does, keeping its buffers from one page to
 // the next, so a long job allocates only for its first pages.
 class GlyphPlacer {
  public:
   // The page's characters; valid until the next call.
   const std::vector<Glyph>& place(const Job& job, int page);
+  // The same characters as spans, in the same order, without a record per character; they
+  // point into the job's texts and this placer, valid until the next call.
+  const std::vector<GlyphSpan>& placeSpans(const Job& job, int page);
 
  private:
   // A run as it lands on its row: where it covers, and the characters that fit.
@@ -45,7 +67,7 @@ class GlyphPlacer {
     int width;       // of one character
     int count;       // characters that fit whole
     Pitch pitch;
-    QString text;  // composed
+    const QChar* text;  // composed: the run's own characters, or a copy in m_composed
   };
   void addSegment(const Job& job, const Run& run);
   static void placeSegment(const Segment& segment, std::vector<Glyph>& out);
@@ -53,8 +75,11 @@ class GlyphPlacer {
   std::vector<const Run*> m_runs, m_byRow;
   std::vector<int> m_rowStart;
   std::vector<Segment> m_segments;
+  std::vector<QString> m_composed;  // the page's texts that needed composing
   std::vector<size_t> m_order;
   std::vector<Glyph> m_line, m_glyphs;
+  std::vector<GlyphSpan> m_spans;
+  std::vector<QChar> m_lineChars;  // characters of rows where runs overlap
 };
 
 // The page's width in units.
