@@ -87,7 +87,6 @@ void TBookmarkList::Clear() {
 vcl::DataTableView::DataTableView(QWidget* parent)
     : QTableView(parent), m_model(new vcl::DataSetModel(this, &m_bindings)) {
   m_selected.m_grid = this;
-  setModel(m_model);
   verticalHeader()->setDefaultSectionSize(18);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -97,6 +96,8 @@ vcl::DataTableView::DataTableView(QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   auto& link = m_model->link();
   link.onDataSetChanged = [this] {
+    TDataSet* ds = m_model->link().DataSet();
+    if (ds && ds->Active()) attachModel();
     if (!m_persistent) rebuildAutoColumns();
     m_selected.m_items.clear();
     m_model->reset();
@@ -120,6 +121,12 @@ vcl::DataTableView::DataTableView(QWidget* parent)
     if (OnTitleClick && section >= 0 && section < ColumnCount())
       vcl::guarded(this, [this, section] { OnTitleClick(Columns(section)); });
   });
+}
+
+void vcl::DataTableView::attachModel() {
+  if (m_attached) return;
+  m_attached = true;
+  setModel(m_model);
   QObject::connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
                    [this](const QModelIndex& current) {
                      if (!m_syncing && current.isValid())
@@ -129,6 +136,13 @@ vcl::DataTableView::DataTableView(QWidget* parent)
                    [this](const QItemSelection& added, const QItemSelection& removed) {
                      vcl::guarded(this, [&] { selectionChanged(added, removed); });
                    });
+  applyColumnLayout();
+  followCursor();
+}
+
+void vcl::DataTableView::showEvent(QShowEvent* event) {
+  attachModel();
+  QTableView::showEvent(event);
 }
 
 vcl::DataTableView::~DataTableView() {
@@ -219,6 +233,7 @@ int vcl::DataTableView::SelectedIndex() const {
 
 void vcl::DataTableView::SetSelectedIndex(int index) {
   if (index < 0 || index >= ColumnCount()) return;
+  attachModel();
   const int row = currentIndex().isValid() ? currentIndex().row() : 0;
   m_syncing = true;
   selectionModel()->setCurrentIndex(
@@ -245,7 +260,7 @@ void vcl::DataTableView::SetMultiSelect(bool multiSelect) {
 }
 
 void vcl::DataTableView::followCursor() {
-  if (m_syncing) return;
+  if (m_syncing || !m_attached) return;
   TDataSet* ds = m_model->link().DataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
   const int row = ds->RecNo() - 1;

@@ -73,6 +73,7 @@ void TcxGridColumn::SetCaption(const QString& caption) {
   emit m_view->table()->model()->headerDataChanged(Qt::Horizontal, m_index, m_index);
 }
 int TcxGridColumn::Width() const {
+  m_view->table()->attachModel();
   return m_view->table()->columnWidth(m_index);
 }
 void TcxGridColumn::SetWidth(int width) {
@@ -237,6 +238,7 @@ void TcxGridDBTableView::SetColumnAutoWidth(bool fit) {
 
 void TcxGridDBTableView::ApplyBestFit() {
   m_table->SetAutoWidth(false);
+  m_table->attachModel();
   m_table->resizeColumnsToContents();
   for (int i = 0; i < ColumnCount(); ++i) {
     const int w = std::max(m_table->columnWidth(i), m_columns[size_t(i)]->MinWidth);

@@ -66,6 +66,8 @@ namespace vcl {
 
 // A table over a data source. Without columns of its own it shows one per field, in the
 // result's order. The dataset keeps the cursor: the table's current row is the dataset's.
+// The Qt view takes its model the first time it is shown or its dataset is open: a hidden
+// form with closed data (the look-up forms made at load) pays nothing for it.
 class DataTableView : public QTableView {
  public:
   explicit DataTableView(QWidget* parent);
@@ -100,9 +102,12 @@ class DataTableView : public QTableView {
   void applyColumnLayout();
   // Columns that fill the grid: wider in proportion to their widths, never narrower.
   void SetAutoWidth(bool fit);
+  // Hands the model to the Qt view now (its header, selection and widths answer from then on).
+  void attachModel();
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void rebuildAutoColumns();
@@ -118,6 +123,7 @@ class DataTableView : public QTableView {
   bool m_syncing = false;
   bool m_layingOut = false;  // widths set by the layout, not by the user
   bool m_autoWidth = false;
+  bool m_attached = false;
   TBookmarkList m_selected;
 };
 
