@@ -74,8 +74,11 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   d->path = dir;
   const QByteArray mainFile =
       dir.isEmpty() ? QByteArray(":memory:") : QDir(dir).filePath("main.db").toUtf8();
-  const int rc = sqlite3_open_v2(mainFile.constData(), &d->db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A connection serves one thread at a time (the one its host and plug-ins run on), so SQLite
+  // need not lock it on every call: reading a result took a lock and an unlock per cell.
+  const int rc =
+      sqlite3_open_v2(mainFile.constData(), &d->db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) d->fail(rc, QString());
   sqlite3_extended_result_codes(d->db, 1);
   sqlite3_busy_timeout(d->db, 5000);
