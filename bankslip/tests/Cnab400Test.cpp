@@ -393,6 +393,40 @@ TEST_F(Cnab400, RetornoLeOsTextosDeCadaLinha) {
   }
 }
 
+// A title's texts read from one line may share one piece of memory; each stays its own text:
+// changed, it leaves the others alone, and it outlives the title and the list.
+TEST_F(Cnab400, RetornoTextosDoTituloSaoDeCadaUm) {
+  QString a = Detalhe341("06"), b = Detalhe341("06");
+  a.replace(37, 25, QStringLiteral("SEU-A").leftJustified(25));
+  b.replace(37, 25, QStringLiteral("SEU-B").leftJustified(25));
+  a.replace(62, 8, QStringLiteral("00000011"));
+  b.replace(62, 8, QStringLiteral("00000022"));
+  a.replace(324, 30, QStringLiteral("SACADO A").leftJustified(30));
+  b.replace(324, 30, QStringLiteral("SACADO B").leftJustified(30));
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, Retorno341("341", {a, b})));
+  ASSERT_EQ(c.Titulos().Count(), 2);
+  TfvlTitulo& t = c.Titulos()[1];
+  t.NossoNumero.append(QStringLiteral("-9"));
+  t.SeuNumero[0] = QLatin1Char('Z');
+  EXPECT_EQ(t.NossoNumero, QStringLiteral("00000022-9"));
+  EXPECT_EQ(t.SeuNumero, QStringLiteral("ZEU-B").leftJustified(25));
+  EXPECT_EQ(t.Sacado.Nome, QStringLiteral("SACADO B").leftJustified(30));
+  // Left alone, the last of the texts grows over where the others were.
+  t.SeuNumero.clear();
+  t.NossoNumero.clear();
+  t.Sacado.Nome.append(QStringLiteral(" E FILHOS").repeated(8));
+  EXPECT_EQ(t.Sacado.Nome,
+            QStringLiteral("SACADO B").leftJustified(30) + QStringLiteral(" E FILHOS").repeated(8));
+  const TfvlTitulo& u = c.Titulos()[0];
+  EXPECT_EQ(u.SeuNumero, QStringLiteral("SEU-A").leftJustified(25));
+  EXPECT_EQ(u.NossoNumero, QStringLiteral("00000011"));
+  const QString nome = u.Sacado.Nome;
+  c.Titulos().Clear();
+  EXPECT_EQ(nome, QStringLiteral("SACADO A").leftJustified(30));
+  EXPECT_EQ(nome.utf16()[nome.size()], u'\0');
+}
+
 TEST_F(Cnab400, OcorrenciasDoRetorno341) {
   using O = TTipoOcorrencia;
   const std::pair<const char*, O> casos[] = {

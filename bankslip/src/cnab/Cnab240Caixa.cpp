@@ -303,15 +303,15 @@ bool Segmento(const LinhaRetorno& linha, char segmento) {
 
 void LerSegmentoT(const LinhaRetorno& l, TfvlTitulo& t) {
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(16, 2, "código de movimento"));
-  t.NossoNumero = l.Trecho(47, 10);
-  t.SeuNumero = l.Trecho(59, 11);
+  l.Trechos({{&t.NossoNumero, 47, 10},
+             {&t.SeuNumero, 59, 11},
+             {&t.Sacado.NumeroCPFCGC, 134, 15},
+             {&t.Sacado.Nome, 149, 40, true},
+             {&t.MotivoRejeicaoComando, 214, 10}});
   t.DataVencimento = l.DDMMAAAA(74, "vencimento");
   t.ValorDocumento = l.Valor(82, 15, "valor do documento");
   t.Sacado.TipoInscricao = InscricaoRetorno(l.Fatia(133, 1));
-  t.Sacado.NumeroCPFCGC = l.Trecho(134, 15);
-  t.Sacado.Nome = Trim(l.Trecho(149, 40));
   t.ValorDespesaCobranca = l.Valor(199, 15, "despesa de cobrança");
-  t.MotivoRejeicaoComando = l.Trecho(214, 10);
 }
 
 void LerSegmentoU(const LinhaRetorno& l, TfvlTitulo& t) {
@@ -460,6 +460,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   const int fim = trailer - 1;
   TrechosRepetidos repetidos;
   QString textoT, textoU;  // each segment in the same buffer
+  titulos.Reserve((fim - 2) / 2);
   for (int i = 2; i < fim; ++i) {
     // A title is its T segment and the U that follows it; any other record between the batch
     // header and trailer would leave a title out or half read.

@@ -157,9 +157,10 @@ void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   TfvlCedente& ced = t.Cedente;
   ced.CodigoCedente = EscreverConta(ced, &TfvlContaBancaria::NumeroConta, l.Trecho(24, 5));
   ced.DigitoCodigoCedente = EscreverConta(ced, &TfvlContaBancaria::DigitoConta, l.Trecho(29, 1));
-  t.SeuNumero = l.Trecho(38, 25);
-  t.NossoNumero = l.Trecho(63, 8);
-  t.Carteira = l.Trecho(83, 3);
+  l.Trechos({{&t.SeuNumero, 38, 25},
+             {&t.NossoNumero, 63, 8},
+             {&t.Carteira, 83, 3},
+             {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(109, 2, "código de ocorrência"));
   t.ValorDocumento = l.Valor(153, 13, "valor do documento");
   t.EspecieDocumento = EspecieRetorno(l);

@@ -118,11 +118,12 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11));
   EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1));
-  t.SeuNumero = l.Trecho(38, 25);
-  t.NossoNumero = l.Trecho(63, 10);
-  t.MotivoRejeicaoComando = l.Trecho(80, 3);
+  l.Trechos({{&t.SeuNumero, 38, 25},
+             {&t.NossoNumero, 63, 10},
+             {&t.MotivoRejeicaoComando, 80, 3},
+             {&t.Carteira, 107, 2},
+             {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(80, 3, "código de ocorrência"));
-  t.Carteira = l.Trecho(107, 2);
   t.ValorDocumento = l.Valor(153, 13, "valor do documento");
   LerValores400(l, t);
   t.DataCredito = l.DDMMAA(294, "data do crédito");

@@ -56,6 +56,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   ACobranca.NumeroArquivo = cabecalho.Inteiro(posicaoNumero, 5, "número do arquivo");
 
   TfvlTituloList& titulos = ACobranca.Titulos();
+  titulos.Reserve(trailer - 1);
   TrechosRepetidos repetidos;
   QString texto;  // each line in the same buffer
   for (int i = 1; i < trailer; ++i) {
@@ -93,7 +94,6 @@ void LerValores400(const LinhaRetorno& l, TfvlTitulo& t) {
   t.ValorDesconto = l.Valor(241, 13, "desconto");
   t.ValorMoraJuros = l.Valor(267, 13, "juros de mora");
   t.ValorOutrosCreditos = l.Valor(280, 13, "outros créditos");
-  t.Sacado.Nome = l.Trecho(325, 30);
 }
 
 }  // namespace bankslip::cnab

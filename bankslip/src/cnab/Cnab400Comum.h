@@ -37,7 +37,8 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
 void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler);
 
-// The costs, rebates, interest and credits at their common positions, and the payer's name.
+// The costs, rebates, interest and credits at their common positions.
+inline constexpr int kPosicaoNomeSacado400 = 325;  // the payer's name, 30 characters
 void LerValores400(const LinhaRetorno& linha, TfvlTitulo& t);
 
 }  // namespace bankslip::cnab

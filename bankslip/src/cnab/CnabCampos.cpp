@@ -6,6 +6,7 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace bankslip::cnab {
@@ -311,15 +312,6 @@ void OutroBanco(const QString& codigo, const QString& nome) {
       QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
 }
 
-QStringView Aparado(QStringView s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b].unicode() <= u' ')
-    ++b;
-  while (e > b && s[e - 1].unicode() <= u' ')
-    --e;
-  return s.sliced(b, e - b);
-}
-
 void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* oQue) const {
   throw EConvertError(
       QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): \"%5\" não é %6")
@@ -440,19 +432,77 @@ QString TrechosRepetidos::Trecho(const QString& linha, int posicao, int n) {
   const QStringView fatia = QStringView(linha).mid(posicao - 1, n);
   // An empty field stays as the line gives it (null past its end).
   if (fatia.isEmpty() || posicao < 1) return linha.mid(posicao - 1, n);
+  bool guardar = false;
+  if (const QString* igual = Igual(posicao, fatia, guardar)) return *igual;
+  QString texto = fatia.toString();
+  if (guardar) Guardar(posicao, texto);
+  return texto;
+}
+
+const QString* TrechosRepetidos::Igual(int posicao, QStringView fatia, bool& guardar) {
+  guardar = false;
   if (size_t(posicao) > m_ultimos.size()) m_ultimos.resize(size_t(posicao));
   Ultimo& ultimo = m_ultimos[size_t(posicao - 1)];
   // A place that differs line after line (the nosso número) holds a text of each title: it is
   // compared again only now and then.
-  if (ultimo.diferentes >= kDiferentes && ++ultimo.diferentes % kDiferentes != 0)
-    return linha.mid(posicao - 1, n);
+  if (ultimo.diferentes >= kDiferentes && ++ultimo.diferentes % kDiferentes != 0) return nullptr;
   if (ultimo.texto == fatia) {
     ultimo.diferentes = 0;
-    return ultimo.texto;
+    return &ultimo.texto;
   }
-  ultimo.texto = linha.mid(posicao - 1, n);
+  guardar = true;
+  return nullptr;
+}
+
+void TrechosRepetidos::Guardar(int posicao, const QString& texto) {
+  Ultimo& ultimo = m_ultimos[size_t(posicao - 1)];
+  ultimo.texto = texto;
   ++ultimo.diferentes;
-  return ultimo.texto;
+}
+
+void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
+  struct Novo {
+    const Destino* destino;
+    QStringView fatia;
+    bool guardar;
+  };
+  Novo novos[8];
+  size_t quantos = 0;
+  qsizetype total = 0;
+  for (const Destino& d : destinos) {
+    QStringView fatia = Fatia(d.posicao, d.n);
+    if (d.aparado) fatia = Aparado(fatia);
+    // An empty field stays as the line gives it (null past its end), as Trecho reads it.
+    if (fatia.isEmpty() || d.posicao < 1 || quantos == std::size(novos)) {
+      *d.texto = d.aparado ? Trim(Trecho(d.posicao, d.n)) : Trecho(d.posicao, d.n);
+      continue;
+    }
+    bool guardar = false;
+    const QString* igual = m_repetidos ? m_repetidos->Igual(d.posicao, fatia, guardar) : nullptr;
+    if (igual) {
+      *d.texto = *igual;
+      continue;
+    }
+    novos[quantos++] = {&d, fatia, guardar};
+    total += fatia.size() + 1;
+  }
+  if (quantos == 0) return;
+  // One text holds them all, each part ended by a null as a text of its own is; each field is
+  // a text sharing it, its own part in view. Changing one makes it a copy of its own.
+  QString bloco(total - 1, Qt::Uninitialized);
+  char16_t* inicio = reinterpret_cast<char16_t*>(bloco.data());
+  char16_t* p = inicio;
+  for (size_t k = 0; k < quantos; ++k) {
+    const Novo& novo = novos[k];
+    std::copy_n(reinterpret_cast<const char16_t*>(novo.fatia.utf16()), novo.fatia.size(), p);
+    p[novo.fatia.size()] = u'\0';
+    QString::DataPointer parte = bloco.data_ptr();
+    parte.ptr = p;
+    parte.size = novo.fatia.size();
+    *novo.destino->texto = QString(std::move(parte));
+    if (novo.guardar) m_repetidos->Guardar(novo.destino->posicao, *novo.destino->texto);
+    p += novo.fatia.size() + 1;
+  }
 }
 
 const QString& EscreverConta(TfvlCedente& c, QString TfvlContaBancaria::*campo,
@@ -469,7 +519,7 @@ void EscreverBanco(TfvlCedente& c, const QString& codigo) {
 
 void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {
   const auto compartilhar = [](QString& texto, const QString& outro) {
-    if (texto == outro) texto = outro;
+    if (!texto.isSharedWith(outro) && texto == outro) texto = outro;
   };
   TfvlCedente& c = t.Cedente;
   const TfvlCedente& a = anterior.Cedente;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -158,8 +159,16 @@ void ExigirRetorno(const LinhasRetorno& retorno);
 // A return whose header names another bank.
 [[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 
-// Without the characters up to blank at both ends, as Trim.
-QStringView Aparado(QStringView texto);
+// Without the characters up to blank at both ends, as Trim. Inline: a return line has a
+// dozen fields read through it.
+inline QStringView Aparado(QStringView s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b].unicode() <= u' ')
+    ++b;
+  while (e > b && s[e - 1].unicode() <= u' ')
+    --e;
+  return s.sliced(b, e - b);
+}
 
 // One line of a return (`indice` from 0), its fields read by position from 1 as the layouts
 // give them. A field that does not convert raises EConvertError naming the line, the field, its
@@ -170,6 +179,10 @@ QStringView Aparado(QStringView texto);
 class TrechosRepetidos {
  public:
   QString Trecho(const QString& linha, int posicao, int n);
+  // The text last read at `posicao` when `fatia` is equal to it, otherwise null; `guardar`
+  // then says whether the new text is to be kept (Guardar) for the next lines.
+  const QString* Igual(int posicao, QStringView fatia, bool& guardar);
+  void Guardar(int posicao, const QString& texto);
 
  private:
   struct Ultimo {
@@ -190,6 +203,16 @@ class LinhaRetorno {
   QString Trecho(int posicao, int n) const {
     return m_repetidos ? m_repetidos->Trecho(m_texto, posicao, n) : m_texto.mid(posicao - 1, n);
   }
+  // A field of the line for Trechos; `aparado` without the blanks at both ends (as Trim).
+  struct Destino {
+    QString* texto;
+    int posicao;
+    int n;
+    bool aparado = false;
+  };
+  // Several fields at once, as Trecho reads each: those that repeat the last line's take its
+  // text, the others are parts of one new text, a single allocation for all of them.
+  void Trechos(std::initializer_list<Destino> destinos) const;
   // The same field without a copy, for what is only read.
   QStringView Fatia(int posicao, int n) const { return QStringView(m_texto).mid(posicao - 1, n); }
   // Cents to an amount; blank reads as 0.
