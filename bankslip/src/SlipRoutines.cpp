@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsAsciiDigit(QChar c) {
@@ -48,9 +52,75 @@ struct Latin1Dobrado {
       const QString upper = QString(QChar(char16_t(c))).toUpper();
       tabela[size_t(c)] = upper.size() == 1 ? char(FoldCharacter(upper[0]).unicode()) : 0;
     }
+    for (int c = 0x20; c < 0x7f; ++c)
+      asciiSimples = asciiSimples && tabela[size_t(c)] == DobrarAscii(char(c));
+  }
+  // Printable ASCII as the table folds it, eight characters at a time where it can.
+  static char DobrarAscii(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c == '?' ? ' ' : c;
   }
   char tabela[256];
+  bool asciiSimples = true;  // the table agrees with DobrarAscii
 };
+
+#if defined(__SSE2__)
+// Whether the eight characters at `c` are all printable ASCII (0x20 to 0x7e).
+bool AsciiImprimivel(__m128i v) {
+  const __m128i fora =
+      _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(0x7e - 0x20));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(fora, _mm_setzero_si128())) == 0xffff;
+}
+
+// DobrarAscii on eight printable ASCII characters, written as bytes to `d`.
+void DobrarAscii8(__m128i v, char* d) {
+  const __m128i minuscula = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('a' - 1)),
+                                          _mm_cmplt_epi16(v, _mm_set1_epi16('z' + 1)));
+  v = _mm_sub_epi16(v, _mm_and_si128(minuscula, _mm_set1_epi16('a' - 'A')));
+  const __m128i interrogacao = _mm_cmpeq_epi16(v, _mm_set1_epi16('?'));
+  v = _mm_or_si128(_mm_andnot_si128(interrogacao, v),
+                   _mm_and_si128(interrogacao, _mm_set1_epi16(' ')));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+}
+#endif
+
+const Latin1Dobrado& Latin1() {
+  static const Latin1Dobrado tabela;
+  return tabela;
+}
+
+// Whether every character of `c` has a one-character capital in Latin-1.
+bool SoLatin1(const char16_t* c, qsizetype n) {
+  const Latin1Dobrado& t = Latin1();
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  if (t.asciiSimples) {
+    for (; i + 8 <= n; i += 8) {
+      if (!AsciiImprimivel(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)))) break;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (c[i] >= 0x100 || t.tabela[c[i]] == 0) return false;
+  }
+  return true;
+}
+
+// `n` Latin-1 characters of `c` folded into `d`.
+void DobrarLatin1(const char16_t* c, qsizetype n, char* d) {
+  const Latin1Dobrado& t = Latin1();
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  if (t.asciiSimples) {
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+      if (!AsciiImprimivel(v)) break;
+      DobrarAscii8(v, d + i);
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    d[i] = t.tabela[c[i]];
+}
 
 // Sum of digit * weight, the weight running 2..Base from the rightmost digit.
 int WeightedSumFromRight(const QString& valor, int base) {
@@ -87,7 +157,7 @@ namespace bankslip {
 namespace {
 
 // `text` trimmed of blanks and controls at both ends, then cut or filled to `tamanho` in
-// `destino`, each character through `dobrar`.
+// `destino`, the characters kept through `dobrar`.
 template <class Dobrar>
 void Ajustar(char* destino, QStringView text, qsizetype tamanho, bool aDireita, char filler,
              Dobrar dobrar) {
@@ -103,10 +173,8 @@ void Ajustar(char* destino, QStringView text, qsizetype tamanho, bool aDireita, 
   const qsizetype from = aDireita ? first : last - take;
 
   if (!aDireita) destino = std::fill_n(destino, fill, filler);
-  const char16_t* c = text.utf16() + from;
-  for (qsizetype i = 0; i < take; ++i)
-    *destino++ = dobrar(c[i]);
-  if (aDireita) std::fill_n(destino, fill, filler);
+  dobrar(text.utf16() + from, take, destino);
+  if (aDireita) std::fill_n(destino + take, fill, filler);
 }
 
 }  // namespace
@@ -119,21 +187,14 @@ void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADire
                                                 : ' ';
   // Latin-1 text (the usual case) is upper-cased while it is copied, without a new string; its
   // capitals are one character each, so the blanks trimmed are the same.
-  static const Latin1Dobrado kLatin1;
-  const char16_t* c = reinterpret_cast<const char16_t*>(Texto.constData());
-  bool latin1 = true;
-  for (qsizetype i = 0; i < Texto.size(); ++i) {
-    if (c[i] >= 0x100 || kLatin1.tabela[c[i]] == 0) {
-      latin1 = false;
-      break;
-    }
-  }
-  if (latin1) {
-    Ajustar(destino, Texto, Tamanho, ADireita, filler,
-            [](char16_t u) { return kLatin1.tabela[u]; });
+  if (SoLatin1(reinterpret_cast<const char16_t*>(Texto.constData()), Texto.size())) {
+    Ajustar(destino, Texto, Tamanho, ADireita, filler, DobrarLatin1);
   } else {
     Ajustar(destino, Texto.toUpper(), Tamanho, ADireita, filler,
-            [](char16_t u) { return char(FoldCharacter(QChar(u)).unicode()); });  // ASCII
+            [](const char16_t* c, qsizetype n, char* d) {
+              for (qsizetype i = 0; i < n; ++i)
+                d[i] = char(FoldCharacter(QChar(c[i])).unicode());  // ASCII
+            });
   }
 }
 

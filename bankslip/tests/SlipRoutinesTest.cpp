@@ -102,6 +102,12 @@ TEST(AjustarTexto, TabelaDeCasos) {
       {QString::fromUtf8("µÿý"), 3, true, ' ', "   "},
       {QString::fromUtf8("straße"), 8, true, ' ', "STRASSE "},
       {QString::fromUtf8("Ωmega é"), 7, true, ' ', " MEGA E"},
+      // Texts longer than eight characters, folded eight at a time where they are ASCII.
+      {"rua das flores? {a}~`|", 22, true, ' ', "RUA DAS FLORES  {A}~`|"},
+      {"abcdefgh\x7fijklmno@[z]", 19, true, ' ', "ABCDEFGH IJKLMNO@[Z"},
+      {QString::fromUtf8("abcdefghij ação xyzw"), 20, true, ' ', "ABCDEFGHIJ ACAO XYZW"},
+      {QString::fromUtf8("Grosse Straße 12345"), 20, true, ' ', "GROSSE STRASSE 12345"},
+      {"  0123456789abcdefg  ", 12, false, '0', "56789ABCDEFG"},
   };
   for (const CasoAjuste& c : casos)
     EXPECT_EQ(AjustarTexto(c.texto, c.tamanho, c.aDireita, c.caracter), c.esperado)

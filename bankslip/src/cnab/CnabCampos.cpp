@@ -34,6 +34,15 @@ int64_t Limite(int n) {
   return limite;
 }
 
+// Most amounts of a title are zero.
+template <class C>
+void DigitosOuZeros(C* destino, int64_t valor, int n) {
+  if (valor == 0)
+    std::fill_n(destino, n, C('0'));
+  else
+    Digitos(destino, valor, n);
+}
+
 // The number of a run of digits already checked.
 int64_t Digitos(QStringView texto) {
   int64_t n = 0;
@@ -74,7 +83,7 @@ Registro::~Registro() {
 }
 
 void Registro::Posicao(int posicao) const {
-  if (m_escritos != posicao - 1)
+  if (m_escritos != posicao - 1) [[unlikely]]
     throw Exception(QStringLiteral("Campo do registro na posição %1, mas o registro tem %2 "
                                    "caracteres")
                         .arg(posicao)
@@ -174,7 +183,7 @@ Registro& Registro::Centavos(int posicao, Currency valor, int n, const char* cam
   if (centavos < 0 || centavos >= Limite(n))
     Recusar(QStringLiteral("o valor %1 do campo %2 não cabe em %3")
                 .arg(TextoValor(valor), Nome(campo), Quantos(n, "dígito")));
-  Digitos(Reservar(posicao, n), centavos, n);
+  DigitosOuZeros(Reservar(posicao, n), centavos, n);
   return *this;
 }
 
