@@ -53,6 +53,21 @@ std::string_view RawString(od::value& value) {
   return token.size() < 2 ? std::string_view() : token.substr(1, token.size() - 2);
 }
 
+// `s` into `text`: in the text's own buffer where no title holds it (what a property converts
+// and lets go: amounts, dates, member names), as a new text otherwise.
+void AssignUtf8(QString& text, std::string_view s) {
+  const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
+  if (ascii && text.isDetached()) {
+    text.resize(qsizetype(s.size()));
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    for (size_t i = 0; i < s.size(); ++i)
+      d[i] = char16_t(s[i]);
+    return;
+  }
+  text = ascii ? QString::fromLatin1(s.data(), qsizetype(s.size()))
+               : QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
 // A value as the property table takes it, held in `previous.text`: numbers in their shortest
 // form (99.9, 100). A text equal to the previous title's at this place is that same text.
 const QString& AsText(od::value value, PreviousField& previous, simdjson::error_code& error) {
@@ -68,7 +83,7 @@ const QString& AsText(od::value value, PreviousField& previous, simdjson::error_
       previous.isText = s.empty() || !std::memchr(s.data(), '\\', s.size());
       if (!previous.isText && (error = value.get_string().get(s))) return previous.text;
       previous.raw = s;
-      previous.text = QString::fromUtf8(s.data(), qsizetype(s.size()));
+      AssignUtf8(previous.text, s);
       return previous.text;
     }
     case od::json_type::number: {
