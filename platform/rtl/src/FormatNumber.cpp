@@ -510,8 +510,57 @@ bool parseInt64(const QString& s, int64_t& value) {
 
 }  // namespace
 
+namespace {
+
+// Zeros only, with at most one point between them ("0", "0.00", "000000"): the digits the
+// pattern asks for, and nothing else to place.
+bool zerosOnly(const QString& format, int& intZeros, int& decimals) {
+  intZeros = decimals = 0;
+  bool point = false;
+  for (const QChar c : format) {
+    if (c == u'0') {
+      ++(point ? decimals : intZeros);
+    } else if (c == u'.' && !point && intZeros > 0) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return intZeros > 0 && (!point || decimals > 0);
+}
+
+// The value in such a pattern, as the general path renders it.
+QString formatZeros(Decimal d, int intZeros, int decimals, const TFormatSettings& settings) {
+  d.roundTo(decimals);
+  const bool minus = d.negative && !d.isZero();
+  const int valueInt = d.isZero() ? 0 : std::max(0, d.pointPos);
+  const int leadZeros = std::max(0, intZeros - valueInt);
+  QString out(qsizetype(minus) + leadZeros + valueInt + (decimals > 0 ? 1 + decimals : 0),
+              Qt::Uninitialized);
+  QChar* at = out.data();
+  if (minus) *at++ = u'-';
+  for (int j = 0; j < leadZeros; ++j)
+    *at++ = u'0';
+  for (int j = 0; j < valueInt; ++j)
+    *at++ = QChar(char16_t(d.at(j)));
+  if (decimals > 0) {
+    *at++ = settings.DecimalSeparator;
+    const int point = d.isZero() ? 0 : d.pointPos;
+    for (int k = 0; k < decimals; ++k)
+      *at++ = QChar(char16_t(d.isZero() ? '0' : d.at(point + k)));
+  }
+  return out;
+}
+
+}  // namespace
+
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
   if (!std::isfinite(value)) return nonFinite(value);
+  // Amounts, rates and numbers of documents mostly take plain zero patterns: those skip the
+  // pattern's parse and its general placement.
+  int intZeros = 0, decimals = 0;
+  if (zerosOnly(format, intZeros, decimals))
+    return formatZeros(toDisplayDecimal(value), intZeros, decimals, settings);
   return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
 }
 

@@ -123,6 +123,24 @@ TEST(FormatFloat, DigitsAreThoseOfTheShortestText) {
   }
 }
 
+// Plain zero patterns take a path of their own; "0.00;" (an empty second section) is the same
+// pattern through the general one.
+TEST(FormatFloat, ZeroPatternsAsTheGeneralPath) {
+  std::mt19937_64 rng(11);
+  for (const char* pattern : {"0", "0.0", "0.00", "000000", "00.000"}) {
+    const QString plain = QString::fromLatin1(pattern);
+    const QString general = plain + u';';
+    for (int i = 0; i < 5000; ++i) {
+      const int decimals = int(rng() % 6);
+      const int64_t m = int64_t(rng() % 100000000000ULL) >> (rng() % 36);
+      // Halves of the pattern's last digit among them.
+      const double v = (rng() % 2 ? -1.0 : 1.0) * (double(m) + (rng() % 4 == 0 ? 0.5 : 0.0)) /
+                       std::pow(10.0, decimals);
+      ASSERT_EQ(FormatFloat(plain, v), FormatFloat(general, v)) << pattern << " of " << v;
+    }
+  }
+}
+
 TEST(FormatFloat, NonFiniteValues) {
   EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");
   EXPECT_EQ(FormatFloat("0.00", -std::numeric_limits<double>::infinity()), "-INF");
