@@ -82,21 +82,17 @@ Registro::~Registro() {
   if (!m_fechado && m_bytes.size() > m_inicio + m_escritos) m_bytes.truncate(m_inicio + m_escritos);
 }
 
-void Registro::Posicao(int posicao) const {
-  if (m_escritos != posicao - 1) [[unlikely]]
-    throw Exception(QStringLiteral("Campo do registro na posição %1, mas o registro tem %2 "
-                                   "caracteres")
-                        .arg(posicao)
-                        .arg(m_escritos));
+void Registro::ForaDeLugar(int posicao) const {
+  throw Exception(QStringLiteral("Campo do registro na posição %1, mas o registro tem %2 "
+                                 "caracteres")
+                      .arg(posicao)
+                      .arg(m_escritos));
 }
 
-char* Registro::Reservar(int posicao, int n) {
-  Posicao(posicao);
-  const qsizetype de = m_inicio + m_escritos;
-  m_escritos += n;
-  // A record longer than its layout grows, so that Fechar can say by how much.
-  if (m_inicio + m_escritos > m_bytes.size()) m_bytes.resize(m_inicio + m_escritos);
-  return m_bytes.data() + de;
+// A record longer than its layout grows, so that Fechar can say by how much.
+void Registro::Crescer() {
+  m_bytes.resize(m_inicio + m_escritos);
+  m_registro = m_bytes.data() + m_inicio;
 }
 
 void Registro::Recusar(const QString& motivo) const {

@@ -101,9 +101,20 @@ class Registro {
         m_indice(indice) {
     // The record's room at once; each field then takes its part of it.
     m_bytes.resize(m_inicio + std::max(tamanho, 0));
+    m_registro = m_bytes.data() + m_inicio;
   }
-  void Posicao(int posicao) const;
-  char* Reservar(int posicao, int n);
+  // Where a field of n characters at `posicao` goes; a field out of place raises.
+  char* Reservar(int posicao, int n) {
+    if (m_escritos != posicao - 1) [[unlikely]]
+      ForaDeLugar(posicao);
+    const qsizetype de = m_escritos;
+    m_escritos += n;
+    if (m_inicio + m_escritos > m_bytes.size()) [[unlikely]]
+      Crescer();
+    return m_registro + de;
+  }
+  [[noreturn]] void ForaDeLugar(int posicao) const;
+  void Crescer();
   Registro& Texto(int posicao, const QString& v, int n, bool aDireita, char caracter);
   void ExigirTamanho() const;
   void ExigirPreenchido(bool vazio, const char* campo, Vazio regra) const;
@@ -114,6 +125,7 @@ class Registro {
   QByteArray& m_bytes;
   qsizetype m_inicio;
   qsizetype m_escritos = 0;
+  char* m_registro = nullptr;  // the record's first byte in m_bytes
   bool m_fechado = false;
   SaidaRemessa* m_saida;
   const TfvlTitulo* m_titulo;
