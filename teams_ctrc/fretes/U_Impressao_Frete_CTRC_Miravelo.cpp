@@ -4,7 +4,6 @@
 #include "fretes/ImpressaoFreteCTRC.h"
 
 #include <QScopeGuard>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -92,44 +91,46 @@ TipoCobranca::TipoCobranca() {
 
 void TipoCobranca::LeAntes(std::vector<double> notas) {
   // The same rows as the query of one invoice, for many: each invoice's distinct kinds in
-  // code order, of which the first counts.
-  constexpr size_t kLote = 250;
+  // code order, of which the first counts. Invoices close to each other are read as one range
+  // of numbers, the others' rows in it left aside; far apart, each has a range of its own.
+  constexpr double kVizinhas = 64;
   // What is not a finite number is left to its own query.
   std::erase_if(notas, [](double nota) { return !std::isfinite(nota); });
   std::sort(notas.begin(), notas.end());
   notas.erase(std::unique(notas.begin(), notas.end()), notas.end());
   if (notas.empty()) return;
-  const int tamanho = int(std::min(kLote, notas.size()));
-  if (tamanho != m_tamanhoLote) {
-    QStringList marcas;
-    for (int k = 0; k < tamanho; ++k)
-      marcas << QStringLiteral(":NOTA%1").arg(k);
-    m_lote.SQL().Clear();
-    for (const QString& line :
-         {QStringLiteral("SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO"),
-          QStringLiteral("  FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,"),
-          QStringLiteral("       ZELTA_FIN.ESPECIE_COBRANCA EC,"),
-          QStringLiteral("       ZELTA_FIN.TITULO_RECEBER TR"),
-          QStringLiteral(" WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA"),
-          QStringLiteral("   AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER"),
-          QStringLiteral("   AND RC.SEQUENCIAL_NOTA_SAIDA IN (%1)").arg(marcas.join(u',')),
-          QStringLiteral(" ORDER BY 1, 2")})
-      m_lote.SQL().Add(line);
+  if (m_lote.SQL().Count() == 0) {
+    for (const char* line :
+         {"SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO",
+          "  FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,",
+          "       ZELTA_FIN.ESPECIE_COBRANCA EC,", "       ZELTA_FIN.TITULO_RECEBER TR",
+          " WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA",
+          "   AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER",
+          "   AND RC.SEQUENCIAL_NOTA_SAIDA BETWEEN :PRIMEIRA AND :ULTIMA", " ORDER BY 1, 2"})
+      m_lote.SQL().Add(QString::fromLatin1(line));
     m_lote.Prepare();
-    m_tamanhoLote = tamanho;
   }
   std::unordered_map<double, QString> tipos;
   try {
-    for (size_t inicio = 0; inicio < notas.size(); inicio += size_t(tamanho)) {
-      // The last statement repeats its last invoice where the list runs out.
-      for (int k = 0; k < tamanho; ++k)
-        m_lote.Params()[k].SetAsFloat(notas[std::min(inicio + size_t(k), notas.size() - 1)]);
+    TParam& primeira = m_lote.ParamByName(QStringLiteral("PRIMEIRA"));
+    TParam& ultima = m_lote.ParamByName(QStringLiteral("ULTIMA"));
+    for (size_t inicio = 0; inicio < notas.size();) {
+      size_t fim = inicio + 1;
+      while (fim < notas.size() && notas[fim] - notas[fim - 1] <= kVizinhas)
+        ++fim;
+      primeira.SetAsFloat(notas[inicio]);
+      ultima.SetAsFloat(notas[fim - 1]);
       m_lote.Open();
       const auto close = qScopeGuard([this] { m_lote.Close(); });
       const TField& nota = m_lote.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
       const TField& tipo = m_lote.FieldByName(QStringLiteral("TIPO"));
-      for (; !m_lote.Eof(); m_lote.Next())
-        tipos.try_emplace(nota.AsFloat(), tipo.AsString());
+      for (; !m_lote.Eof(); m_lote.Next()) {
+        const double n = nota.AsFloat();
+        if (std::binary_search(notas.begin() + qsizetype(inicio), notas.begin() + qsizetype(fim),
+                               n))
+          tipos.try_emplace(n, tipo.AsString());
+      }
+      inicio = fim;
     }
   } catch (const Exception&) {
     return;

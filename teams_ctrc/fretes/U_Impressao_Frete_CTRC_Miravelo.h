@@ -17,15 +17,15 @@ void ImprimeFreteCTRCMiravelo(TF_Fretes_CTRC** Form);
 class TipoCobranca {
  public:
   TipoCobranca();
-  // Reads the types of these invoices ahead, a few hundred to a statement, so that their bills
-  // need no query of their own. A failure leaves every invoice to its own query.
+  // Reads the types of these invoices ahead, those close to each other in one statement, so
+  // that their bills need no query of their own. A failure leaves every invoice to its own
+  // query.
   void LeAntes(std::vector<double> notas);
   QString De(double sequencialNotaFrete);
 
  private:
   TQuery m_query;
   TQuery m_lote;
-  int m_tamanhoLote = 0;
   std::unordered_set<double> m_lidas;           // invoices read ahead
   std::unordered_map<double, QString> m_tipos;  // those of them with titles
 };

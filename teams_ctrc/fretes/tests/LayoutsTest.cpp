@@ -163,7 +163,8 @@ INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER
   QStringList lidos;
   for (const double nota : notas)
     lidos << tipo.De(nota);
-  EXPECT_EQ(p.database.host().statementLog().size(), 3);  // 250 invoices a statement
+  // Invoices close to each other in one statement: 0, 9101 to 9103, 9200 to 9799, 9999.
+  EXPECT_EQ(p.database.host().statementLog().size(), 4);
   for (size_t i = 0; i < notas.size(); ++i)
     ASSERT_EQ(lidos[qsizetype(i)].toStdString(), TipoCobrancaFrete(notas[i]).toStdString())
         << notas[i];
