@@ -121,7 +121,6 @@ QByteArray escpStream(const Job& job) {
       const bool continues = previous && previous->row == s.row && previous->pitch == s.pitch &&
                              s.x == previous->x + previous->count * previous->width;
       previous = &s;
-      int k = 0;
       if (!continues) {
         for (; row < s.row; ++row) {
           w.put('\r');
@@ -132,27 +131,29 @@ QByteArray escpStream(const Job& job) {
           current = s.pitch;
         }
         head = moveTo(w, s.x);
-        w.put(printerByte(s.chars[0]));
-        head += advanceOf(s.pitch);
-        k = 1;
       }
-      // Condensed pica falls behind the grid by 1/120 column a character: where a character
-      // would print half a column off, the head is placed again.
+      // Condensed pica falls behind the grid by 1/120 column a character (pica not at all):
+      // where a character would print half a column off, the head is placed again. Between
+      // two placings the characters go out as they are.
       const int advance = advanceOf(s.pitch);
-      int x = s.x + k * s.width;
-      if (advance == s.width * kFinePerUnit) {
-        // Pica keeps to the grid: the head stays as far from it as it is now, and once placed
-        // again it is never half a column off.
-        if (k < s.count && std::abs(head - x * kFinePerUnit) >= kHalfColumn) head = moveTo(w, x);
-        head += advance * (s.count - k);
-        for (; k < s.count; ++k)
-          w.put(printerByte(s.chars[k]));
-        continue;
-      }
-      for (; k < s.count; ++k, x += s.width) {
-        if (std::abs(head - x * kFinePerUnit) >= kHalfColumn) head = moveTo(w, x);
-        w.put(printerByte(s.chars[k]));
-        head += advance;
+      const int drift = advance - s.width * kFinePerUnit;
+      int x = s.x;
+      int off = head - x * kFinePerUnit;  // how far the head is from the character's place
+      for (int k = 0; k < s.count;) {
+        if (std::abs(off) >= kHalfColumn) {
+          head = moveTo(w, x);
+          off = head - x * kFinePerUnit;
+        }
+        // This character, and those after it until the head is half a column off again.
+        int n = s.count - k;
+        if (drift < 0) n = std::min(n, (off + kHalfColumn - drift - 1) / -drift);
+        if (drift > 0) n = std::min(n, (kHalfColumn - off + drift - 1) / drift);
+        for (int j = 0; j < n; ++j)
+          w.put(printerByte(s.chars[k + j]));
+        k += n;
+        x += n * s.width;
+        head += n * advance;
+        off += n * drift;
       }
     }
     w.put('\r');
