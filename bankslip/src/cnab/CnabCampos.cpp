@@ -145,7 +145,12 @@ Registro& Registro::N(int posicao, const QString& v, int n, const char* campo, V
   if (digitos.size() - zeros > n)
     Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
                 .arg(Nome(campo), v, Quantos(n, "dígito")));
-  return Texto(posicao, v, n, false, '0');
+  // What AjustarTexto writes for digits: the last n, zeros on the left.
+  const qsizetype tomados = std::min<qsizetype>(digitos.size(), n);
+  char* d = std::fill_n(Reservar(posicao, n), n - tomados, '0');
+  for (const QChar c : digitos.last(tomados))
+    *d++ = char(c.unicode());
+  return *this;
 }
 
 Registro& Registro::Codigo(int posicao, const QString& v, int n, const char* campo) {
