@@ -5,7 +5,7 @@
 namespace services {
 
 namespace {
-QString text(std::string_view s) {
+QString ownText(std::string_view s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
@@ -33,24 +33,35 @@ class RepeatedText {
 
 class RepeatedNamespace : RepeatedText<std::string_view> {
  public:
+  explicit RepeatedNamespace(soap::TextStore& texts) : m_texts(texts) {}
   const QString& operator()(std::string_view ns) {
-    return RepeatedText::operator()(ns, [ns] { return text(ns); });
+    return RepeatedText::operator()(ns, [this, ns] { return m_texts.FromUtf8(ns); });
   }
+
+ private:
+  soap::TextStore& m_texts;
 };
 
 class ParamOptions : RepeatedText<std::pair<std::string_view, std::string_view>> {
  public:
+  explicit ParamOptions(soap::TextStore& texts) : m_texts(texts) {}
   const QString& operator()(const ParamDesc& p) {
-    return RepeatedText::operator()({p.ns, p.items}, [&p] {
-      return soap::OptionText({{QStringLiteral("Namespace"), text(p.ns)},
-                               {QStringLiteral("ArrayItemName"), text(p.items)}});
+    return RepeatedText::operator()({p.ns, p.items}, [this, &p] {
+      return soap::OptionText({{QStringLiteral("Namespace"), m_texts.FromUtf8(p.ns)},
+                               {QStringLiteral("ArrayItemName"), m_texts.FromUtf8(p.items)}});
     });
   }
+
+ private:
+  soap::TextStore& m_texts;
 };
 }  // namespace
 
+// The names and namespaces are kept in the registry's own store: no allocation each.
 void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& registry) {
-  ParamOptions paramOptions;
+  soap::TextStore& texts = registry.Texts();
+  const auto text = [&texts](std::string_view s) { return texts.FromUtf8(s); };
+  ParamOptions paramOptions(texts);
   for (const InterfaceDesc& intf : unit.interfaces) {
     const soap::TypeInfo& info = *intf.info;
     registry.RegisterInterface(info, text(intf.ns), text(intf.wsdlEncoding), QString(), QString());
@@ -76,7 +87,9 @@ void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& reg
 }
 
 void RegisterTypes(std::span<const TypeDesc> types, TRemotableTypeRegistry& registry) {
-  RepeatedNamespace ns;
+  soap::TextStore& texts = registry.Texts();
+  const auto text = [&texts](std::string_view s) { return texts.FromUtf8(s); };
+  RepeatedNamespace ns(texts);
   for (const TypeDesc& t : types) {
     if (t.registration == TypeRegistration::XSClass) {
       registry.RegisterXSClass(*t.info, ns(t.ns), text(t.name), text(t.externalName), false,
@@ -113,7 +126,7 @@ bool InitializeUnit(const UnitDescriptor& unit, soap::Registries& registries) {
   int& counter = registries.unitCounters[&unit];
   if (counter-- != 0) return false;
   const QString previous = registries.journal.Unit();
-  registries.journal.SetUnit(text(unit.name));
+  registries.journal.SetUnit(ownText(unit.name));
   RegisterInterfaces(unit, registries.invokable);
   RegisterTypes(unit.types, registries.types);
   registries.journal.SetUnit(previous);

@@ -12,20 +12,6 @@ namespace {
 QString typeName(const TypeInfo& info) {
   return QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));
 }
-QString folded(const QString& name) {
-  // The contracts' names are ASCII, whose folding is the lower case of A to Z: done here, Qt's
-  // full folding (a table look-up per character) was the most of a registration's time.
-  bool upper = false;
-  for (const QChar c : name) {
-    if (c.unicode() >= 0x80) return name.toCaseFolded();
-    upper |= c >= u'A' && c <= u'Z';
-  }
-  if (!upper) return name;
-  QString out = name;
-  for (QChar& c : out)
-    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-  return out;
-}
 // The operation's declared name (the interface's own spelling) where the interface has it.
 QString declaredName(const TypeInfo& intf, const QString& method) {
   for (const soap::MethodInfo& m : intf.methods) {
@@ -44,14 +30,14 @@ bool assign(T& field, const T& value) {
 
 namespace soap {
 const MethodEntry* InterfaceEntry::Method(const QString& name) const {
-  const auto it = methodIndex.constFind(folded(name));
+  const auto it = methodIndex.constFind(soap::TextStore::FoldedCopy(name));
   return it == methodIndex.cend() ? nullptr : &methods[*it];
 }
 
 const ParamEntry* InterfaceEntry::Param(const QString& method, const QString& param) const {
   const MethodEntry* m = Method(method);
   if (!m) return nullptr;
-  const auto it = m->paramIndex.constFind(folded(param));
+  const auto it = m->paramIndex.constFind(soap::TextStore::FoldedCopy(param));
   return it == m->paramIndex.cend() ? nullptr : &m->params[*it];
 }
 }  // namespace soap
@@ -126,8 +112,11 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const TypeInfo& intf,
 }
 
 namespace {
-MethodEntry& methodOf(InterfaceEntry& e, const QString& method, bool& created) {
-  const QString key = folded(method);
+MethodEntry& methodOf(InterfaceEntry& e, const QString& method, bool& created,
+                      soap::TextStore& texts) {
+  // An operation's parameters come one after another under its own spelling.
+  if (!e.methods.empty() && e.methods.back().name == method) return e.methods.back();
+  const QString key = texts.Folded(method);
   const auto it = e.methodIndex.constFind(key);
   if (it != e.methodIndex.cend()) return e.methods[*it];
   created = true;
@@ -144,7 +133,7 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TypeInfo& intf, const QSt
   std::lock_guard guard(m_lock);
   bool changed = false;
   if (InterfaceEntry* e = find(intf)) {
-    MethodEntry& m = methodOf(*e, method, changed);
+    MethodEntry& m = methodOf(*e, method, changed, m_texts);
     changed |= assign(m.externalName, externalName);
     changed |= assign(m.returnOptions, returnOptions);
     changed |= assign(m.flags, flags);
@@ -164,8 +153,8 @@ void TInvokableClassRegistry::RegisterParamInfo(const TypeInfo& intf, const QStr
   std::lock_guard guard(m_lock);
   bool changed = false;
   if (InterfaceEntry* e = find(intf)) {
-    MethodEntry& m = methodOf(*e, method, changed);
-    const QString key = folded(param);
+    MethodEntry& m = methodOf(*e, method, changed, m_texts);
+    const QString key = m_texts.Folded(param);
     auto it = m.paramIndex.constFind(key);
     if (it == m.paramIndex.cend()) {
       it = m.paramIndex.insert(key, m.params.size());

@@ -3,14 +3,19 @@
 namespace soap {
 
 QString OptionText(std::initializer_list<Option> options) {
+  // Sized first: one allocation for the whole text.
+  qsizetype size = 0;
+  for (const auto& [key, value] : options)
+    if (!value.isEmpty()) size += 2 + key.size() + 3 + value.size();  // ", " or "[", key="value"
+  if (size == 0) return {};
   QString text;
+  text.reserve(size);
   for (const auto& [key, value] : options) {
     if (value.isEmpty()) continue;
-    text += text.isEmpty() ? QStringLiteral("[") : QStringLiteral(", ");
-    text += key + QStringLiteral("=\"") + value + QLatin1Char('"');
+    text.append(text.isEmpty() ? QLatin1String("[") : QLatin1String(", "));
+    text.append(key).append(QLatin1String("=\"")).append(value).append(QLatin1Char('"'));
   }
-  if (!text.isEmpty()) text += QLatin1Char(']');
-  return text;
+  return text.append(QLatin1Char(']'));
 }
 
 QString OptionValue(const QString& text, const QString& key) {

@@ -9,12 +9,13 @@ using soap::TypeInfo;
 namespace {
 QString xmlKey(const QString& uri, const QString& name) {
   QString key;
-  key.reserve(uri.size() + 1 + name.size());  // one allocation per registration, not two
+  key.reserve(uri.size() + 1 + name.size());  // one allocation, not two
   return key.append(uri).append(QChar(0)).append(name);
 }
 QString typeName(const TypeInfo& info) {
   return QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));
 }
+constexpr size_t kNone = size_t(-1);
 }  // namespace
 
 TRemotableTypeRegistry::TRemotableTypeRegistry(soap::Journal* journal) : m_journal(journal) {
@@ -24,24 +25,34 @@ TRemotableTypeRegistry::TRemotableTypeRegistry(soap::Journal* journal) : m_journ
     RemotableTypeEntry e;
     e.type = scalar;
     e.uri = xsd;
-    e.name = typeName(*scalar);
+    e.name = m_texts.FromUtf8(scalar->name);
     addEntry(std::move(e));
   }
   m_builtIns = int(m_entries.size());
 }
 
 bool TRemotableTypeRegistry::addEntry(RemotableTypeEntry entry) {
-  std::vector<size_t>& ofType = m_byType[entry.type];
-  for (size_t i : ofType) {
-    if (m_entries[i].name == entry.name) return false;  // same type under the same name
-  }
   const size_t index = m_entries.size();
-  ofType.push_back(index);
-  QHash<QString, size_t>& byXml = entry.isClass ? m_classByXml : m_infoByXml;
-  const QString key = xmlKey(entry.uri, entry.XmlName());
-  if (!byXml.contains(key)) byXml.insert(key, index);  // first registered wins
+  const auto [chain, isFirst] = m_ofType.try_emplace(entry.type, TypeChain{index, index});
+  if (!isFirst) {
+    for (size_t i = chain->second.first; i != kNone; i = m_nextOfType[i]) {
+      if (m_entries[i].name == entry.name) return false;  // same type under the same name
+    }
+    m_nextOfType[chain->second.last] = index;
+    chain->second.last = index;
+  }
   m_entries.push_back(std::move(entry));
+  m_nextOfType.push_back(kNone);
   return true;
+}
+
+void TRemotableTypeRegistry::indexXmlNames() const {
+  for (; m_xmlIndexed < m_entries.size(); ++m_xmlIndexed) {
+    const RemotableTypeEntry& e = m_entries[m_xmlIndexed];
+    QHash<QString, size_t>& byXml = e.isClass ? m_classByXml : m_infoByXml;
+    const QString key = xmlKey(e.uri, e.XmlName());
+    if (!byXml.contains(key)) byXml.insert(key, m_xmlIndexed);  // first registered wins
+  }
 }
 
 void TRemotableTypeRegistry::RegisterXSClass(const TypeInfo& cls, const QString& uri,
@@ -52,7 +63,7 @@ void TRemotableTypeRegistry::RegisterXSClass(const TypeInfo& cls, const QString&
   e.type = &cls;
   e.isClass = true;
   e.uri = uri;
-  e.name = name.isEmpty() ? typeName(cls) : name;
+  e.name = name.isEmpty() ? m_texts.FromUtf8(cls.name) : name;
   e.externalName = externalName;
   e.isScalar = isScalar;
   e.multiRef = multiRef;
@@ -72,7 +83,7 @@ void TRemotableTypeRegistry::RegisterXSInfo(const TypeInfo& info, const QString&
   RemotableTypeEntry e;
   e.type = &info;
   e.uri = uri;
-  e.name = name.isEmpty() ? typeName(info) : name;
+  e.name = name.isEmpty() ? m_texts.FromUtf8(info.name) : name;
   e.externalName = externalName;
   const bool changed = addEntry(std::move(e));
   if (m_journal) {
@@ -88,9 +99,9 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TypeInfo& info,
                                                       const QString& externalText) {
   std::lock_guard guard(m_lock);
   bool changed = false;
-  const auto it = m_byType.find(&info);
-  if (it != m_byType.end() && !it->second.empty()) {
-    m_entries[it->second.front()].properties.push_back({internalName, externalText});
+  const auto it = m_ofType.find(&info);
+  if (it != m_ofType.end()) {
+    m_entries[it->second.first].properties.push_back({internalName, externalText});
     changed = true;
   }
   if (m_journal) {
@@ -104,16 +115,14 @@ void TRemotableTypeRegistry::Reserve(size_t more) {
   std::lock_guard guard(m_lock);
   const size_t n = m_entries.size() + more;
   m_entries.reserve(n);
-  m_byType.reserve(n);
-  m_classByXml.reserve(qsizetype(n));
-  m_infoByXml.reserve(qsizetype(n));
+  m_ofType.reserve(n);
+  m_nextOfType.reserve(n);
 }
 
 const RemotableTypeEntry* TRemotableTypeRegistry::FirstEntry(const TypeInfo& info) const {
   std::lock_guard guard(m_lock);
-  const auto it = m_byType.find(&info);
-  if (it == m_byType.end() || it->second.empty()) return nullptr;
-  return &m_entries[it->second.front()];
+  const auto it = m_ofType.find(&info);
+  return it == m_ofType.end() ? nullptr : &m_entries[it->second.first];
 }
 
 bool TRemotableTypeRegistry::ClassToURI(const TypeInfo& cls, QString& uri, QString& name) const {
@@ -135,6 +144,7 @@ bool TRemotableTypeRegistry::TypeInfoToXSD(const TypeInfo& info, QString& uri,
 
 const TypeInfo* TRemotableTypeRegistry::URIToClass(const QString& uri, const QString& name) const {
   std::lock_guard guard(m_lock);
+  indexXmlNames();
   const auto it = m_classByXml.constFind(xmlKey(uri, name));
   return it == m_classByXml.cend() ? nullptr : m_entries[*it].type;
 }
@@ -142,6 +152,7 @@ const TypeInfo* TRemotableTypeRegistry::URIToClass(const QString& uri, const QSt
 const TypeInfo* TRemotableTypeRegistry::XSDToTypeInfo(const QString& uri,
                                                       const QString& name) const {
   std::lock_guard guard(m_lock);
+  indexXmlNames();
   const auto it = m_infoByXml.constFind(xmlKey(uri, name));
   return it == m_infoByXml.cend() ? nullptr : m_entries[*it].type;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 using soap::TypeInfo;
 using soap::TypeKind;
@@ -123,6 +125,35 @@ TEST(RemotableTypeRegistry, ResolutionIsFirstRegisteredInEveryDirection) {
   EXPECT_EQ(uri, soap::kXmlSchemaNamespace);
   EXPECT_EQ(name, "decimal");
   EXPECT_FALSE(t.ClassToURI(TipoPessoa, uri, name));
+}
+
+// Look-ups between registrations, and more names than one block of the registry's text store
+// holds: every name still answers, the first registered still wins.
+TEST(RemotableTypeRegistry, LookUpsBetweenRegistrationsSeeEveryEntry) {
+  soap::Registries r(false);
+  auto& t = r.types;
+  t.RegisterXSClass(Pessoa2, kNs, "Pessoa2", "Pessoa");
+  EXPECT_EQ(t.URIToClass(kNs, "Pessoa"), &Pessoa2);
+  t.RegisterXSClass(OtherPessoa, kNs, "Pessoa3", "Pessoa");  // same XML name, later
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i)
+    names.push_back("ClasseComUmNomeLongoParaEncherOBloco" + std::to_string(i));
+  std::vector<TypeInfo> types;
+  for (const std::string& n : names)
+    types.push_back(make(TypeKind::Class, n));
+  for (TypeInfo& type : types) {
+    const std::string_view n = type.name;
+    t.RegisterXSClass(type, kOtherNs, r.types.Texts().FromUtf8(n), {});
+  }
+  EXPECT_EQ(t.URIToClass(kNs, "Pessoa"), &Pessoa2);
+  for (size_t i = 0; i < types.size(); i += 499) {
+    const QString n = QString::fromStdString(names[i]);
+    EXPECT_EQ(t.URIToClass(kOtherNs, n), &types[i]) << names[i];
+    QString uri, name;
+    ASSERT_TRUE(t.ClassToURI(types[i], uri, name));
+    EXPECT_EQ(name, n);
+  }
+  EXPECT_EQ(r.types.Texts().FromUtf8("Ação"), QStringLiteral("Ação"));  // not ASCII: as Qt reads it
 }
 
 TEST(InvokableClassRegistry, CallsForAnUnknownInterfaceAreIgnored) {

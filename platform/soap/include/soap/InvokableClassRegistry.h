@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soap/Flags.h"
+#include "soap/TextStore.h"
 #include "soap/TypeInfo.h"
 
 #include <QHash>
@@ -82,6 +83,8 @@ class TInvokableClassRegistry {
   QString GetReturnName(const soap::TypeInfo& intf, const QString& method) const;
 
   const std::vector<soap::InterfaceEntry>& Entries() const { return m_entries; }
+  // Where the registrations' texts can be kept for the registry's lifetime.
+  soap::TextStore& Texts() { return m_texts; }
 
  private:
   soap::InterfaceEntry* find(const soap::TypeInfo& intf);
@@ -89,6 +92,7 @@ class TInvokableClassRegistry {
 
   soap::Journal* m_journal;
   mutable std::mutex m_lock;
+  soap::TextStore m_texts;
   std::vector<soap::InterfaceEntry> m_entries;
   std::unordered_map<const soap::TypeInfo*, size_t> m_index;
 };

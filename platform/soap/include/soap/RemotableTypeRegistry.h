@@ -1,6 +1,7 @@
 #pragma once
 
 #include "soap/Flags.h"
+#include "soap/TextStore.h"
 #include "soap/TypeInfo.h"
 
 #include <QHash>
@@ -33,7 +34,8 @@ struct RemotableTypeEntry {
 }  // namespace soap
 
 // Classes, arrays and enumerations with their XML names. Resolution answers from the first
-// registered entry in every direction. Each operation holds the registry's lock.
+// registered entry in every direction. Each operation holds the registry's lock. The index by
+// XML name is brought up to date by the first look-up after registrations, not by each one.
 class TRemotableTypeRegistry {
  public:
   explicit TRemotableTypeRegistry(soap::Journal* journal = nullptr);
@@ -65,15 +67,24 @@ class TRemotableTypeRegistry {
   const soap::RemotableTypeEntry* FirstEntry(const soap::TypeInfo& info) const;
   const std::vector<soap::RemotableTypeEntry>& Entries() const { return m_entries; }
   int BuiltInCount() const { return m_builtIns; }
+  // Where the registrations' texts can be kept for the registry's lifetime.
+  soap::TextStore& Texts() { return m_texts; }
 
  private:
   bool addEntry(soap::RemotableTypeEntry entry);
+  void indexXmlNames() const;
 
   soap::Journal* m_journal;
   mutable std::mutex m_lock;
+  soap::TextStore m_texts;
   std::vector<soap::RemotableTypeEntry> m_entries;
-  std::unordered_map<const soap::TypeInfo*, std::vector<size_t>> m_byType;
-  QHash<QString, size_t> m_classByXml;  // "uri\0name" -> first class entry
-  QHash<QString, size_t> m_infoByXml;   // "uri\0name" -> first non-class entry
+  struct TypeChain {
+    size_t first, last;  // the type's first and last entries
+  };
+  std::unordered_map<const soap::TypeInfo*, TypeChain> m_ofType;
+  std::vector<size_t> m_nextOfType;             // per entry: the next entry of its type, or none
+  mutable QHash<QString, size_t> m_classByXml;  // "uri\0name" -> first class entry
+  mutable QHash<QString, size_t> m_infoByXml;   // "uri\0name" -> first non-class entry
+  mutable size_t m_xmlIndexed = 0;              // entries in the two indexes so far
   int m_builtIns = 0;
 };

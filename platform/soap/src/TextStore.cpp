@@ -1,0 +1,73 @@
+#include "soap/TextStore.h"
+
+namespace soap {
+
+namespace {
+constexpr qsizetype kBlock = 32 * 1024;  // characters: a few blocks hold every unit's names
+
+QString over(const char16_t* at, qsizetype size) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(at), size);
+}
+}  // namespace
+
+char16_t* TextStore::room(qsizetype size) {
+  if (size > m_free) {
+    const qsizetype block = std::max(size, kBlock);
+    m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(block)));
+    m_next = m_blocks.back().get();
+    m_free = block;
+  }
+  char16_t* at = m_next;
+  m_next += size;
+  m_free -= size;
+  return at;
+}
+
+QString TextStore::FromUtf8(std::string_view text) {
+  const auto size = qsizetype(text.size());
+  if (size == 0) return QString::fromUtf8(text.data(), 0);
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(text.data(), size);
+  char16_t* out = room(size);
+  for (qsizetype i = 0; i < size; ++i)
+    out[i] = char16_t(static_cast<unsigned char>(text[size_t(i)]));
+  return over(out, size);
+}
+
+namespace {
+// Qt's full folding (a table look-up per character) was most of a registration's time.
+// `room(size)` gives where the folded characters go, `done(at, size)` the string over them.
+template <class Room, class Done>
+QString folded(const QString& name, Room room, Done done) {
+  bool upper = false;
+  for (const QChar c : name) {
+    if (c.unicode() >= 0x80) return name.toCaseFolded();
+    upper |= c >= u'A' && c <= u'Z';
+  }
+  if (!upper) return name;
+  char16_t* out = room(name.size());
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+  }
+  return done(out, name.size());
+}
+}  // namespace
+
+QString TextStore::Folded(const QString& name) {
+  return folded(
+      name, [this](qsizetype size) { return room(size); }, over);
+}
+
+QString TextStore::FoldedCopy(const QString& name) {
+  QString copy;
+  return folded(
+      name,
+      [&copy](qsizetype size) {
+        copy.resize(size);
+        return reinterpret_cast<char16_t*>(copy.data());
+      },
+      [&copy](const char16_t*, qsizetype) { return std::move(copy); });
+}
+
+}  // namespace soap
