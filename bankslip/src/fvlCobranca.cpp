@@ -7,6 +7,12 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <atomic>
+#include <cstddef>
+#include <new>
+
 namespace {
 
 bankslip::SlipOutput* g_slipOutput = nullptr;
@@ -116,6 +122,73 @@ void TfvlCedente::Assign(const TfvlCedente& ACedente) {
   DigitoCodigoCedente = ACedente.DigitoCodigoCedente;
   LinhaDigitavelRecibPagador = ACedente.LinhaDigitavelRecibPagador;
   Cedente7posicoes = ACedente.Cedente7posicoes;
+}
+
+namespace {
+
+// Titles come from blocks of kPorBloco, handed out in order and freed whole when their last title
+// goes: a return file creates a title a line, and one block for many keeps them together in
+// memory instead of scattered over what the last file's titles left. A slot freed is not handed
+// out again; a block lives while any of its titles does.
+constexpr size_t kPorBloco = 64;
+constexpr size_t kCabecalho = alignof(std::max_align_t);
+constexpr size_t kVaga = (kCabecalho + sizeof(TfvlTitulo) + alignof(std::max_align_t) - 1) /
+                         alignof(std::max_align_t) * alignof(std::max_align_t);
+
+struct BlocoTitulos {
+  // Titles not yet freed, and one while the block still hands out slots.
+  std::atomic<size_t> vivos{1};
+};
+static_assert(sizeof(BlocoTitulos) <= kCabecalho);
+
+void Soltar(BlocoTitulos* bloco) {
+  if (bloco->vivos.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    bloco->~BlocoTitulos();
+    ::operator delete(bloco);
+  }
+}
+
+char* Vagas(BlocoTitulos* bloco) {
+  return reinterpret_cast<char*>(bloco) + kCabecalho;
+}
+
+// The block the thread hands slots out of.
+struct BlocoCorrente {
+  ~BlocoCorrente() {
+    if (bloco) Soltar(bloco);
+  }
+  BlocoTitulos* bloco = nullptr;
+  size_t usadas = 0;
+};
+
+thread_local BlocoCorrente t_corrente;
+
+}  // namespace
+
+void* TfvlTitulo::operator new(size_t size) {
+  if (size != sizeof(TfvlTitulo)) return ::operator new(size);  // a derived class
+  BlocoCorrente& c = t_corrente;
+  if (!c.bloco || c.usadas == kPorBloco) {
+    void* memoria = ::operator new(kCabecalho + kPorBloco * kVaga);
+    if (c.bloco) Soltar(c.bloco);
+    c.bloco = new (memoria) BlocoTitulos;
+    c.usadas = 0;
+    ASAN_POISON_MEMORY_REGION(Vagas(c.bloco), kPorBloco * kVaga);
+  }
+  char* vaga = Vagas(c.bloco) + c.usadas++ * kVaga;
+  c.bloco->vivos.fetch_add(1, std::memory_order_relaxed);
+  ASAN_UNPOISON_MEMORY_REGION(vaga, kVaga);
+  *reinterpret_cast<BlocoTitulos**>(vaga) = c.bloco;
+  return vaga + kCabecalho;
+}
+
+void TfvlTitulo::operator delete(void* p, size_t size) noexcept {
+  if (!p) return;
+  if (size != sizeof(TfvlTitulo)) return ::operator delete(p, size);
+  char* vaga = static_cast<char*>(p) - kCabecalho;
+  BlocoTitulos* bloco = *reinterpret_cast<BlocoTitulos**>(vaga);
+  ASAN_POISON_MEMORY_REGION(vaga, kVaga);
+  Soltar(bloco);
 }
 
 TfvlTitulo::TfvlTitulo(TComponent* AOwner)

@@ -3,7 +3,9 @@
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace bankslip::testes {
 namespace {
@@ -195,6 +197,23 @@ TEST(ListaTitulos, AddCopiaInsertGuardaOProprioObjeto) {
 }
 
 class TituloDerivado : public TfvlTitulo {};
+
+// Titles share blocks of memory: any order of freeing, on any thread, frees each once (the
+// sanitizer build sees the rest).
+TEST(Titulo, LiberadosEmQualquerOrdem) {
+  std::vector<std::unique_ptr<TfvlTitulo>> titulos;
+  for (int i = 0; i < 200; ++i) {
+    titulos.push_back(i % 50 == 7 ? std::make_unique<TituloDerivado>()
+                                  : std::make_unique<TfvlTitulo>());
+    titulos.back()->NossoNumero = QString::number(i);
+  }
+  for (size_t i = 0; i < titulos.size(); i += 2)
+    titulos[i].reset();
+  std::thread([&] { titulos[1].reset(); }).join();
+  for (size_t i = 3; i < titulos.size(); i += 2)
+    EXPECT_EQ(titulos[i]->NossoNumero, QString::number(i));
+  titulos.clear();
+}
 
 TEST(ListaTitulos, FindInstanceOf) {
   TfvlTituloList lista;

@@ -225,6 +225,10 @@ class TfvlTitulo : public TComponent {
   explicit TfvlTitulo(TComponent* AOwner = nullptr);
   ~TfvlTitulo() override;
 
+  // Titles are made in blocks of their own (a return file makes one a line).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size) noexcept;
+
   // Copies the slip's data; DataJuliana, ChaveASBACE, owner and Name stay.
   void Assign(const TfvlTitulo& ATitulo);
 
