@@ -467,6 +467,39 @@ TEST_F(Cnab400, OcorrenciasDoRetorno341) {
                       [](const char* codigo) { return Retorno341("341", {Detalhe341(codigo)}); });
 }
 
+// Amounts are cents with blanks around; any other character in a field is refused.
+TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
+  const struct {
+    const char* campo;
+    int64_t centavos;  // -1: refused
+  } casos[] = {
+      {"0000000012345", 12345}, {"             ", 0},
+      {"   12345     ", 12345}, {"1234567890123", 1234567890123},
+      {"        00001", 1},     {"0000000000000", 0},
+      {"12 45        ", -1},    {"000A000000000", -1},
+      {"0000/00000000", -1},    {"0000:00000000", -1},
+      {"00000000000-1", -1},
+  };
+  for (const auto& caso : casos) {
+    TfvlCobranca c;
+    c.NomeArquivo = QStringLiteral("ret.txt");
+    const auto retorno =
+        Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {153, caso.campo}})});
+    if (caso.centavos < 0) {
+      const QByteArray mensagem =
+          QStringLiteral(
+              "Linha 2 do retorno, campo valor do documento (posições 153 a 165): "
+              "\"%1\" não é um valor em centavos")
+              .arg(QLatin1String(caso.campo))
+              .toUtf8();
+      EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
+      continue;
+    }
+    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << caso.campo;
+    EXPECT_EQ(c.Titulos()[0].ValorDocumento, Currency::FromCents(caso.centavos)) << caso.campo;
+  }
+}
+
 TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
   struct Caso {
     QString banco;

@@ -6,6 +6,7 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -332,12 +333,47 @@ void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* o
           .arg(Fatia(posicao, n).toString(), Nome(oQue)));
 }
 
+namespace {
+
+uint64_t Quatro(const char16_t* p) {
+  uint64_t x = 0;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+constexpr uint64_t kBrancos = 0x0020'0020'0020'0020u;
+constexpr uint64_t kAlto = 0x8000'8000'8000'8000u;
+
+// Whether the four characters in `x` are all digits: each below 0x8000, not below "0" and not
+// above "9", seen in the high bit of each after an addition that cannot carry over.
+bool QuatroDigitos(uint64_t x) {
+  const uint64_t acimaDe9 = (x + 0x7FC6'7FC6'7FC6'7FC6u) & kAlto;
+  const uint64_t abaixoDe0 = ~(x + 0x7FD0'7FD0'7FD0'7FD0u) & kAlto;
+  return ((x & kAlto) | acimaDe9 | abaixoDe0) == 0;
+}
+
+}  // namespace
+
 Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
-  // Trimmed, checked and summed in one pass: a return has several amounts a line.
-  const QStringView texto = Aparado(Fatia(posicao, n));
+  // Trimmed, checked and summed in one pass: a line has several amounts, most all digits or
+  // all blank, taken four characters at a time.
+  const QStringView fatia = Fatia(posicao, n);
+  const char16_t* const p = fatia.utf16();
+  qsizetype i = 0, fim = fatia.size();
+  while (i + 4 <= fim && Quatro(p + i) == kBrancos)
+    i += 4;
+  while (i < fim && p[i] <= u' ')
+    ++i;
+  while (fim > i && p[fim - 1] <= u' ')
+    --fim;
   int64_t centavos = 0;
-  for (const QChar c : texto) {
-    const unsigned digito = unsigned(c.unicode()) - u'0';
+  for (uint64_t x = 0; i + 4 <= fim && QuatroDigitos(x = Quatro(p + i)); i += 4) {
+    const uint64_t d = x - 0x0030'0030'0030'0030u;
+    centavos = centavos * 10000 + int64_t((d & 0xF) * 1000 + ((d >> 16) & 0xF) * 100 +
+                                          ((d >> 32) & 0xF) * 10 + (d >> 48));
+  }
+  for (; i < fim; ++i) {
+    const unsigned digito = unsigned(p[i]) - u'0';
     if (digito > 9) Invalido(posicao, n, campo, "um valor em centavos");
     centavos = centavos * 10 + digito;
   }
@@ -347,6 +383,26 @@ Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
 TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) const {
   const int n = anoCompleto ? 8 : 6;
   const QStringView texto = Fatia(posicao, n);
+  // The usual field, all digits, read in one pass; anything else as below.
+  if (texto.size() == n) {
+    int valor[8];
+    bool digitos = true, zeros = true;
+    for (int k = 0; k < n; ++k) {
+      valor[k] = int(texto[k].unicode()) - '0';
+      digitos = digitos && unsigned(valor[k]) <= 9;
+      zeros = zeros && valor[k] == 0;
+    }
+    if (digitos) {
+      if (zeros) return TDateTime();
+      int ano = anoCompleto ? valor[4] * 1000 + valor[5] * 100 + valor[6] * 10 + valor[7]
+                            : valor[4] * 10 + valor[5];
+      if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
+      TDateTime data;
+      if (!TryEncodeDate(ano, valor[2] * 10 + valor[3], valor[0] * 10 + valor[1], data))
+        Invalido(posicao, n, campo, anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa");
+      return data;
+    }
+  }
   const QStringView limpo = Aparado(texto);
   if (limpo.isEmpty() || (SoDigitos(limpo) && limpo.count(QLatin1Char('0')) == limpo.size()))
     return TDateTime();
