@@ -12,8 +12,9 @@ namespace bankslip::cnab {
 namespace {
 
 TTipoInscricao Inscricao(QStringView codigo) {
-  if (codigo == QLatin1String("01")) return TTipoInscricao::tiPessoaFisica;
-  if (codigo == QLatin1String("02")) return TTipoInscricao::tiPessoaJuridica;
+  if (codigo.size() != 2 || codigo[0] != u'0') return TTipoInscricao::tiOutro;
+  if (codigo[1] == u'1') return TTipoInscricao::tiPessoaFisica;
+  if (codigo[1] == u'2') return TTipoInscricao::tiPessoaJuridica;
   return TTipoInscricao::tiOutro;
 }
 

@@ -574,7 +574,9 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
 const QString& EscreverConta(TfvlCedente& c, QString TfvlContaBancaria::*campo,
                              const QString& valor) {
   const TfvlContaBancaria& atual = *std::as_const(c).ContaBancaria;
-  if (!c.ContaBancaria.Criada() || atual.*campo != valor) (*c.ContaBancaria).*campo = valor;
+  // Read from the same place as the last line's, the two are often one text.
+  const bool igual = (atual.*campo).isSharedWith(valor) || atual.*campo == valor;
+  if (!c.ContaBancaria.Criada() || !igual) (*c.ContaBancaria).*campo = valor;
   return (*std::as_const(c).ContaBancaria).*campo;
 }
 

@@ -51,6 +51,12 @@ void mendCp1252High(QByteArrayView bytes, QString& s) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   uint64_t bits = 0;
+  // Four words a round: a record line is a few hundred bytes.
+  for (; end - p >= 32; p += 32) {
+    uint64_t quatro[4];
+    std::memcpy(quatro, p, 32);
+    bits |= quatro[0] | quatro[1] | quatro[2] | quatro[3];
+  }
   for (; end - p >= 8; p += 8) {
     uint64_t oito = 0;
     std::memcpy(&oito, p, 8);
