@@ -26,12 +26,18 @@ char16_t* TextStore::room(qsizetype size) {
 QString TextStore::FromUtf8(std::string_view text) {
   const auto size = qsizetype(text.size());
   if (size == 0) return QString::fromUtf8(text.data(), 0);
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(text.data(), size);
+  // Widened as if ASCII in one pass; text that is not gives its room back.
   char16_t* out = room(size);
-  for (qsizetype i = 0; i < size; ++i)
-    out[i] = char16_t(static_cast<unsigned char>(text[size_t(i)]));
-  return over(out, size);
+  unsigned char high = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(text[size_t(i)]);
+    high |= c;
+    out[i] = c;
+  }
+  if (high < 0x80) return over(out, size);
+  m_next -= size;
+  m_free += size;
+  return QString::fromUtf8(text.data(), size);
 }
 
 namespace {
