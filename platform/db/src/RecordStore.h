@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <cstddef>
@@ -86,7 +87,7 @@ class RecordStore {
 
   // A text cell holding a copy of s (in the arena, which never moves).
   Cell addText(QStringView s);
-  Cell addUtf8(QByteArrayView utf8);  // decoded straight into the arena when it is ASCII
+  Cell addUtf8(QByteArrayView utf8);  // decoded straight into the arena
   uint32_t addBlob(QByteArray b) {
     blobs_.push_back(std::move(b));
     return uint32_t(blobs_.size() - 1);
@@ -119,6 +120,7 @@ class RecordStore {
   QChar* chars_ = nullptr;
   size_t charsUsed_ = 0, charsCapacity_ = 0, charsTotal_ = 0;
   std::deque<QByteArray> blobs_;
+  QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 }  // namespace db::detail

@@ -121,6 +121,27 @@ TEST_F(QueryTest, StoredValuesComeBackAsStored) {
   EXPECT_TRUE(q->FieldByName("LOGOTIPO").IsNull());
 }
 
+// Texts come back as QString::fromUtf8 reads their bytes, also where the bytes are not good
+// UTF-8: a leading byte-order mark is left out, a cut or wrong sequence is a replacement.
+TEST_F(QueryTest, TextBytesReadAsFromUtf8ReadsThem) {
+  const char* const texts[] = {"EFBBBF41", "41C3",     "C328",    "F09F9880", "E282",
+                               "C3A7C3A3", "EDA080",   "FF",      "C080",     "41424344",
+                               "",         "EFBBBF42", "41EFBBBF"};
+  QString values;
+  for (int i = 0; i < int(std::size(texts)); ++i)
+    values += QString("%1(%2, CAST(x'%3' AS TEXT))").arg(i ? ", " : "").arg(10 + i).arg(texts[i]);
+  erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES " + values + ";");
+  auto q = open(
+      "select razao_social, razao_social || '' expr from zelta_fis.empresa "
+      "where codigo_empresa >= 10 order by codigo_empresa");
+  for (const char* hex : texts) {
+    const QString expected = QString::fromUtf8(QByteArray::fromHex(hex));
+    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), expected) << hex;
+    EXPECT_EQ(q->FieldByName("EXPR").AsString(), expected) << hex;
+    q->Next();
+  }
+}
+
 TEST_F(QueryTest, AnEmptyResultHasFieldsThatReadAsNull) {
   auto q = open("select codigo_empresa, razao_social from zelta_fis.empresa where 1 = 0");
   EXPECT_TRUE(q->IsEmpty());
