@@ -365,18 +365,32 @@ TField& TFields::operator[](int index) const {
 
 void TFields::SetList(std::vector<TField*> list) {
   // The same fields again (a reopen) keep their names but for case: what was found stays.
-  if (list != m_list) m_found.clear();
+  if (list != m_list) {
+    m_found.clear();
+    m_recent.fill({});
+  }
   m_list = std::move(list);
 }
 
 TField* TFields::FindField(const QString& name) const {
-  if (const auto it = m_found.constFind(name); it != m_found.cend()) return *it;
+  Recent& recent = m_recent[RecentSlot(name)];
+  if (recent.name == name.constData() && recent.field) {
+    const QString& found = recent.field->FieldName();
+    if (found.size() == name.size() &&
+        (found == name || found.compare(name, Qt::CaseInsensitive) == 0))
+      return recent.field;
+  }
+  if (const auto it = m_found.constFind(name); it != m_found.cend()) {
+    recent = {name.constData(), *it};
+    return *it;
+  }
   // Names of another length never match: most fields are passed over without comparing.
   for (TField* f : m_list)
     if (f->FieldName().size() == name.size() &&
         f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
       // A copy of its own: the name asked with may be a view of someone else's characters.
       m_found.insert(QString(name.constData(), name.size()), f);
+      recent = {name.constData(), f};
       return f;
     }
   return nullptr;

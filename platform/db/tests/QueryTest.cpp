@@ -308,6 +308,20 @@ TEST_F(QueryTest, FieldObjectsSurviveAReopenAndOwnersFreeTheirQueries) {
   EXPECT_EQ(erp.database().DataSetCount(), 1);
 }
 
+// A name is found by its text, wherever its characters lie: the same characters holding
+// another name find the other field, or none.
+TEST_F(QueryTest, FieldsAreFoundByTheTextOfTheirName) {
+  auto named =
+      open("select razao_social, codigo_empresa empresa_codi from zelta_fis.empresa order by 1");
+  char16_t text[] = u"RAZAO_SOCIAL";
+  const QString asked = QString::fromRawData(reinterpret_cast<const QChar*>(text), 12);
+  EXPECT_EQ(named->FieldByName(asked).Index(), 0);
+  std::copy_n(u"empresa_codi", 12, text);
+  EXPECT_EQ(named->FieldByName(asked).Index(), 1);
+  std::copy_n(u"NAO_HA_CAMPO", 12, text);
+  EXPECT_EQ(named->FindField(asked), nullptr);
+}
+
 TEST_F(QueryTest, DataSourcesHearOfChangesUnlessControlsAreDisabled) {
   auto q = open("select codigo_empresa from zelta_fis.empresa order by 1");
   TDataSource ds;

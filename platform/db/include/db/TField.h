@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -142,4 +144,14 @@ class TFields {
   // Names already looked up, as they were spelt, for the list as it is: a layout reads the
   // same fields by name for every record.
   mutable QHash<QString, TField*> m_found;
+  // The fields last found, by where the name asked with had its characters: a layout passes
+  // the same strings (mostly literals) for every record. A hit still compares the names.
+  struct Recent {
+    const QChar* name = nullptr;
+    TField* field = nullptr;
+  };
+  static size_t RecentSlot(const QString& name) {
+    return size_t((uintptr_t(name.constData()) * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+  mutable std::array<Recent, 64> m_recent;
 };
