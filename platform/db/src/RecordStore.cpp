@@ -106,15 +106,27 @@ Cell RecordStore::addText(QStringView s) {
 }
 
 Cell RecordStore::addUtf8(QByteArrayView utf8) {
-  // Decoded straight into the arena, as QString::fromUtf8 decodes (a leading byte-order mark
-  // left out, a bad sequence a replacement character), without a string of its own between.
-  QChar* at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())));
-  const QChar* end = utf8_.appendToBuffer(at, utf8);
-  const size_t n = size_t(end - at);
-  charsUsed_ += n;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const size_t n = size_t(utf8.size());
+  uint8_t high = 0;
+  for (size_t i = 0; i < n; ++i)
+    high |= bytes[i];
+  QChar* at = nullptr;
+  size_t length = n;
+  if (high & 0x80) {
+    // Decoded straight into the arena, as QString::fromUtf8 decodes (a leading byte-order
+    // mark left out, a bad sequence a replacement character), without a string between.
+    at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())));
+    length = size_t(utf8_.appendToBuffer(at, utf8) - at);
+  } else {
+    at = reserveChars(n);
+    for (size_t i = 0; i < n; ++i)
+      at[i] = QChar(char16_t(bytes[i]));
+  }
+  charsUsed_ += length;
   Cell c;
   c.text = at;
-  c.len = uint32_t(n);
+  c.len = uint32_t(length);
   c.kind = CellKind::Text;
   return c;
 }

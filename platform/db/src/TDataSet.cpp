@@ -86,8 +86,10 @@ RecordStore& TDataSet::BeginLoad(const std::vector<ColumnDef>& columns) {
   std::vector<TField*> list;
   for (size_t i = 0; i < columns.size(); ++i) {
     TField* field = nullptr;
+    // Names of another length never match: most fields are passed over without comparing.
     for (auto& owned : m_ownedFields)
-      if (owned->FieldName().compare(columns[i].name, Qt::CaseInsensitive) == 0 &&
+      if (owned->FieldName().size() == columns[i].name.size() &&
+          owned->FieldName().compare(columns[i].name, Qt::CaseInsensitive) == 0 &&
           std::find(list.begin(), list.end(), owned.get()) == list.end()) {
         field = owned.get();
         break;

@@ -176,21 +176,22 @@ QVariant bindValue(const TParam& p) {
 
 // Field type of a result column from the engine's kind and the declared type.
 TFieldType declaredType(zdb::FieldType kind, const QString& decl) {
-  const QString d = decl.toUpper();
+  // Every open asks for every column: the declared type is read without a copy of its own.
+  const auto has = [&decl](const char* word) {
+    return decl.contains(QLatin1String(word), Qt::CaseInsensitive);
+  };
   switch (kind) {
     case zdb::FieldType::Integer:
-      if (d.contains(QLatin1String("SMALLINT"))) return ftSmallint;
-      if (d.contains(QLatin1String("BIGINT"))) return ftLargeint;
-      if (d.contains(QLatin1String("BOOL"))) return ftBoolean;
+      if (has("SMALLINT")) return ftSmallint;
+      if (has("BIGINT")) return ftLargeint;
+      if (has("BOOL")) return ftBoolean;
       return ftInteger;
     case zdb::FieldType::Float:
-      if (d.contains(QLatin1String("MONEY")) || d.contains(QLatin1String("CURRENCY")))
-        return ftCurrency;
-      if (d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")))
-        return ftBCD;
+      if (has("MONEY") || has("CURRENCY")) return ftCurrency;
+      if (has("NUMERIC") || has("DECIMAL")) return ftBCD;
       return ftFloat;
     case zdb::FieldType::Date:
-      return d == QLatin1String("TIME") ? ftTime : ftDateTime;
+      return decl.compare(QLatin1String("TIME"), Qt::CaseInsensitive) == 0 ? ftTime : ftDateTime;
     case zdb::FieldType::Blob:
       return ftBlob;
     case zdb::FieldType::Memo:
