@@ -63,7 +63,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   for (int i = 1; i < trailer; ++i) {
     Retorno.Ler(i, texto);
     const LinhaRetorno linha(texto, i, &repetidos);
-    if (Aparado(linha.Texto()).isEmpty()) continue;
+    if (EmBranco(linha.Texto())) continue;
     // Only details stand between header and trailer; another record would be a title lost.
     if (!linha.Texto().startsWith(QLatin1Char('1')))
       throw Exception(QStringLiteral("Linha %1 do retorno não é um registro de detalhe (tipo "

@@ -335,13 +335,6 @@ void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* o
 
 namespace {
 
-uint64_t Quatro(const char16_t* p) {
-  uint64_t x = 0;
-  std::memcpy(&x, p, sizeof x);
-  return x;
-}
-
-constexpr uint64_t kBrancos = 0x0020'0020'0020'0020u;
 constexpr uint64_t kAlto = 0x8000'8000'8000'8000u;
 
 // Whether the four characters in `x` are all digits: each below 0x8000, not below "0" and not
@@ -360,7 +353,7 @@ Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
   const QStringView fatia = Fatia(posicao, n);
   const char16_t* const p = fatia.utf16();
   qsizetype i = 0, fim = fatia.size();
-  while (i + 4 <= fim && Quatro(p + i) == kBrancos)
+  while (i + 4 <= fim && Quatro(p + i) == kQuatroBrancos)
     i += 4;
   while (i < fim && p[i] <= u' ')
     ++i;
@@ -537,7 +530,14 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
   qsizetype total = 0;
   for (const Destino& d : destinos) {
     QStringView fatia = Fatia(d.posicao, d.n);
-    if (d.aparado) fatia = Aparado(fatia);
+    if (d.aparado) {
+      fatia = Aparado(fatia);
+      // Blank: empty, as Trim leaves it (null past the line's end).
+      if (fatia.isEmpty()) {
+        *d.texto = fatia.toString();
+        continue;
+      }
+    }
     // An empty field stays as the line gives it (null past its end), as Trecho reads it.
     if (fatia.isEmpty() || d.posicao < 1 || quantos == std::size(novos)) {
       *d.texto = d.aparado ? Trim(Trecho(d.posicao, d.n)) : Trecho(d.posicao, d.n);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -171,10 +173,29 @@ void ExigirRetorno(const LinhasRetorno& retorno);
 // A return whose header names another bank.
 [[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 
+// Whether every character is up to blank, as Trim would leave nothing: seen from the start, where
+// a record has its type.
+inline bool EmBranco(QStringView s) {
+  for (const QChar c : s)
+    if (c.unicode() > u' ') return false;
+  return true;
+}
+
+// Four characters at once, as one word.
+inline uint64_t Quatro(const char16_t* p) {
+  uint64_t x = 0;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+inline constexpr uint64_t kQuatroBrancos = 0x0020'0020'0020'0020u;
+
 // Without the characters up to blank at both ends, as Trim. Inline: a return line has a
-// dozen fields read through it.
+// dozen fields read through it; a blank field is passed four blanks at a time.
 inline QStringView Aparado(QStringView s) {
   qsizetype b = 0, e = s.size();
+  const char16_t* p = s.utf16();
+  while (b + 4 <= e && Quatro(p + b) == kQuatroBrancos)
+    b += 4;
   while (b < e && s[b].unicode() <= u' ')
     ++b;
   while (e > b && s[e - 1].unicode() <= u' ')
