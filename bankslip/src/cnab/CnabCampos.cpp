@@ -571,11 +571,21 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
   }
 }
 
+namespace {
+
+// The very same characters: one text, or two views of one (isSharedWith would also take two
+// fields of one line's text, which are different texts).
+bool MesmoTexto(const QString& a, const QString& b) {
+  return a.size() == b.size() && a.constData() == b.constData();
+}
+
+}  // namespace
+
 const QString& EscreverConta(TfvlCedente& c, QString TfvlContaBancaria::*campo,
                              const QString& valor) {
   const TfvlContaBancaria& atual = *std::as_const(c).ContaBancaria;
   // Read from the same place as the last line's, the two are often one text.
-  const bool igual = (atual.*campo).isSharedWith(valor) || atual.*campo == valor;
+  const bool igual = MesmoTexto(atual.*campo, valor) || atual.*campo == valor;
   if (!c.ContaBancaria.Criada() || !igual) (*c.ContaBancaria).*campo = valor;
   return (*std::as_const(c).ContaBancaria).*campo;
 }
@@ -587,7 +597,7 @@ void EscreverBanco(TfvlCedente& c, const QString& codigo) {
 
 void CompartilharCedente(TfvlTitulo& t, const TfvlTitulo& anterior) {
   const auto compartilhar = [](QString& texto, const QString& outro) {
-    if (!texto.isSharedWith(outro) && texto == outro) texto = outro;
+    if (!MesmoTexto(texto, outro) && texto == outro) texto = outro;
   };
   TfvlCedente& c = t.Cedente;
   const TfvlCedente& a = anterior.Cedente;
