@@ -1,5 +1,7 @@
 #include "soap/InvokableClassRegistry.h"
 
+#include <algorithm>
+
 #include "soap/Journal.h"
 #include "soap/OptionText.h"
 
@@ -34,11 +36,15 @@ const MethodEntry* InterfaceEntry::Method(const QString& name) const {
   return it == methodIndex.cend() ? nullptr : &methods[*it];
 }
 
+const ParamEntry* MethodEntry::Param(const QString& key) const {
+  for (const ParamEntry& p : params)
+    if (p.key == key) return &p;
+  return nullptr;
+}
+
 const ParamEntry* InterfaceEntry::Param(const QString& method, const QString& param) const {
   const MethodEntry* m = Method(method);
-  if (!m) return nullptr;
-  const auto it = m->paramIndex.constFind(soap::TextStore::FoldedCopy(param));
-  return it == m->paramIndex.cend() ? nullptr : &m->params[*it];
+  return m ? m->Param(soap::TextStore::FoldedCopy(param)) : nullptr;
 }
 }  // namespace soap
 
@@ -155,14 +161,13 @@ void TInvokableClassRegistry::RegisterParamInfo(const TypeInfo& intf, const QStr
   if (InterfaceEntry* e = find(intf)) {
     MethodEntry& m = methodOf(*e, method, changed, m_texts);
     const QString key = m_texts.Folded(param);
-    auto it = m.paramIndex.constFind(key);
-    if (it == m.paramIndex.cend()) {
-      it = m.paramIndex.insert(key, m.params.size());
-      m.params.push_back({});
-      m.params.back().name = param;
+    auto it = std::find_if(m.params.begin(), m.params.end(),
+                           [&key](const ParamEntry& q) { return q.key == key; });
+    if (it == m.params.end()) {
+      it = m.params.insert(m.params.end(), ParamEntry{param, key, {}, {}, 0});
       changed = true;
     }
-    ParamEntry& p = m.params[*it];
+    ParamEntry& p = *it;
     changed |= assign(p.externalName, externalParamName);
     changed |= assign(p.options, options);
     changed |= assign(p.flags, p.flags | flags);  // added to what earlier calls set

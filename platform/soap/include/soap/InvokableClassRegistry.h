@@ -16,6 +16,7 @@ class Journal;
 
 struct ParamEntry {
   QString name;  // as first mentioned
+  QString key;   // case-folded name
   QString externalName;
   QString options;
   uint32_t flags = 0;
@@ -26,8 +27,9 @@ struct MethodEntry {
   QString externalName;
   QString returnOptions;
   uint32_t flags = 0;
-  std::vector<ParamEntry> params;
-  QHash<QString, size_t> paramIndex;  // case-folded name
+  std::vector<ParamEntry> params;  // an operation has a few: looked up in order, by key
+
+  const ParamEntry* Param(const QString& key) const;
 };
 
 struct InterfaceEntry {
