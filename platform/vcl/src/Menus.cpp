@@ -64,7 +64,7 @@ void TMenuItem::Click() {
   if (m_enabled && OnClick) OnClick(this);
 }
 
-TPopupMenu::TPopupMenu(QObject* owner, const QString& name) : QObject(owner), m_menu(new QMenu) {
+TPopupMenu::TPopupMenu(QObject* owner, const QString& name) : QObject(owner) {
   setObjectName(name);
 }
 
@@ -75,7 +75,7 @@ TPopupMenu::~TPopupMenu() {
 TMenuItem* TPopupMenu::Add(const QString& name, const QString& caption, TShortCut shortCut) {
   auto* item = new TMenuItem(this, name, caption, shortCut);
   m_items.push_back(item);
-  m_menu->addAction(item->action());
+  if (m_menu) m_menu->addAction(item->action());
   return item;
 }
 
@@ -91,6 +91,15 @@ TMenuItem* TPopupMenu::FindShortCut(TShortCut shortCut) const {
   return nullptr;
 }
 
+QMenu* TPopupMenu::menu() const {
+  if (!m_menu) {
+    m_menu = new QMenu;
+    for (TMenuItem* item : m_items)
+      m_menu->addAction(item->action());
+  }
+  return m_menu;
+}
+
 void TPopupMenu::Popup(const QPoint& globalPos) {
-  m_menu->popup(globalPos);
+  menu()->popup(globalPos);
 }

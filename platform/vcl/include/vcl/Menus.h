@@ -60,9 +60,10 @@ class TPopupMenu : public QObject {
   // The enabled, visible item with this shortcut, or nullptr.
   TMenuItem* FindShortCut(TShortCut shortCut) const;
   void Popup(const QPoint& globalPos);
-  QMenu* menu() const { return m_menu; }
+  // The Qt menu, made when first needed: most forms' menus are only reached by their shortcuts.
+  QMenu* menu() const;
 
  private:
-  QMenu* m_menu;
+  mutable QMenu* m_menu = nullptr;
   std::vector<TMenuItem*> m_items;
 };
