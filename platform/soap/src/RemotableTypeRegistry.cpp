@@ -3,6 +3,9 @@
 #include "soap/Journal.h"
 #include "soap/Namespaces.h"
 
+#include <cstdint>
+#include <utility>
+
 using soap::RemotableTypeEntry;
 using soap::TypeInfo;
 
@@ -19,6 +22,7 @@ constexpr size_t kNone = size_t(-1);
 }  // namespace
 
 TRemotableTypeRegistry::TRemotableTypeRegistry(soap::Journal* journal) : m_journal(journal) {
+  growChains(64);
   // The class library's own XML Schema types exist before any contract registers.
   const QString xsd = QString::fromLatin1(soap::kXmlSchemaNamespace);
   for (const TypeInfo* scalar : soap::BuiltInScalars()) {
@@ -31,15 +35,43 @@ TRemotableTypeRegistry::TRemotableTypeRegistry(soap::Journal* journal) : m_journ
   m_builtIns = int(m_entries.size());
 }
 
+const TRemotableTypeRegistry::TypeChain& TRemotableTypeRegistry::chainOf(
+    const TypeInfo* type) const {
+  const size_t mask = m_chains.size() - 1;
+  size_t i = size_t((reinterpret_cast<uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+  while (m_chains[i].type && m_chains[i].type != type)
+    i = (i + 1) & mask;
+  return m_chains[i];
+}
+
+TRemotableTypeRegistry::TypeChain& TRemotableTypeRegistry::chainOf(const TypeInfo* type) {
+  return const_cast<TypeChain&>(std::as_const(*this).chainOf(type));
+}
+
+void TRemotableTypeRegistry::growChains(size_t types) {
+  size_t size = m_chains.empty() ? 64 : m_chains.size();
+  while (size < 2 * types)
+    size *= 2;
+  if (size == m_chains.size()) return;
+  std::vector<TypeChain> old(size);
+  old.swap(m_chains);
+  for (const TypeChain& c : old)
+    if (c.type) chainOf(c.type) = c;
+}
+
 bool TRemotableTypeRegistry::addEntry(RemotableTypeEntry entry) {
   const size_t index = m_entries.size();
-  const auto [chain, isFirst] = m_ofType.try_emplace(entry.type, TypeChain{index, index});
-  if (!isFirst) {
-    for (size_t i = chain->second.first; i != kNone; i = m_nextOfType[i]) {
+  growChains(m_chainCount + 1);
+  TypeChain& chain = chainOf(entry.type);
+  if (!chain.type) {
+    chain = {entry.type, index, index};
+    ++m_chainCount;
+  } else {
+    for (size_t i = chain.first; i != kNone; i = m_nextOfType[i]) {
       if (m_entries[i].name == entry.name) return false;  // same type under the same name
     }
-    m_nextOfType[chain->second.last] = index;
-    chain->second.last = index;
+    m_nextOfType[chain.last] = index;
+    chain.last = index;
   }
   m_entries.push_back(std::move(entry));
   m_nextOfType.push_back(kNone);
@@ -99,9 +131,8 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TypeInfo& info,
                                                       const QString& externalText) {
   std::lock_guard guard(m_lock);
   bool changed = false;
-  const auto it = m_ofType.find(&info);
-  if (it != m_ofType.end()) {
-    m_entries[it->second.first].properties.push_back({internalName, externalText});
+  if (const TypeChain& chain = chainOf(&info); chain.type) {
+    m_entries[chain.first].properties.push_back({internalName, externalText});
     changed = true;
   }
   if (m_journal) {
@@ -115,14 +146,14 @@ void TRemotableTypeRegistry::Reserve(size_t more) {
   std::lock_guard guard(m_lock);
   const size_t n = m_entries.size() + more;
   m_entries.reserve(n);
-  m_ofType.reserve(n);
+  growChains(m_chainCount + more);
   m_nextOfType.reserve(n);
 }
 
 const RemotableTypeEntry* TRemotableTypeRegistry::FirstEntry(const TypeInfo& info) const {
   std::lock_guard guard(m_lock);
-  const auto it = m_ofType.find(&info);
-  return it == m_ofType.end() ? nullptr : &m_entries[it->second.first];
+  const TypeChain& chain = chainOf(&info);
+  return chain.type ? &m_entries[chain.first] : nullptr;
 }
 
 bool TRemotableTypeRegistry::ClassToURI(const TypeInfo& cls, QString& uri, QString& name) const {

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace soap {
@@ -78,10 +77,18 @@ class TRemotableTypeRegistry {
   mutable std::mutex m_lock;
   soap::TextStore m_texts;
   std::vector<soap::RemotableTypeEntry> m_entries;
+  // A type's first and last entries, in a table open-addressed by the type's address: no
+  // allocation per type.
   struct TypeChain {
-    size_t first, last;  // the type's first and last entries
+    const soap::TypeInfo* type = nullptr;
+    size_t first = 0, last = 0;
   };
-  std::unordered_map<const soap::TypeInfo*, TypeChain> m_ofType;
+  // The type's slot; one without a type when the type has no entry.
+  const TypeChain& chainOf(const soap::TypeInfo* type) const;
+  TypeChain& chainOf(const soap::TypeInfo* type);
+  void growChains(size_t types);
+  std::vector<TypeChain> m_chains;  // a power of two long, at most half full
+  size_t m_chainCount = 0;
   std::vector<size_t> m_nextOfType;             // per entry: the next entry of its type, or none
   mutable QHash<QString, size_t> m_classByXml;  // "uri\0name" -> first class entry
   mutable QHash<QString, size_t> m_infoByXml;   // "uri\0name" -> first non-class entry
