@@ -1,6 +1,7 @@
 #include "db/TField.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Convert.h"
@@ -367,30 +368,44 @@ void TFields::SetList(std::vector<TField*> list) {
   // The same fields again (a reopen) keep their names but for case: what was found stays.
   if (list != m_list) {
     m_found.clear();
-    m_recent.fill({});
+    m_recent.reset();
+    m_recentCount = 0;
   }
   m_list = std::move(list);
 }
 
 TField* TFields::FindField(const QString& name) const {
-  Recent& recent = m_recent[RecentSlot(name)];
-  if (recent.name == name.constData() && recent.field) {
-    const QString& found = recent.field->FieldName();
-    if (found.size() == name.size() &&
-        (found == name || found.compare(name, Qt::CaseInsensitive) == 0))
-      return recent.field;
+  // The table keeps a free place always: a search ends at one at the latest.
+  if (!m_recent) m_recent = std::make_unique<Recent[]>(kRecent);
+  size_t i = RecentSlot(name);
+  for (; m_recent[i].name; i = (i + 1) % kRecent) {
+    if (m_recent[i].name != name.constData()) continue;
+    const QString& found = m_recent[i].field->FieldName();
+    if (found.size() == name.size() && (std::memcmp(found.constData(), name.constData(),
+                                                    size_t(name.size()) * sizeof(QChar)) == 0 ||
+                                        found.compare(name, Qt::CaseInsensitive) == 0))
+      return m_recent[i].field;
+    // Other characters where those of a name were: this place is the new name's.
+    TField* f = SearchField(name);
+    if (f) m_recent[i].field = f;
+    return f;
   }
-  if (const auto it = m_found.constFind(name); it != m_found.cend()) {
-    recent = {name.constData(), *it};
-    return *it;
+  TField* f = SearchField(name);
+  if (f && m_recentCount < kRecent * 3 / 8) {
+    m_recent[i] = {name.constData(), f};
+    ++m_recentCount;
   }
+  return f;
+}
+
+TField* TFields::SearchField(const QString& name) const {
+  if (const auto it = m_found.constFind(name); it != m_found.cend()) return *it;
   // Names of another length never match: most fields are passed over without comparing.
   for (TField* f : m_list)
     if (f->FieldName().size() == name.size() &&
         f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
       // A copy of its own: the name asked with may be a view of someone else's characters.
       m_found.insert(QString(name.constData(), name.size()), f);
-      recent = {name.constData(), f};
       return f;
     }
   return nullptr;

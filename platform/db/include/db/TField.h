@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -144,14 +143,17 @@ class TFields {
   // Names already looked up, as they were spelt, for the list as it is: a layout reads the
   // same fields by name for every record.
   mutable QHash<QString, TField*> m_found;
-  // The fields last found, by where the name asked with had its characters: a layout passes
-  // the same strings (mostly literals) for every record. A hit still compares the names.
+  // The fields found, by where the name asked with had its characters: a layout passes the
+  // same strings (mostly literals) for every record. A hit still compares the names.
   struct Recent {
     const QChar* name = nullptr;
     TField* field = nullptr;
   };
   static size_t RecentSlot(const QString& name) {
-    return size_t((uintptr_t(name.constData()) * 0x9E3779B97F4A7C15ull) >> 58);
+    return size_t((uintptr_t(name.constData()) * 0x9E3779B97F4A7C15ull) >> 56);
   }
-  mutable std::array<Recent, 64> m_recent;
+  TField* SearchField(const QString& name) const;
+  static constexpr size_t kRecent = 256;
+  mutable std::unique_ptr<Recent[]> m_recent;  // made at the first search
+  mutable size_t m_recentCount = 0;
 };
