@@ -27,13 +27,18 @@ else
   SCRIPT=""
 fi
 echo "No display: running the demo script on the offscreen platform."
+# The script adds a team and prints: it runs on a demo database of its own, made afresh each
+# time (unless --db is given), so a second run finds the data the first one found.
+DB=()
+case " $* " in *" --db "* | *" --db="*) ;; *) DB=(--db "$OUT/db" --demo) ;; esac
 status=0
 if [ -n "$SCRIPT" ]; then
-  "$HOST" --script "$SCRIPT" --out "$OUT" "$@" | tee "$OUT/script.log" || status=$?
+  "$HOST" "${DB[@]}" --script "$SCRIPT" --out "$OUT" "$@" | tee "$OUT/script.log" || status=$?
 fi
 echo
 echo "Demo outputs in $OUT:"
 echo "  script.log      the steps and what they saw"
+if [ ${#DB[@]} -gt 0 ]; then echo "  db/             the demo database the script ran on"; fi
 echo "  screenshots/    pictures of the windows the script opened"
 ls -1 "$OUT/screenshots" 2>/dev/null | sed 's/^/    /'
 for f in "$OUT"/*.pdf "$OUT"/*.prn; do [ -f "$f" ] && echo "  $(basename "$f")      printed through the print dialog"; done
