@@ -184,7 +184,10 @@ void* TfvlTitulo::operator new(size_t size) {
 
 void TfvlTitulo::operator delete(void* p, size_t size) noexcept {
   if (!p) return;
-  if (size != sizeof(TfvlTitulo)) return ::operator delete(p, size);
+  if (size != sizeof(TfvlTitulo)) {
+    ::operator delete(p);  // unsized: not every compiler declares the sized one by default
+    return;
+  }
   char* vaga = static_cast<char*>(p) - kCabecalho;
   BlocoTitulos* bloco = *reinterpret_cast<BlocoTitulos**>(vaga);
   ASAN_POISON_MEMORY_REGION(vaga, kVaga);
