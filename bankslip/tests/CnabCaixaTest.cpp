@@ -718,7 +718,8 @@ TEST_F(Caixa, RetornoCnab240IncompletoRecusado) {
   };
   for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;
-    EsperarErro([&] { LerRetorno(QStringLiteral("104"), c, retorno); }, mensagem);
+    EsperarErro([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); },
+                mensagem);
   }
 }
 
@@ -828,7 +829,8 @@ TEST_F(Caixa, RetornoCortadoAntesDoTrailerRecusado) {
   };
   for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;
-    EsperarErro([&] { LerRetorno(QStringLiteral("104"), c, retorno); }, mensagem);
+    EsperarErro([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); },
+                mensagem);
     EXPECT_EQ(c.Titulos().Count(), 0) << mensagem;
   }
   // Blank lines after the trailer are not records.

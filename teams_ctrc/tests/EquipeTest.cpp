@@ -223,7 +223,7 @@ TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
 
 TEST_F(Equipes, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {
   // Team 1 has agents 101 (a manager, also in team 2), 102 and 103.
-  const auto oferecidos = [this](qint64 equipe) {
+  const auto oferecidos = [](qint64 equipe) {
     QStringList codigos;
     TQuery q;
     q.SetDatabaseName("Data_Base");

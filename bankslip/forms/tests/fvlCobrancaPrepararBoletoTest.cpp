@@ -420,7 +420,7 @@ TEST_F(ComBoletos, CadaTextoCabeNaSuaCaixa) {
         const QRectF precisa = p.wrap ? fm.boundingRect(QRectF(0, 0, p.rect.width(), 1e6),
                                                         int(Qt::TextWordWrap | p.align), p.text)
                                       : QRectF(0, 0, fm.horizontalAdvance(p.text), fm.height());
-        const auto onde = [&] {
+        const auto onde = [&, &banco = banco] {
           return form->ClassName().toStdString() + " " + banco.toStdString() + " \"" +
                  p.text.toStdString() + "\"";
         };

@@ -96,7 +96,9 @@ void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TypeInfo& intf,
   std::lock_guard guard(m_lock);
   bool changed = false;
   if (InterfaceEntry* e = find(intf)) {
-    changed = assign(e->soapAction, action) | assign(e->hasDefaultSOAPAction, true);
+    // Both are written, whichever of them changes.
+    const bool actionChanged = assign(e->soapAction, action);
+    changed = assign(e->hasDefaultSOAPAction, true) || actionChanged;
   }
   if (m_journal) {
     m_journal->Record("RegisterDefaultSOAPAction", {typeName(intf), soap::QuoteArg(action)},

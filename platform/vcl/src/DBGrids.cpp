@@ -134,7 +134,7 @@ void vcl::DataTableView::attachModel() {
                    });
   QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    [this](const QItemSelection& added, const QItemSelection& removed) {
-                     vcl::guarded(this, [&] { selectionChanged(added, removed); });
+                     vcl::guarded(this, [&] { keepSelectedBookmarks(added, removed); });
                    });
   applyColumnLayout();
   followCursor();
@@ -278,8 +278,8 @@ void vcl::DataTableView::rowChosen(int row) {
   if (ds && ds->Active() && ds->RecNo() != row + 1) ds->SetRecNo(row + 1);
 }
 
-void vcl::DataTableView::selectionChanged(const QItemSelection& added,
-                                          const QItemSelection& removed) {
+void vcl::DataTableView::keepSelectedBookmarks(const QItemSelection& added,
+                                               const QItemSelection& removed) {
   if (!m_multiSelect) return;
   TDataSet* ds = m_model->link().DataSet();
   if (!ds || !ds->Active()) return;

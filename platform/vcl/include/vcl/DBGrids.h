@@ -113,7 +113,8 @@ class DataTableView : public QTableView {
   void rebuildAutoColumns();
   void followCursor();
   void rowChosen(int row);
-  void selectionChanged(const QItemSelection& added, const QItemSelection& removed);
+  // Not named selectionChanged: that would override the view's own, which repaints the rows.
+  void keepSelectedBookmarks(const QItemSelection& added, const QItemSelection& removed);
 
   std::vector<vcl::ColumnBinding> m_bindings;
   std::vector<std::unique_ptr<TColumn>> m_columns;
