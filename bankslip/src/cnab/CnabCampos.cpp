@@ -375,8 +375,8 @@ Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
 
 TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) const {
   const int n = anoCompleto ? 8 : 6;
+  const char* formato = anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa";
   const QStringView texto = Fatia(posicao, n);
-  // The usual field, all digits, read in one pass; anything else as below.
   if (texto.size() == n) {
     int valor[8];
     bool digitos = true, zeros = true;
@@ -392,22 +392,15 @@ TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) c
       if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
       TDateTime data;
       if (!TryEncodeDate(ano, valor[2] * 10 + valor[3], valor[0] * 10 + valor[1], data))
-        Invalido(posicao, n, campo, anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa");
+        Invalido(posicao, n, campo, formato);
       return data;
     }
   }
+  // Not a whole field of digits: blank or zeros inside blanks is no date, anything else wrong.
   const QStringView limpo = Aparado(texto);
   if (limpo.isEmpty() || (SoDigitos(limpo) && limpo.count(QLatin1Char('0')) == limpo.size()))
     return TDateTime();
-  const char* formato = anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa";
-  if (texto.size() != n || !SoDigitos(texto)) Invalido(posicao, n, campo, formato);
-  const int dia = int(Digitos(texto.first(2)));
-  const int mes = int(Digitos(texto.sliced(2, 2)));
-  int ano = int(Digitos(texto.sliced(4)));
-  if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
-  TDateTime data;
-  if (!TryEncodeDate(ano, mes, dia, data)) Invalido(posicao, n, campo, formato);
-  return data;
+  Invalido(posicao, n, campo, formato);
 }
 
 TDateTime LinhaRetorno::DDMMAA(int posicao, const char* campo) const {
