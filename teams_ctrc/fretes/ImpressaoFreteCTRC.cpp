@@ -6,6 +6,7 @@
 #include "vcl/Dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 QString FreteAtual::Texto(const QString& campo) const {
@@ -24,22 +25,52 @@ bool FreteAtual::Nulo(const QString& campo) const {
   return InHost([&] { return m_form.Q_Fretes().FieldIsNull(campo); });
 }
 
-namespace {
+const QString& PropriedadeRural::operator[](CampoPropriedade campo) const {
+  const auto i = size_t(campo);
+  if (Erros[i]) std::rethrow_exception(Erros[i]);
+  return Textos[i];
+}
 
-// The rural property's row in Q_PropriedadeRural, reopened for `idCampo` of the bill.
-void AbrePropriedade(const FreteAtual& frete, const QString& idCampo) {
-  const double id = frete.Numero(idCampo);
+const PropriedadeRural& FreteAtual::AbrePropriedade(double id) const {
+  static const char16_t* const kCampos[] = {u"PROPRIEDADE", u"CIDADE", u"UF", u"CPF", u"INSCRICAO"};
   InHost([&] {
-    hostapi::Query& q = frete.Form().Q_PropriedadeRural();
+    hostapi::Query& q = m_form.Q_PropriedadeRural();
     q.Close();
     q.SetParamAsFloat(QStringLiteral("PROPRIEDADE"), id);
     q.Open();
   });
+  PropriedadeRural lida;
+  for (size_t i = 0; i < std::size(kCampos); ++i) {
+    try {
+      lida.Textos[i] =
+          InHost([&] { return m_form.Q_PropriedadeRural().FieldAsString(NomeCampo(kCampos[i])); });
+    } catch (const Exception&) {
+      lida.Erros[i] = std::current_exception();
+    }
+  }
+  // An id that is not a number is never taken for another party's property.
+  if (!std::isfinite(id)) {
+    m_semChave = std::move(lida);
+    return m_semChave;
+  }
+  return m_propriedades.insert_or_assign(id, std::move(lida)).first->second;
 }
 
-QString Propriedade(const FreteAtual& frete, const char16_t* campo) {
-  return InHost([&] { return frete.Form().Q_PropriedadeRural().FieldAsString(NomeCampo(campo)); });
+const PropriedadeRural& FreteAtual::Propriedade(double id) const {
+  const auto lida = std::isfinite(id) ? m_propriedades.find(id) : m_propriedades.end();
+  if (lida != m_propriedades.end())
+    m_pedida = &lida->second;
+  else
+    m_aberta = m_pedida = &AbrePropriedade(id);
+  m_idPedido = id;
+  return *m_pedida;
 }
+
+void FreteAtual::Conclui() const {
+  if (m_pedida && m_pedida != m_aberta) m_aberta = &AbrePropriedade(m_idPedido);
+}
+
+namespace {
 
 // The bill's field, or `alternativa` when the field is null.
 QString OuSeNulo(const FreteAtual& frete, const char16_t* campo,
@@ -57,9 +88,10 @@ EnderecoFrete EnderecoRemetente(const FreteAtual& frete) {
             frete.Texto(QStringLiteral("UF_REMETENTE")),
             frete.Texto(QStringLiteral("CPF_CNPJ_REMETENTE")),
             frete.Texto(QStringLiteral("RG_INSC_REMETENTE"))};
-  AbrePropriedade(frete, QStringLiteral("ID_PROPRIEDADE_REMETENTE"));
-  return {Propriedade(frete, u"PROPRIEDADE"), Propriedade(frete, u"CIDADE"),
-          Propriedade(frete, u"UF"), Propriedade(frete, u"CPF"), Propriedade(frete, u"INSCRICAO")};
+  using enum CampoPropriedade;
+  const PropriedadeRural& p =
+      frete.Propriedade(frete.Numero(QStringLiteral("ID_PROPRIEDADE_REMETENTE")));
+  return {p[Propriedade], p[Cidade], p[UF], p[CPF], p[Inscricao]};
 }
 
 EnderecoFrete EnderecoDestinatario(const FreteAtual& frete) {
@@ -73,14 +105,15 @@ EnderecoFrete EnderecoDestinatario(const FreteAtual& frete) {
             frete.Texto(QStringLiteral("CPF_CNPJ_DESTINATARIO")),
             frete.Texto(QStringLiteral("RG_INSC_DESTINATARIO"))};
   }
-  AbrePropriedade(frete, QStringLiteral("ID_PROPRIEDADE_DESTINATARIO"));
-  const auto daPropriedade = [&](const char16_t* nome) {
-    return [&frete, nome] { return Propriedade(frete, nome); };
+  using enum CampoPropriedade;
+  const PropriedadeRural& p =
+      frete.Propriedade(frete.Numero(QStringLiteral("ID_PROPRIEDADE_DESTINATARIO")));
+  const auto daPropriedade = [&p](CampoPropriedade campo) {
+    return [&p, campo] { return p[campo]; };
   };
-  return {OuSeNulo(frete, u"ENDERECO_DESTINATARIO", daPropriedade(u"PROPRIEDADE")),
-          OuSeNulo(frete, u"CIDADE_DESTINATARIO", daPropriedade(u"CIDADE")),
-          OuSeNulo(frete, u"UF_DESTINATARIO", daPropriedade(u"UF")), Propriedade(frete, u"CPF"),
-          Propriedade(frete, u"INSCRICAO")};
+  return {OuSeNulo(frete, u"ENDERECO_DESTINATARIO", daPropriedade(Propriedade)),
+          OuSeNulo(frete, u"CIDADE_DESTINATARIO", daPropriedade(Cidade)),
+          OuSeNulo(frete, u"UF_DESTINATARIO", daPropriedade(UF)), p[CPF], p[Inscricao]};
 }
 
 QString Formata(Formato formato, double valor) {
@@ -159,6 +192,7 @@ void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
       });
       imprimeFrete(frete);
     }
+    frete.Conclui();
   } catch (...) {
     erro = std::current_exception();
   }

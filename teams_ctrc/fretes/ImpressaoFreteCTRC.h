@@ -4,15 +4,29 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // What both freight-bill layouts share: the bill being printed, its address blocks, the value
 // formats, the print calls and the frame around the loop over the selected bills.
 
+// The columns of Q_PropriedadeRural that the address blocks print.
+enum class CampoPropriedade { Propriedade, Cidade, UF, CPF, Inscricao };
+
+// A rural property's row as Q_PropriedadeRural gave it. A column the query lacks keeps its
+// error, raised only where that column is printed.
+struct PropriedadeRural {
+  QString Textos[5];
+  std::exception_ptr Erros[5];
+  const QString& operator[](CampoPropriedade campo) const;
+};
+
 // The current row of the host's list (the bill being printed), read through the form's
-// variable at every access. A null text reads as empty, a null number as 0.
+// variable at every access. A null text reads as empty, a null number as 0. One object serves
+// a whole print.
 class FreteAtual {
  public:
   explicit FreteAtual(const HostFreightForm& form) : m_form(form) {}
@@ -22,8 +36,23 @@ class FreteAtual {
   bool Nulo(const QString& campo) const;
   const HostFreightForm& Form() const { return m_form; }
 
+  // The row of the rural property `id`: Q_PropriedadeRural closed, given the property and
+  // opened. Within a print each property is read once; later parties of the same property
+  // take its row as read.
+  const PropriedadeRural& Propriedade(double id) const;
+  // Leaves Q_PropriedadeRural on the property asked for last, where reopening it for every
+  // party would have left it.
+  void Conclui() const;
+
  private:
+  const PropriedadeRural& AbrePropriedade(double id) const;
+
   const HostFreightForm& m_form;
+  mutable std::unordered_map<double, PropriedadeRural> m_propriedades;
+  mutable const PropriedadeRural* m_aberta = nullptr;  // the row the query is on
+  mutable const PropriedadeRural* m_pedida = nullptr;  // the row asked for last
+  mutable double m_idPedido = 0;
+  mutable PropriedadeRural m_semChave;  // a property read under an id that is not a number
 };
 
 // A sender's or receiver's address block.

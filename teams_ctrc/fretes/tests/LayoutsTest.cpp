@@ -239,6 +239,33 @@ TEST(FreightLayouts, AddressRules) {
   }
 }
 
+// Parties of one property in one print: the property is read once and its row serves every
+// party; the query is left on the last party's property, and the next print reads it again.
+TEST(FreightLayouts, RuralPropertiesAreReadOncePerPrint) {
+  Printed p;
+  int opens = 0;
+  p.form.propriedade.AfterOpen = [&opens](TDataSet&) { ++opens; };
+  const auto lastProperty = [&p] {
+    return p.form.propriedade.FieldByName("PROPRIEDADE").AsString().toStdString();
+  };
+  // 102: sender property 1, receiver 2; 103: receiver 1.
+  const textprint::Job m = p.print(ImprimeFreteCTRCMiravelo, {102, 103, 102});
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(lastProperty(), "SÍTIO TRÊS IRMÃOS");
+  EXPECT_EQ(str({text(m, 1, 11, 110), text(m, 1, 11, 80)}), "123.456.789-09 | 28.123.456-7");
+  EXPECT_EQ(str({text(m, 2, 9, 12), text(m, 2, 9, 81)}), "FAZENDA BOA VISTA | SÍTIO TRÊS IRMÃOS");
+  opens = 0;
+  p.print(ImprimeFreteCTRCVeldano, {102, 103});
+  EXPECT_EQ(opens, 3);  // 1, 2, then 1 again for the last party
+  EXPECT_EQ(lastProperty(), "FAZENDA BOA VISTA");
+
+  p.database.script(
+      "UPDATE zelta_fin.PROPRIEDADE_RURAL SET PROPRIEDADE = 'FAZENDA NOVA' WHERE ID_PROPRIEDADE = "
+      "1");
+  const textprint::Job v = p.print(ImprimeFreteCTRCVeldano, {103, 102});
+  EXPECT_EQ(str({text(v, 0, 21, 11), text(v, 1, 12, 11)}), "123.456.789-09 | FAZENDA NOVA");
+}
+
 TEST(FreightLayouts, VeldanoCityOfDestinationAndIssueDateCutByPosition) {
   Printed p;
   const textprint::Job v = p.print(ImprimeFreteCTRCVeldano, {101, 102});
