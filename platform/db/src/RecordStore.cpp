@@ -1,8 +1,12 @@
 #include "RecordStore.h"
 
 #include <algorithm>
-
 #include <mutex>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace db::detail {
 namespace {
@@ -33,13 +37,84 @@ class BlockPool {
   }
 
  private:
-  static constexpr size_t kKeptBlocks = 512;  // 32 MB at most stays kept
+  static constexpr size_t kKeptBlocks = 256;  // 16 MB at most stays kept
   std::mutex mutex_;
   std::vector<std::unique_ptr<std::byte[]>> free_;
 };
 
 constexpr size_t kCellsPerBlock = kBlockBytes / sizeof(Cell);
 constexpr size_t kCharsPerBlock = kBlockBytes / sizeof(QChar);
+// A store's first text block is small and each next one twice as large: a string kept from a
+// small result keeps little alive.
+constexpr size_t kFirstBlockChars = 256;
+constexpr size_t kMaxTextBlocks = size_t(1) << 24;  // what a cell's block number holds
+
+// Full text blocks of closed datasets that no string shares any more, as BlockPool keeps
+// the cells' blocks.
+class TextBlockPool {
+ public:
+  static TextBlockPool& instance() {
+    static TextBlockPool pool;
+    return pool;
+  }
+  QString acquire() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        QString b = std::move(free_.back());
+        free_.pop_back();
+        return b;
+      }
+    }
+    return QString(qsizetype(kCharsPerBlock), Qt::Uninitialized);
+  }
+  // Only a block that the store alone still holds: no string can share it again.
+  void release(QString& block) {
+    if (block.size() != qsizetype(kCharsPerBlock) || !block.isDetached()) return;
+    std::lock_guard lock(mutex_);
+    if (free_.size() < kKeptBlocks) free_.push_back(std::move(block));
+  }
+
+ private:
+  static constexpr size_t kKeptBlocks = 256;  // 16 MB at most stays kept
+  std::mutex mutex_;
+  std::vector<QString> free_;
+};
+
+// ASCII bytes widened to UTF-16, 16 at a time; false, with `to` partly written, when a byte
+// is not ASCII.
+bool widenAscii(const uint8_t* from, size_t n, char16_t* to) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const auto widen16 = [&](size_t at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    if (_mm_movemask_epi8(b)) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 8), _mm_unpackhi_epi8(b, zero));
+    return true;
+  };
+  const auto widen8 = [&](size_t at) {
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at));
+    if (_mm_movemask_epi8(b)) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
+    return true;
+  };
+  // The last bytes are widened again with some before them, which writes what is there.
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      if (!widen16(i)) return false;
+    return i == n || widen16(n - 16);
+  }
+  if (n >= 8) return widen8(0) && widen8(n - 8);
+#endif
+  uint8_t high = 0;
+  for (size_t i = 0; i < n; ++i) {
+    high |= from[i];
+    to[i] = from[i];
+  }
+  return !(high & 0x80);
+}
 
 }  // namespace
 
@@ -50,6 +125,8 @@ RecordStore::RecordStore(int columns)
 RecordStore::~RecordStore() {
   for (std::byte* b : pooled_)
     BlockPool::instance().release(b);
+  for (QString& b : textBlocks_)
+    TextBlockPool::instance().release(b);
 }
 
 std::byte* RecordStore::newBlock(size_t bytes) {
@@ -84,51 +161,58 @@ Cell* RecordStore::copyRow(const Cell* from) {
 }
 
 QChar* RecordStore::reserveChars(size_t n) {
-  if (!chars_ || charsUsed_ + n > charsCapacity_) {
-    charsCapacity_ = std::max(kCharsPerBlock, n);
-    chars_ = reinterpret_cast<QChar*>(newBlock(charsCapacity_ * sizeof(QChar)));
-    charsTotal_ += charsCapacity_;
-    charsUsed_ = 0;
-  }
-  return chars_ + charsUsed_;
+  if (chars_ && charsUsed_ + n <= charsCapacity_) return chars_ + charsUsed_;
+  if (textBlocks_.size() == kMaxTextBlocks) throw std::length_error("too many texts in a result");
+  const size_t grown = chars_ ? std::min(kCharsPerBlock, charsCapacity_ * 2) : kFirstBlockChars;
+  charsCapacity_ = std::max(grown, n);
+  QString block = charsCapacity_ == kCharsPerBlock
+                      ? TextBlockPool::instance().acquire()
+                      : QString(qsizetype(charsCapacity_), Qt::Uninitialized);
+  chars_ = block.data();  // not shared yet: no copy
+  textBlocks_.push_back(std::move(block));
+  charsTotal_ += charsCapacity_;
+  charsUsed_ = 0;
+  return chars_;
 }
 
-Cell RecordStore::addText(QStringView s) {
-  const size_t n = size_t(s.size());
-  QChar* at = reserveChars(n);
-  std::copy(s.begin(), s.end(), at);
-  charsUsed_ += n;
-  Cell c;
-  c.text = at;
-  c.len = uint32_t(n);
-  c.kind = CellKind::Text;
-  return c;
-}
-
-Cell RecordStore::addUtf8(QByteArrayView utf8) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  const size_t n = size_t(utf8.size());
-  uint8_t high = 0;
-  for (size_t i = 0; i < n; ++i)
-    high |= bytes[i];
-  QChar* at = nullptr;
-  size_t length = n;
-  if (high & 0x80) {
-    // Decoded straight into the arena, as QString::fromUtf8 decodes (a leading byte-order
-    // mark left out, a bad sequence a replacement character), without a string between.
-    at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())));
-    length = size_t(utf8_.appendToBuffer(at, utf8) - at);
-  } else {
-    at = reserveChars(n);
-    for (size_t i = 0; i < n; ++i)
-      at[i] = QChar(char16_t(bytes[i]));
-  }
-  charsUsed_ += length;
+Cell RecordStore::textCell(QChar* at, size_t length) {
+  at[length] = QChar(u'\0');
+  charsUsed_ += length + 1;
   Cell c;
   c.text = at;
   c.len = uint32_t(length);
   c.kind = CellKind::Text;
+  c.block = uint32_t(textBlocks_.size() - 1);
   return c;
+}
+
+Cell RecordStore::addText(QStringView s) {
+  const size_t n = size_t(s.size());
+  QChar* at = reserveChars(n + 1);
+  std::copy(s.begin(), s.end(), at);
+  return textCell(at, n);
+}
+
+Cell RecordStore::addUtf8(QByteArrayView utf8) {
+  const size_t n = size_t(utf8.size());
+  // UTF-16 takes no more units than UTF-8 takes bytes.
+  QChar* at = reserveChars(std::max(n, size_t(utf8_.requiredSpace(utf8.size()))) + 1);
+  size_t length = n;
+  if (!widenAscii(reinterpret_cast<const uint8_t*>(utf8.data()), n,
+                  reinterpret_cast<char16_t*>(at))) {
+    // Decoded as QString::fromUtf8 decodes (a leading byte-order mark left out, a bad
+    // sequence a replacement character), without a string between.
+    length = size_t(utf8_.appendToBuffer(at, utf8) - at);
+  }
+  return textCell(at, length);
+}
+
+QString RecordStore::text(const Cell& c) const {
+  if (c.len == 0) return QString(c.text, 0);
+  QString::DataPointer part = textBlocks_[c.block].data_ptr();
+  part.ptr = const_cast<char16_t*>(reinterpret_cast<const char16_t*>(c.text));
+  part.size = qsizetype(c.len);
+  return QString(std::move(part));
 }
 
 size_t RecordStore::bytesUsed() const {

@@ -19,8 +19,8 @@ namespace db::detail {
 
 enum class CellKind : uint8_t { Null, Int, Float, Date, Text, Blob };
 
-// One value of a record: 16 bytes. Text lives in the store's character arena (UTF-16, so
-// reading it is a copy, not a decode), blobs in its blob pool.
+// One value of a record: 16 bytes. Text lives in the store's text blocks (UTF-16, so reading
+// it is neither a decode nor a copy), blobs in its blob pool.
 struct Cell {
   union {
     int64_t i;
@@ -30,6 +30,7 @@ struct Cell {
   };
   uint32_t len;  // characters of a text
   CellKind kind;
+  uint32_t block : 24;  // the text block a text lies in
 
   static Cell null() {
     Cell c;
@@ -58,6 +59,7 @@ struct Cell {
 };
 
 static_assert(std::is_trivially_default_constructible_v<Cell>);
+static_assert(sizeof(Cell) == 16);
 
 struct Rec {
   Cell* cur = nullptr;
@@ -85,14 +87,17 @@ class RecordStore {
   Cell* allocRawRow();  // uninitialised: the loader writes every cell
   Cell* copyRow(const Cell* from);
 
-  // A text cell holding a copy of s (in the arena, which never moves).
+  // A text cell holding a copy of s (in a text block, which never moves).
   Cell addText(QStringView s);
-  Cell addUtf8(QByteArrayView utf8);  // decoded straight into the arena
+  Cell addUtf8(QByteArrayView utf8);  // decoded straight into a text block
   uint32_t addBlob(QByteArray b) {
     blobs_.push_back(std::move(b));
     return uint32_t(blobs_.size() - 1);
   }
-  static QString text(const Cell& c) { return QString(c.text, qsizetype(c.len)); }
+  // A text cell's value: a string sharing the cell's text block, so reading it allocates
+  // nothing. The string keeps its block alive after the store is gone, and makes a copy of its
+  // own when changed.
+  QString text(const Cell& c) const;
   static QStringView textView(const Cell& c) { return QStringView(c.text, qsizetype(c.len)); }
   const QByteArray& blob(uint32_t ref) const { return blobs_[ref]; }
 
@@ -108,6 +113,7 @@ class RecordStore {
  private:
   std::byte* newBlock(size_t bytes);
   QChar* reserveChars(size_t n);
+  Cell textCell(QChar* at, size_t length);  // at[length] gets the null
 
   int columns_;
   int rowsPerBlock_;
@@ -117,6 +123,9 @@ class RecordStore {
   std::vector<std::byte*> pooled_;  // blocks from the pool, given back on destruction
   std::vector<std::unique_ptr<std::byte[]>> large_;
   std::deque<Rec> recs_;
+  // Each text ends with a null, as a string of its own does: a string sharing its block is
+  // read as if it were one.
+  std::vector<QString> textBlocks_;
   QChar* chars_ = nullptr;
   size_t charsUsed_ = 0, charsCapacity_ = 0, charsTotal_ = 0;
   std::deque<QByteArray> blobs_;

@@ -53,7 +53,7 @@ QString TField::cellText(const Cell& c) const {
     case CellKind::Null:
       return {};
     case CellKind::Text:
-      return db::detail::RecordStore::text(c);
+      return m_dataSet->Store().text(c);
     case CellKind::Int:
       if (m_dataType == ftBoolean) return c.i ? QStringLiteral("True") : QStringLiteral("False");
       return IntToStr(c.i);
@@ -79,7 +79,7 @@ double TField::cellFloat(const Cell& c) const {
     case CellKind::Date:
       return c.d;
     case CellKind::Text:
-      return StrToFloat(db::detail::RecordStore::text(c));
+      return StrToFloat(m_dataSet->Store().text(c));
     case CellKind::Blob:
       break;
   }
@@ -97,7 +97,7 @@ int64_t TField::cellInt(const Cell& c) const {
     case CellKind::Date:
       return int64_t(std::trunc(c.d));
     case CellKind::Text: {
-      const QString s = db::detail::RecordStore::text(c);
+      const QString s = m_dataSet->Store().text(c);
       int64_t v;
       if (TryStrToInt64(s, v)) return v;
       return int64_t(RoundHalfAway(StrToFloat(s)));
@@ -119,7 +119,7 @@ TDateTime TField::cellDate(const Cell& c) const {
       return TDateTime(m_dataType == ftDate ? std::trunc(c.d) : c.d);
     case CellKind::Text: {
       TDateTime v;
-      const QString s = db::detail::RecordStore::text(c);
+      const QString s = m_dataSet->Store().text(c);
       if (!db::detail::textToDateTime(s, v))
         throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
       return v;
@@ -200,7 +200,7 @@ int64_t TField::AsLargeInt() const {
 bool TField::AsBoolean() const {
   const Cell& c = cell();
   if (c.kind == CellKind::Text) {
-    const QString s = Trim(db::detail::RecordStore::text(c)).toUpper();
+    const QString s = Trim(m_dataSet->Store().text(c)).toUpper();
     return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("S") ||
            s == QLatin1String("Y") || s == QLatin1String("1");
   }

@@ -124,21 +124,79 @@ TEST_F(QueryTest, StoredValuesComeBackAsStored) {
 // Texts come back as QString::fromUtf8 reads their bytes, also where the bytes are not good
 // UTF-8: a leading byte-order mark is left out, a cut or wrong sequence is a replacement.
 TEST_F(QueryTest, TextBytesReadAsFromUtf8ReadsThem) {
-  const char* const texts[] = {"EFBBBF41", "41C3",     "C328",    "F09F9880", "E282",
-                               "C3A7C3A3", "EDA080",   "FF",      "C080",     "41424344",
-                               "",         "EFBBBF42", "41EFBBBF"};
+  QList<QByteArray> texts = {"EFBBBF41", "41C3",     "C328",     "F09F9880", "E282",
+                             "C3A7C3A3", "EDA080",   "FF",       "C080",     "41424344",
+                             "",         "EFBBBF42", "41EFBBBF", "E282AC"};
+  // ASCII read 8 and 16 bytes at a time, the last ones again with some before them: lengths
+  // around those steps, and a byte that is not ASCII in each part of such a text.
+  for (int n : {7, 8, 9, 15, 16, 17, 31, 32, 33}) {
+    texts << QByteArray("61").repeated(n);
+    for (int at : {0, n / 2, n - 1})
+      texts << QByteArray("61").repeated(at) + "C3A7" + QByteArray("61").repeated(n - at - 1);
+  }
   QString values;
-  for (int i = 0; i < int(std::size(texts)); ++i)
-    values += QString("%1(%2, CAST(x'%3' AS TEXT))").arg(i ? ", " : "").arg(10 + i).arg(texts[i]);
+  for (int i = 0; i < int(texts.size()); ++i)
+    values += QString("%1(%2, CAST(x'%3' AS TEXT))")
+                  .arg(i ? ", " : "")
+                  .arg(10 + i)
+                  .arg(QString::fromLatin1(texts[i]));
   erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES " + values + ";");
   auto q = open(
       "select razao_social, razao_social || '' expr from zelta_fis.empresa "
       "where codigo_empresa >= 10 order by codigo_empresa");
-  for (const char* hex : texts) {
+  for (const QByteArray& hex : texts) {
     const QString expected = QString::fromUtf8(QByteArray::fromHex(hex));
-    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), expected) << hex;
-    EXPECT_EQ(q->FieldByName("EXPR").AsString(), expected) << hex;
+    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), expected) << hex.constData();
+    EXPECT_EQ(q->FieldByName("EXPR").AsString(), expected) << hex.constData();
     q->Next();
+  }
+}
+
+// Texts read share the dataset's memory: each must keep its value after the dataset is gone
+// and after another result has taken memory, and a change to one must leave the others be.
+TEST_F(QueryTest, TextsReadOutliveTheirDatasetAndChangeAlone) {
+  // More text than one block of the store holds, so that later opens may take freed blocks.
+  erp.script(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) "
+      "SELECT 100 + i, 'EMPRESA NÚMERO ' || i || ' DO GRUPO', 'U' || i FROM n;");
+  const QString sql = "select razao_social, uf from zelta_fis.empresa order by codigo_empresa";
+  QStringList kept;
+  QString changed;
+  {
+    auto q = open(sql);
+    for (; !q->Eof(); q->Next()) {
+      kept << q->FieldByName("RAZAO_SOCIAL").AsString();
+      kept << q->FieldByName("UF").AsString();
+    }
+    q->First();
+    changed = q->FieldByName("RAZAO_SOCIAL").AsString();
+    changed[0] = u'x';
+    changed += QStringLiteral(" e mais");
+    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), "Frigorífico Alfa");
+    EXPECT_EQ(kept[1], "MT");
+  }
+  // The only holder of its memory, with another text after it: a change stays within it.
+  const auto only = [&] {
+    const auto q = open("select razao_social, uf from zelta_fis.empresa where codigo_empresa = 1");
+    return q->FieldByName("RAZAO_SOCIAL").AsString();
+  };
+  QString alone = only(), grown = only();
+  alone += QStringLiteral(" e mais");
+  grown += QString(300, u'z');
+  auto other = open(
+      "select 'outra ' || razao_social || ' ' || razao_social razao_social, uf "
+      "from zelta_fis.empresa order by codigo_empresa desc");
+  for (; !other->Eof(); other->Next())
+    other->FieldByName("RAZAO_SOCIAL").AsString();
+  EXPECT_EQ(changed, "xrigorífico Alfa e mais");
+  EXPECT_EQ(alone, "Frigorífico Alfa e mais");
+  EXPECT_EQ(grown, "Frigorífico Alfa" + QString(300, u'z'));
+  const auto q = open(sql);
+  for (int i = 0; !q->Eof(); q->Next(), i += 2) {
+    ASSERT_EQ(kept[i], q->FieldByName("RAZAO_SOCIAL").AsString()) << i;
+    ASSERT_EQ(kept[i + 1], q->FieldByName("UF").AsString()) << i;
+    EXPECT_EQ(kept[i].utf16()[kept[i].size()], u'\0');
   }
 }
 
