@@ -31,11 +31,6 @@ void GlyphPlacer::addSegment(const Job& job, const Run& r) {
   m_segments.push_back({r.row, x, end, w, count, pitch, text});
 }
 
-void GlyphPlacer::placeSegment(const Segment& s, std::vector<Glyph>& out) {
-  for (int i = 0, x = s.start; i < s.count; ++i, x += s.width)
-    out.push_back({s.row, x, s.width, s.pitch, printableChar(s.text[i])});
-}
-
 const std::vector<Glyph>& GlyphPlacer::place(const Job& job, int page) {
   m_glyphs.clear();
   for (const GlyphSpan& s : placeSpans(job, page))
@@ -69,8 +64,6 @@ const std::vector<GlyphSpan>& GlyphPlacer::placeSpans(const Job& job, int page) 
 
   // Each row apart: a run only ever replaces characters of its own row.
   m_spans.clear();
-  m_lineChars.clear();
-  const auto byX = [](const Glyph& a, const Glyph& b) { return a.x < b.x; };
   for (size_t first = 0; first < m_byRow.size();) {
     const int row = m_byRow[first]->row;
     m_segments.clear();
@@ -78,13 +71,16 @@ const std::vector<GlyphSpan>& GlyphPlacer::placeSpans(const Job& job, int page) 
     for (; last < m_byRow.size() && m_byRow[last]->row == row; ++last)
       addSegment(job, *m_byRow[last]);
     first = last;
+    // A row holds few runs: they are put in the order of their places by insertion.
+    m_order.resize(m_segments.size());
+    for (size_t i = 0; i < m_order.size(); ++i) {
+      size_t j = i;
+      for (; j > 0 && m_segments[m_order[j - 1]].start > m_segments[i].start; --j)
+        m_order[j] = m_order[j - 1];
+      m_order[j] = i;
+    }
     // Runs that cover apart from each other replace nothing: their characters go out in the
     // order of their places.
-    m_order.resize(m_segments.size());
-    for (size_t i = 0; i < m_order.size(); ++i)
-      m_order[i] = i;
-    std::sort(m_order.begin(), m_order.end(),
-              [&](size_t a, size_t b) { return m_segments[a].start < m_segments[b].start; });
     bool apart = true;
     for (size_t i = 1; apart && i < m_order.size(); ++i)
       apart = m_segments[m_order[i]].start >= m_segments[m_order[i - 1]].end;
@@ -95,24 +91,38 @@ const std::vector<GlyphSpan>& GlyphPlacer::placeSpans(const Job& job, int page) 
       }
       continue;
     }
-    // Otherwise, in write order, each replaces what it covers, blanks included.
-    m_line.clear();
-    for (const Segment& s : m_segments) {
-      std::erase_if(m_line, [&](const Glyph& g) { return g.x < s.end && g.x + g.width > s.start; });
-      placeSegment(s, m_line);
+    // Otherwise, in write order, each replaces what it covers, blanks included: of a run the
+    // characters that no later run covers are left, in stretches.
+    const size_t rowStart = m_spans.size();
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+      const Segment& s = m_segments[i];
+      const auto covered = [&](int k) {
+        const int x = s.start + k * s.width;
+        for (size_t j = i + 1; j < m_segments.size(); ++j)
+          if (x < m_segments[j].end && x + s.width > m_segments[j].start) return true;
+        return false;
+      };
+      for (int k = 0; k < s.count;) {
+        if (covered(k)) {
+          ++k;
+          continue;
+        }
+        int end = k + 1;
+        while (end < s.count && !covered(end))
+          ++end;
+        m_spans.push_back({s.row, s.start + k * s.width, s.width, s.pitch, s.text + k, end - k});
+        k = end;
+      }
     }
-    std::sort(m_line.begin(), m_line.end(), byX);
-    // One span a character; its character kept here, its place in `chars` until the page ends.
-    for (const Glyph& g : m_line) {
-      m_spans.push_back({g.row, g.x, g.width, g.pitch, nullptr, int(m_lineChars.size())});
-      m_lineChars.push_back(g.ch);
+    // Stretches left never overlap: in the order of their places.
+    for (size_t i = rowStart + 1; i < m_spans.size(); ++i) {
+      const GlyphSpan span = m_spans[i];
+      size_t j = i;
+      for (; j > rowStart && m_spans[j - 1].x > span.x; --j)
+        m_spans[j] = m_spans[j - 1];
+      m_spans[j] = span;
     }
   }
-  for (GlyphSpan& s : m_spans)
-    if (!s.chars) {
-      s.chars = m_lineChars.data() + s.count;
-      s.count = 1;
-    }
   return m_spans;
 }
 

@@ -56,7 +56,8 @@ class GlyphPlacer {
   // The page's characters; valid until the next call.
   const std::vector<Glyph>& place(const Job& job, int page);
   // The same characters as spans, in the same order, without a record per character; they
-  // point into the job's texts and this placer, valid until the next call.
+  // point into the job's texts and this placer, valid until the next call. Where runs overlap
+  // on a row, each stretch that is left of a run is a span.
   const std::vector<GlyphSpan>& placeSpans(const Job& job, int page);
 
  private:
@@ -70,16 +71,14 @@ class GlyphPlacer {
     const QChar* text;  // composed: the run's own characters, or a copy in m_composed
   };
   void addSegment(const Job& job, const Run& run);
-  static void placeSegment(const Segment& segment, std::vector<Glyph>& out);
 
   std::vector<const Run*> m_runs, m_byRow;
   std::vector<int> m_rowStart;
   std::vector<Segment> m_segments;
   std::vector<QString> m_composed;  // the page's texts that needed composing
   std::vector<size_t> m_order;
-  std::vector<Glyph> m_line, m_glyphs;
+  std::vector<Glyph> m_glyphs;
   std::vector<GlyphSpan> m_spans;
-  std::vector<QChar> m_lineChars;  // characters of rows where runs overlap
 };
 
 // The page's width in units.
