@@ -116,6 +116,36 @@ bool widenAscii(const uint8_t* from, size_t n, char16_t* to) {
   return !(high & 0x80);
 }
 
+// UTF-8 of one- to three-byte sequences decoded to UTF-16, as QString::fromUtf8 decodes them;
+// false, with `to` partly written, for anything the decoder should see itself: a leading
+// byte-order mark, a bad, cut or four-byte sequence, a noncharacter.
+bool decodeCommonUtf8(const uint8_t* from, size_t n, char16_t* to, size_t& length) {
+  if (n >= 3 && from[0] == 0xEF && from[1] == 0xBB && from[2] == 0xBF) return false;
+  const auto follows = [](uint8_t b) { return (b & 0xC0) == 0x80; };
+  size_t o = 0;
+  for (size_t i = 0; i < n;) {
+    const uint8_t b = from[i];
+    if (b < 0x80) {
+      to[o++] = b;
+      i += 1;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && follows(from[i + 1])) {
+      to[o++] = char16_t((b & 0x1F) << 6 | (from[i + 1] & 0x3F));
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && follows(from[i + 1]) &&
+               follows(from[i + 2])) {
+      const auto u = char16_t((b & 0x0F) << 12 | (from[i + 1] & 0x3F) << 6 | (from[i + 2] & 0x3F));
+      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE)
+        return false;
+      to[o++] = u;
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  length = o;
+  return true;
+}
+
 }  // namespace
 
 RecordStore::RecordStore(int columns)
@@ -160,8 +190,7 @@ Cell* RecordStore::copyRow(const Cell* from) {
   return row;
 }
 
-QChar* RecordStore::reserveChars(size_t n) {
-  if (chars_ && charsUsed_ + n <= charsCapacity_) return chars_ + charsUsed_;
+QChar* RecordStore::newTextBlock(size_t n) {
   if (textBlocks_.size() == kMaxTextBlocks) throw std::length_error("too many texts in a result");
   const size_t grown = chars_ ? std::min(kCharsPerBlock, charsCapacity_ * 2) : kFirstBlockChars;
   charsCapacity_ = std::max(grown, n);
@@ -195,13 +224,14 @@ Cell RecordStore::addText(QStringView s) {
 
 Cell RecordStore::addUtf8(QByteArrayView utf8) {
   const size_t n = size_t(utf8.size());
-  // UTF-16 takes no more units than UTF-8 takes bytes.
-  QChar* at = reserveChars(std::max(n, size_t(utf8_.requiredSpace(utf8.size()))) + 1);
+  QChar* at = reserveChars(n + 1);
   size_t length = n;
-  if (!widenAscii(reinterpret_cast<const uint8_t*>(utf8.data()), n,
-                  reinterpret_cast<char16_t*>(at))) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  auto* wide = reinterpret_cast<char16_t*>(at);
+  if (!widenAscii(bytes, n, wide) && !decodeCommonUtf8(bytes, n, wide, length)) {
     // Decoded as QString::fromUtf8 decodes (a leading byte-order mark left out, a bad
-    // sequence a replacement character), without a string between.
+    // sequence a replacement character), without a string between; mostly in the same place.
+    at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())) + 1);
     length = size_t(utf8_.appendToBuffer(at, utf8) - at);
   }
   return textCell(at, length);

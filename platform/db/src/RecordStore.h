@@ -112,7 +112,11 @@ class RecordStore {
 
  private:
   std::byte* newBlock(size_t bytes);
-  QChar* reserveChars(size_t n);
+  // Room for n characters in the current text block, else in a new one.
+  QChar* reserveChars(size_t n) {
+    return chars_ && charsUsed_ + n <= charsCapacity_ ? chars_ + charsUsed_ : newTextBlock(n);
+  }
+  QChar* newTextBlock(size_t n);
   Cell textCell(QChar* at, size_t length);  // at[length] gets the null
 
   int columns_;

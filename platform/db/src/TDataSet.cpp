@@ -82,6 +82,21 @@ RecordStore& TDataSet::BeginLoad(const std::vector<ColumnDef>& columns) {
   m_order.clear();
   m_visible.clear();
   m_changes.clear();
+  // The same columns again (a reopen): the same fields, which the search below would find.
+  const std::vector<TField*>& last = m_fields.m_list;
+  bool same = last.size() == columns.size();
+  for (size_t i = 0; same && i < columns.size(); ++i)
+    same = last[i]->m_fieldName == columns[i].name;
+  if (same) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      TField* field = last[i];
+      field->m_dataType = columns[i].type;
+      field->m_size = columns[i].size;
+      field->m_index = int(i);
+      field->m_modified = false;
+    }
+    return *m_store;
+  }
   // Keep field objects of columns that come back, so cached pointers stay good.
   std::vector<TField*> list;
   for (size_t i = 0; i < columns.size(); ++i) {

@@ -134,8 +134,11 @@ TParam& TParams::operator[](int index) const {
 }
 
 TParam* TParams::FindParam(const QString& name) const {
+  // Names of another length never match; most are asked for as they were written.
   for (const auto& p : m_items)
-    if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
+    if (p->Name().size() == name.size() &&
+        (p->Name() == name || p->Name().compare(name, Qt::CaseInsensitive) == 0))
+      return p.get();
   return nullptr;
 }
 

@@ -124,9 +124,11 @@ TEST_F(QueryTest, StoredValuesComeBackAsStored) {
 // Texts come back as QString::fromUtf8 reads their bytes, also where the bytes are not good
 // UTF-8: a leading byte-order mark is left out, a cut or wrong sequence is a replacement.
 TEST_F(QueryTest, TextBytesReadAsFromUtf8ReadsThem) {
-  QList<QByteArray> texts = {"EFBBBF41", "41C3",     "C328",     "F09F9880", "E282",
-                             "C3A7C3A3", "EDA080",   "FF",       "C080",     "41424344",
-                             "",         "EFBBBF42", "41EFBBBF", "E282AC"};
+  QList<QByteArray> texts = {
+      "EFBBBF41", "41C3",     "C328",   "F09F9880", "E282",     "C3A7C3A3", "EDA080",   "FF",
+      "C080",     "41424344", "",       "EFBBBF42", "41EFBBBF", "E282AC",   "E28094",   "C2BD",
+      "E08080",   "EFBFBE",   "EFBFBF", "EFB790",   "EFB7AF",   "EFB7B0",   "F48FBFBF", "F4908080",
+      "ED9FBF",   "EE8080",   "C2",     "DF",       "E0A0",     "DFBF41",   "C3A7C3",   "EDBFBF"};
   // ASCII read 8 and 16 bytes at a time, the last ones again with some before them: lengths
   // around those steps, and a byte that is not ASCII in each part of such a text.
   for (int n : {7, 8, 9, 15, 16, 17, 31, 32, 33}) {
