@@ -137,25 +137,29 @@ QString ErpSession::parameter(const QString& name) const {
   return {};
 }
 
-void ErpSession::writeSessionRows() {
-  // One transaction with the current company: one commit to disk instead of one per row and
-  // another for the company's block, and never half a session.
+void ErpSession::handOver(const std::function<void()>& dbSync) {
+  // The rows, the current company and the plug-in's reading and deleting of the rows are one
+  // transaction: one commit to disk of the one file they touch (the rows never reach it), and
+  // never half a session. What is stored is what a commit before DBSync and the plug-in's own
+  // delete store.
   const bool own = !m_conn->inTransaction();
-  if (own) m_conn->beginTransaction();
+  if (own) m_conn->beginTransaction(zdb::Connection::Locks::AsWritten);
   auto rollback = qScopeGuard([&] {
     if (own) m_conn->rollback();
   });
   m_conn->execute(QStringLiteral("delete from zelta.zelta_session where name like '*BDE*%'"));
-  // Translated and prepared once for every row.
-  zdb::Statement insert =
-      m_conn->prepare(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
-                                     "values (:name, :value, :n)"));
-  int n = 0;
-  for (const auto& [name, value] : parameters()) {
-    insert.bind(QStringLiteral("name"), QString(QStringLiteral("*BDE*") + name));
-    insert.bind(QStringLiteral("value"), value);
-    insert.bind(QStringLiteral("n"), ++n);
-    insert.execute();
+  {
+    // Translated and prepared once for every row.
+    zdb::Statement insert =
+        m_conn->prepare(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
+                                       "values (:name, :value, :n)"));
+    int n = 0;
+    for (const auto& [name, value] : parameters()) {
+      insert.bind(QStringLiteral("name"), QString(QStringLiteral("*BDE*") + name));
+      insert.bind(QStringLiteral("value"), value);
+      insert.bind(QStringLiteral("n"), ++n);
+      insert.execute();
+    }
   }
   // The ERP's current company, as the ERP sets it at log-in: the default company.
   bool ok = false;
@@ -164,5 +168,12 @@ void ErpSession::writeSessionRows() {
     m_conn->execute(QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;"),
                     {{QStringLiteral("empresa"), company}});
   rollback.dismiss();
+  // Kept whatever DBSync does, as rows committed before it would be.
+  try {
+    dbSync();
+  } catch (...) {
+    if (own) m_conn->commit();
+    throw;
+  }
   if (own) m_conn->commit();
 }

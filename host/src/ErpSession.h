@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -49,9 +50,10 @@ class ErpSession {
   // The connection parameters handed to a plug-in, in order.
   QList<std::pair<QString, QString>> parameters() const;
   QString parameter(const QString& name) const;
-  // Writes "*BDE*" + name rows into zelta.zelta_session (ordered by N_VALUE), replacing any
-  // left from an earlier hand-over, and sets the current company to DEFAULT COMPANY.
-  void writeSessionRows();
+  // Hands the connection to a plug-in: writes "*BDE*" + name rows into zelta.zelta_session
+  // (ordered by N_VALUE), replacing any left from an earlier hand-over, sets the current company
+  // to DEFAULT COMPANY, then runs `dbSync`, which reads (and deletes) the rows.
+  void handOver(const std::function<void()>& dbSync);
 
  private:
   Options m_options;

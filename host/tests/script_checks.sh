@@ -4,7 +4,7 @@
 # argument (an empty text). A click waits for its button to be enabled, within the timeout.
 # Options the host refuses: a company the database lacks, session parameters that break their
 # options' rules, an empty folder name, a plug-in that does not load (refused in a message box;
-# --plugin is the host's, not Qt's).
+# --plugin is the host's, not Qt's). The hand-over as the files keep it.
 set -uo pipefail
 HOST=$1 PLUGIN=$2 WORK=$3
 rm -rf "$WORK"
@@ -47,4 +47,18 @@ done <<LIST
 0|dialog "Enabled later" answered|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Enable\nanswer OK\nclick B_Later\nexpect-dialog "Enabled later"\nunload
 1|B_Later is disabled or hidden|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Later
 LIST
+
+# The hand-over as the files keep it (read by sqlite3): the rows an earlier hand-over left are
+# replaced by the 17 the plug-in reads, which it deletes; a row of another name stays.
+session="$WORK/db/zelta.db"
+sqlite3 "$session" "insert into zelta_session values ('*BDE*OLD', 'x', 99), ('OUTRA', 'y', 1)"
+printf 'load %s\ncall Ex_Teste modeless\nexpect-text lblSessao "conectado, 17 parâmetros, LANGUAGE=1"\nunload\n' \
+  "$PLUGIN" >"$WORK/case.script"
+QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --entry Ex_Teste --script "$WORK/case.script" \
+  >"$WORK/out.txt" 2>&1 || { echo "--- hand-over:"; cat "$WORK/out.txt"; status=1; }
+left=$(sqlite3 "$session" "select group_concat(name || '=' || c_value) from zelta_session")
+if [ "$left" != "OUTRA=y" ] || [ -e "$session-journal" ]; then
+  echo "--- after the hand-over zelta_session holds \"$left\" (only OUTRA=y expected)"
+  status=1
+fi
 exit "$status"

@@ -287,11 +287,11 @@ bool Connection::inTransaction() const {
   return !sqlite3_get_autocommit(d_->db);
 }
 
-void Connection::beginTransaction() {
+void Connection::beginTransaction(Locks locks) {
   if (inTransaction()) d_->raise(Error(1453, "a transaction is already in progress"));
   // Every schema's write lock up front, in one order for all: a transaction taking them as it
   // writes could hold one schema while another waits for it with the next (see runBlock).
-  d_->exec("BEGIN IMMEDIATE");
+  d_->exec(locks == Locks::AsWritten ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 
 void Connection::commit() {

@@ -138,3 +138,18 @@ TEST(DatabaseFolder, AConnectionHeldByAStaticClosesAtExit) {
 }
 
 }  // namespace
+
+// A transaction that locks schemas as it writes them holds only the one it wrote: another
+// process writes a second schema meanwhile, and both writes are kept.
+TEST(DatabaseFolder, TransactionLockingAsWrittenHoldsOnlyWhatItWrote) {
+  QTemporaryDir dir;
+  zdb::erp::createDatabase(dir.path());
+  auto first = zdb::Connection::open(dir.path());
+  auto second = zdb::Connection::open(dir.path());
+  first->beginTransaction(zdb::Connection::Locks::AsWritten);
+  first->execute("insert into zelta.clausula_in (chave, numero) values (1, 1)");
+  EXPECT_NO_THROW(second->execute("insert into zelta_fin.cliente (codigo_cliente) values (2)"));
+  first->commit();
+  EXPECT_EQ(second->scalar("select count(*) from zelta.clausula_in").toInt(), 1);
+  EXPECT_EQ(second->scalar("select count(*) from zelta_fin.cliente").toInt(), 1);
+}

@@ -68,9 +68,12 @@ class ZDB_EXPORT Connection {
   void executeScript(const QString& sqliteText);
   QString translate(const QString& oracleSql);  // for tests and benchmarks
 
-  // Transactions (the host's and the forms'); savepoints nest inside.
+  // Transactions (the host's and the forms'); savepoints nest inside. A transaction takes every
+  // schema's write lock up front; one that writes a single schema may take only that one, when
+  // it first writes it, and then commits that schema's file alone (no multi-file commit).
+  enum class Locks { EverySchema, AsWritten };
   bool inTransaction() const;
-  void beginTransaction();
+  void beginTransaction(Locks locks = Locks::EverySchema);
   void commit();
   void rollback();
   void savepoint(const QString& name);
