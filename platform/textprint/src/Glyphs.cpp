@@ -1,8 +1,32 @@
 #include "textprint/Glyphs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace textprint {
+
+namespace {
+
+// Below U+0300 every text is already composed. Four characters are looked at a time: most
+// texts are Latin-1, below U+0100 in all four at once.
+bool composedAsIs(const QString& text) {
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t four;
+    std::memcpy(&four, c + i, sizeof four);
+    if ((four & 0xff00ff00ff00ff00u) == 0) continue;
+    for (qsizetype k = i; k < i + 4; ++k)
+      if (c[k] >= 0x300) return false;
+  }
+  for (; i < n; ++i)
+    if (c[i] >= 0x300) return false;
+  return true;
+}
+
+}  // namespace
 
 int widthOf(Pitch pitch) {
   return pitch == Pitch::Cpi10 ? 17 : 10;
@@ -12,12 +36,10 @@ void GlyphPlacer::addSegment(const Job& job, const Run& r) {
   const int right = pageWidth(job);
   const Pitch pitch = job.pitchOf(r);
   const int w = widthOf(pitch);
-  // Below U+0300 every text is already composed: most runs skip the normalization.
-  const bool composed =
-      std::all_of(r.text.begin(), r.text.end(), [](QChar c) { return c.unicode() < 0x300; });
   const QChar* text = r.text.constData();
   int length = int(r.text.size());
-  if (!composed) {
+  // Most runs skip the normalization.
+  if (!composedAsIs(r.text)) {
     const QString& c = m_composed.emplace_back(r.text.normalized(QString::NormalizationForm_C));
     text = c.constData();
     length = int(c.size());
@@ -96,23 +118,27 @@ const std::vector<GlyphSpan>& GlyphPlacer::placeSpans(const Job& job, int page) 
     const size_t rowStart = m_spans.size();
     for (size_t i = 0; i < m_segments.size(); ++i) {
       const Segment& s = m_segments[i];
-      const auto covered = [&](int k) {
-        const int x = s.start + k * s.width;
-        for (size_t j = i + 1; j < m_segments.size(); ++j)
-          if (x < m_segments[j].end && x + s.width > m_segments[j].start) return true;
-        return false;
-      };
-      for (int k = 0; k < s.count;) {
-        if (covered(k)) {
-          ++k;
-          continue;
-        }
-        int end = k + 1;
-        while (end < s.count && !covered(end))
-          ++end;
-        m_spans.push_back({s.row, s.start + k * s.width, s.width, s.pitch, s.text + k, end - k});
-        k = end;
+      // The characters [from, to) of this run that a later one covers, one stretch a run.
+      m_covered.clear();
+      for (size_t j = i + 1; j < m_segments.size(); ++j) {
+        const Segment& later = m_segments[j];
+        // Character k covers [start + k w, start + (k + 1) w): it meets [later.start, later.end).
+        const int before = later.start - s.start - s.width;
+        const int from = before < 0 ? 0 : before / s.width + 1;
+        const int past = later.end - s.start;
+        const int to = past <= 0 ? 0 : std::min(s.count, (past + s.width - 1) / s.width);
+        if (from < to) m_covered.push_back({from, to});
       }
+      std::sort(m_covered.begin(), m_covered.end());
+      int k = 0;
+      for (const auto& [from, to] : m_covered) {
+        if (from > k)
+          m_spans.push_back({s.row, s.start + k * s.width, s.width, s.pitch, s.text + k, from - k});
+        k = std::max(k, to);
+      }
+      if (k < s.count)
+        m_spans.push_back(
+            {s.row, s.start + k * s.width, s.width, s.pitch, s.text + k, s.count - k});
     }
     // Stretches left never overlap: in the order of their places.
     for (size_t i = rowStart + 1; i < m_spans.size(); ++i) {

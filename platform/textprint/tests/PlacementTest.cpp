@@ -3,6 +3,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <random>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace textprint;
@@ -90,6 +94,55 @@ TEST(TextPrintPlacement, ALaterWriteOverTheSameCellsWinsWhateverTheRowOrder) {
   for (const Glyph& g : placeGlyphs(mixed, 0))
     mixedRow += g.ch;
   EXPECT_EQ(mixedRow, "aZdef");
+}
+
+// Random runs crowded on a few rows, against the rule itself: in write order each run
+// replaces every character it touches, up to the page's edge, and adds those that fit whole.
+TEST(TextPrintPlacement, CrowdedRowsKeepWhatNoLaterRunTouches) {
+  std::mt19937 random(20261216);
+  const auto pick = [&random](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<textprint::Run> runs;
+    for (int i = pick(1, 8); i > 0; --i) {
+      QString text;
+      for (int k = pick(0, 30); k > 0; --k)
+        text += QChar(char16_t(pick(0, 5) == 0 ? u' ' : u'A' + pick(0, 25)));
+      runs.push_back({pick(1, 3), pick(1, 60), pick(0, 1) ? Align::Right : Align::Left,
+                      Pitch(pick(0, 2)), text});
+    }
+    const Job job = page(runs, 60);
+    struct Placed {
+      int row, x, width;
+      QChar ch;
+    };
+    std::vector<Placed> expected;
+    for (const textprint::Run& r : runs) {
+      const int w = job.pitchOf(r) == Pitch::Cpi10 ? 17 : 10;
+      const int length = int(r.text.size());
+      const int x =
+          r.align == Align::Right ? std::max(0, r.column * 10 - length * w) : (r.column - 1) * 10;
+      const int end = std::min(600, x + length * w);
+      if (end <= x) continue;
+      std::erase_if(expected, [&](const Placed& g) {
+        return g.row == r.row && g.x < end && g.x + g.width > x;
+      });
+      for (int k = 0; k < length && x + (k + 1) * w <= 600; ++k)
+        expected.push_back({r.row, x + k * w, w, r.text[k]});
+    }
+    std::sort(expected.begin(), expected.end(), [](const Placed& a, const Placed& b) {
+      return std::tie(a.row, a.x) < std::tie(b.row, b.x);
+    });
+    const std::vector<Glyph> glyphs = placeGlyphs(job, 0);
+    ASSERT_EQ(glyphs.size(), expected.size()) << round;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      const Glyph& g = glyphs[i];
+      const Placed& e = expected[i];
+      ASSERT_EQ(std::tie(g.row, g.x, g.width), std::tie(e.row, e.x, e.width)) << round << " " << i;
+      ASSERT_EQ(g.ch, e.ch) << round << " " << i;
+    }
+  }
 }
 
 TEST(TextPrintPlacement, ControlCharactersPrintAsBlanks) {

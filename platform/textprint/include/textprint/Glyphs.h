@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace textprint {
@@ -77,6 +78,7 @@ class GlyphPlacer {
   std::vector<Segment> m_segments;
   std::vector<QString> m_composed;  // the page's texts that needed composing
   std::vector<size_t> m_order;
+  std::vector<std::pair<int, int>> m_covered;
   std::vector<Glyph> m_glyphs;
   std::vector<GlyphSpan> m_spans;
 };
