@@ -70,6 +70,28 @@ void FreteAtual::Conclui() const {
   if (m_pedida && m_pedida != m_aberta) m_aberta = &AbrePropriedade(m_idPedido);
 }
 
+QString FreteAtual::Guarda(QStringView texto) const {
+  constexpr qsizetype kBloco = 4096;
+  const qsizetype n = texto.size();
+  if (n == 0) return QString();
+  const char16_t* fim =
+      m_livre ? reinterpret_cast<const char16_t*>(m_bloco.constData()) + m_bloco.size() : nullptr;
+  // Each text ended by a null, as a text of its own is.
+  if (!m_livre || fim - m_livre < n + 1) {
+    // Written only through m_livre, past every text handed out: the block is never changed
+    // under them.
+    m_bloco = QString(std::max(kBloco, n + 1), Qt::Uninitialized);
+    m_livre = reinterpret_cast<char16_t*>(m_bloco.data());
+  }
+  std::copy_n(reinterpret_cast<const char16_t*>(texto.utf16()), n, m_livre);
+  m_livre[n] = u'\0';
+  QString::DataPointer parte = m_bloco.data_ptr();
+  parte.ptr = m_livre;
+  parte.size = n;
+  m_livre += n + 1;
+  return QString(std::move(parte));
+}
+
 namespace {
 
 // The bill's field, or `alternativa` when the field is null.

@@ -44,6 +44,11 @@ class FreteAtual {
   // party would have left it.
   void Conclui() const;
 
+  // A text the print made (a value formatted, a part cut), kept with the print's others in a
+  // block of its own: the job holds a block for many texts instead of an allocation each.
+  // Changing the text copies it.
+  QString Guarda(QStringView texto) const;
+
  private:
   const PropriedadeRural& AbrePropriedade(double id) const;
 
@@ -53,6 +58,8 @@ class FreteAtual {
   mutable const PropriedadeRural* m_pedida = nullptr;  // the row asked for last
   mutable double m_idPedido = 0;
   mutable PropriedadeRural m_semChave;  // a property read under an id that is not a number
+  mutable QString m_bloco;              // texts kept, up to m_livre
+  mutable char16_t* m_livre = nullptr;
 };
 
 // A sender's or receiver's address block.
@@ -93,9 +100,10 @@ inline QString NomeCampo(const char16_t* nome) {
 template <size_t N>
 void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {
   for (const CelulaCampo& c : celulas) {
-    const QString texto = c.Formatacao == Formato::Texto
-                              ? frete.Texto(NomeCampo(c.Campo))
-                              : Formata(c.Formatacao, frete.Numero(NomeCampo(c.Campo)));
+    const QString texto =
+        c.Formatacao == Formato::Texto
+            ? frete.Texto(NomeCampo(c.Campo))
+            : frete.Guarda(Formata(c.Formatacao, frete.Numero(NomeCampo(c.Campo))));
     (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, texto, c.Atributos);
   }
 }

@@ -50,9 +50,9 @@ void ImprimeFrete(const FreteAtual& frete) {
 
   // The issue date is dd/mm/yyyy: cut by position.
   const QString emissao = frete.Texto(QStringLiteral("DATA_EMISSAO"));
-  Imp(f, 8, 83, emissao.mid(0, 2), C10);
-  Imp(f, 8, 90, emissao.mid(3, 2), C10);
-  Imp(f, 8, 97, emissao.mid(6, 4), C10);
+  Imp(f, 8, 83, frete.Guarda(QStringView(emissao).mid(0, 2)), C10);
+  Imp(f, 8, 90, frete.Guarda(QStringView(emissao).mid(3, 2)), C10);
+  Imp(f, 8, 97, frete.Guarda(QStringView(emissao).mid(6, 4)), C10);
 
   const EnderecoFrete remetente = EnderecoRemetente(frete);
   Imp(f, 12, 11, remetente.Endereco, C10);
@@ -74,7 +74,7 @@ void ImprimeFrete(const FreteAtual& frete) {
           ? frete.Texto(QStringLiteral("CID_DESTIN"))
           : frete.Texto(QStringLiteral("CIDADE_DESTINATARIO")),
       C10);
-  Imp(f, 34, 82, Observacao(frete), C17);
+  Imp(f, 34, 82, frete.Guarda(Observacao(frete)), C17);
 }
 
 }  // namespace

@@ -278,7 +278,13 @@ TEST(FreightLayouts, VeldanoCityOfDestinationAndIssueDateCutByPosition) {
 TEST(FreightLayouts, ValuesAndObservation) {
   Printed p;
   const textprint::Job m = p.print(ImprimeFreteCTRCMiravelo, {101, 103});
+  // The texts a print made stay as they were while later prints make theirs, and changing
+  // one changes no other.
+  p.print(ImprimeFreteCTRCVeldano, {103, 101, 102});
+  QString changed = text(m, 0, 3, 120);
+  changed[0] = u'X';
   const std::pair<QString, const char*> cells[] = {
+      {changed, "X01234"},
       {text(m, 0, 3, 120), "001234"},
       {text(m, 0, 4, 120), "05/03/2020"},
       {text(m, 0, 25, 3), "070001"},
