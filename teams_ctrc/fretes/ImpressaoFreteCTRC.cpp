@@ -92,6 +92,34 @@ QString FreteAtual::Guarda(QStringView texto) const {
   return QString(std::move(parte));
 }
 
+QString FreteAtual::Celula(std::span<const CelulaCampo> celulas, size_t i) const {
+  const CelulaCampo& c = celulas[i];
+  // The field's number in the list, found at its first cell of the print.
+  const auto numero = [&](const hostapi::Query& lista) {
+    if (&lista != m_lista) {
+      m_numeros.clear();
+      m_lista = &lista;
+    }
+    auto tabela = std::find_if(m_numeros.begin(), m_numeros.end(),
+                               [&](const auto& t) { return t.first == celulas.data(); });
+    if (tabela == m_numeros.end())
+      tabela = m_numeros.insert(tabela, {celulas.data(), std::vector<int>(celulas.size(), -1)});
+    int& n = tabela->second[i];
+    if (n < 0) n = lista.FieldNumber(NomeCampo(c.Campo));
+    return n;
+  };
+  if (c.Formatacao == Formato::Texto)
+    return InHost([&] {
+      const hostapi::Query& lista = m_form.Q_Fretes();
+      return lista.FieldAsStringAt(numero(lista));
+    });
+  const double valor = InHost([&] {
+    const hostapi::Query& lista = m_form.Q_Fretes();
+    return lista.FieldAsFloatAt(numero(lista));
+  });
+  return Guarda(Formata(c.Formatacao, valor));
+}
+
 namespace {
 
 // The bill's field, or `alternativa` when the field is null.

@@ -6,12 +6,27 @@
 
 #include <exception>
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 // What both freight-bill layouts share: the bill being printed, its address blocks, the value
 // formats, the print calls and the frame around the loop over the selected bills.
+
+// The number patterns of the layouts, with the workstation's decimal separator.
+enum class Formato { Texto, Numero, Valor, Aliquota, Volumes };
+QString Formata(Formato formato, double valor);
+
+// A cell filled from one field of the bill.
+struct CelulaCampo {
+  int Linha;
+  int Coluna;
+  bool Direita;  // ends at its column
+  hostapi::TFonteAtributos Atributos;
+  const char16_t* Campo;
+  Formato Formatacao;
+};
 
 // The columns of Q_PropriedadeRural that the address blocks print.
 enum class CampoPropriedade { Propriedade, Cidade, UF, CPF, Inscricao };
@@ -49,6 +64,10 @@ class FreteAtual {
   // Changing the text copies it.
   QString Guarda(QStringView texto) const;
 
+  // Cell `i` of a table that lives as long as the program, formatted. The table's fields are
+  // found in the list once a print (afresh in another form's list), then read by number.
+  QString Celula(std::span<const CelulaCampo> celulas, size_t i) const;
+
  private:
   const PropriedadeRural& AbrePropriedade(double id) const;
 
@@ -60,6 +79,8 @@ class FreteAtual {
   mutable PropriedadeRural m_semChave;  // a property read under an id that is not a number
   mutable QString m_bloco;              // texts kept, up to m_livre
   mutable char16_t* m_livre = nullptr;
+  mutable const hostapi::Query* m_lista = nullptr;  // whose fields m_numeros are
+  mutable std::vector<std::pair<const CelulaCampo*, std::vector<int>>> m_numeros;
 };
 
 // A sender's or receiver's address block.
@@ -69,22 +90,8 @@ struct EnderecoFrete {
 EnderecoFrete EnderecoRemetente(const FreteAtual& frete);
 EnderecoFrete EnderecoDestinatario(const FreteAtual& frete);
 
-// The number patterns of the layouts, with the workstation's decimal separator.
-enum class Formato { Texto, Numero, Valor, Aliquota, Volumes };
-QString Formata(Formato formato, double valor);
-
 // OBSERVACAO trimmed, on one line.
 QString Observacao(const FreteAtual& frete);
-
-// A cell filled from one field of the bill.
-struct CelulaCampo {
-  int Linha;
-  int Coluna;
-  bool Direita;  // ends at its column
-  hostapi::TFonteAtributos Atributos;
-  const char16_t* Campo;
-  Formato Formatacao;
-};
 
 // The print calls, each on the component that the form holds now.
 void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,
@@ -99,12 +106,10 @@ inline QString NomeCampo(const char16_t* nome) {
 
 template <size_t N>
 void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {
-  for (const CelulaCampo& c : celulas) {
-    const QString texto =
-        c.Formatacao == Formato::Texto
-            ? frete.Texto(NomeCampo(c.Campo))
-            : frete.Guarda(Formata(c.Formatacao, frete.Numero(NomeCampo(c.Campo))));
-    (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, texto, c.Atributos);
+  for (size_t i = 0; i < N; ++i) {
+    const CelulaCampo& c = celulas[i];
+    (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, frete.Celula(celulas, i),
+                             c.Atributos);
   }
 }
 

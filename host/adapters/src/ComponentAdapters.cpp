@@ -72,6 +72,21 @@ int QueryAdapter::FieldAsInteger(const QString& name) const {
     return m_query->IsEmpty() ? 0 : f.AsInteger();
   });
 }
+int QueryAdapter::FieldNumber(const QString& name) const {
+  return hosted([&] { return m_query->FieldByName(name).Index(); });
+}
+QString QueryAdapter::FieldAsStringAt(int number) const {
+  return hosted([&] {
+    const TField& f = m_query->Fields()[number];
+    return m_query->IsEmpty() ? QString() : f.AsString();
+  });
+}
+double QueryAdapter::FieldAsFloatAt(int number) const {
+  return hosted([&] {
+    const TField& f = m_query->Fields()[number];
+    return m_query->IsEmpty() ? 0.0 : f.AsFloat();
+  });
+}
 
 int GridAdapter::SelectedCount() const {
   return hosted([&] { return m_grid->SelectedRows().Count(); });

@@ -29,6 +29,9 @@ class QueryAdapter final : public Query {
   QString FieldAsString(const QString& name) const override;
   double FieldAsFloat(const QString& name) const override;
   int FieldAsInteger(const QString& name) const override;
+  int FieldNumber(const QString& name) const override;
+  QString FieldAsStringAt(int number) const override;
+  double FieldAsFloatAt(int number) const override;
 
  private:
   TQuery* m_query;

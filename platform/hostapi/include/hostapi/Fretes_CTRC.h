@@ -64,6 +64,11 @@ class Query {
   virtual QString FieldAsString(const QString& name) const = 0;  // null: empty
   virtual double FieldAsFloat(const QString& name) const = 0;    // null: 0
   virtual int FieldAsInteger(const QString& name) const = 0;     // null: 0
+  // A field found by name once and read by its number after: the number holds while the
+  // query keeps its columns (a reopen of the same statement keeps them).
+  virtual int FieldNumber(const QString& name) const = 0;  // a missing field raises
+  virtual QString FieldAsStringAt(int number) const = 0;
+  virtual double FieldAsFloatAt(int number) const = 0;
 
  protected:
   ~Query() = default;
