@@ -1,5 +1,6 @@
 #include "Translator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QRegularExpression>
@@ -209,6 +210,10 @@ class Translator {
         "^\\s*\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(\\s+\\d{1,2}(:\\d{1,2}){1,2})?\\s*$"));
     if (t_[i].kind != TokKind::String) return false;
     if (i + 1 < e && isArithmetic(t_[i + 1])) return false;
+    // No date without two of '-', '/', '.': most literals are told apart before the pattern,
+    // which is compiled only when one may be a date.
+    const auto separator = [](QChar c) { return c == u'-' || c == u'/' || c == u'.'; };
+    if (std::count_if(t_[i].text.begin(), t_[i].text.end(), separator) < 2) return false;
     return re.match(t_[i].value()).hasMatch();
   }
 
