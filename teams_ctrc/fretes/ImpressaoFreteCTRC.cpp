@@ -9,20 +9,45 @@
 #include <cmath>
 #include <exception>
 
-QString FreteAtual::Texto(const QString& campo) const {
-  return InHost([&] { return m_form.Q_Fretes().FieldAsString(campo); });
+int FreteAtual::NumeroDe(const hostapi::Query& lista, const char16_t* nome) const {
+  if (&lista != m_lista) {
+    m_numeros.fill({});
+    m_achados = 0;
+    m_lista = &lista;
+  }
+  size_t slot = size_t((uintptr_t(nome) * 0x9E3779B97F4A7C15ull) >> 57);
+  for (; m_numeros[slot].first; slot = (slot + 1) % m_numeros.size())
+    if (m_numeros[slot].first == nome) return m_numeros[slot].second;
+  const int numero = lista.FieldNumber(NomeCampo(nome));
+  if (m_achados < m_numeros.size() * 3 / 4) {
+    m_numeros[slot] = {nome, numero};
+    ++m_achados;
+  }
+  return numero;
 }
 
-double FreteAtual::Numero(const QString& campo) const {
-  return InHost([&] { return m_form.Q_Fretes().FieldAsFloat(campo); });
+template <class Leitura>
+auto FreteAtual::Le(const char16_t* nome, Leitura leitura) const {
+  return InHost([&] {
+    const hostapi::Query& lista = m_form.Q_Fretes();
+    return leitura(lista, NumeroDe(lista, nome));
+  });
 }
 
-int FreteAtual::Inteiro(const QString& campo) const {
-  return InHost([&] { return m_form.Q_Fretes().FieldAsInteger(campo); });
+QString FreteAtual::Texto(Campo campo) const {
+  return Le(campo.Nome, [](const hostapi::Query& q, int n) { return q.FieldAsStringAt(n); });
 }
 
-bool FreteAtual::Nulo(const QString& campo) const {
-  return InHost([&] { return m_form.Q_Fretes().FieldIsNull(campo); });
+double FreteAtual::Numero(Campo campo) const {
+  return Le(campo.Nome, [](const hostapi::Query& q, int n) { return q.FieldAsFloatAt(n); });
+}
+
+int FreteAtual::Inteiro(Campo campo) const {
+  return InHost([&] { return m_form.Q_Fretes().FieldAsInteger(NomeCampo(campo.Nome)); });
+}
+
+bool FreteAtual::Nulo(Campo campo) const {
+  return Le(campo.Nome, [](const hostapi::Query& q, int n) { return q.FieldIsNullAt(n); });
 }
 
 const QString& PropriedadeRural::operator[](CampoPropriedade campo) const {
@@ -92,78 +117,39 @@ QString FreteAtual::Guarda(QStringView texto) const {
   return QString(std::move(parte));
 }
 
-QString FreteAtual::Celula(std::span<const CelulaCampo> celulas, size_t i) const {
-  const CelulaCampo& c = celulas[i];
-  // The field's number in the list, found at its first cell of the print.
-  const auto numero = [&](const hostapi::Query& lista) {
-    if (&lista != m_lista) {
-      m_numeros.clear();
-      m_lista = &lista;
-    }
-    auto tabela = std::find_if(m_numeros.begin(), m_numeros.end(),
-                               [&](const auto& t) { return t.first == celulas.data(); });
-    if (tabela == m_numeros.end())
-      tabela = m_numeros.insert(tabela, {celulas.data(), std::vector<int>(celulas.size(), -1)});
-    int& n = tabela->second[i];
-    if (n < 0) n = lista.FieldNumber(NomeCampo(c.Campo));
-    return n;
-  };
+QString FreteAtual::Celula(const CelulaCampo& c) const {
   if (c.Formatacao == Formato::Texto)
-    return InHost([&] {
-      const hostapi::Query& lista = m_form.Q_Fretes();
-      return lista.FieldAsStringAt(numero(lista));
-    });
-  const double valor = InHost([&] {
-    const hostapi::Query& lista = m_form.Q_Fretes();
-    return lista.FieldAsFloatAt(numero(lista));
-  });
+    return Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsStringAt(n); });
+  const double valor =
+      Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsFloatAt(n); });
   return Guarda(Formata(c.Formatacao, valor));
 }
 
-namespace {
-
-// The bill's field, or `alternativa` when the field is null.
-QString OuSeNulo(const FreteAtual& frete, const char16_t* campo,
-                 const std::function<QString()>& alternativa) {
-  const QString c = NomeCampo(campo);
-  return frete.Nulo(c) ? alternativa() : frete.Texto(c);
-}
-
-}  // namespace
-
 EnderecoFrete EnderecoRemetente(const FreteAtual& frete) {
-  if (frete.Numero(QStringLiteral("PROPRIEDADE_RURAL_REMETENTE")) != 1)
-    return {frete.Texto(QStringLiteral("END_REMETENTE")),
-            frete.Texto(QStringLiteral("CID_REMETENTE")),
-            frete.Texto(QStringLiteral("UF_REMETENTE")),
-            frete.Texto(QStringLiteral("CPF_CNPJ_REMETENTE")),
-            frete.Texto(QStringLiteral("RG_INSC_REMETENTE"))};
+  if (frete.Numero(u"PROPRIEDADE_RURAL_REMETENTE") != 1)
+    return {frete.Texto(u"END_REMETENTE"), frete.Texto(u"CID_REMETENTE"),
+            frete.Texto(u"UF_REMETENTE"), frete.Texto(u"CPF_CNPJ_REMETENTE"),
+            frete.Texto(u"RG_INSC_REMETENTE")};
   using enum CampoPropriedade;
-  const PropriedadeRural& p =
-      frete.Propriedade(frete.Numero(QStringLiteral("ID_PROPRIEDADE_REMETENTE")));
+  const PropriedadeRural& p = frete.Propriedade(frete.Numero(u"ID_PROPRIEDADE_REMETENTE"));
   return {p[Propriedade], p[Cidade], p[UF], p[CPF], p[Inscricao]};
 }
 
 EnderecoFrete EnderecoDestinatario(const FreteAtual& frete) {
-  if (frete.Numero(QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO")) != 1) {
-    const auto campo = [&](const char16_t* nome) {
-      return [&frete, nome] { return frete.Texto(NomeCampo(nome)); };
-    };
-    return {OuSeNulo(frete, u"ENDERECO_DESTINATARIO", campo(u"END_DESTIN")),
-            OuSeNulo(frete, u"CIDADE_DESTINATARIO", campo(u"CID_DESTIN")),
-            OuSeNulo(frete, u"UF_DESTINATARIO", campo(u"UF_DESTIN")),
-            frete.Texto(QStringLiteral("CPF_CNPJ_DESTINATARIO")),
-            frete.Texto(QStringLiteral("RG_INSC_DESTINATARIO"))};
-  }
-  using enum CampoPropriedade;
-  const PropriedadeRural& p =
-      frete.Propriedade(frete.Numero(QStringLiteral("ID_PROPRIEDADE_DESTINATARIO")));
-  const auto daPropriedade = [&p](CampoPropriedade campo) {
-    return [&p, campo] { return p[campo]; };
+  // The bill's field, or `alternativa` when the field is null.
+  const auto ouSeNulo = [&frete](Campo campo, const auto& alternativa) {
+    return frete.Nulo(campo) ? QString(alternativa()) : frete.Texto(campo);
   };
-  return {OuSeNulo(frete, u"ENDERECO_DESTINATARIO", daPropriedade(Propriedade)),
-          OuSeNulo(frete, u"CIDADE_DESTINATARIO", daPropriedade(Cidade)),
-          OuSeNulo(frete, u"UF_DESTINATARIO", daPropriedade(UF)), p[CPF], p[Inscricao]};
+  if (frete.Numero(u"PROPRIEDADE_RURAL_DESTINATARIO") != 1)
+    return {ouSeNulo(u"ENDERECO_DESTINATARIO", [&] { return frete.Texto(u"END_DESTIN"); }),
+            ouSeNulo(u"CIDADE_DESTINATARIO", [&] { return frete.Texto(u"CID_DESTIN"); }),
+            ouSeNulo(u"UF_DESTINATARIO", [&] { return frete.Texto(u"UF_DESTIN"); }),
+            frete.Texto(u"CPF_CNPJ_DESTINATARIO"), frete.Texto(u"RG_INSC_DESTINATARIO")};
+  using enum CampoPropriedade;
+  const PropriedadeRural& p = frete.Propriedade(frete.Numero(u"ID_PROPRIEDADE_DESTINATARIO"));
+  return {ouSeNulo(u"ENDERECO_DESTINATARIO", [&] { return p[Propriedade]; }),
+          ouSeNulo(u"CIDADE_DESTINATARIO", [&] { return p[Cidade]; }),
+          ouSeNulo(u"UF_DESTINATARIO", [&] { return p[UF]; }), p[CPF], p[Inscricao]};
 }
 
 QString Formata(Formato formato, double valor) {
@@ -183,7 +169,7 @@ QString Formata(Formato formato, double valor) {
 }
 
 QString Observacao(const FreteAtual& frete) {
-  return TrocaQuebrasPorEspaco(Trim(frete.Texto(QStringLiteral("OBSERVACAO"))));
+  return TrocaQuebrasPorEspaco(Trim(frete.Texto(u"OBSERVACAO")));
 }
 
 void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,
@@ -196,7 +182,7 @@ void ImpD(const HostFreightForm& form, int linha, int coluna, const QString& tex
   InHost([&] { form.RDprint1().ImpD(linha, coluna, texto, atributos); });
 }
 
-std::vector<double> CamposSelecionados(const FreteAtual& frete, const QString& campo) {
+std::vector<double> CamposSelecionados(const FreteAtual& frete, Campo campo) {
   const HostFreightForm& form = frete.Form();
   std::vector<double> valores;
   try {

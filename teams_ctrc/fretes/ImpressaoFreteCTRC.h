@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <functional>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,16 +38,24 @@ struct PropriedadeRural {
   const QString& operator[](CampoPropriedade campo) const;
 };
 
+// The name of a field of the host's list, written in the code: a literal, so that where its
+// characters are tells the field.
+struct Campo {
+  consteval Campo(const char16_t* nome) : Nome(nome) {}
+  const char16_t* Nome;
+};
+
 // The current row of the host's list (the bill being printed), read through the form's
 // variable at every access. A null text reads as empty, a null number as 0. One object serves
-// a whole print.
+// a whole print: each field is found in the list once (afresh in another form's list), then
+// read by number.
 class FreteAtual {
  public:
   explicit FreteAtual(const HostFreightForm& form) : m_form(form) {}
-  QString Texto(const QString& campo) const;
-  double Numero(const QString& campo) const;
-  int Inteiro(const QString& campo) const;
-  bool Nulo(const QString& campo) const;
+  QString Texto(Campo campo) const;
+  double Numero(Campo campo) const;
+  int Inteiro(Campo campo) const;
+  bool Nulo(Campo campo) const;
   const HostFreightForm& Form() const { return m_form; }
 
   // The row of the rural property `id`: Q_PropriedadeRural closed, given the property and
@@ -64,9 +71,8 @@ class FreteAtual {
   // Changing the text copies it.
   QString Guarda(QStringView texto) const;
 
-  // Cell `i` of a table that lives as long as the program, formatted. The table's fields are
-  // found in the list once a print (afresh in another form's list), then read by number.
-  QString Celula(std::span<const CelulaCampo> celulas, size_t i) const;
+  // A cell of a table of literals, formatted.
+  QString Celula(const CelulaCampo& celula) const;
 
  private:
   const PropriedadeRural& AbrePropriedade(double id) const;
@@ -79,8 +85,15 @@ class FreteAtual {
   mutable PropriedadeRural m_semChave;  // a property read under an id that is not a number
   mutable QString m_bloco;              // texts kept, up to m_livre
   mutable char16_t* m_livre = nullptr;
+  // The number in `lista` of the field named by a literal.
+  int NumeroDe(const hostapi::Query& lista, const char16_t* nome) const;
+  template <class Leitura>
+  auto Le(const char16_t* nome, Leitura leitura) const;
+
   mutable const hostapi::Query* m_lista = nullptr;  // whose fields m_numeros are
-  mutable std::vector<std::pair<const CelulaCampo*, std::vector<int>>> m_numeros;
+  // The fields found, by where their names are (three quarters full at most).
+  mutable std::array<std::pair<const char16_t*, int>, 128> m_numeros{};
+  mutable size_t m_achados = 0;
 };
 
 // A sender's or receiver's address block.
@@ -106,11 +119,8 @@ inline QString NomeCampo(const char16_t* nome) {
 
 template <size_t N>
 void ImprimeCelulas(const FreteAtual& frete, const CelulaCampo (&celulas)[N]) {
-  for (size_t i = 0; i < N; ++i) {
-    const CelulaCampo& c = celulas[i];
-    (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, frete.Celula(celulas, i),
-                             c.Atributos);
-  }
+  for (const CelulaCampo& c : celulas)
+    (c.Direita ? ImpD : Imp)(frete.Form(), c.Linha, c.Coluna, frete.Celula(c), c.Atributos);
 }
 
 // Prints each selected bill of the host's list on its own page of `linhas` lines by 140
@@ -124,4 +134,4 @@ void ImprimeFretesSelecionados(TF_Fretes_CTRC** Form, int linhas,
 
 // A numeric field of every selected bill, in selection order, read ahead of the bills' own
 // turns (which run every check again): reading stops at the first bill that fails.
-std::vector<double> CamposSelecionados(const FreteAtual& frete, const QString& campo);
+std::vector<double> CamposSelecionados(const FreteAtual& frete, Campo campo);

@@ -47,7 +47,7 @@ int ColunaQuemPaga(const QString& tipoCobranca, int quemPaga) {
 
 void ImprimeFrete(const FreteAtual& frete, TipoCobranca& tipoCobranca) {
   const HostFreightForm& f = frete.Form();
-  const QString tipo = tipoCobranca.De(frete.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+  const QString tipo = tipoCobranca.De(frete.Numero(u"SEQUENCIAL_NOTA_SAIDA_FRETE"));
   ImprimeCelulas(frete, kCelulas);
 
   const EnderecoFrete remetente = EnderecoRemetente(frete);
@@ -57,8 +57,7 @@ void ImprimeFrete(const FreteAtual& frete, TipoCobranca& tipoCobranca) {
   Imp(f, 11, 12, remetente.Inscricao);
   Imp(f, 11, 41, remetente.CPF);
 
-  const bool destinatarioRural =
-      frete.Numero(QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO")) == 1;
+  const bool destinatarioRural = frete.Numero(u"PROPRIEDADE_RURAL_DESTINATARIO") == 1;
   const EnderecoFrete destinatario = EnderecoDestinatario(frete);
   Imp(f, 9, 81, destinatario.Endereco);
   Imp(f, 10, 81, destinatario.Cidade);
@@ -66,7 +65,7 @@ void ImprimeFrete(const FreteAtual& frete, TipoCobranca& tipoCobranca) {
   Imp(f, 11, destinatarioRural ? 80 : 81, destinatario.Inscricao);
   Imp(f, 11, 110, destinatario.CPF);
 
-  Imp(f, 17, ColunaQuemPaga(tipo, frete.Inteiro(QStringLiteral("QUEMPAGA"))), QStringLiteral("X"));
+  Imp(f, 17, ColunaQuemPaga(tipo, frete.Inteiro(u"QUEMPAGA")), QStringLiteral("X"));
   ImpD(f, 20, 43, QStringLiteral("0,00"));
   ImpD(f, 20, 56, QStringLiteral("0,00"));
   Imp(f, 28, 6, frete.Guarda(Observacao(frete)));
@@ -163,6 +162,6 @@ void ImprimeFreteCTRCMiravelo(TF_Fretes_CTRC** Form) {
   ImprimeFretesSelecionados(
       Form, 36, [&tipo](const FreteAtual& frete) { ImprimeFrete(frete, tipo); },
       [&tipo](const FreteAtual& frete) {
-        tipo.LeAntes(CamposSelecionados(frete, QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+        tipo.LeAntes(CamposSelecionados(frete, u"SEQUENCIAL_NOTA_SAIDA_FRETE"));
       });
 }

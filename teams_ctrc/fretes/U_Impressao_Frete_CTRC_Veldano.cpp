@@ -49,7 +49,7 @@ void ImprimeFrete(const FreteAtual& frete) {
   ImprimeCelulas(frete, kCelulas);
 
   // The issue date is dd/mm/yyyy: cut by position.
-  const QString emissao = frete.Texto(QStringLiteral("DATA_EMISSAO"));
+  const QString emissao = frete.Texto(u"DATA_EMISSAO");
   Imp(f, 8, 83, frete.Guarda(QStringView(emissao).mid(0, 2)), C10);
   Imp(f, 8, 90, frete.Guarda(QStringView(emissao).mid(3, 2)), C10);
   Imp(f, 8, 97, frete.Guarda(QStringView(emissao).mid(6, 4)), C10);
@@ -68,11 +68,10 @@ void ImprimeFrete(const FreteAtual& frete) {
   Imp(f, 21, 11, destinatario.CPF, C10);
   Imp(f, 22, 11, destinatario.Inscricao, C10);
 
-  Imp(f, 24, frete.Inteiro(QStringLiteral("QUEMPAGA")) == 0 ? 12 : 24, QStringLiteral("X"), C10);
+  Imp(f, 24, frete.Inteiro(u"QUEMPAGA") == 0 ? 12 : 24, QStringLiteral("X"), C10);
   Imp(f, 24, 63,
-      frete.Nulo(QStringLiteral("CIDADE_DESTINATARIO"))
-          ? frete.Texto(QStringLiteral("CID_DESTIN"))
-          : frete.Texto(QStringLiteral("CIDADE_DESTINATARIO")),
+      frete.Nulo(u"CIDADE_DESTINATARIO") ? frete.Texto(u"CID_DESTIN")
+                                         : frete.Texto(u"CIDADE_DESTINATARIO"),
       C10);
   Imp(f, 34, 82, frete.Guarda(Observacao(frete)), C17);
 }

@@ -75,6 +75,12 @@ int QueryAdapter::FieldAsInteger(const QString& name) const {
 int QueryAdapter::FieldNumber(const QString& name) const {
   return hosted([&] { return m_query->FieldByName(name).Index(); });
 }
+bool QueryAdapter::FieldIsNullAt(int number) const {
+  return hosted([&] {
+    const TField& f = m_query->Fields()[number];
+    return m_query->IsEmpty() || f.IsNull();
+  });
+}
 QString QueryAdapter::FieldAsStringAt(int number) const {
   return hosted([&] {
     const TField& f = m_query->Fields()[number];

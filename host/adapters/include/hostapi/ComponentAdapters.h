@@ -30,6 +30,7 @@ class QueryAdapter final : public Query {
   double FieldAsFloat(const QString& name) const override;
   int FieldAsInteger(const QString& name) const override;
   int FieldNumber(const QString& name) const override;
+  bool FieldIsNullAt(int number) const override;
   QString FieldAsStringAt(int number) const override;
   double FieldAsFloatAt(int number) const override;
 

@@ -67,6 +67,7 @@ class Query {
   // A field found by name once and read by its number after: the number holds while the
   // query keeps its columns (a reopen of the same statement keeps them).
   virtual int FieldNumber(const QString& name) const = 0;  // a missing field raises
+  virtual bool FieldIsNullAt(int number) const = 0;
   virtual QString FieldAsStringAt(int number) const = 0;
   virtual double FieldAsFloatAt(int number) const = 0;
 
