@@ -1,6 +1,7 @@
 #include "soap/Namespaces.h"
 #include "soap/OptionText.h"
 #include "soap/Registries.h"
+#include "soap/TextStore.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,26 @@ TEST(RemotableTypeRegistry, LookUpsBetweenRegistrationsSeeEveryEntry) {
     EXPECT_EQ(name, n);
   }
   EXPECT_EQ(r.types.Texts().FromUtf8("Ação"), QStringLiteral("Ação"));  // not ASCII: as Qt reads it
+}
+
+// Every length across the store's chunks of eight, ASCII and with one UTF-8 character at each
+// place: the same text as Qt reads, and the texts kept before stay whole.
+TEST(TextStore, FromUtf8ReadsAsQtAtEveryLength) {
+  soap::TextStore store;
+  std::vector<std::pair<QString, QString>> kept;
+  for (int size = 0; size <= 40; ++size) {
+    std::string ascii;
+    for (int i = 0; i < size; ++i)
+      ascii += char('A' + (i * 7 + size) % 58);
+    kept.emplace_back(store.FromUtf8(ascii), QString::fromUtf8(ascii));
+    for (int at = 0; at < size; ++at) {
+      std::string text = ascii;
+      text.replace(size_t(at), 1, "\xc3\xa7");  // ç
+      kept.emplace_back(store.FromUtf8(text), QString::fromUtf8(text));
+    }
+  }
+  for (const auto& [got, expected] : kept)
+    EXPECT_EQ(got, expected);
 }
 
 TEST(InvokableClassRegistry, CallsForAnUnknownInterfaceAreIgnored) {
