@@ -413,6 +413,10 @@ TField* TFields::SearchField(const QString& name) const {
 
 TField& TFields::FieldByName(const QString& name) const {
   if (TField* f = FindField(name)) return *f;
+  NotFound(name);
+}
+
+void TFields::NotFound(const QString& name) const {
   const QString owner = m_dataSet ? m_dataSet->objectName() : QString();
   throw EDatabaseError((owner.isEmpty() ? QString() : owner + QStringLiteral(": ")) +
                        QStringLiteral("Field '%1' not found").arg(name));

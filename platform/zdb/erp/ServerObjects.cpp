@@ -49,11 +49,6 @@ ConnectionData* cdOf(sqlite3_context* ctx) {
   return connectionOf(ctx);
 }
 
-void resultText(sqlite3_context* ctx, const QString& s) {
-  const QByteArray b = s.toUtf8();
-  sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
 void resultError(sqlite3_context* ctx, const QString& msg) {
   const QByteArray b = msg.toUtf8();
   sqlite3_result_error(ctx, b.constData(), int(b.size()));

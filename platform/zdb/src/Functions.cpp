@@ -23,11 +23,6 @@ QString argText(sqlite3_value* v) {
                            sqlite3_value_bytes(v));
 }
 
-void resultText(sqlite3_context* ctx, const QString& s) {
-  const QByteArray b = s.toUtf8();
-  sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
 void resultError(sqlite3_context* ctx, int code, const QString& text) {
   const QByteArray b = Error(code, text).message().toUtf8();
   sqlite3_result_error(ctx, b.constData(), int(b.size()));
@@ -570,7 +565,7 @@ bool truncToDay(sqlite3_context* ctx, sqlite3_value* v) {
   put(0, 4, p.year);
   put(5, 2, p.month);
   put(8, 2, p.day);
-  sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
+  resultUtf8(ctx, out, 19);
   return true;
 }
 

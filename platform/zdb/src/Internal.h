@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -68,6 +69,16 @@ void createFunction(sqlite3* db, const char* name, int args, int flags, Connecti
                     SqlFunction fn, bool pure);
 // The connection of a function registered with createFunction.
 ConnectionData* connectionOf(sqlite3_context* ctx);
+// A function's text result. Without a NUL inside it is handed over as ended by its NUL, so
+// that reading it as text later need not add the end to a copy.
+inline void resultUtf8(sqlite3_context* ctx, const char* utf8, int bytes) {
+  const bool ended = utf8[bytes] == '\0' && !std::memchr(utf8, 0, size_t(bytes));
+  sqlite3_result_text(ctx, utf8, ended ? -1 : bytes, SQLITE_TRANSIENT);
+}
+inline void resultText(sqlite3_context* ctx, const QString& s) {
+  const QByteArray b = s.toUtf8();
+  resultUtf8(ctx, b.constData(), int(b.size()));
+}
 
 // Refuses what the server does not have (ATTACH, DETACH, VACUUM INTO, PRAGMA, virtual tables,
 // the two-argument fts3_tokenizer) and ANALYZE on the connection from now on; while cd's

@@ -153,6 +153,7 @@ class TFields {
     return size_t((uintptr_t(name.constData()) * 0x9E3779B97F4A7C15ull) >> 56);
   }
   TField* SearchField(const QString& name) const;
+  [[noreturn, gnu::cold, gnu::noinline]] void NotFound(const QString& name) const;
   static constexpr size_t kRecent = 256;
   mutable std::unique_ptr<Recent[]> m_recent;  // made at the first search
   mutable size_t m_recentCount = 0;
