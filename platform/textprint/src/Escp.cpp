@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace textprint {
 
 namespace {
@@ -74,6 +78,39 @@ namespace {
 char printerByte(QChar c) {
   const char16_t u = c.unicode();
   return u >= 0x20 && u < 0x7f ? char(u) : toCodePage850(printableChar(c));
+}
+
+// The bytes of `n` characters. Where eight in a row are printable ASCII they go at once.
+char* putBytes(char* at, const QChar* chars, int n) {
+  int j = 0;
+#ifdef __SSE2__
+  const auto eight = [chars](int from, __m128i& bytes) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + from));
+    // Signed compares: a character from U+8000 up reads as negative and is no ASCII either.
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(c, _mm_set1_epi16(0x20)),
+                                         _mm_cmpgt_epi16(c, _mm_set1_epi16(0x7e)));
+    bytes = _mm_packus_epi16(c, c);
+    return _mm_movemask_epi8(outside) == 0;
+  };
+  __m128i bytes;
+  for (; j + 8 <= n; j += 8) {
+    if (eight(j, bytes)) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(at), bytes);
+      at += 8;
+      continue;
+    }
+    for (int k = j; k < j + 8; ++k)
+      *at++ = printerByte(chars[k]);
+  }
+  // The last few, with the eight that end them when those are all ASCII.
+  if (j < n && n >= 8 && eight(n - 8, bytes)) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at - (8 - (n - j))), bytes);
+    return at + (n - j);
+  }
+#endif
+  for (; j < n; ++j)
+    *at++ = printerByte(chars[j]);
+  return at;
 }
 
 }  // namespace
@@ -148,8 +185,7 @@ QByteArray escpStream(const Job& job) {
         int n = s.count - k;
         if (drift < 0) n = std::min(n, (off + kHalfColumn - drift - 1) / -drift);
         if (drift > 0) n = std::min(n, (kHalfColumn - off + drift - 1) / drift);
-        for (int j = 0; j < n; ++j)
-          w.put(printerByte(s.chars[k + j]));
+        w.at = putBytes(w.at, s.chars + k, n);
         k += n;
         x += n * s.width;
         head += n * advance;

@@ -186,6 +186,27 @@ TEST(TextPrintEscp, AccentsInTheCodePageOrWithoutTheirMark) {
   }
 }
 
+// Characters at the edges of printable ASCII, each among printable ones at every place of a
+// run of ten: control characters as blanks, the rest in IBM 850.
+TEST(TextPrintEscp, EachCharacterAsItsByteWhereverItStands) {
+  const struct {
+    char16_t ch;
+    char byte;
+  } edges[] = {{0x1f, ' '}, {0x20, ' '}, {0x21, '!'},        {0x7e, '~'},        {0x7f, ' '},
+               {0x80, ' '}, {0x9f, ' '}, {0xa0, char(0xff)}, {0xe9, char(0x82)}, {0x3000, '?'}};
+  for (const auto& e : edges)
+    for (int at = 0; at < 10; ++at) {
+      QString text = QStringLiteral("abcdEFGHij");
+      text[at] = QChar(e.ch);
+      QByteArray bytes("abcdEFGHij\r\x0c");
+      bytes[at] = e.byte;
+      Job job;
+      job.defaultPitch = Pitch::Cpi10;
+      job.pages.push_back({{{1, 1, Align::Left, Pitch::Default, text, 0}}});
+      EXPECT_TRUE(escpStream(job).endsWith(bytes)) << int(e.ch) << " at " << at;
+    }
+}
+
 TEST(TextPrintPdf, PagesOfTheFormSizeWithEachCharacterAtItsPitch) {
   QTemporaryDir dir;
   const QString file = dir.filePath("job.pdf");
