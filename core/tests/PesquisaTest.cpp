@@ -221,8 +221,27 @@ TEST_F(Pesquisa, MultiSelectReturnsTheTickedRowsInOrder) {
     EXPECT_EQ(f->Query->RecordCount(), 4) << "only active rows at first";
     EXPECT_TRUE(f->DBGrid1->binding(0).checkBox);
     EXPECT_TRUE(f->DBGrid1->isColumnHidden(3));
+    // A button without caption shows its picture: the boxes it leaves ticked, as the buttons
+    // paint it (both, none, the first only).
+    const auto ticks = [](TSpeedButton* b) {
+      const QImage picture = b->grab().toImage();
+      const QRect icon = QRect(QPoint(), b->iconSize())
+                             .translated((b->width() - b->iconSize().width()) / 2,
+                                         (b->height() - b->iconSize().height()) / 2);
+      std::pair<bool, bool> ticked;
+      for (int y = icon.top(); y <= icon.bottom(); ++y)
+        for (int x = icon.left(); x <= icon.right(); ++x) {
+          const QColor c = picture.pixelColor(x, y);
+          if (c.green() < 90 || c.red() > 90 || c.blue() > 90) continue;
+          (y - icon.top() < icon.height() / 2 ? ticked.first : ticked.second) = true;
+        }
+      return ticked;
+    };
     for (TSpeedButton* b : {f->btnSelecionarTodos, f->btnDesmarcarTodos, f->btnInverterSelecao})
-      EXPECT_FALSE(b->icon().isNull()) << "a button without caption shows its picture";
+      EXPECT_FALSE(b->icon().isNull());
+    EXPECT_EQ(ticks(f->btnSelecionarTodos), std::make_pair(true, true));
+    EXPECT_EQ(ticks(f->btnDesmarcarTodos), std::make_pair(false, false));
+    EXPECT_EQ(ticks(f->btnInverterSelecao), std::make_pair(true, false));
     f->btnSelecionarTodos->click();
     f->btnInverterSelecao->click();
     for (int recNo : {1, 3}) {

@@ -1,6 +1,7 @@
 #include "core/C_PesquisaGlobal5Report.h"
 
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -13,7 +14,7 @@ enum class Marca { Todos, Nenhum, Inverte };
 
 // The three selection buttons carry no caption, so each draws the check boxes it leaves
 // behind: all ticked, all clear, or one of each.
-QIcon IconeMarca(Marca marca) {
+QPixmap DesenhoMarca(Marca marca) {
   QPixmap pixmap(20, 20);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -31,7 +32,45 @@ QIcon IconeMarca(Marca marca) {
   const QRectF cima(1.5, 1.5, 10, 10), baixo(8.5, 8.5, 10, 10);
   caixa(cima, marca != Marca::Nenhum);
   caixa(baixo, marca == Marca::Todos);
-  return QIcon(pixmap);
+  return pixmap;
+}
+
+// The drawing's icon, drawn the first time it is asked for: the form is made at load and
+// seldom shown. Everything else is the drawing's own icon.
+class MarcaEngine final : public QIconEngine {
+ public:
+  explicit MarcaEngine(Marca marca) : m_marca(marca) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    return icon().pixmap(size / scale, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }
+  QString key() const override { return QStringLiteral("MarcaEngine"); }
+  QIconEngine* clone() const override { return new MarcaEngine(m_marca); }
+
+ private:
+  const QIcon& icon() {
+    if (m_icon.isNull()) m_icon = QIcon(DesenhoMarca(m_marca));
+    return m_icon;
+  }
+  Marca m_marca;
+  QIcon m_icon;
+};
+
+QIcon IconeMarca(Marca marca) {
+  return QIcon(new MarcaEngine(marca));
 }
 
 }  // namespace
