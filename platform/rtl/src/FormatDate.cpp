@@ -358,7 +358,20 @@ QString TimeToStr(TDateTime value, const TFormatSettings& settings) {
 }
 
 QString DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime(QStringLiteral("c"), value, settings);
+  const Parts p = partsOf(value);
+  Buffer out;
+  // A date alone in the short format of the session's default, as "c" writes it: every date
+  // field a list or a print reads as text.
+  if (!p.hasTime && settings.ShortDateFormat == QLatin1StringView("dd/mm/yyyy")) {
+    appendNumber(out, p.day, 2);
+    out.append(settings.DateSeparator.unicode());
+    appendNumber(out, p.month, 2);
+    out.append(settings.DateSeparator.unicode());
+    appendNumber(out, p.year, 4);
+  } else {
+    formatInto(out, u"c", p, settings, 0);
+  }
+  return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 bool TryStrToDate(const QString& s, TDateTime& value, const TFormatSettings& settings) {

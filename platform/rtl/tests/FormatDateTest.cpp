@@ -44,6 +44,17 @@ TEST(DateTimeToStr, ShowsTheTimeOnlyWhenNotMidnight) {
   EXPECT_EQ(DateTimeToStr(TDateTime(0.5)), "12:00:00");
   EXPECT_EQ(DateToStr(EncodeDateTime(2024, 3, 5, 10, 0, 0)), "05/03/2024");
   EXPECT_EQ(TimeToStr(EncodeTime(8, 5, 0)), "08:05:00");
+  // A date alone is written as its short format writes it, whatever the settings.
+  TFormatSettings other;
+  other.DateSeparator = u'-';
+  for (const TDateTime d : {EncodeDate(2024, 3, 5), EncodeDate(1, 1, 1), EncodeDate(999, 12, 31),
+                            EncodeDate(9999, 12, 31), TDateTime(0), TDateTime(-700000)}) {
+    EXPECT_EQ(DateTimeToStr(d), FormatDateTime("dd/mm/yyyy", d)) << d.Value();
+    EXPECT_EQ(DateTimeToStr(d, other), FormatDateTime("dd/mm/yyyy", d, other)) << d.Value();
+    other.ShortDateFormat = "yyyy mmm d";
+    EXPECT_EQ(DateTimeToStr(d, other), FormatDateTime("yyyy mmm d", d, other)) << d.Value();
+    other.ShortDateFormat = "dd/mm/yyyy";
+  }
 }
 
 TEST(VarToStr, DatesNumbersAndEmptyValues) {
