@@ -177,6 +177,32 @@ TEST(TextStore, FromUtf8ReadsAsQtAtEveryLength) {
     EXPECT_EQ(got, expected);
 }
 
+// Folding at every length, with the characters beside A and Z, and one character beyond ASCII
+// (below and above U+8000) at each place: as Qt folds, in the store and as a copy.
+TEST(TextStore, FoldedFoldsAsQtAtEveryLength) {
+  soap::TextStore store;
+  const QString alphabet = QStringLiteral("@AbZ[`az{M0_");
+  std::vector<std::pair<QString, QString>> kept;
+  for (int size = 0; size <= 40; ++size) {
+    QString ascii;
+    for (int i = 0; i < size; ++i)
+      ascii += alphabet[(i * 5 + size) % alphabet.size()];
+    std::vector<QString> texts = {ascii, ascii.toLower()};
+    for (int at = 0; at < size; ++at)
+      for (const QChar beyond : {QChar(0xC7), QChar(0xFF21)}) {  // Ç, fullwidth A
+        QString text = ascii;
+        text[at] = beyond;
+        texts.push_back(text);
+      }
+    for (const QString& text : texts) {
+      kept.emplace_back(store.Folded(text), text.toCaseFolded());
+      EXPECT_EQ(store.FoldedCopy(text), text.toCaseFolded()) << text.toStdString();
+    }
+  }
+  for (const auto& [got, expected] : kept)
+    EXPECT_EQ(got, expected);
+}
+
 TEST(InvokableClassRegistry, CallsForAnUnknownInterfaceAreIgnored) {
   soap::Registries r;
   auto& inv = r.invokable;
