@@ -7,6 +7,7 @@
 #include <QStringConverter>
 
 #include <cstring>
+#include <utility>
 
 namespace bankslip {
 
@@ -78,6 +79,7 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
     TStringList linhas;
     linhas.SetText(texto);
     r.m_texto = linhas.Lines();
+    r.Codificar();
     return r;
   }
   // Each line up to the next CR or LF; CR LF ends one line. The next LF is found once and
@@ -95,7 +97,7 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
     const void* cr = std::memchr(base + i, '\r', size_t(lf - i));
     const qsizetype fim = cr ? static_cast<const char*>(cr) - base : lf;
     if (qsizetype(r.m_linhas.size()) == kMaxRegistros) ExigirLinhas(arquivo, kMaxRegistros + 1);
-    r.m_linhas.push_back({i, fim - i});
+    r.m_linhas.push_back({i, int32_t(fim - i), false});
     i = fim;
     if (i < n && base[i] == '\r') ++i;
     if (i < n && base[i] == '\n') ++i;
@@ -104,11 +106,33 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
   return r;
 }
 
+LinhasRetorno::LinhasRetorno(const TStringList& linhas) : m_texto(linhas.Lines()) {
+  Codificar();
+}
+
+void LinhasRetorno::Codificar() {
+  qsizetype total = 0;
+  for (const QString& linha : std::as_const(m_texto))
+    total += linha.size();
+  m_proprios.resize(total);
+  m_linhas.reserve(size_t(m_texto.size()));
+  qsizetype inicio = 0;
+  for (const QString& linha : std::as_const(m_texto)) {
+    const bool todos = ToCp1252(linha, m_proprios.data() + inicio);
+    m_linhas.push_back({inicio, int32_t(linha.size()), !todos});
+    inicio += linha.size();
+  }
+}
+
+const char* LinhasRetorno::Base() const {
+  return m_mapa ? m_mapa->data() : m_proprios.constData();
+}
+
 QString LinhasRetorno::operator[](int index) const {
   ExigirIndice(index);
   if (!m_texto.isEmpty()) return m_texto[index];
   const Trecho& t = m_linhas[size_t(index)];
-  return FromCp1252(QByteArrayView(m_mapa->data() + t.inicio, t.tamanho));
+  return FromCp1252(QByteArrayView(Base() + t.inicio, t.tamanho));
 }
 
 void LinhasRetorno::Ler(int index, QString& destino) const {
@@ -118,7 +142,13 @@ void LinhasRetorno::Ler(int index, QString& destino) const {
     return;
   }
   const Trecho& t = m_linhas[size_t(index)];
-  FromCp1252(QByteArrayView(m_mapa->data() + t.inicio, t.tamanho), destino);
+  FromCp1252(QByteArrayView(Base() + t.inicio, t.tamanho), destino);
+}
+
+BytesDaLinha LinhasRetorno::Bytes(int index) const {
+  ExigirIndice(index);
+  const Trecho& t = m_linhas[size_t(index)];
+  return {QByteArrayView(Base() + t.inicio, t.tamanho), t.foraDoCodigo ? &m_texto[index] : nullptr};
 }
 
 void LinhasRetorno::ExigirIndice(int index) const {

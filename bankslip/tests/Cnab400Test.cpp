@@ -473,12 +473,25 @@ TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
     const char* campo;
     int64_t centavos;  // -1: refused
   } casos[] = {
-      {"0000000012345", 12345}, {"             ", 0},
-      {"   12345     ", 12345}, {"1234567890123", 1234567890123},
-      {"        00001", 1},     {"0000000000000", 0},
-      {"12 45        ", -1},    {"000A000000000", -1},
-      {"0000/00000000", -1},    {"0000:00000000", -1},
+      {"0000000012345", 12345},
+      {"             ", 0},
+      {"   12345     ", 12345},
+      {"1234567890123", 1234567890123},
+      {"        00001", 1},
+      {"0000000000000", 0},
+      {"9999999999999", 9999999999999},
+      {"1000000000001", 1000000000001},
+      {"   0000000001", 1},
+      {"12 45        ", -1},
+      {"000A000000000", -1},
+      {"0000/00000000", -1},
+      {"0000:00000000", -1},
       {"00000000000-1", -1},
+      {"000000000000:", -1},
+      {"00000 0000000", -1},
+      // A letter of the code page's upper half, and one it lacks.
+      {"00000000\u20ac0000", -1},
+      {"\u0151000000000000", -1},
   };
   for (const auto& caso : casos) {
     TfvlCobranca c;
@@ -490,7 +503,7 @@ TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
           QStringLiteral(
               "Linha 2 do retorno, campo valor do documento (posições 153 a 165): "
               "\"%1\" não é um valor em centavos")
-              .arg(QLatin1String(caso.campo))
+              .arg(QString::fromUtf8(caso.campo))
               .toUtf8();
       EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
       continue;
@@ -498,6 +511,63 @@ TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
     ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << caso.campo;
     EXPECT_EQ(c.Titulos()[0].ValorDocumento, Currency::FromCents(caso.centavos)) << caso.campo;
   }
+}
+
+// Dates are ddmmyy, years above 69 in the 1900s; blank or zeros is no date, anything else is
+// refused.
+TEST_F(Cnab400, RetornoLeDatas) {
+  const struct {
+    const char* campo;
+    int ano, mes, dia;  // 0: no date; -1: refused
+  } casos[] = {
+      {"161226", 2026, 12, 16}, {"010170", 1970, 1, 1}, {"311269", 2069, 12, 31},
+      {"290224", 2024, 2, 29},  {"000000", 0, 0, 0},    {"      ", 0, 0, 0},
+      {" 000  ", 0, 0, 0},      {"290223", -1, 0, 0},   {"320126", -1, 0, 0},
+      {"161326", -1, 0, 0},     {"16 226", -1, 0, 0},   {"1612 6", -1, 0, 0},
+      {"16122:", -1, 0, 0},     {"00000/", -1, 0, 0},   {"\u20ac61226", -1, 0, 0},
+  };
+  for (const auto& caso : casos) {
+    TfvlCobranca c;
+    const auto retorno =
+        Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {296, caso.campo}})});
+    if (caso.ano < 0) {
+      const QByteArray mensagem = QStringLiteral(
+                                      "Linha 2 do retorno, campo data do crédito (posições 296 "
+                                      "a 301): \"%1\" não é uma data ddmmaa")
+                                      .arg(QString::fromUtf8(caso.campo))
+                                      .toUtf8();
+      EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
+      continue;
+    }
+    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << caso.campo;
+    const TDateTime esperada = caso.ano ? EncodeDate(caso.ano, caso.mes, caso.dia) : TDateTime();
+    EXPECT_EQ(c.Titulos()[0].DataCredito, esperada) << caso.campo;
+  }
+}
+
+// Lines given as text may hold characters the code page lacks: the texts keep them, and a field
+// that holds one is refused naming it.
+TEST_F(Cnab400, RetornoComCaracteresForaDoCodigo) {
+  QString fora = Detalhe341("06"), dentro = Detalhe341("06");
+  fora.replace(324, 30, QString::fromUtf8("JOS\u00c9 \u0150RBAN \u20ac").leftJustified(30));
+  fora.replace(37, 25, QString::fromUtf8("SEU-\U0001F600").leftJustified(25));
+  dentro.replace(324, 30, QString::fromUtf8("JOS\u00c9 ?RBAN \u20ac").leftJustified(30));
+  TfvlCobranca c;
+  ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, Retorno341("341", {fora, dentro, fora})));
+  ASSERT_EQ(c.Titulos().Count(), 3);
+  for (int i : {0, 2}) {
+    EXPECT_EQ(c.Titulos()[i].Sacado.Nome,
+              QString::fromUtf8("JOS\u00c9 \u0150RBAN \u20ac").leftJustified(30));
+    EXPECT_EQ(c.Titulos()[i].SeuNumero, QString::fromUtf8("SEU-\U0001F600").leftJustified(25));
+  }
+  EXPECT_EQ(c.Titulos()[1].Sacado.Nome,
+            QString::fromUtf8("JOS\u00c9 ?RBAN \u20ac").leftJustified(30));
+  EXPECT_EQ(c.Titulos()[1].SeuNumero, Detalhe341("06").mid(37, 25));
+  QString valor = Detalhe341("06");
+  valor.replace(152, 13, QString::fromUtf8("000000\u0150\u015100000"));
+  EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, Retorno341("341", {valor})); },
+              "Linha 2 do retorno, campo valor do documento (posições 153 a 165): "
+              "\"000000\u0150\u015100000\" não é um valor em centavos");
 }
 
 TEST_F(Cnab400, RetornoRecusadoPeloBanco) {

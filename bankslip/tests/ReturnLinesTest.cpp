@@ -33,6 +33,8 @@ TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
       "aspas\x94",
       "\xEF\xBB\xBF"
       "A\xC3\x87OUGUE\r\nS\xC3\x83O",
+      "\xEF\xBB\xBF"
+      "\xE2\x82\xAC 1\r\nJ\xC5\x90ZSEF\r\n\xC5\x91",
       QByteArray("\xFF\xFE"
                  "a\0\r\0\n\0b\0",
                  10),
@@ -51,6 +53,14 @@ TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
       EXPECT_EQ(linhas[i], lista[i]) << i;
       linhas.Ler(i, buffer);
       EXPECT_EQ(buffer, lista[i]) << i;
+      // Its bytes stand for the line, or else the line is given with them.
+      const BytesDaLinha bytes = linhas.Bytes(i);
+      EXPECT_EQ(bytes.bytes.size(), lista[i].size()) << i;
+      const bool noCodigo = FromCp1252(bytes.bytes) == lista[i];
+      EXPECT_EQ(bytes.texto == nullptr, noCodigo) << i;
+      if (bytes.texto) {
+        EXPECT_EQ(*bytes.texto, lista[i]) << i;
+      }
     }
   }
   const LinhasRetorno cp1252 = LinhasRetorno::DoArquivo(Gravar(dir, "\x80 \x9f\xe3"));

@@ -1,15 +1,18 @@
 #pragma once
 
 // The lines of a return file as the bank readers take them. A file in the 8-bit code page is
-// kept as its mapped bytes and each line is decoded when a reader asks for it, so a large
-// return is neither copied nor held a second time as text, line by line.
+// kept as its mapped bytes, which the readers take their fields from: a large return is
+// neither copied nor held a second time as text, and only the fields that become texts are
+// widened.
 
 #include "rtl/StringList.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,33 +20,49 @@ namespace bankslip {
 
 class MappedFile;
 
+// A line as its bytes in Windows-1252, a byte a character. `texto` is the line itself where a
+// character has no byte in the code page (a file with a byte-order mark, or lines given as
+// text): such a character stands as '?', neither blank nor a digit, and the line's texts are
+// to be taken from `texto`.
+struct BytesDaLinha {
+  QByteArrayView bytes;
+  const QString* texto = nullptr;
+};
+
 class LinhasRetorno {
  public:
   LinhasRetorno() = default;
   // Lines already read as text.
-  explicit LinhasRetorno(const TStringList& linhas) : m_texto(linhas.Lines()) {}
+  explicit LinhasRetorno(const TStringList& linhas);
 
   // The file's lines: a byte-order mark selects the encoding, otherwise Windows-1252; CR LF,
   // LF or CR end a line. Raises when the file cannot be read.
   static LinhasRetorno DoArquivo(const QString& arquivo);
 
-  int Count() const { return int(m_texto.isEmpty() ? m_linhas.size() : size_t(m_texto.size())); }
+  int Count() const { return int(m_linhas.size()); }
   // A new text on each call; out of range raises "List index out of bounds (%d)".
   QString operator[](int index) const;
   // The same line into `destino`, whose buffer is reused when it is its own.
   void Ler(int index, QString& destino) const;
+  // The line's bytes, valid while these lines live; out of range raises as above.
+  BytesDaLinha Bytes(int index) const;
 
  private:
   void ExigirIndice(int index) const;
+  // The lines of m_texto as bytes in m_proprios.
+  void Codificar();
+  const char* Base() const;
 
   struct Trecho {
     qsizetype inicio;
-    qsizetype tamanho;
+    int32_t tamanho;
+    bool foraDoCodigo;  // a character without a byte: the text is m_texto's line
   };
 
-  QStringList m_texto;                       // the lines as text, or else
-  std::shared_ptr<const MappedFile> m_mapa;  // Windows-1252, split by m_linhas
-  std::vector<Trecho> m_linhas;
+  QStringList m_texto;                       // the lines as text, when given so
+  std::shared_ptr<const MappedFile> m_mapa;  // the file's bytes (Windows-1252), or else
+  QByteArray m_proprios;                     // m_texto's lines as bytes
+  std::vector<Trecho> m_linhas;              // each line in m_mapa or m_proprios
 };
 
 }  // namespace bankslip

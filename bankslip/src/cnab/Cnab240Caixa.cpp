@@ -33,9 +33,9 @@ QLatin1StringView TipoInscricao(TTipoInscricao tipo, const char* outro) {
   return QLatin1StringView(outro);
 }
 
-TTipoInscricao InscricaoRetorno(QStringView codigo) {
-  if (codigo == QLatin1String("1")) return TTipoInscricao::tiPessoaFisica;
-  if (codigo == QLatin1String("2")) return TTipoInscricao::tiPessoaJuridica;
+TTipoInscricao InscricaoRetorno(QByteArrayView codigo) {
+  if (codigo.size() == 1 && codigo[0] == '1') return TTipoInscricao::tiPessoaFisica;
+  if (codigo.size() == 1 && codigo[0] == '2') return TTipoInscricao::tiPessoaJuridica;
   return TTipoInscricao::tiOutro;
 }
 
@@ -298,7 +298,7 @@ struct CedenteRetorno {
 };
 
 bool Segmento(const LinhaRetorno& linha, char segmento) {
-  return linha.Texto().size() >= 14 && linha.Texto()[13] == QLatin1Char(segmento);
+  return linha.Tamanho() >= 14 && linha.Bytes()[13] == segmento;
 }
 
 void LerSegmentoT(const LinhaRetorno& l, TfvlTitulo& t) {
@@ -433,11 +433,11 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   TfvlTituloList& titulos = ACobranca.Titulos();
   titulos.Clear();
   ExigirRetorno(Retorno);
-  const LinhaRetorno cabecalho(Retorno[0], 0);
-  if (cabecalho.Texto().size() != 240) {
+  const LinhaRetorno cabecalho(Retorno, 0);
+  if (cabecalho.Tamanho() != 240) {
     ACobranca.LayoutArquivo = TLayoutArquivo::laOutro;
     throw Exception(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
-                        .arg(cabecalho.Texto().size()));
+                        .arg(cabecalho.Tamanho()));
   }
   ACobranca.LayoutArquivo = TLayoutArquivo::laCNAB240;
   if (cabecalho.Trecho(143, 1) != QLatin1String("2"))
@@ -448,7 +448,7 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
     throw Exception(
         QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno "
                        "de cobrança com layout CNAB240"));
-  const LinhaRetorno lote(Retorno.Count() > 1 ? Retorno[1] : QString(), 1);
+  const LinhaRetorno lote(Retorno.Count() > 1 ? Retorno.Bytes(1) : BytesDaLinha(), 1);
   if (lote.Trecho(9, 3) != QLatin1String("T01"))
     throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
   const int trailer = ExigirTrailer(Retorno, {8, u'9', true});
@@ -459,19 +459,16 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   const CedenteRetorno cedente(cabecalho);
   const int fim = trailer - 1;
   TrechosRepetidos repetidos;
-  QString textoT, textoU;  // each segment in the same buffer
   titulos.Reserve((fim - 2) / 2);
   for (int i = 2; i < fim; ++i) {
     // A title is its T segment and the U that follows it; any other record between the batch
     // header and trailer would leave a title out or half read.
-    Retorno.Ler(i, textoT);
-    const LinhaRetorno t(textoT, i, &repetidos);
+    const LinhaRetorno t(Retorno, i, &repetidos);
     if (!Segmento(t, 'T')) SegmentoEsperado(t, "T");
     t.ExigirTamanho(240);
-    if (i + 1 >= fim) SegmentoEsperado(LinhaRetorno(Retorno[i + 1], i + 1), "U");
+    if (i + 1 >= fim) SegmentoEsperado(LinhaRetorno(Retorno, i + 1), "U");
     ++i;
-    Retorno.Ler(i, textoU);
-    const LinhaRetorno u(textoU, i);
+    const LinhaRetorno u(Retorno, i);
     if (!Segmento(u, 'U')) SegmentoEsperado(u, "U");
     u.ExigirTamanho(240);
     auto titulo = std::make_unique<TfvlTitulo>();

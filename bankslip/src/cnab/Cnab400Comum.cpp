@@ -11,10 +11,10 @@ namespace bankslip::cnab {
 
 namespace {
 
-TTipoInscricao Inscricao(QStringView codigo) {
-  if (codigo.size() != 2 || codigo[0] != u'0') return TTipoInscricao::tiOutro;
-  if (codigo[1] == u'1') return TTipoInscricao::tiPessoaFisica;
-  if (codigo[1] == u'2') return TTipoInscricao::tiPessoaJuridica;
+TTipoInscricao Inscricao(QByteArrayView codigo) {
+  if (codigo.size() != 2 || codigo[0] != '0') return TTipoInscricao::tiOutro;
+  if (codigo[1] == '1') return TTipoInscricao::tiPessoaFisica;
+  if (codigo[1] == '2') return TTipoInscricao::tiPessoaJuridica;
   return TTipoInscricao::tiOutro;
 }
 
@@ -48,7 +48,7 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
 
 void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler) {
-  const LinhaRetorno cabecalho(Retorno[0], 0);
+  const LinhaRetorno cabecalho(Retorno, 0);
   if (cabecalho.Trecho(77, 3) != codigo) OutroBanco(codigo, nome);
   const int trailer = ExigirTrailer(Retorno, {1, u'9', false});
   const QString cedente = Trim(cabecalho.Trecho(47, 30));
@@ -59,13 +59,11 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   TfvlTituloList& titulos = ACobranca.Titulos();
   titulos.Reserve(trailer - 1);
   TrechosRepetidos repetidos;
-  QString texto;  // each line in the same buffer
   for (int i = 1; i < trailer; ++i) {
-    Retorno.Ler(i, texto);
-    const LinhaRetorno linha(texto, i, &repetidos);
-    if (EmBranco(linha.Texto())) continue;
+    const LinhaRetorno linha(Retorno, i, &repetidos);
+    if (EmBranco(linha.Bytes())) continue;
     // Only details stand between header and trailer; another record would be a title lost.
-    if (!linha.Texto().startsWith(QLatin1Char('1')))
+    if (!linha.Bytes().startsWith('1'))
       throw Exception(QStringLiteral("Linha %1 do retorno não é um registro de detalhe (tipo "
                                      "\"1\"): começa com \"%2\"")
                           .arg(i + 1)
@@ -85,7 +83,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
     if (anterior) CompartilharCedente(*t, *anterior);
     titulos.Insert(titulos.Count(), std::move(t));
   }
-  ExigirSequencia400(LinhaRetorno(Retorno[trailer], trailer));
+  ExigirSequencia400(LinhaRetorno(Retorno, trailer));
 }
 
 void LerValores400(const LinhaRetorno& l, TfvlTitulo& t) {

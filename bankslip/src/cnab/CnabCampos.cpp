@@ -6,6 +6,7 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -44,11 +45,17 @@ void DigitosOuZeros(C* destino, int64_t valor, int n) {
     Digitos(destino, valor, n);
 }
 
+bool SoDigitos(QByteArrayView texto) {
+  for (const char c : texto)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // The number of a run of digits already checked.
-int64_t Digitos(QStringView texto) {
+int64_t Digitos(QByteArrayView texto) {
   int64_t n = 0;
-  for (const QChar c : texto)
-    n = n * 10 + (c.unicode() - u'0');
+  for (const char c : texto)
+    n = n * 10 + (c - '0');
   return n;
 }
 
@@ -323,6 +330,12 @@ void OutroBanco(const QString& codigo, const QString& nome) {
       QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
 }
 
+QString LinhaRetorno::Texto(int posicao, int n) const {
+  if (m_texto) return m_texto->mid(posicao - 1, n);
+  // Null past the line's end, as mid gives it.
+  return FromCp1252(Fatia(posicao, n));
+}
+
 void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* oQue) const {
   throw EConvertError(
       QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): \"%5\" não é %6")
@@ -330,43 +343,60 @@ void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* o
           .arg(Nome(campo))
           .arg(posicao)
           .arg(posicao + n - 1)
-          .arg(Fatia(posicao, n).toString(), Nome(oQue)));
+          .arg(Texto(posicao, n), Nome(oQue)));
 }
 
 namespace {
 
-constexpr uint64_t kAlto = 0x8000'8000'8000'8000u;
+// The words below take a field's first character as their lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
-// Whether the four characters in `x` are all digits: each below 0x8000, not below "0" and not
-// above "9", seen in the high bit of each after an addition that cannot carry over.
-bool QuatroDigitos(uint64_t x) {
-  const uint64_t acimaDe9 = (x + 0x7FC6'7FC6'7FC6'7FC6u) & kAlto;
-  const uint64_t abaixoDe0 = ~(x + 0x7FD0'7FD0'7FD0'7FD0u) & kAlto;
-  return ((x & kAlto) | acimaDe9 | abaixoDe0) == 0;
+constexpr uint64_t kOitoZeros = 0x3030'3030'3030'3030u;
+
+// Whether the eight bytes in `x` are all digits: each has "3" as its high half, and still has
+// it with 6 added (a carry out of a byte comes only from one that is no digit).
+bool OitoDigitos(uint64_t x) {
+  constexpr uint64_t kAltos = 0xF0F0'F0F0'F0F0'F0F0u;
+  return ((x & kAltos) | (((x + 0x0606'0606'0606'0606u) & kAltos) >> 4)) == 0x3333'3333'3333'3333u;
 }
+
+// The number that eight digits write: pairs, then fours, then the whole, in two multiplications.
+uint64_t NumeroDeOito(uint64_t x) {
+  x -= kOitoZeros;
+  x = x * 10 + (x >> 8);
+  constexpr uint64_t kPares = 0x0000'00FF'0000'00FFu;
+  return (((x & kPares) * (100 + (1'000'000ull << 32))) +
+          (((x >> 16) & kPares) * (1 + (10'000ull << 32)))) >>
+         32;
+}
+
+constexpr int64_t kPotencias[] = {1,       10,        100,        1'000,      10'000,
+                                  100'000, 1'000'000, 10'000'000, 100'000'000};
 
 }  // namespace
 
 Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
-  // Trimmed, checked and summed in one pass: a line has several amounts, most all digits or
-  // all blank, taken four characters at a time.
-  const QStringView fatia = Fatia(posicao, n);
-  const char16_t* const p = fatia.utf16();
-  qsizetype i = 0, fim = fatia.size();
-  while (i + 4 <= fim && Quatro(p + i) == kQuatroBrancos)
-    i += 4;
-  while (i < fim && p[i] <= u' ')
-    ++i;
-  while (fim > i && p[fim - 1] <= u' ')
-    --fim;
-  int64_t centavos = 0;
-  for (uint64_t x = 0; i + 4 <= fim && QuatroDigitos(x = Quatro(p + i)); i += 4) {
-    const uint64_t d = x - 0x0030'0030'0030'0030u;
-    centavos = centavos * 10000 + int64_t((d & 0xF) * 1000 + ((d >> 16) & 0xF) * 100 +
-                                          ((d >> 32) & 0xF) * 10 + (d >> 48));
+  const QByteArrayView fatia = Fatia(posicao, n);
+  const qsizetype tamanho = fatia.size();
+  // All digits, as the banks write an amount: the first eight and the last eight, which
+  // overlap in a shorter field.
+  if (tamanho >= 8 && tamanho <= 16) {
+    const uint64_t primeiros = Oito(fatia.data());
+    const uint64_t ultimos = Oito(fatia.data() + tamanho - 8);
+    if (OitoDigitos(primeiros) && OitoDigitos(ultimos)) {
+      const int64_t resto = kPotencias[tamanho - 8];
+      return Currency::FromCents(int64_t(NumeroDeOito(primeiros)) * resto +
+                                 int64_t(NumeroDeOito(ultimos)) % resto);
+    }
+    if (primeiros == kOitoBrancos && ultimos == kOitoBrancos) return Currency();
   }
-  for (; i < fim; ++i) {
-    const unsigned digito = unsigned(p[i]) - u'0';
+  return ValorAparado(posicao, n, campo);
+}
+
+Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo) const {
+  int64_t centavos = 0;
+  for (const char c : Aparado(Fatia(posicao, n))) {
+    const unsigned digito = unsigned(uchar(c)) - '0';
     if (digito > 9) Invalido(posicao, n, campo, "um valor em centavos");
     centavos = centavos * 10 + digito;
   }
@@ -376,30 +406,30 @@ Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
 TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) const {
   const int n = anoCompleto ? 8 : 6;
   const char* formato = anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa";
-  const QStringView texto = Fatia(posicao, n);
+  const QByteArrayView texto = Fatia(posicao, n);
   if (texto.size() == n) {
-    int valor[8];
-    bool digitos = true, zeros = true;
-    for (int k = 0; k < n; ++k) {
-      valor[k] = int(texto[k].unicode()) - '0';
-      digitos = digitos && unsigned(valor[k]) <= 9;
-      zeros = zeros && valor[k] == 0;
-    }
-    if (digitos) {
-      if (zeros) return TDateTime();
-      int ano = anoCompleto ? valor[4] * 1000 + valor[5] * 100 + valor[6] * 10 + valor[7]
-                            : valor[4] * 10 + valor[5];
+    // The field as one word, ddmmyy with two zeros after it.
+    uint64_t x = kOitoZeros;
+    if (anoCompleto)
+      std::memcpy(&x, texto.data(), 8);
+    else
+      std::memcpy(&x, texto.data(), 6);
+    if (OitoDigitos(x)) {
+      if (x == kOitoZeros) return TDateTime();
+      const uint64_t d = x - kOitoZeros;
+      const auto digito = [d](int k) { return int((d >> (8 * k)) & 0xF); };
+      int ano = anoCompleto ? digito(4) * 1000 + digito(5) * 100 + digito(6) * 10 + digito(7)
+                            : digito(4) * 10 + digito(5);
       if (!anoCompleto) ano += ano > 69 ? 1900 : 2000;
       TDateTime data;
-      if (!TryEncodeDate(ano, valor[2] * 10 + valor[3], valor[0] * 10 + valor[1], data))
+      if (!TryEncodeDate(ano, digito(2) * 10 + digito(3), digito(0) * 10 + digito(1), data))
         Invalido(posicao, n, campo, formato);
       return data;
     }
   }
   // Not a whole field of digits: blank or zeros inside blanks is no date, anything else wrong.
-  const QStringView limpo = Aparado(texto);
-  if (limpo.isEmpty() || (SoDigitos(limpo) && limpo.count(QLatin1Char('0')) == limpo.size()))
-    return TDateTime();
+  const QByteArrayView limpo = Aparado(texto);
+  if (std::all_of(limpo.begin(), limpo.end(), [](char c) { return c == '0'; })) return TDateTime();
   Invalido(posicao, n, campo, formato);
 }
 
@@ -412,7 +442,7 @@ TDateTime LinhaRetorno::DDMMAAAA(int posicao, const char* campo) const {
 }
 
 int LinhaRetorno::Inteiro(int posicao, int n, const char* campo) const {
-  const QStringView limpo = Aparado(Fatia(posicao, n));
+  const QByteArrayView limpo = Aparado(Fatia(posicao, n));
   if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9)
     Invalido(posicao, n, campo, "um número");
   return int(Digitos(limpo));
@@ -424,10 +454,10 @@ int LinhaRetorno::InteiroOuBranco(int posicao, int n, const char* campo) const {
 }
 
 void LinhaRetorno::ExigirTamanho(int tamanho) const {
-  if (m_texto.size() != tamanho)
+  if (m_bytes.size() != tamanho)
     throw Exception(QStringLiteral("Linha %1 do retorno tem %2 caracteres em vez de %3")
                         .arg(m_indice + 1)
-                        .arg(m_texto.size())
+                        .arg(m_bytes.size())
                         .arg(tamanho));
 }
 
@@ -472,62 +502,49 @@ void ExigirSequencia400(const LinhaRetorno& linha) {
 }
 
 void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
-  const LinhaRetorno lote(retorno[trailer - 1], trailer - 1);
+  const LinhaRetorno lote(retorno, trailer - 1);
   // The batch runs from its header (line 2) to its trailer.
   Conferir(lote, 18, 6, "quantidade de registros do lote", trailer - 1);
-  const LinhaRetorno arquivo(retorno[trailer], trailer);
+  const LinhaRetorno arquivo(retorno, trailer);
   Conferir(arquivo, 18, 6, "quantidade de lotes", 1);
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
 }
 
-QString TrechosRepetidos::Trecho(const QString& linha, int posicao, int n) {
-  const QStringView fatia = QStringView(linha).mid(posicao - 1, n);
-  // An empty field stays as the line gives it (null past its end).
-  if (fatia.isEmpty() || posicao < 1) return linha.mid(posicao - 1, n);
-  bool guardar = false;
-  if (const QString* igual = Igual(posicao, fatia, guardar)) return *igual;
-  QString texto = fatia.toString();
-  if (guardar) Guardar(posicao, texto);
+QString LinhaRetorno::TrechoNovo(int posicao, int n, bool guardar) const {
+  QString texto = Texto(posicao, n);
+  if (guardar) m_repetidos->Guardar(posicao, Fatia(posicao, n), texto);
   return texto;
 }
 
-const QString* TrechosRepetidos::Igual(int posicao, QStringView fatia, bool& guardar) {
-  guardar = false;
-  if (size_t(posicao) > m_ultimos.size()) m_ultimos.resize(size_t(posicao));
-  Ultimo& ultimo = m_ultimos[size_t(posicao - 1)];
-  // A place that differs line after line (the nosso número) holds a text of each title: it is
-  // compared again only now and then.
-  if (ultimo.diferentes >= kDiferentes && ++ultimo.diferentes % kDiferentes != 0) return nullptr;
-  if (ultimo.texto == fatia) {
-    ultimo.diferentes = 0;
-    return &ultimo.texto;
-  }
-  guardar = true;
-  return nullptr;
-}
-
-void TrechosRepetidos::Guardar(int posicao, const QString& texto) {
+void TrechosRepetidos::Guardar(int posicao, QByteArrayView fatia, const QString& texto) {
   Ultimo& ultimo = m_ultimos[size_t(posicao - 1)];
   ultimo.texto = texto;
+  ultimo.bytes = fatia;
   ++ultimo.diferentes;
 }
 
 void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
+  // A line whose texts are its own text's.
+  if (m_texto) {
+    for (const Destino& d : destinos)
+      *d.texto = d.aparado ? Trim(Texto(d.posicao, d.n)) : Texto(d.posicao, d.n);
+    return;
+  }
   struct Novo {
     const Destino* destino;
-    QStringView fatia;
+    QByteArrayView fatia;
     bool guardar;
   };
   Novo novos[8];
   size_t quantos = 0;
   qsizetype total = 0;
   for (const Destino& d : destinos) {
-    QStringView fatia = Fatia(d.posicao, d.n);
+    QByteArrayView fatia = Fatia(d.posicao, d.n);
     if (d.aparado) {
       fatia = Aparado(fatia);
       // Blank: empty, as Trim leaves it (null past the line's end).
       if (fatia.isEmpty()) {
-        *d.texto = fatia.toString();
+        *d.texto = FromCp1252(fatia);
         continue;
       }
     }
@@ -549,17 +566,16 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
   // One text holds them all, each part ended by a null as a text of its own is; each field is
   // a text sharing it, its own part in view. Changing one makes it a copy of its own.
   QString bloco(total - 1, Qt::Uninitialized);
-  char16_t* inicio = reinterpret_cast<char16_t*>(bloco.data());
-  char16_t* p = inicio;
+  char16_t* p = reinterpret_cast<char16_t*>(bloco.data());
   for (size_t k = 0; k < quantos; ++k) {
     const Novo& novo = novos[k];
-    std::copy_n(reinterpret_cast<const char16_t*>(novo.fatia.utf16()), novo.fatia.size(), p);
+    WidenCp1252(novo.fatia, p);
     p[novo.fatia.size()] = u'\0';
     QString::DataPointer parte = bloco.data_ptr();
     parte.ptr = p;
     parte.size = novo.fatia.size();
     *novo.destino->texto = QString(std::move(parte));
-    if (novo.guardar) m_repetidos->Guardar(novo.destino->posicao, *novo.destino->texto);
+    if (novo.guardar) m_repetidos->Guardar(novo.destino->posicao, novo.fatia, *novo.destino->texto);
     p += novo.fatia.size() + 1;
   }
 }

@@ -3,6 +3,7 @@
 // Fields of the fixed-width CNAB records: building a record position by position, and reading
 // amounts, dates and codes back from a return line.
 
+#include "bankslip/ReturnLines.h"
 #include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
@@ -10,6 +11,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <algorithm>
@@ -175,9 +177,9 @@ void ExigirRetorno(const LinhasRetorno& retorno);
 
 // Whether every character is up to blank, as Trim would leave nothing: seen from the start, where
 // a record has its type.
-inline bool EmBranco(QStringView s) {
-  for (const QChar c : s)
-    if (c.unicode() > u' ') return false;
+inline bool EmBranco(QByteArrayView s) {
+  for (const char c : s)
+    if (uchar(c) > ' ') return false;
   return true;
 }
 
@@ -188,9 +190,16 @@ inline uint64_t Quatro(const char16_t* p) {
   return x;
 }
 inline constexpr uint64_t kQuatroBrancos = 0x0020'0020'0020'0020u;
+// Eight bytes at once.
+inline uint64_t Oito(const char* p) {
+  uint64_t x = 0;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+inline constexpr uint64_t kOitoBrancos = 0x2020'2020'2020'2020u;
 
 // Without the characters up to blank at both ends, as Trim. Inline: a return line has a
-// dozen fields read through it; a blank field is passed four blanks at a time.
+// dozen fields read through it; a blank field is passed a word at a time.
 inline QStringView Aparado(QStringView s) {
   qsizetype b = 0, e = s.size();
   const char16_t* p = s.utf16();
@@ -202,39 +211,105 @@ inline QStringView Aparado(QStringView s) {
     --e;
   return s.sliced(b, e - b);
 }
+inline QByteArrayView Aparado(QByteArrayView s) {
+  qsizetype b = 0, e = s.size();
+  const char* p = s.data();
+  while (b + 8 <= e && Oito(p + b) == kOitoBrancos)
+    b += 8;
+  while (b < e && uchar(p[b]) <= ' ')
+    ++b;
+  while (e > b && uchar(p[e - 1]) <= ' ')
+    --e;
+  return s.sliced(b, e - b);
+}
 
-// One line of a return (`indice` from 0), its fields read by position from 1 as the layouts
-// give them. A field that does not convert raises EConvertError naming the line, the field, its
-// positions and what it holds.
+// Whether two fields hold the same bytes. A field is short: compared a word at a time, the last
+// word over the end of the others.
+inline bool MesmosBytes(QByteArrayView a, QByteArrayView b) {
+  const qsizetype n = a.size();
+  if (n != b.size()) return false;
+  const char *x = a.data(), *y = b.data();
+  const auto palavra = [](const char* p, auto tipo) {
+    decltype(tipo) w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n >= 8) {
+    uint64_t diferentes = 0;
+    for (qsizetype i = 0; i + 8 <= n; i += 8)
+      diferentes |= Oito(x + i) ^ Oito(y + i);
+    return (diferentes | (Oito(x + n - 8) ^ Oito(y + n - 8))) == 0;
+  }
+  if (n >= 4)
+    return ((palavra(x, uint32_t()) ^ palavra(y, uint32_t())) |
+            (palavra(x + n - 4, uint32_t()) ^ palavra(y + n - 4, uint32_t()))) == 0;
+  if (n >= 2)
+    return ((palavra(x, uint16_t()) ^ palavra(y, uint16_t())) |
+            (palavra(x + n - 2, uint16_t()) ^ palavra(y + n - 2, uint16_t()))) == 0;
+  return n == 0 || *x == *y;
+}
+
 // The texts that the lines of one file repeat at the same place (the beneficiary's document,
-// agency and account, the portfolio): a field equal to the last one read at its place is that
-// same text, so reading it makes no new string and the titles hold one copy of it.
+// agency and account, the portfolio): a field with the same bytes as the last one read at its
+// place is that same text, so reading it makes no new string and the titles hold one copy of
+// it. The bytes are the file's, which outlive the reading.
 class TrechosRepetidos {
  public:
-  QString Trecho(const QString& linha, int posicao, int n);
-  // The text last read at `posicao` when `fatia` is equal to it, otherwise null; `guardar`
+  // The text last read at `posicao` when `fatia` has its bytes, otherwise null; `guardar`
   // then says whether the new text is to be kept (Guardar) for the next lines.
-  const QString* Igual(int posicao, QStringView fatia, bool& guardar);
-  void Guardar(int posicao, const QString& texto);
+  const QString* Igual(int posicao, QByteArrayView fatia, bool& guardar) {
+    guardar = false;
+    if (size_t(posicao) > m_ultimos.size()) [[unlikely]]
+      m_ultimos.resize(size_t(posicao));
+    Ultimo& ultimo = m_ultimos[size_t(posicao - 1)];
+    // A place that differs line after line (the nosso número) holds a text of each title: it
+    // is compared again only now and then.
+    if (ultimo.diferentes >= kDiferentes && ++ultimo.diferentes % kDiferentes != 0) return nullptr;
+    if (MesmosBytes(ultimo.bytes, fatia)) {
+      ultimo.diferentes = 0;
+      return &ultimo.texto;
+    }
+    guardar = true;
+    return nullptr;
+  }
+  void Guardar(int posicao, QByteArrayView fatia, const QString& texto);
 
  private:
   struct Ultimo {
     QString texto;
+    QByteArrayView bytes;
     unsigned diferentes = 0;  // lines in a row on which the place held another text
   };
   static constexpr unsigned kDiferentes = 16;
   std::vector<Ultimo> m_ultimos;  // by position
 };
 
+// One line of a return (`indice` from 0), its fields read by position from 1 as the layouts
+// give them, straight from the line's bytes; only the fields that become texts are widened. A
+// field that does not convert raises EConvertError naming the line, the field, its positions
+// and what it holds.
 class LinhaRetorno {
  public:
-  LinhaRetorno(QString texto, int indice, TrechosRepetidos* repetidos = nullptr)
-      : m_texto(std::move(texto)), m_indice(indice), m_repetidos(repetidos) {}
+  LinhaRetorno(BytesDaLinha linha, int indice, TrechosRepetidos* repetidos = nullptr)
+      : m_bytes(linha.bytes), m_texto(linha.texto), m_indice(indice), m_repetidos(repetidos) {
+    // Texts taken from the line as text are not the bytes' own: they are not kept.
+    if (m_texto) m_repetidos = nullptr;
+  }
+  LinhaRetorno(const LinhasRetorno& retorno, int indice, TrechosRepetidos* repetidos = nullptr)
+      : LinhaRetorno(retorno.Bytes(indice), indice, repetidos) {}
 
-  const QString& Texto() const { return m_texto; }
   int Indice() const { return m_indice; }
+  // The line's length in characters, and its bytes (a character a byte).
+  qsizetype Tamanho() const { return m_bytes.size(); }
+  QByteArrayView Bytes() const { return m_bytes; }
+  // The characters at posicao..posicao+n-1 as a text of their own (QString::mid of the line).
   QString Trecho(int posicao, int n) const {
-    return m_repetidos ? m_repetidos->Trecho(m_texto, posicao, n) : m_texto.mid(posicao - 1, n);
+    const QByteArrayView fatia = Fatia(posicao, n);
+    // An empty field stays as the line gives it (null past its end).
+    if (!m_repetidos || fatia.isEmpty() || posicao < 1) return Texto(posicao, n);
+    bool guardar = false;
+    if (const QString* igual = m_repetidos->Igual(posicao, fatia, guardar)) return *igual;
+    return TrechoNovo(posicao, n, guardar);
   }
   // A field of the line for Trechos; `aparado` without the blanks at both ends (as Trim).
   struct Destino {
@@ -246,8 +321,19 @@ class LinhaRetorno {
   // Several fields at once, as Trecho reads each: those that repeat the last line's take its
   // text, the others are parts of one new text, a single allocation for all of them.
   void Trechos(std::initializer_list<Destino> destinos) const;
-  // The same field without a copy, for what is only read.
-  QStringView Fatia(int posicao, int n) const { return QStringView(m_texto).mid(posicao - 1, n); }
+  // The same field as bytes, for codes compared with ASCII.
+  QByteArrayView Fatia(int posicao, int n) const {
+    // As mid cuts a text: null from past the end, cut at the end (and at the start).
+    qsizetype de = posicao - 1, tamanho = n;
+    const qsizetype total = m_bytes.size();
+    if (de > total) return {};
+    if (de < 0) {
+      if (tamanho + de <= 0) return {};
+      tamanho += de;
+      de = 0;
+    }
+    return m_bytes.sliced(de, std::min(tamanho, total - de));
+  }
   // Cents to an amount; blank reads as 0.
   Currency Valor(int posicao, int n, const char* campo) const;
   // ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
@@ -263,8 +349,13 @@ class LinhaRetorno {
  private:
   TDateTime Data(int posicao, bool anoCompleto, const char* campo) const;
   [[noreturn]] void Invalido(int posicao, int n, const char* campo, const char* oQue) const;
+  Currency ValorAparado(int posicao, int n, const char* campo) const;
+  // Trecho without the look-up of repeated texts; TrechoNovo then keeps it when `guardar`.
+  QString Texto(int posicao, int n) const;
+  QString TrechoNovo(int posicao, int n, bool guardar) const;
 
-  QString m_texto;
+  QByteArrayView m_bytes;
+  const QString* m_texto;
   int m_indice;
   TrechosRepetidos* m_repetidos;
 };

@@ -8,9 +8,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,22 +27,7 @@ constexpr char16_t kCp1252High[32] = {
 
 QByteArray toCp1252(const QString& s) {
   QByteArray bytes(s.size(), Qt::Uninitialized);
-  char* out = bytes.data();
-  for (QChar c : s) {
-    const char16_t u = c.unicode();
-    char b = '?';
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      b = char(u);
-    } else {
-      for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == u) {
-          b = char(0x80 + i);
-          break;
-        }
-      }
-    }
-    *out++ = b;
-  }
+  ToCp1252(s, bytes.data());
   return bytes;
 }
 
@@ -86,6 +76,80 @@ void FromCp1252(QByteArrayView bytes, QString& target) {
   // Latin-1 assigned to a text of its own that has room is decoded in place.
   target = QLatin1StringView(bytes.data(), bytes.size());
   mendCp1252High(bytes, target);
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// Sixteen bytes at `p` as sixteen characters at `t`; 0xFF in `notLatin1` where a byte is not
+// Latin-1 (0x80..0x9F).
+void Widen16(const uchar* p, char16_t* t, __m128i& notLatin1) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  notLatin1 = _mm_or_si128(notLatin1, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))),
+                                                     _mm_set1_epi8(char(0x80))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+}
+
+// The same for eight.
+void Widen8(const uchar* p, char16_t* t, __m128i& notLatin1) {
+  const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  notLatin1 = _mm_or_si128(notLatin1, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))),
+                                                     _mm_set1_epi8(char(0x80))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+}
+#endif
+
+}  // namespace
+
+void WidenCp1252(QByteArrayView bytes, char16_t* target) {
+  const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+  const qsizetype n = bytes.size();
+  bool notLatin1 = false;  // a byte in 0x80..0x9F, the only ones that are not Latin-1
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  // A field of a record is short: in blocks, the last one over the end of the others.
+  if (n >= 8) {
+    __m128i v = _mm_setzero_si128();
+    if (n >= 16) {
+      for (; i + 16 <= n; i += 16)
+        Widen16(p + i, target + i, v);
+      if (i < n) Widen16(p + n - 16, target + n - 16, v);
+    } else {
+      Widen8(p, target, v);
+      Widen8(p + n - 8, target + n - 8, v);
+    }
+    notLatin1 = _mm_movemask_epi8(v) != 0;
+    i = n;
+  }
+#endif
+  for (; i < n; ++i) {
+    target[i] = p[i];
+    notLatin1 = notLatin1 || (p[i] & 0xE0) == 0x80;
+  }
+  if (notLatin1)
+    for (i = 0; i < n; ++i)
+      if (p[i] >= 0x80 && p[i] < 0xA0) target[i] = kCp1252High[p[i] - 0x80];
+}
+
+bool ToCp1252(QStringView text, char* target) {
+  bool all = true;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    char b = '?';
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      b = char(u);
+    } else {
+      const auto* end = std::end(kCp1252High);
+      const auto* found = std::find(std::begin(kCp1252High), end, u);
+      if (found != end)
+        b = char(0x80 + (found - std::begin(kCp1252High)));
+      else
+        all = false;
+    }
+    *target++ = b;
+  }
+  return all;
 }
 
 QString DecodeText(const QByteArray& bytes, TTextEncoding encoding) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(TStringList, CommaTextRoundTrips) {
@@ -148,6 +150,35 @@ TEST(TStringList, FilesInAnsiAndUtf8) {
 
   EXPECT_THROW(back.LoadFromFile(dir.filePath("missing.txt")), Exception);
   EXPECT_THROW(list.SaveToFile(dir.filePath("no/such/dir.txt")), Exception);
+}
+
+// Every byte widens as FromCp1252 decodes it, at every length and place a field of a record
+// has (the blocks and their tails); each character decoded encodes back to its byte, and one
+// the code page lacks is written '?' and reported.
+TEST(Cp1252, WidenAndEncodeEveryByte) {
+  QByteArray bytes(256 + 40, Qt::Uninitialized);
+  for (int i = 0; i < bytes.size(); ++i)
+    bytes[i] = char(i * 7 % 256);
+  for (qsizetype from = 0; from < 40; from += 3) {
+    for (qsizetype n = 0; n <= 40; ++n) {
+      const QByteArrayView field = QByteArrayView(bytes).sliced(from + 200, n);
+      std::u16string widened(size_t(n) + 1, u'#');
+      WidenCp1252(field, widened.data());
+      EXPECT_EQ(QStringView(widened.data(), n), FromCp1252(field)) << from << " " << n;
+      EXPECT_EQ(widened[size_t(n)], u'#') << n;
+    }
+  }
+  for (int b = 0; b < 256; ++b) {
+    const char byte = char(b);
+    const QString c = FromCp1252(QByteArrayView(&byte, 1));
+    char back = 0;
+    EXPECT_TRUE(ToCp1252(c, &back)) << b;
+    EXPECT_EQ(back, byte) << b;
+  }
+  const QString outside = QString::fromUtf8("a\u0151\u0080\U0001F600\u20ac");
+  QByteArray written(outside.size(), Qt::Uninitialized);
+  EXPECT_FALSE(ToCp1252(outside, written.data()));
+  EXPECT_EQ(written, QByteArray("a????\x80"));
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ QString FromCp1252(QByteArrayView bytes);
 // The same into `target`, whose buffer is reused when it is its own (a file read line by line).
 void FromCp1252(QByteArrayView bytes, QString& target);
 
+// Windows-1252 bytes widened into `target`, a character a byte.
+void WidenCp1252(QByteArrayView bytes, char16_t* target);
+// `text` as Windows-1252 into `target`, a byte a character; false when a character has no byte
+// of its own in the code page (it is written as '?').
+bool ToCp1252(QStringView text, char* target);
+
 // Lines of text, with name=value access and the class library's comma/delimited text.
 class TStringList {
  public:
