@@ -273,6 +273,11 @@ class TrechosRepetidos {
     return nullptr;
   }
   void Guardar(int posicao, QByteArrayView fatia, const QString& texto);
+  // Room for `n` characters of the file's new texts in a block that the texts of many lines
+  // share (one allocation for them all, freed with the last of them); Bloco is the block, for
+  // the texts to be made on it.
+  char16_t* Reservar(qsizetype n);
+  const QString::DataPointer& Bloco() const { return m_bloco.data_ptr(); }
 
  private:
   struct Ultimo {
@@ -282,6 +287,9 @@ class TrechosRepetidos {
   };
   static constexpr unsigned kDiferentes = 16;
   std::vector<Ultimo> m_ultimos;  // by position
+  static constexpr qsizetype kBloco = 2048;
+  QString m_bloco;
+  qsizetype m_usados = 0;  // of m_bloco
 };
 
 // One line of a return (`indice` from 0), its fields read by position from 1 as the layouts
