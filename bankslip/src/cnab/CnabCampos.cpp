@@ -403,17 +403,15 @@ Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo) const
   return Currency::FromCents(centavos);
 }
 
-TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) const {
-  const int n = anoCompleto ? 8 : 6;
+template <bool anoCompleto>
+TDateTime LinhaRetorno::Data(int posicao, const char* campo) const {
+  constexpr int n = anoCompleto ? 8 : 6;
   const char* formato = anoCompleto ? "uma data ddmmaaaa" : "uma data ddmmaa";
   const QByteArrayView texto = Fatia(posicao, n);
   if (texto.size() == n) {
     // The field as one word, ddmmyy with two zeros after it.
     uint64_t x = kOitoZeros;
-    if (anoCompleto)
-      std::memcpy(&x, texto.data(), 8);
-    else
-      std::memcpy(&x, texto.data(), 6);
+    std::memcpy(&x, texto.data(), n);
     if (OitoDigitos(x)) {
       if (x == kOitoZeros) return TDateTime();
       const uint64_t d = x - kOitoZeros;
@@ -434,15 +432,27 @@ TDateTime LinhaRetorno::Data(int posicao, bool anoCompleto, const char* campo) c
 }
 
 TDateTime LinhaRetorno::DDMMAA(int posicao, const char* campo) const {
-  return Data(posicao, false, campo);
+  return Data<false>(posicao, campo);
 }
 
 TDateTime LinhaRetorno::DDMMAAAA(int posicao, const char* campo) const {
-  return Data(posicao, true, campo);
+  return Data<true>(posicao, campo);
 }
 
 int LinhaRetorno::Inteiro(int posicao, int n, const char* campo) const {
-  const QByteArrayView limpo = Aparado(Fatia(posicao, n));
+  const QByteArrayView fatia = Fatia(posicao, n);
+  // Digits from end to end, as the banks write a code or a count.
+  if (!fatia.isEmpty() && fatia.size() <= 9) {
+    unsigned valor = 0;
+    bool digitos = true;
+    for (const char c : fatia) {
+      const unsigned digito = unsigned(uchar(c)) - '0';
+      digitos = digitos && digito <= 9;
+      valor = valor * 10 + digito;
+    }
+    if (digitos) return int(valor);
+  }
+  const QByteArrayView limpo = Aparado(fatia);
   if (limpo.isEmpty() || !SoDigitos(limpo) || limpo.size() > 9)
     Invalido(posicao, n, campo, "um número");
   return int(Digitos(limpo));

@@ -355,7 +355,8 @@ class LinhaRetorno {
   void ExigirTamanho(int tamanho) const;
 
  private:
-  TDateTime Data(int posicao, bool anoCompleto, const char* campo) const;
+  template <bool anoCompleto>
+  TDateTime Data(int posicao, const char* campo) const;
   [[noreturn]] void Invalido(int posicao, int n, const char* campo, const char* oQue) const;
   Currency ValorAparado(int posicao, int n, const char* campo) const;
   // Trecho without the look-up of repeated texts; TrechoNovo then keeps it when `guardar`.
