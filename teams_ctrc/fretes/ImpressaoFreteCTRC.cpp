@@ -95,10 +95,8 @@ void FreteAtual::Conclui() const {
   if (m_pedida && m_pedida != m_aberta) m_aberta = &AbrePropriedade(m_idPedido);
 }
 
-QString FreteAtual::Guarda(QStringView texto) const {
+QChar* FreteAtual::Livre(qsizetype n) const {
   constexpr qsizetype kBloco = 4096;
-  const qsizetype n = texto.size();
-  if (n == 0) return QString();
   const char16_t* fim =
       m_livre ? reinterpret_cast<const char16_t*>(m_bloco.constData()) + m_bloco.size() : nullptr;
   // Each text ended by a null, as a text of its own is.
@@ -108,7 +106,10 @@ QString FreteAtual::Guarda(QStringView texto) const {
     m_bloco = QString(std::max(kBloco, n + 1), Qt::Uninitialized);
     m_livre = reinterpret_cast<char16_t*>(m_bloco.data());
   }
-  std::copy_n(reinterpret_cast<const char16_t*>(texto.utf16()), n, m_livre);
+  return reinterpret_cast<QChar*>(m_livre);
+}
+
+QString FreteAtual::Guarda(qsizetype n) const {
   m_livre[n] = u'\0';
   QString::DataPointer parte = m_bloco.data_ptr();
   parte.ptr = m_livre;
@@ -117,12 +118,46 @@ QString FreteAtual::Guarda(QStringView texto) const {
   return QString(std::move(parte));
 }
 
+QString FreteAtual::Guarda(QStringView texto) const {
+  const qsizetype n = texto.size();
+  if (n == 0) return QString();
+  std::copy_n(texto.data(), n, Livre(n));
+  return Guarda(n);
+}
+
+namespace {
+
+// The number pattern of a format; none for a text.
+const QString* Padrao(Formato formato) {
+  static const QString kNumero = QStringLiteral("000000"), kValor = QStringLiteral("0.00"),
+                       kAliquota = QStringLiteral("0.0"), kVolumes = QStringLiteral("0");
+  switch (formato) {
+    case Formato::Numero:
+      return &kNumero;
+    case Formato::Valor:
+      return &kValor;
+    case Formato::Aliquota:
+      return &kAliquota;
+    case Formato::Volumes:
+      return &kVolumes;
+    case Formato::Texto:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 QString FreteAtual::Celula(const CelulaCampo& c) const {
   if (c.Formatacao == Formato::Texto)
     return Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsStringAt(n); });
   const double valor =
       Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsFloatAt(n); });
-  return Guarda(Formata(c.Formatacao, valor));
+  const QString* padrao = Padrao(c.Formatacao);
+  // Written straight into the print's block where it has room.
+  QChar* livre = Livre(32);
+  const qsizetype n = FormatFloatTo(livre, 31, *padrao, valor);
+  return n < 0 ? Guarda(Formata(c.Formatacao, valor)) : Guarda(n);
 }
 
 EnderecoFrete EnderecoRemetente(const FreteAtual& frete) {
@@ -153,19 +188,8 @@ EnderecoFrete EnderecoDestinatario(const FreteAtual& frete) {
 }
 
 QString Formata(Formato formato, double valor) {
-  switch (formato) {
-    case Formato::Numero:
-      return FormatFloat(QStringLiteral("000000"), valor);
-    case Formato::Valor:
-      return FormatFloat(QStringLiteral("0.00"), valor);
-    case Formato::Aliquota:
-      return FormatFloat(QStringLiteral("0.0"), valor);
-    case Formato::Volumes:
-      return FormatFloat(QStringLiteral("0"), valor);
-    case Formato::Texto:
-      break;
-  }
-  return FloatToStr(valor);
+  const QString* padrao = Padrao(formato);
+  return padrao ? FormatFloat(*padrao, valor) : FloatToStr(valor);
 }
 
 QString Observacao(const FreteAtual& frete) {

@@ -85,6 +85,9 @@ class FreteAtual {
   mutable PropriedadeRural m_semChave;  // a property read under an id that is not a number
   mutable QString m_bloco;              // texts kept, up to m_livre
   mutable char16_t* m_livre = nullptr;
+  // Room for `n` characters and a null in the print's block, and the next `n` of it kept.
+  QChar* Livre(qsizetype n) const;
+  QString Guarda(qsizetype n) const;
   // The number in `lista` of the field named by a literal.
   int NumeroDe(const hostapi::Query& lista, const char16_t* nome) const;
   template <class Leitura>

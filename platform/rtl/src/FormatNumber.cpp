@@ -529,15 +529,20 @@ bool zerosOnly(const QString& format, int& intZeros, int& decimals) {
   return intZeros > 0 && (!point || decimals > 0);
 }
 
-// The value in such a pattern, as the general path renders it.
-QString formatZeros(Decimal d, int intZeros, int decimals, const TFormatSettings& settings) {
-  d.roundTo(decimals);
+// The value in such a pattern, as the general path renders it: its length, then its
+// characters at `at`. The value is rounded to the pattern's decimals first.
+qsizetype zerosLength(const Decimal& d, int intZeros, int decimals) {
+  const bool minus = d.negative && !d.isZero();
+  const int valueInt = d.isZero() ? 0 : std::max(0, d.pointPos);
+  return qsizetype(minus) + std::max(0, intZeros - valueInt) + valueInt +
+         (decimals > 0 ? 1 + decimals : 0);
+}
+
+void writeZeros(QChar* at, const Decimal& d, int intZeros, int decimals,
+                const TFormatSettings& settings) {
   const bool minus = d.negative && !d.isZero();
   const int valueInt = d.isZero() ? 0 : std::max(0, d.pointPos);
   const int leadZeros = std::max(0, intZeros - valueInt);
-  QString out(qsizetype(minus) + leadZeros + valueInt + (decimals > 0 ? 1 + decimals : 0),
-              Qt::Uninitialized);
-  QChar* at = out.data();
   if (minus) *at++ = u'-';
   for (int j = 0; j < leadZeros; ++j)
     *at++ = u'0';
@@ -549,6 +554,12 @@ QString formatZeros(Decimal d, int intZeros, int decimals, const TFormatSettings
     for (int k = 0; k < decimals; ++k)
       *at++ = QChar(char16_t(d.isZero() ? '0' : d.at(point + k)));
   }
+}
+
+QString formatZeros(Decimal d, int intZeros, int decimals, const TFormatSettings& settings) {
+  d.roundTo(decimals);
+  QString out(zerosLength(d, intZeros, decimals), Qt::Uninitialized);
+  writeZeros(out.data(), d, intZeros, decimals, settings);
   return out;
 }
 
@@ -562,6 +573,23 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
   if (zerosOnly(format, intZeros, decimals))
     return formatZeros(toDisplayDecimal(value), intZeros, decimals, settings);
   return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
+}
+
+qsizetype FormatFloatTo(QChar* out, qsizetype room, const QString& format, double value,
+                        const TFormatSettings& settings) {
+  int intZeros = 0, decimals = 0;
+  if (std::isfinite(value) && zerosOnly(format, intZeros, decimals)) {
+    Decimal d = toDisplayDecimal(value);
+    d.roundTo(decimals);
+    const qsizetype length = zerosLength(d, intZeros, decimals);
+    if (length > room) return -1;
+    writeZeros(out, d, intZeros, decimals, settings);
+    return length;
+  }
+  const QString text = FormatFloat(format, value, settings);
+  if (text.size() > room) return -1;
+  std::copy(text.begin(), text.end(), out);
+  return text.size();
 }
 
 QString FormatCurr(const QString& format, ::Currency value, const TFormatSettings& settings) {

@@ -141,6 +141,29 @@ TEST(FormatFloat, ZeroPatternsAsTheGeneralPath) {
   }
 }
 
+// Written into a caller's room, the same text, or nothing where it does not fit.
+TEST(FormatFloat, IntoARoomOfTheCallers) {
+  std::mt19937_64 rng(12);
+  for (const char* pattern : {"0", "0.00", "000000", "#,##0.00", "0.0;(0.0)"}) {
+    const QString format = QString::fromLatin1(pattern);
+    for (int i = 0; i < 2000; ++i) {
+      const double v = (rng() % 2 ? -1.0 : 1.0) * double(rng() % 100000000ULL) /
+                           std::pow(10.0, double(rng() % 5)) +
+                       (rng() % 4 == 0 ? 0.005 : 0.0);
+      const QString text = FormatFloat(format, v);
+      QChar room[40];
+      std::fill(std::begin(room), std::end(room), QChar(u'#'));
+      ASSERT_EQ(FormatFloatTo(room, text.size(), format, v), text.size()) << pattern << v;
+      ASSERT_EQ(QStringView(room, text.size()), text) << pattern << " of " << v;
+      ASSERT_EQ(room[text.size()], QChar(u'#'));
+      ASSERT_EQ(FormatFloatTo(room, text.size() - 1, format, v), -1) << pattern << v;
+    }
+  }
+  QChar room[8];
+  EXPECT_EQ(FormatFloatTo(room, 8, "0.00", std::numeric_limits<double>::quiet_NaN()), 3);
+  EXPECT_EQ(QStringView(room, 3), u"NAN");
+}
+
 TEST(FormatFloat, NonFiniteValues) {
   EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");
   EXPECT_EQ(FormatFloat("0.00", -std::numeric_limits<double>::infinity()), "-INF");

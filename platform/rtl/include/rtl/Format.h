@@ -16,6 +16,11 @@
 // Sections "positive;negative;zero"; tokens 0 # . , E+ E- 'text' "text" \c.
 QString FormatFloat(const QString& format, double value,
                     const TFormatSettings& settings = FormatSettings());
+// FormatFloat's text written at `out`, where there is room for `room` characters: its length,
+// or -1 with nothing written when it needs more. For a caller that keeps many texts in blocks
+// of its own.
+qsizetype FormatFloatTo(QChar* out, qsizetype room, const QString& format, double value,
+                        const TFormatSettings& settings = FormatSettings());
 // Same patterns on the exact four-decimal amount.
 QString FormatCurr(const QString& format, ::Currency value,
                    const TFormatSettings& settings = FormatSettings());
