@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
-#include <stdexcept>
+
+#include "rtl/Exceptions.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -126,6 +127,19 @@ bool decodeCommonUtf8(const uint8_t* from, size_t n, char16_t* to, size_t& lengt
   for (size_t i = 0; i < n;) {
     const uint8_t b = from[i];
     if (b < 0x80) {
+#if defined(__SSE2__)
+      // Mostly ASCII between the others: eight at a time where they are.
+      if (i + 8 <= n) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+        if (!_mm_movemask_epi8(v)) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o),
+                           _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+          i += 8;
+          o += 8;
+          continue;
+        }
+      }
+#endif
       to[o++] = b;
       i += 1;
     } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && follows(from[i + 1])) {
@@ -191,7 +205,8 @@ Cell* RecordStore::copyRow(const Cell* from) {
 }
 
 QChar* RecordStore::newTextBlock(size_t n) {
-  if (textBlocks_.size() == kMaxTextBlocks) throw std::length_error("too many texts in a result");
+  if (textBlocks_.size() == kMaxTextBlocks)
+    throw EDatabaseError(QStringLiteral("Too much text in one result"));
   const size_t grown = chars_ ? std::min(kCharsPerBlock, charsCapacity_ * 2) : kFirstBlockChars;
   charsCapacity_ = std::max(grown, n);
   QString block = charsCapacity_ == kCharsPerBlock

@@ -220,6 +220,9 @@ void TDataSet::Scrolled() {
 }
 
 void TDataSet::ResetBlobFlags() {
+  // Every scroll comes here: the fields are walked only when one may be marked.
+  if (!m_fieldModified) return;
+  m_fieldModified = false;
   for (TField* f : m_fields.m_list)
     f->m_modified = false;
 }

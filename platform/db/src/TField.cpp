@@ -249,8 +249,13 @@ QString TField::cellDisplayText(const Cell& c) const {
 
 void TField::store(const Cell& c) {
   m_dataSet->StoreCell(*this, c);
-  if (IsBlob()) m_modified = true;
+  if (IsBlob()) SetModified(true);
   if (OnChange) OnChange(*this);
+}
+
+void TField::SetModified(bool modified) {
+  m_modified = modified;
+  if (modified) m_dataSet->m_fieldModified = true;
 }
 
 void TField::Clear() {

@@ -206,6 +206,15 @@ TEST_F(CachedUpdatesTest, BlobsAreMarkedModifiedAndWrittenAsBytes) {
   e->CommitUpdates();
   auto check = open("select logotipo from zelta_fis.empresa where codigo_empresa = 1");
   EXPECT_EQ(check->Fields()[0].AsBytes(), bytes);
+  // A mark set by hand goes with the next move, however often it is set again.
+  erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA) VALUES (2)");
+  auto two = open("select codigo_empresa, logotipo from zelta_fis.empresa order by 1");
+  TField& mark = two->FieldByName("LOGOTIPO");
+  for (int i = 0; i < 3; ++i) {
+    mark.SetModified(true);
+    i % 2 ? two->Prior() : two->Next();
+    EXPECT_FALSE(mark.Modified()) << i;
+  }
 }
 
 TEST_F(CachedUpdatesTest, LocalOnlyUpdatesKeepTicksInTheDataset) {

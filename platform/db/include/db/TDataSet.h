@@ -202,6 +202,7 @@ class TDataSet : public QObject {
   bool m_recordModified = false;
   bool m_cachedUpdates = false;
   bool m_readOnly = false;
+  bool m_fieldModified = false;  // a field's Modified may be set: ResetBlobFlags has work
   uint64_t m_generation = 0;
   int m_disableCount = 0;
   bool m_pendingNotify = false;

@@ -94,7 +94,7 @@ class TField {
   // Blob fields: set when the contents were written in this edit; cleared by Post, Cancel
   // and moving to another record.
   bool Modified() const { return m_modified; }
-  void SetModified(bool modified) { m_modified = modified; }
+  void SetModified(bool modified);
 
   std::function<void(TField&)> OnChange;
 
