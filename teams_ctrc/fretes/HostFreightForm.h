@@ -12,7 +12,11 @@ class HostFreightForm {
   explicit HostFreightForm(TF_Fretes_CTRC** variable) : m_variable(variable) {}
 
   // Raise a clear error when the variable, the form or the component is missing.
-  TF_Fretes_CTRC& Form() const;
+  TF_Fretes_CTRC& Form() const {
+    if (!m_variable || !*m_variable) [[unlikely]]
+      NoForm();
+    return **m_variable;
+  }
   hostapi::Query& Q_Fretes() const;
   hostapi::Query& Q_PropriedadeRural() const;
   hostapi::MultiSelectGrid& DBGrid1() const;
@@ -25,6 +29,11 @@ class HostFreightForm {
   hostapi::DateEdit& edtDataFinal() const;
 
  private:
+  [[noreturn]] static void NoForm();
+  [[noreturn]] static void NoComponent(const char* name);
+  template <class T, class F>
+  T& Component(F&& get, const char* name) const;
+
   TF_Fretes_CTRC** m_variable;
 };
 
@@ -39,3 +48,29 @@ auto InHost(F&& call) -> decltype(call()) {
     throw Exception(e.message);
   }
 }
+
+// Every access reads the form from the host's variable: each is a few calls, made inline as a
+// layout makes thousands a print.
+template <class T, class F>
+T& HostFreightForm::Component(F&& get, const char* name) const {
+  T* c = InHost([&] { return get(Form()); });
+  if (!c) [[unlikely]]
+    NoComponent(name);
+  return *c;
+}
+
+#define NV_COMPONENT(Type, Name)                                               \
+  inline Type& HostFreightForm::Name() const {                                 \
+    return Component<Type>([](TF_Fretes_CTRC& f) { return f.Name(); }, #Name); \
+  }
+NV_COMPONENT(hostapi::Query, Q_Fretes)
+NV_COMPONENT(hostapi::Query, Q_PropriedadeRural)
+NV_COMPONENT(hostapi::MultiSelectGrid, DBGrid1)
+NV_COMPONENT(hostapi::RDprint, RDprint1)
+NV_COMPONENT(hostapi::CheckBox, cbPendentes)
+NV_COMPONENT(hostapi::CheckBox, cbImpressos)
+NV_COMPONENT(hostapi::CheckBox, cbCancelados)
+NV_COMPONENT(hostapi::LookupComboBox, DBLookupComboBox1)
+NV_COMPONENT(hostapi::DateEdit, edtDataInicial)
+NV_COMPONENT(hostapi::DateEdit, edtDataFinal)
+#undef NV_COMPONENT
