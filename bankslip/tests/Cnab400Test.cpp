@@ -467,6 +467,29 @@ TEST_F(Cnab400, OcorrenciasDoRetorno341) {
                       [](const char* codigo) { return Retorno341("341", {Detalhe341(codigo)}); });
 }
 
+// Reads a one-title 341 return whose field `nome`, `n` characters from `posicao`, holds `valor`.
+// Refused, the message names the line, the field, its positions and what the value is not
+// (`oQue`); read, `conferir` checks the title.
+template <class Conferir>
+void LerCampo341(int posicao, int n, const char* valor, const char* nome, const char* oQue,
+                 bool recusado, Conferir&& conferir) {
+  TfvlCobranca c;
+  const auto retorno = Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {posicao, valor}})});
+  if (recusado) {
+    const QByteArray mensagem =
+        QStringLiteral("Linha 2 do retorno, campo %1 (posições %2 a %3): \"%4\" não é %5")
+            .arg(QString::fromUtf8(nome))
+            .arg(posicao)
+            .arg(posicao + n - 1)
+            .arg(QString::fromUtf8(valor), QString::fromUtf8(oQue))
+            .toUtf8();
+    EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
+    return;
+  }
+  ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << valor;
+  conferir(c.Titulos()[0]);
+}
+
 // Amounts are cents with blanks around; any other character in a field is refused.
 TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
   const struct {
@@ -493,24 +516,11 @@ TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
       {"00000000\u20ac0000", -1},
       {"\u0151000000000000", -1},
   };
-  for (const auto& caso : casos) {
-    TfvlCobranca c;
-    c.NomeArquivo = QStringLiteral("ret.txt");
-    const auto retorno =
-        Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {153, caso.campo}})});
-    if (caso.centavos < 0) {
-      const QByteArray mensagem =
-          QStringLiteral(
-              "Linha 2 do retorno, campo valor do documento (posições 153 a 165): "
-              "\"%1\" não é um valor em centavos")
-              .arg(QString::fromUtf8(caso.campo))
-              .toUtf8();
-      EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
-      continue;
-    }
-    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << caso.campo;
-    EXPECT_EQ(c.Titulos()[0].ValorDocumento, Currency::FromCents(caso.centavos)) << caso.campo;
-  }
+  for (const auto& caso : casos)
+    LerCampo341(153, 13, caso.campo, "valor do documento", "um valor em centavos",
+                caso.centavos < 0, [&](const TfvlTitulo& t) {
+                  EXPECT_EQ(t.ValorDocumento, Currency::FromCents(caso.centavos)) << caso.campo;
+                });
 }
 
 // Dates are ddmmyy, years above 69 in the 1900s; blank or zeros is no date, anything else is
@@ -526,23 +536,13 @@ TEST_F(Cnab400, RetornoLeDatas) {
       {"161326", -1, 0, 0},     {"16 226", -1, 0, 0},   {"1612 6", -1, 0, 0},
       {"16122:", -1, 0, 0},     {"00000/", -1, 0, 0},   {"\u20ac61226", -1, 0, 0},
   };
-  for (const auto& caso : casos) {
-    TfvlCobranca c;
-    const auto retorno =
-        Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {296, caso.campo}})});
-    if (caso.ano < 0) {
-      const QByteArray mensagem = QStringLiteral(
-                                      "Linha 2 do retorno, campo data do crédito (posições 296 "
-                                      "a 301): \"%1\" não é uma data ddmmaa")
-                                      .arg(QString::fromUtf8(caso.campo))
-                                      .toUtf8();
-      EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
-      continue;
-    }
-    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << caso.campo;
-    const TDateTime esperada = caso.ano ? EncodeDate(caso.ano, caso.mes, caso.dia) : TDateTime();
-    EXPECT_EQ(c.Titulos()[0].DataCredito, esperada) << caso.campo;
-  }
+  for (const auto& caso : casos)
+    LerCampo341(296, 6, caso.campo, "data do crédito", "uma data ddmmaa", caso.ano < 0,
+                [&](const TfvlTitulo& t) {
+                  const TDateTime esperada =
+                      caso.ano ? EncodeDate(caso.ano, caso.mes, caso.dia) : TDateTime();
+                  EXPECT_EQ(t.DataCredito, esperada) << caso.campo;
+                });
 }
 
 // Lines given as text may hold characters the code page lacks: the texts keep them, and a field
