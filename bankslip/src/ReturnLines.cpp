@@ -124,10 +124,6 @@ void LinhasRetorno::Codificar() {
   }
 }
 
-const char* LinhasRetorno::Base() const {
-  return m_mapa ? m_mapa->data() : m_proprios.constData();
-}
-
 QString LinhasRetorno::operator[](int index) const {
   ExigirIndice(index);
   if (!m_texto.isEmpty()) return m_texto[index];
@@ -145,15 +141,12 @@ void LinhasRetorno::Ler(int index, QString& destino) const {
   FromCp1252(QByteArrayView(Base() + t.inicio, t.tamanho), destino);
 }
 
-BytesDaLinha LinhasRetorno::Bytes(int index) const {
-  ExigirIndice(index);
-  const Trecho& t = m_linhas[size_t(index)];
-  return {QByteArrayView(Base() + t.inicio, t.tamanho), t.foraDoCodigo ? &m_texto[index] : nullptr};
+void LinhasRetorno::ExigirIndice(int index) const {
+  if (index < 0 || index >= Count()) ForaDosLimites(index);
 }
 
-void LinhasRetorno::ExigirIndice(int index) const {
-  if (index < 0 || index >= Count())
-    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+void LinhasRetorno::ForaDosLimites(int index) {
+  throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 }  // namespace bankslip

@@ -5,6 +5,7 @@
 // neither copied nor held a second time as text, and only the fields that become texts are
 // widened.
 
+#include "bankslip/MappedFile.h"
 #include "rtl/StringList.h"
 
 #include <QByteArray>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace bankslip {
-
-class MappedFile;
 
 // A line as its bytes in Windows-1252, a byte a character. `texto` is the line itself where a
 // character has no byte in the code page (a file with a byte-order mark, or lines given as
@@ -45,13 +44,20 @@ class LinhasRetorno {
   // The same line into `destino`, whose buffer is reused when it is its own.
   void Ler(int index, QString& destino) const;
   // The line's bytes, valid while these lines live; out of range raises as above.
-  BytesDaLinha Bytes(int index) const;
+  BytesDaLinha Bytes(int index) const {
+    if (index < 0 || index >= Count()) [[unlikely]]
+      ForaDosLimites(index);
+    const Trecho& t = m_linhas[size_t(index)];
+    return {QByteArrayView(Base() + t.inicio, t.tamanho),
+            t.foraDoCodigo ? &m_texto[index] : nullptr};
+  }
 
  private:
   void ExigirIndice(int index) const;
+  [[noreturn]] static void ForaDosLimites(int index);
   // The lines of m_texto as bytes in m_proprios.
   void Codificar();
-  const char* Base() const;
+  const char* Base() const { return m_mapa ? m_mapa->data() : m_proprios.constData(); }
 
   struct Trecho {
     qsizetype inicio;

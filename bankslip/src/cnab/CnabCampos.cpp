@@ -459,7 +459,9 @@ int LinhaRetorno::Inteiro(int posicao, int n, const char* campo) const {
 }
 
 int LinhaRetorno::InteiroOuBranco(int posicao, int n, const char* campo) const {
-  if (Aparado(Fatia(posicao, n)).isEmpty()) return -1;
+  const QByteArrayView fatia = Fatia(posicao, n);
+  if (!fatia.isEmpty() && uchar(fatia.front()) > ' ') return Inteiro(posicao, n, campo);
+  if (Aparado(fatia).isEmpty()) return -1;
   return Inteiro(posicao, n, campo);
 }
 
