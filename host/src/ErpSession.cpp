@@ -138,10 +138,9 @@ QString ErpSession::parameter(const QString& name) const {
 }
 
 void ErpSession::handOver(const std::function<void()>& dbSync) {
-  // The rows, the current company and the plug-in's reading and deleting of the rows are one
-  // transaction: one commit to disk of the one file they touch (the rows never reach it), and
-  // never half a session. What is stored is what a commit before DBSync and the plug-in's own
-  // delete store.
+  // The rows and the current company are one transaction that locks and commits ZELTA's file
+  // alone (no multi-file journal), and never half a session. It is committed before DBSync:
+  // a DBSync that fails shows its error box, which must not hold ZELTA's write lock while open.
   const bool own = !m_conn->inTransaction();
   if (own) m_conn->beginTransaction(zdb::Connection::Locks::AsWritten);
   auto rollback = qScopeGuard([&] {
@@ -168,12 +167,6 @@ void ErpSession::handOver(const std::function<void()>& dbSync) {
     m_conn->execute(QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;"),
                     {{QStringLiteral("empresa"), company}});
   rollback.dismiss();
-  // Kept whatever DBSync does, as rows committed before it would be.
-  try {
-    dbSync();
-  } catch (...) {
-    if (own) m_conn->commit();
-    throw;
-  }
   if (own) m_conn->commit();
+  dbSync();
 }

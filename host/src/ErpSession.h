@@ -52,7 +52,7 @@ class ErpSession {
   QString parameter(const QString& name) const;
   // Hands the connection to a plug-in: writes "*BDE*" + name rows into zelta.zelta_session
   // (ordered by N_VALUE), replacing any left from an earlier hand-over, sets the current company
-  // to DEFAULT COMPANY, then runs `dbSync`, which reads (and deletes) the rows.
+  // to DEFAULT COMPANY and commits, then runs `dbSync`, which reads (and deletes) the rows.
   void handOver(const std::function<void()>& dbSync);
 
  private:

@@ -158,6 +158,8 @@ HOSTAPI_EXPORT void DBSync(void*, void* handle, void*) {
     };
     zdb::Connection* conn = zdb::Connection::fromHandle(handle);
     if (!conn) throw Exception("DBSync: handle inválido");
+    // The host commits its session rows first: a failed DBSync's box must hold no lock.
+    if (conn->inTransaction()) throw Exception("DBSync: a conexão chegou numa transação aberta");
     g_connected = true;
     if (!Database1) {
       Database1 = new TDatabase(Application->Owner());
