@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopeGuard>
+#include <QSet>
 
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -294,22 +295,37 @@ void vcl::DataTableView::keepSelectedBookmarks(const QItemSelection& added,
     ds->GotoBookmark(here);
     return b;
   };
+  // Each row once, in the selection's order. Sets, not searches: selecting every row of a
+  // long list must not cost a scan of the list per row.
   auto rowsOf = [](const QItemSelection& s) {
     QList<int> rows;
+    QSet<int> seen;
     for (const QItemSelectionRange& r : s)
       for (int row = r.top(); row <= r.bottom(); ++row)
-        if (!rows.contains(row)) rows << row;
+        if (!seen.contains(row)) {
+          seen.insert(row);
+          rows << row;
+        }
     return rows;
   };
-  for (int row : rowsOf(removed)) {
-    const TBookmark b = bookmarkOf(row);
-    std::erase(m_selected.m_items, b);
+  auto key = [](const TBookmark& b) { return std::pair(b.generation, b.id); };
+  if (!removed.isEmpty()) {
+    QSet<std::pair<uint64_t, int64_t>> gone;
+    for (int row : rowsOf(removed))
+      gone.insert(key(bookmarkOf(row)));
+    std::erase_if(m_selected.m_items, [&](const TBookmark& b) { return gone.contains(key(b)); });
   }
-  for (int row : rowsOf(added)) {
-    const TBookmark b = bookmarkOf(row);
-    if (std::find(m_selected.m_items.begin(), m_selected.m_items.end(), b) ==
-        m_selected.m_items.end())
-      m_selected.m_items.push_back(b);
+  if (!added.isEmpty()) {
+    QSet<std::pair<uint64_t, int64_t>> kept;
+    for (const TBookmark& b : m_selected.m_items)
+      kept.insert(key(b));
+    for (int row : rowsOf(added)) {
+      const TBookmark b = bookmarkOf(row);
+      if (!kept.contains(key(b))) {
+        kept.insert(key(b));
+        m_selected.m_items.push_back(b);
+      }
+    }
   }
 }
 
