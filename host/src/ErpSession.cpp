@@ -137,28 +137,26 @@ QString ErpSession::parameter(const QString& name) const {
   return {};
 }
 
-void ErpSession::handOver(const std::function<void()>& dbSync) {
+void ErpSession::writeSessionRows() {
   // The rows and the current company are one transaction that locks and commits ZELTA's file
-  // alone (no multi-file journal), and never half a session. It is committed before DBSync:
-  // a DBSync that fails shows its error box, which must not hold ZELTA's write lock while open.
+  // alone (no multi-file journal), and never half a session. It ends before DBSync: a DBSync
+  // that fails shows its error box, which must not hold ZELTA's write lock while open.
   const bool own = !m_conn->inTransaction();
   if (own) m_conn->beginTransaction(zdb::Connection::Locks::AsWritten);
   auto rollback = qScopeGuard([&] {
     if (own) m_conn->rollback();
   });
   m_conn->execute(QStringLiteral("delete from zelta.zelta_session where name like '*BDE*%'"));
-  {
-    // Translated and prepared once for every row.
-    zdb::Statement insert =
-        m_conn->prepare(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
-                                       "values (:name, :value, :n)"));
-    int n = 0;
-    for (const auto& [name, value] : parameters()) {
-      insert.bind(QStringLiteral("name"), QString(QStringLiteral("*BDE*") + name));
-      insert.bind(QStringLiteral("value"), value);
-      insert.bind(QStringLiteral("n"), ++n);
-      insert.execute();
-    }
+  // Translated and prepared once for every row.
+  zdb::Statement insert =
+      m_conn->prepare(QStringLiteral("insert into zelta.zelta_session (name, c_value, n_value) "
+                                     "values (:name, :value, :n)"));
+  int n = 0;
+  for (const auto& [name, value] : parameters()) {
+    insert.bind(QStringLiteral("name"), QString(QStringLiteral("*BDE*") + name));
+    insert.bind(QStringLiteral("value"), value);
+    insert.bind(QStringLiteral("n"), ++n);
+    insert.execute();
   }
   // The ERP's current company, as the ERP sets it at log-in: the default company.
   bool ok = false;
@@ -168,5 +166,4 @@ void ErpSession::handOver(const std::function<void()>& dbSync) {
                     {{QStringLiteral("empresa"), company}});
   rollback.dismiss();
   if (own) m_conn->commit();
-  dbSync();
 }

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -50,10 +49,10 @@ class ErpSession {
   // The connection parameters handed to a plug-in, in order.
   QList<std::pair<QString, QString>> parameters() const;
   QString parameter(const QString& name) const;
-  // Hands the connection to a plug-in: writes "*BDE*" + name rows into zelta.zelta_session
-  // (ordered by N_VALUE), replacing any left from an earlier hand-over, sets the current company
-  // to DEFAULT COMPANY and commits, then runs `dbSync`, which reads (and deletes) the rows.
-  void handOver(const std::function<void()>& dbSync);
+  // Writes "*BDE*" + name rows into zelta.zelta_session (ordered by N_VALUE), replacing any
+  // left from an earlier hand-over, sets the current company to DEFAULT COMPANY and commits:
+  // the plug-in's DBSync, called next, reads (and deletes) the rows.
+  void writeSessionRows();
 
  private:
   Options m_options;

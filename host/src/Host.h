@@ -30,7 +30,8 @@ class Host {
   PluginModule* load(const QString& path, QString& error) {
     auto module = std::make_unique<PluginModule>();
     if (!module->load(path, error)) return nullptr;
-    m_session.handOver([&] { module->dbSync(m_session.handle()); });
+    m_session.writeSessionRows();
+    module->dbSync(m_session.handle());
     m_modules.push_back(std::move(module));
     return m_modules.back().get();
   }
