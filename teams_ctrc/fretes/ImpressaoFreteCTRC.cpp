@@ -95,34 +95,11 @@ void FreteAtual::Conclui() const {
   if (m_pedida && m_pedida != m_aberta) m_aberta = &AbrePropriedade(m_idPedido);
 }
 
-QChar* FreteAtual::Livre(qsizetype n) const {
-  constexpr qsizetype kBloco = 4096;
-  const char16_t* fim =
-      m_livre ? reinterpret_cast<const char16_t*>(m_bloco.constData()) + m_bloco.size() : nullptr;
-  // Each text ended by a null, as a text of its own is.
-  if (!m_livre || fim - m_livre < n + 1) {
-    // Written only through m_livre, past every text handed out: the block is never changed
-    // under them.
-    m_bloco = QString(std::max(kBloco, n + 1), Qt::Uninitialized);
-    m_livre = reinterpret_cast<char16_t*>(m_bloco.data());
-  }
-  return reinterpret_cast<QChar*>(m_livre);
-}
-
-QString FreteAtual::Guarda(qsizetype n) const {
-  m_livre[n] = u'\0';
-  QString::DataPointer parte = m_bloco.data_ptr();
-  parte.ptr = m_livre;
-  parte.size = n;
-  m_livre += n + 1;
-  return QString(std::move(parte));
-}
-
 QString FreteAtual::Guarda(QStringView texto) const {
   const qsizetype n = texto.size();
   if (n == 0) return QString();
-  std::copy_n(texto.data(), n, Livre(n));
-  return Guarda(n);
+  std::copy_n(texto.utf16(), n, m_textos.Room(n));
+  return m_textos.Take(n);
 }
 
 namespace {
@@ -155,9 +132,9 @@ QString FreteAtual::Celula(const CelulaCampo& c) const {
       Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsFloatAt(n); });
   const QString* padrao = Padrao(c.Formatacao);
   // Written straight into the print's block where it has room.
-  QChar* livre = Livre(32);
+  auto* livre = reinterpret_cast<QChar*>(m_textos.Room(31));
   const qsizetype n = FormatFloatTo(livre, 31, *padrao, valor);
-  return n < 0 ? Guarda(Formata(c.Formatacao, valor)) : Guarda(n);
+  return n < 0 ? Guarda(Formata(c.Formatacao, valor)) : m_textos.Take(n);
 }
 
 EnderecoFrete EnderecoRemetente(const FreteAtual& frete) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fretes/HostFreightForm.h"
+#include "rtl/TextBlocks.h"
 
 #include <QString>
 
@@ -82,12 +83,8 @@ class FreteAtual {
   mutable const PropriedadeRural* m_aberta = nullptr;  // the row the query is on
   mutable const PropriedadeRural* m_pedida = nullptr;  // the row asked for last
   mutable double m_idPedido = 0;
-  mutable PropriedadeRural m_semChave;  // a property read under an id that is not a number
-  mutable QString m_bloco;              // texts kept, up to m_livre
-  mutable char16_t* m_livre = nullptr;
-  // Room for `n` characters and a null in the print's block, and the next `n` of it kept.
-  QChar* Livre(qsizetype n) const;
-  QString Guarda(qsizetype n) const;
+  mutable PropriedadeRural m_semChave;     // a property read under an id that is not a number
+  mutable rtl::TextBlocks m_textos{4096};  // the texts the print made
   // The number in `lista` of the field named by a literal.
   int NumeroDe(const hostapi::Query& lista, const char16_t* nome) const;
   template <class Leitura>

@@ -535,17 +535,6 @@ void TrechosRepetidos::Guardar(int posicao, QByteArrayView fatia, const QString&
   ++ultimo.diferentes;
 }
 
-char16_t* TrechosRepetidos::Reservar(qsizetype n) {
-  if (m_bloco.isNull() || m_usados + n > m_bloco.size()) {
-    m_bloco = QString(std::max(n, kBloco), Qt::Uninitialized);
-    m_usados = 0;
-  }
-  // The block's own characters, shared with the texts already made on it: not a copy.
-  char16_t* p = m_bloco.data_ptr().data() + m_usados;
-  m_usados += n;
-  return p;
-}
-
 void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
   // A line whose texts are its own text's.
   if (m_texto) {
@@ -588,24 +577,13 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
   if (quantos == 0) return;
   // One text holds them all, each part ended by a null as a text of its own is; each field is
   // a text sharing it, its own part in view. Changing one makes it a copy of its own.
-  QString proprio;
-  const QString::DataPointer* bloco = &proprio.data_ptr();
-  char16_t* p = nullptr;
-  if (m_repetidos) {
-    p = m_repetidos->Reservar(total);
-    bloco = &m_repetidos->Bloco();
-  } else {
-    proprio = QString(total - 1, Qt::Uninitialized);
-    p = reinterpret_cast<char16_t*>(proprio.data());
-  }
+  rtl::TextBlocks proprios(total);
+  rtl::TextBlocks& textos = m_repetidos ? m_repetidos->Textos() : proprios;
+  char16_t* p = textos.Room(total);
   for (size_t k = 0; k < quantos; ++k) {
     const Novo& novo = novos[k];
     WidenCp1252(novo.fatia, p);
-    p[novo.fatia.size()] = u'\0';
-    QString::DataPointer parte = *bloco;
-    parte.ptr = p;
-    parte.size = novo.fatia.size();
-    *novo.destino->texto = QString(std::move(parte));
+    *novo.destino->texto = textos.Take(novo.fatia.size());
     if (novo.guardar) m_repetidos->Guardar(novo.destino->posicao, novo.fatia, *novo.destino->texto);
     p += novo.fatia.size() + 1;
   }

@@ -10,6 +10,7 @@
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
+#include "rtl/TextBlocks.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -273,11 +274,9 @@ class TrechosRepetidos {
     return nullptr;
   }
   void Guardar(int posicao, QByteArrayView fatia, const QString& texto);
-  // Room for `n` characters of the file's new texts in a block that the texts of many lines
-  // share (one allocation for them all, freed with the last of them); Bloco is the block, for
-  // the texts to be made on it.
-  char16_t* Reservar(qsizetype n);
-  const QString::DataPointer& Bloco() const { return m_bloco.data_ptr(); }
+  // The file's new texts, in blocks that the texts of many lines share (one allocation for
+  // them all, freed with the last of them).
+  rtl::TextBlocks& Textos() { return m_textos; }
 
  private:
   struct Ultimo {
@@ -287,9 +286,7 @@ class TrechosRepetidos {
   };
   static constexpr unsigned kDiferentes = 16;
   std::vector<Ultimo> m_ultimos;  // by position
-  static constexpr qsizetype kBloco = 2048;
-  QString m_bloco;
-  qsizetype m_usados = 0;  // of m_bloco
+  rtl::TextBlocks m_textos{2048};
 };
 
 // One line of a return (`indice` from 0), its fields read by position from 1 as the layouts

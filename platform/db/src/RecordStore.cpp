@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "rtl/Exceptions.h"
+#include "rtl/TextBlocks.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -254,10 +255,8 @@ Cell RecordStore::addUtf8(QByteArrayView utf8) {
 
 QString RecordStore::text(const Cell& c) const {
   if (c.len == 0) return QString(c.text, 0);
-  QString::DataPointer part = textBlocks_[c.block].data_ptr();
-  part.ptr = const_cast<char16_t*>(reinterpret_cast<const char16_t*>(c.text));
-  part.size = qsizetype(c.len);
-  return QString(std::move(part));
+  return rtl::SharedPart(textBlocks_[c.block], reinterpret_cast<const char16_t*>(c.text),
+                         qsizetype(c.len));
 }
 
 size_t RecordStore::bytesUsed() const {
