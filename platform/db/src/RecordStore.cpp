@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "rtl/Exceptions.h"
+#include "rtl/StringList.h"
 #include "rtl/TextBlocks.h"
 
 #if defined(__SSE2__)
@@ -82,41 +83,6 @@ class TextBlockPool {
   std::mutex mutex_;
   std::vector<QString> free_;
 };
-
-// ASCII bytes widened to UTF-16, 16 at a time; false, with `to` partly written, when a byte
-// is not ASCII.
-bool widenAscii(const uint8_t* from, size_t n, char16_t* to) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const auto widen16 = [&](size_t at) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-    if (_mm_movemask_epi8(b)) return false;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 8), _mm_unpackhi_epi8(b, zero));
-    return true;
-  };
-  const auto widen8 = [&](size_t at) {
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at));
-    if (_mm_movemask_epi8(b)) return false;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
-    return true;
-  };
-  // The last bytes are widened again with some before them, which writes what is there.
-  if (n >= 16) {
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16)
-      if (!widen16(i)) return false;
-    return i == n || widen16(n - 16);
-  }
-  if (n >= 8) return widen8(0) && widen8(n - 8);
-#endif
-  uint8_t high = 0;
-  for (size_t i = 0; i < n; ++i) {
-    high |= from[i];
-    to[i] = from[i];
-  }
-  return !(high & 0x80);
-}
 
 // UTF-8 of one- to three-byte sequences decoded to UTF-16, as QString::fromUtf8 decodes them;
 // false, with `to` partly written, for anything the decoder should see itself: a leading
@@ -244,7 +210,7 @@ Cell RecordStore::addUtf8(QByteArrayView utf8) {
   size_t length = n;
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   auto* wide = reinterpret_cast<char16_t*>(at);
-  if (!widenAscii(bytes, n, wide) && !decodeCommonUtf8(bytes, n, wide, length)) {
+  if (!WidenAscii(utf8, wide) && !decodeCommonUtf8(bytes, n, wide, length)) {
     // Decoded as QString::fromUtf8 decodes (a leading byte-order mark left out, a bad
     // sequence a replacement character), without a string between; mostly in the same place.
     at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())) + 1);

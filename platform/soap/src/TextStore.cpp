@@ -1,5 +1,7 @@
 #include "soap/TextStore.h"
 
+#include "rtl/StringList.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,33 +13,6 @@ constexpr qsizetype kBlock = 32 * 1024;  // characters: a few blocks hold every 
 
 QString over(const char16_t* at, qsizetype size) {
   return QString::fromRawData(reinterpret_cast<const QChar*>(at), size);
-}
-
-// Widens the bytes as if ASCII; false when one is not. Eight at a time, the last eight
-// overlapping the ones before: a name is seldom longer than three of them.
-bool widenAscii(const char* in, qsizetype size, char16_t* out) {
-#if defined(__SSE2__)
-  if (size >= 8) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i any = zero;
-    const auto eight = [&](qsizetype at) {
-      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at));
-      any = _mm_or_si128(any, bytes);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(bytes, zero));
-    };
-    for (qsizetype at = 0; at + 8 < size; at += 8)
-      eight(at);
-    eight(size - 8);
-    return _mm_movemask_epi8(any) == 0;
-  }
-#endif
-  unsigned char high = 0;
-  for (qsizetype i = 0; i < size; ++i) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    high |= c;
-    out[i] = c;
-  }
-  return high < 0x80;
 }
 }  // namespace
 
@@ -59,7 +34,7 @@ QString TextStore::FromUtf8(std::string_view text) {
   if (size == 0) return QString::fromUtf8(text.data(), 0);
   // Widened as if ASCII in one pass; text that is not gives its room back.
   char16_t* out = room(size);
-  if (widenAscii(text.data(), size, out)) return over(out, size);
+  if (WidenAscii(text, out)) return over(out, size);
   m_next -= size;
   m_free += size;
   return QString::fromUtf8(text.data(), size);

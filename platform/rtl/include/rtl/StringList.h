@@ -20,6 +20,9 @@ QString FromCp1252(QByteArrayView bytes);
 // The same into `target`, whose buffer is reused when it is its own (a file read line by line).
 void FromCp1252(QByteArrayView bytes, QString& target);
 
+// ASCII bytes widened into `target`, a character a byte; false, with `target` partly
+// written, when a byte is not ASCII.
+bool WidenAscii(QByteArrayView bytes, char16_t* target);
 // Windows-1252 bytes widened into `target`, a character a byte.
 void WidenCp1252(QByteArrayView bytes, char16_t* target);
 // `text` as Windows-1252 into `target`, a byte a character; false when a character has no byte
