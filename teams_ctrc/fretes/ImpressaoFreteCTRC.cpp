@@ -127,9 +127,9 @@ const QString* Padrao(Formato formato) {
 
 QString FreteAtual::Celula(const CelulaCampo& c) const {
   if (c.Formatacao == Formato::Texto)
-    return Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsStringAt(n); });
+    return Le(c.Campo.Nome, [](const hostapi::Query& q, int n) { return q.FieldAsStringAt(n); });
   const double valor =
-      Le(c.Campo, [](const hostapi::Query& q, int n) { return q.FieldAsFloatAt(n); });
+      Le(c.Campo.Nome, [](const hostapi::Query& q, int n) { return q.FieldAsFloatAt(n); });
   const QString* padrao = Padrao(c.Formatacao);
   // Written straight into the print's block where it has room.
   auto* livre = reinterpret_cast<QChar*>(m_textos.Room(31));

@@ -18,13 +18,20 @@
 enum class Formato { Texto, Numero, Valor, Aliquota, Volumes };
 QString Formata(Formato formato, double valor);
 
+// The name of a field of the host's list, written in the code: a literal, so that where its
+// characters are tells the field.
+struct Campo {
+  consteval Campo(const char16_t* nome) : Nome(nome) {}
+  const char16_t* Nome;
+};
+
 // A cell filled from one field of the bill.
 struct CelulaCampo {
   int Linha;
   int Coluna;
   bool Direita;  // ends at its column
   hostapi::TFonteAtributos Atributos;
-  const char16_t* Campo;
+  ::Campo Campo;
   Formato Formatacao;
 };
 
@@ -37,13 +44,6 @@ struct PropriedadeRural {
   QString Textos[5];
   std::exception_ptr Erros[5];
   const QString& operator[](CampoPropriedade campo) const;
-};
-
-// The name of a field of the host's list, written in the code: a literal, so that where its
-// characters are tells the field.
-struct Campo {
-  consteval Campo(const char16_t* nome) : Nome(nome) {}
-  const char16_t* Nome;
 };
 
 // The current row of the host's list (the bill being printed), read through the form's
