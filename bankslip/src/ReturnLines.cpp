@@ -131,16 +131,6 @@ QString LinhasRetorno::operator[](int index) const {
   return FromCp1252(QByteArrayView(Base() + t.inicio, t.tamanho));
 }
 
-void LinhasRetorno::Ler(int index, QString& destino) const {
-  ExigirIndice(index);
-  if (!m_texto.isEmpty()) {
-    destino = m_texto[index];
-    return;
-  }
-  const Trecho& t = m_linhas[size_t(index)];
-  FromCp1252(QByteArrayView(Base() + t.inicio, t.tamanho), destino);
-}
-
 void LinhasRetorno::ExigirIndice(int index) const {
   if (index < 0 || index >= Count()) ForaDosLimites(index);
 }

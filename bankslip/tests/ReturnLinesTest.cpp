@@ -47,12 +47,8 @@ TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
     lista.LoadFromFile(arquivo);
     const LinhasRetorno linhas = LinhasRetorno::DoArquivo(arquivo);
     ASSERT_EQ(linhas.Count(), lista.Count());
-    // Read alone, and into one buffer line after line, longer and shorter.
-    QString buffer = QStringLiteral("o que havia antes no buffer");
     for (int i = 0; i < lista.Count(); ++i) {
       EXPECT_EQ(linhas[i], lista[i]) << i;
-      linhas.Ler(i, buffer);
-      EXPECT_EQ(buffer, lista[i]) << i;
       // Its bytes stand for the line, or else the line is given with them.
       const BytesDaLinha bytes = linhas.Bytes(i);
       EXPECT_EQ(bytes.bytes.size(), lista[i].size()) << i;

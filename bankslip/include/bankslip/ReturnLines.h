@@ -41,8 +41,6 @@ class LinhasRetorno {
   int Count() const { return int(m_linhas.size()); }
   // A new text on each call; out of range raises "List index out of bounds (%d)".
   QString operator[](int index) const;
-  // The same line into `destino`, whose buffer is reused when it is its own.
-  void Ler(int index, QString& destino) const;
   // The line's bytes, valid while these lines live; out of range raises as above.
   BytesDaLinha Bytes(int index) const {
     if (index < 0 || index >= Count()) [[unlikely]]

@@ -72,12 +72,6 @@ QString FromCp1252(QByteArrayView bytes) {
   return s;
 }
 
-void FromCp1252(QByteArrayView bytes, QString& target) {
-  // Latin-1 assigned to a text of its own that has room is decoded in place.
-  target = QLatin1StringView(bytes.data(), bytes.size());
-  mendCp1252High(bytes, target);
-}
-
 namespace {
 
 #if defined(__SSE2__)

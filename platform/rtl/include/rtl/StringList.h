@@ -17,8 +17,6 @@ enum class TTextEncoding {
 QString DecodeText(const QByteArray& bytes, TTextEncoding encoding);
 // Windows-1252 bytes as text.
 QString FromCp1252(QByteArrayView bytes);
-// The same into `target`, whose buffer is reused when it is its own (a file read line by line).
-void FromCp1252(QByteArrayView bytes, QString& target);
 
 // ASCII bytes widened into `target`, a character a byte; false, with `target` partly
 // written, when a byte is not ASCII.
