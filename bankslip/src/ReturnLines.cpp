@@ -1,6 +1,6 @@
 #include "bankslip/ReturnLines.h"
 
-#include "bankslip/MappedFile.h"
+#include "bankslip/FileBytes.h"
 #include "rtl/Exceptions.h"
 
 #include <QFile>
@@ -63,7 +63,7 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
         arquivo,
         QStringLiteral("tem %1 bytes, e um retorno tem no máximo %2").arg(file.size()).arg(maior));
   file.close();
-  auto mapa = std::make_shared<const MappedFile>(arquivo);
+  auto mapa = std::make_shared<const FileBytes>(arquivo);
   LinhasRetorno r;
   const QByteArrayView bytes(mapa->data(), qsizetype(mapa->size()));
   if (QStringConverter::encodingForData(bytes)) {

@@ -1,3 +1,4 @@
+#include "bankslip/FileBytes.h"
 #include "bankslip/MappedFile.h"
 #include "bankslip/ReturnLines.h"
 #include "rtl/Exceptions.h"
@@ -89,6 +90,33 @@ TEST(MappedFile, BytesEZerosDepois) {
   }
   EXPECT_THROW(MappedFile(QDir(dir.path()).filePath(QStringLiteral("nenhum"))), Exception);
   EXPECT_THROW(MappedFile(dir.path()), Exception);
+}
+
+// Files read one after another into the memory kept between them give each its own bytes, also
+// a shorter one after a longer one and one read while another is still held.
+TEST(FileBytes, CadaArquivoOsSeus) {
+  QTemporaryDir dir;
+  const auto caminho = [&](const char* nome, const QByteArray& bytes) {
+    const QString c = QDir(dir.path()).filePath(QLatin1String(nome));
+    QFile f(c);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return c;
+  };
+  const QByteArray longo(3 << 20, 'L'), curto("curto"), medio(70000, 'M');
+  for (const QByteArray* bytes : {&longo, &curto, &medio, &longo}) {
+    const FileBytes f(caminho("a", *bytes));
+    EXPECT_EQ(QByteArray(f.data(), qsizetype(f.size())), *bytes);
+  }
+  {
+    const FileBytes a(caminho("a", medio));
+    const FileBytes b(caminho("b", curto));
+    EXPECT_EQ(QByteArray(a.data(), qsizetype(a.size())), medio);
+    EXPECT_EQ(QByteArray(b.data(), qsizetype(b.size())), curto);
+  }
+  EXPECT_EQ(FileBytes(caminho("c", QByteArray())).size(), 0u);
+  EXPECT_THROW(FileBytes(QDir(dir.path()).filePath(QStringLiteral("nenhum"))), Exception);
+  EXPECT_THROW(FileBytes(dir.path()), Exception);
 }
 
 }  // namespace

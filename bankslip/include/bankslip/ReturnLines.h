@@ -5,7 +5,7 @@
 // neither copied nor held a second time as text, and only the fields that become texts are
 // widened.
 
-#include "bankslip/MappedFile.h"
+#include "bankslip/FileBytes.h"
 #include "rtl/StringList.h"
 
 #include <QByteArray>
@@ -63,10 +63,10 @@ class LinhasRetorno {
     bool foraDoCodigo;  // a character without a byte: the text is m_texto's line
   };
 
-  QStringList m_texto;                       // the lines as text, when given so
-  std::shared_ptr<const MappedFile> m_mapa;  // the file's bytes (Windows-1252), or else
-  QByteArray m_proprios;                     // m_texto's lines as bytes
-  std::vector<Trecho> m_linhas;              // each line in m_mapa or m_proprios
+  QStringList m_texto;                      // the lines as text, when given so
+  std::shared_ptr<const FileBytes> m_mapa;  // the file's bytes (Windows-1252), or else
+  QByteArray m_proprios;                    // m_texto's lines as bytes
+  std::vector<Trecho> m_linhas;             // each line in m_mapa or m_proprios
 };
 
 }  // namespace bankslip

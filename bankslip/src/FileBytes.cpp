@@ -1,0 +1,104 @@
+#include "bankslip/FileBytes.h"
+
+#include "LargePages.h"
+#include "rtl/Exceptions.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace bankslip {
+
+struct FileBytes::Memoria {
+  char* base;
+  size_t capacidade;
+};
+
+namespace {
+
+[[noreturn]] void Falhou(const QString& path, int erro) {
+  throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                      .arg(path, QString::fromLocal8Bit(strerror(erro))));
+}
+
+FileBytes::Memoria* Nova(size_t tamanho) {
+  const size_t capacidade = (tamanho + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+  void* base = NovaMemoriaGrande(capacidade);
+  if (!base) return nullptr;
+  return new FileBytes::Memoria{static_cast<char*>(base), capacidade};
+}
+
+void Liberar(FileBytes::Memoria* m) {
+  if (!m) return;
+  LiberarMemoriaGrande(m->base, m->capacidade);
+  delete m;
+}
+
+// The memory kept between files, taken by one reader at a time.
+std::atomic<FileBytes::Memoria*> g_guardada{nullptr};
+
+struct Descritor {
+  ~Descritor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+};
+
+}  // namespace
+
+FileBytes::FileBytes(const QString& path) {
+  Descritor d{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+  if (d.fd < 0) Falhou(path, errno);
+  struct stat st {};
+  if (::fstat(d.fd, &st) != 0) Falhou(path, errno);
+  if (!S_ISREG(st.st_mode)) Falhou(path, EINVAL);
+  const size_t tamanho = size_t(st.st_size);
+  if (tamanho == 0) return;
+
+  Memoria* m = g_guardada.exchange(nullptr, std::memory_order_acquire);
+  if (!m || m->capacidade < tamanho) {
+    Liberar(m);
+    m = PaginasGrandes() ? Nova(tamanho) : nullptr;
+    if (!m) {
+      m_mapa.emplace(path);
+      return;
+    }
+  }
+  m_memoria = m;
+  size_t lidos = 0;
+  while (lidos < tamanho) {
+    const ssize_t n = ::read(d.fd, m->base + lidos, tamanho - lidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int erro = errno;
+      Devolver();
+      Falhou(path, erro);
+    }
+    if (n == 0) break;  // cut short since it was measured: what it holds now
+    lidos += size_t(n);
+  }
+  m_data = m->base;
+  m_size = lidos;
+}
+
+FileBytes::~FileBytes() {
+  Devolver();
+}
+
+void FileBytes::Devolver() {
+  Memoria* m = std::exchange(m_memoria, nullptr);
+  if (!m) return;
+  Memoria* vazia = nullptr;
+  if (m->capacidade > kGuardado ||
+      !g_guardada.compare_exchange_strong(vazia, m, std::memory_order_release))
+    Liberar(m);
+}
+
+}  // namespace bankslip
