@@ -1,5 +1,6 @@
 #include "bankslip/fvlCobranca.h"
 
+#include "LargePages.h"
 #include "bankslip/BankRegistry.h"
 #include "bankslip/SlipOutput.h"
 #include "bankslip/SlipRoutines.h"
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -126,30 +129,94 @@ void TfvlCedente::Assign(const TfvlCedente& ACedente) {
 
 namespace {
 
-// Titles come from blocks of kPorBloco, handed out in order and freed whole when their last title
-// goes: a return file creates a title a line, and one block for many keeps them together in
-// memory instead of scattered over what the last file's titles left. A slot freed is not handed
-// out again; a block lives while any of its titles does.
-constexpr size_t kPorBloco = 64;
-constexpr size_t kCabecalho = alignof(std::max_align_t);
-constexpr size_t kVaga = (kCabecalho + sizeof(TfvlTitulo) + alignof(std::max_align_t) - 1) /
-                         alignof(std::max_align_t) * alignof(std::max_align_t);
+// Titles come from blocks of a large page each, handed out in order by the thread that creates
+// them and given back whole when their last title goes: a return file creates a title a line,
+// and its titles then lie together in few pages instead of scattered over what the last file's
+// titles left. A slot freed is not handed out again; a block lives while any of its titles does.
+// A block given back is kept for the next titles while the kept ones stay within kGuardados, so
+// reading the next file touches no new memory (on a virtual machine the first touch of a page
+// is a trap); the others go back to the system.
+constexpr size_t kBloco = bankslip::kPaginaGrande;
+constexpr size_t kGuardados = size_t(128) << 20;
+constexpr size_t kCabecalho = 64;
+constexpr size_t kVaga =
+    (sizeof(TfvlTitulo) + alignof(TfvlTitulo) - 1) / alignof(TfvlTitulo) * alignof(TfvlTitulo);
+constexpr size_t kPorBloco = (kBloco - kCabecalho) / kVaga;
 
 struct BlocoTitulos {
   // Titles not yet freed, and one while the block still hands out slots.
   std::atomic<size_t> vivos{1};
+  BlocoTitulos* proximo = nullptr;  // among the kept blocks
 };
 static_assert(sizeof(BlocoTitulos) <= kCabecalho);
 
-void Soltar(BlocoTitulos* bloco) {
-  if (bloco->vivos.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    bloco->~BlocoTitulos();
-    ::operator delete(bloco);
+#if defined(__SANITIZE_ADDRESS__)
+#define NV_BLOCOS_DO_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NV_BLOCOS_DO_HEAP 1
+#endif
+#endif
+
+// The kept blocks, the last given back first (the warmest).
+struct Guardados {
+  std::mutex mutex;
+  BlocoTitulos* primeiro = nullptr;
+  size_t quantos = 0;
+} g_guardados;
+
+void* NovoBloco() {
+  {
+    std::lock_guard lock(g_guardados.mutex);
+    if (BlocoTitulos* b = g_guardados.primeiro) {
+      g_guardados.primeiro = b->proximo;
+      --g_guardados.quantos;
+      return b;
+    }
   }
+#ifdef NV_BLOCOS_DO_HEAP
+  // From the heap, so the leak checker sees a block that a title left behind.
+  return ::operator new(kBloco, std::align_val_t(kBloco));
+#else
+  void* p = bankslip::NovaMemoriaGrande(kBloco);
+  if (!p) throw std::bad_alloc();
+  return p;
+#endif
+}
+
+void Devolver(BlocoTitulos* bloco) {
+  bloco->~BlocoTitulos();
+  ASAN_POISON_MEMORY_REGION(bloco, kBloco);
+  {
+    std::lock_guard lock(g_guardados.mutex);
+    if (g_guardados.quantos < kGuardados / kBloco) {
+      ASAN_UNPOISON_MEMORY_REGION(bloco, sizeof(BlocoTitulos));
+      new (bloco) BlocoTitulos{{0}, g_guardados.primeiro};
+      g_guardados.primeiro = bloco;
+      ++g_guardados.quantos;
+      return;
+    }
+  }
+#ifdef NV_BLOCOS_DO_HEAP
+  ASAN_UNPOISON_MEMORY_REGION(bloco, kBloco);
+  ::operator delete(bloco, std::align_val_t(kBloco));
+#else
+  bankslip::LiberarMemoriaGrande(bloco, kBloco);
+#endif
+}
+
+void Soltar(BlocoTitulos* bloco) {
+  if (bloco->vivos.fetch_sub(1, std::memory_order_acq_rel) == 1) Devolver(bloco);
 }
 
 char* Vagas(BlocoTitulos* bloco) {
   return reinterpret_cast<char*>(bloco) + kCabecalho;
+}
+
+// A title's block is the large page it lies in.
+BlocoTitulos* BlocoDe(void* titulo) {
+  return reinterpret_cast<BlocoTitulos*>(reinterpret_cast<uintptr_t>(titulo) &
+                                         ~uintptr_t(kBloco - 1));
 }
 
 // The block the thread hands slots out of.
@@ -169,17 +236,17 @@ void* TfvlTitulo::operator new(size_t size) {
   if (size != sizeof(TfvlTitulo)) return ::operator new(size);  // a derived class
   BlocoCorrente& c = t_corrente;
   if (!c.bloco || c.usadas == kPorBloco) {
-    void* memoria = ::operator new(kCabecalho + kPorBloco * kVaga);
+    void* memoria = NovoBloco();
     if (c.bloco) Soltar(c.bloco);
+    ASAN_POISON_MEMORY_REGION(memoria, kBloco);
+    ASAN_UNPOISON_MEMORY_REGION(memoria, sizeof(BlocoTitulos));
     c.bloco = new (memoria) BlocoTitulos;
     c.usadas = 0;
-    ASAN_POISON_MEMORY_REGION(Vagas(c.bloco), kPorBloco * kVaga);
   }
   char* vaga = Vagas(c.bloco) + c.usadas++ * kVaga;
   c.bloco->vivos.fetch_add(1, std::memory_order_relaxed);
   ASAN_UNPOISON_MEMORY_REGION(vaga, kVaga);
-  *reinterpret_cast<BlocoTitulos**>(vaga) = c.bloco;
-  return vaga + kCabecalho;
+  return vaga;
 }
 
 void TfvlTitulo::operator delete(void* p, size_t size) noexcept {
@@ -188,10 +255,8 @@ void TfvlTitulo::operator delete(void* p, size_t size) noexcept {
     ::operator delete(p);  // unsized: not every compiler declares the sized one by default
     return;
   }
-  char* vaga = static_cast<char*>(p) - kCabecalho;
-  BlocoTitulos* bloco = *reinterpret_cast<BlocoTitulos**>(vaga);
-  ASAN_POISON_MEMORY_REGION(vaga, kVaga);
-  Soltar(bloco);
+  ASAN_POISON_MEMORY_REGION(p, kVaga);
+  Soltar(BlocoDe(p));
 }
 
 TfvlTitulo::TfvlTitulo(TComponent* AOwner)
