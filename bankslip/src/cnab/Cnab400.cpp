@@ -155,8 +155,10 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   TfvlCedente& ced = t.Cedente;
-  ced.CodigoCedente = EscreverConta(ced, &TfvlContaBancaria::NumeroConta, l.Trecho(24, 5));
-  ced.DigitoCodigoCedente = EscreverConta(ced, &TfvlContaBancaria::DigitoConta, l.Trecho(29, 1));
+  QString conta, digito;
+  ced.CodigoCedente = EscreverConta(ced, &TfvlContaBancaria::NumeroConta, l.Trecho(24, 5, conta));
+  ced.DigitoCodigoCedente =
+      EscreverConta(ced, &TfvlContaBancaria::DigitoConta, l.Trecho(29, 1, digito));
   l.Trechos({{&t.SeuNumero, 38, 25},
              {&t.NossoNumero, 63, 8},
              {&t.Carteira, 83, 3},

@@ -116,8 +116,9 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 }
 
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
-  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11));
-  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1));
+  QString conta, digito;
+  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11, conta));
+  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1, digito));
   l.Trechos({{&t.SeuNumero, 38, 25},
              {&t.NossoNumero, 63, 10},
              {&t.MotivoRejeicaoComando, 80, 3},

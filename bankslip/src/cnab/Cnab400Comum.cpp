@@ -78,7 +78,8 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
     ced.NumeroCPFCGC = linha.Trecho(4, 14);
     EscreverBanco(ced, codigo);
     ced.Nome = cedente;
-    EscreverConta(ced, &TfvlContaBancaria::CodigoAgencia, linha.Trecho(18, 4));
+    QString agencia;
+    EscreverConta(ced, &TfvlContaBancaria::CodigoAgencia, linha.Trecho(18, 4, agencia));
     ler(linha, *t);
     if (anterior) CompartilharCedente(*t, *anterior);
     titulos.Insert(titulos.Count(), std::move(t));

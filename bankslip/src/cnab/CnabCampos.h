@@ -309,12 +309,19 @@ class LinhaRetorno {
   QByteArrayView Bytes() const { return m_bytes; }
   // The characters at posicao..posicao+n-1 as a text of their own (QString::mid of the line).
   QString Trecho(int posicao, int n) const {
+    QString proprio;
+    const QString& trecho = Trecho(posicao, n, proprio);
+    return &trecho == &proprio ? std::move(proprio) : trecho;
+  }
+  // The same field without a copy where it repeats the last line's text: that text itself
+  // (valid until the next field is read), or else the new text, kept in `proprio`.
+  const QString& Trecho(int posicao, int n, QString& proprio) const {
     const QByteArrayView fatia = Fatia(posicao, n);
     // An empty field stays as the line gives it (null past its end).
-    if (!m_repetidos || fatia.isEmpty() || posicao < 1) return Texto(posicao, n);
+    if (!m_repetidos || fatia.isEmpty() || posicao < 1) return proprio = Texto(posicao, n);
     bool guardar = false;
     if (const QString* igual = m_repetidos->Igual(posicao, fatia, guardar)) return *igual;
-    return TrechoNovo(posicao, n, guardar);
+    return proprio = TrechoNovo(posicao, n, guardar);
   }
   // A field of the line for Trechos; `aparado` without the blanks at both ends (as Trim).
   struct Destino {
