@@ -427,6 +427,38 @@ TEST_F(Cnab400, RetornoTextosDoTituloSaoDeCadaUm) {
   EXPECT_EQ(nome.utf16()[nome.size()], u'\0');
 }
 
+// The beneficiary's texts, which every line repeats, are kept once for every file read: a title
+// that changes its own leaves the other titles and the next files alone.
+TEST_F(Cnab400, RetornoTextosDoCedenteSaoDeCadaTitulo) {
+  const auto ler = [&](TfvlCobranca& c) {
+    ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c,
+                           Retorno341("341", {Detalhe341("06"), Detalhe341("06"), Detalhe341("06"),
+                                              Detalhe341("02")})));
+    ASSERT_EQ(c.Titulos().Count(), 4);
+  };
+  TfvlCobranca c;
+  ler(c);
+  TfvlTitulo& t = c.Titulos()[3];
+  t.Carteira[0] = QLatin1Char('9');
+  t.Cedente.CodigoCedente[4] = QLatin1Char('1');
+  t.Cedente.NumeroCPFCGC.append(QStringLiteral("-0"));
+  t.Cedente.Nome[0] = QLatin1Char('X');
+  TfvlCobranca d;
+  ler(d);
+  // The other three titles of the first file and all four of the second.
+  for (int i = 0; i < 7; ++i) {
+    const TfvlTitulo& u = i < 3 ? c.Titulos()[i] : d.Titulos()[i - 3];
+    EXPECT_EQ(u.Carteira, QStringLiteral("109")) << i;
+    EXPECT_EQ(u.Cedente.CodigoCedente, QStringLiteral("67890")) << i;
+    EXPECT_EQ(u.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190")) << i;
+    EXPECT_EQ(u.Cedente.ContaBancaria->NumeroConta, QStringLiteral("67890")) << i;
+    EXPECT_FALSE(u.Cedente.Nome.startsWith(QLatin1Char('X'))) << i;
+  }
+  EXPECT_EQ(t.Carteira, QStringLiteral("909"));
+  EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("67891"));
+  EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190-0"));
+}
+
 TEST_F(Cnab400, OcorrenciasDoRetorno341) {
   using O = TTipoOcorrencia;
   const std::pair<const char*, O> casos[] = {

@@ -3,6 +3,7 @@
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"
+#include "cnab/TextosPermanentes.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
@@ -272,13 +273,13 @@ void NaoPertence(const TfvlTitulo& t, const QString& nome) {
 struct CedenteRetorno {
   explicit CedenteRetorno(const LinhaRetorno& h)
       : tipo(InscricaoRetorno(h.Fatia(18, 1))),
-        inscricao(h.Trecho(19, 14)),
-        codigo(h.Trecho(33, 16)),
-        agencia(h.Trecho(53, 5)),
-        digitoAgencia(h.Trecho(58, 1)),
-        conta(h.Trecho(59, 12)),
-        digitoConta(h.Trecho(71, 1)),
-        nome(Trim(h.Trecho(73, 30))) {}
+        inscricao(Permanente(h.Trecho(19, 14))),
+        codigo(Permanente(h.Trecho(33, 16))),
+        agencia(Permanente(h.Trecho(53, 5))),
+        digitoAgencia(Permanente(h.Trecho(58, 1))),
+        conta(Permanente(h.Trecho(59, 12))),
+        digitoConta(Permanente(h.Trecho(71, 1))),
+        nome(Permanente(Trim(h.Trecho(73, 30)))) {}
 
   void Preencher(TfvlTitulo& t) const {
     TfvlCedente& ced = t.Cedente;

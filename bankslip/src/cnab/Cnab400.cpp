@@ -156,12 +156,13 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   TfvlCedente& ced = t.Cedente;
   QString conta, digito;
-  ced.CodigoCedente = EscreverConta(ced, &TfvlContaBancaria::NumeroConta, l.Trecho(24, 5, conta));
+  ced.CodigoCedente =
+      EscreverConta(ced, &TfvlContaBancaria::NumeroConta, l.Trecho(24, 5, conta, true));
   ced.DigitoCodigoCedente =
-      EscreverConta(ced, &TfvlContaBancaria::DigitoConta, l.Trecho(29, 1, digito));
+      EscreverConta(ced, &TfvlContaBancaria::DigitoConta, l.Trecho(29, 1, digito, true));
   l.Trechos({{&t.SeuNumero, 38, 25},
              {&t.NossoNumero, 63, 8},
-             {&t.Carteira, 83, 3},
+             {&t.Carteira, 83, 3, false, true},
              {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(109, 2, "código de ocorrência"));
   t.ValorDocumento = l.Valor(153, 13, "valor do documento");

@@ -117,12 +117,12 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
   QString conta, digito;
-  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11, conta));
-  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1, digito));
+  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11, conta, true));
+  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1, digito, true));
   l.Trechos({{&t.SeuNumero, 38, 25},
              {&t.NossoNumero, 63, 10},
              {&t.MotivoRejeicaoComando, 80, 3},
-             {&t.Carteira, 107, 2},
+             {&t.Carteira, 107, 2, false, true},
              {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(80, 3, "código de ocorrência"));
   t.ValorDocumento = l.Valor(153, 13, "valor do documento");

@@ -2,6 +2,7 @@
 
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabCampos.h"
+#include "cnab/TextosPermanentes.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
@@ -51,7 +52,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   const LinhaRetorno cabecalho(Retorno, 0);
   if (cabecalho.Trecho(77, 3) != codigo) OutroBanco(codigo, nome);
   const int trailer = ExigirTrailer(Retorno, {1, u'9', false});
-  const QString cedente = Trim(cabecalho.Trecho(47, 30));
+  const QString cedente = Permanente(Trim(cabecalho.Trecho(47, 30)));
   ExigirSequencia400(cabecalho);
   ACobranca.DataArquivo = cabecalho.DDMMAA(95, "data do arquivo");
   ACobranca.NumeroArquivo = cabecalho.Inteiro(posicaoNumero, 5, "número do arquivo");
@@ -75,11 +76,11 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
     TfvlCedente& ced = t->Cedente;
     if (anterior) ced.ContaBancaria.Compartilhar(anterior->Cedente.ContaBancaria);
     ced.TipoInscricao = Inscricao(linha.Fatia(2, 2));
-    ced.NumeroCPFCGC = linha.Trecho(4, 14);
+    QString inscricao, agencia;
+    ced.NumeroCPFCGC = linha.Trecho(4, 14, inscricao, true);
     EscreverBanco(ced, codigo);
     ced.Nome = cedente;
-    QString agencia;
-    EscreverConta(ced, &TfvlContaBancaria::CodigoAgencia, linha.Trecho(18, 4, agencia));
+    EscreverConta(ced, &TfvlContaBancaria::CodigoAgencia, linha.Trecho(18, 4, agencia, true));
     ler(linha, *t);
     if (anterior) CompartilharCedente(*t, *anterior);
     titulos.Insert(titulos.Count(), std::move(t));

@@ -2,6 +2,7 @@
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobrancaBatch.h"
+#include "cnab/TextosPermanentes.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
@@ -522,8 +523,8 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
 }
 
-QString LinhaRetorno::TrechoNovo(int posicao, int n, bool guardar) const {
-  QString texto = Texto(posicao, n);
+QString LinhaRetorno::TrechoNovo(int posicao, int n, bool guardar, bool permanente) const {
+  QString texto = permanente ? Permanente(Texto(posicao, n)) : Texto(posicao, n);
   if (guardar) m_repetidos->Guardar(posicao, Fatia(posicao, n), texto);
   return texto;
 }
@@ -571,6 +572,10 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
       *d.texto = *igual;
       continue;
     }
+    if (d.doArquivo && !d.aparado) {
+      *d.texto = TrechoNovo(d.posicao, d.n, guardar, true);
+      continue;
+    }
     novos[quantos++] = {&d, fatia, guardar};
     total += fatia.size() + 1;
   }
@@ -580,10 +585,11 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
   rtl::TextBlocks proprios(total);
   rtl::TextBlocks& textos = m_repetidos ? m_repetidos->Textos() : proprios;
   char16_t* p = textos.Room(total);
+  textos.Count(int(quantos));
   for (size_t k = 0; k < quantos; ++k) {
     const Novo& novo = novos[k];
     WidenCp1252(novo.fatia, p);
-    *novo.destino->texto = textos.Take(novo.fatia.size());
+    *novo.destino->texto = textos.TakeCounted(novo.fatia.size());
     if (novo.guardar) m_repetidos->Guardar(novo.destino->posicao, novo.fatia, *novo.destino->texto);
     p += novo.fatia.size() + 1;
   }

@@ -315,13 +315,15 @@ class LinhaRetorno {
   }
   // The same field without a copy where it repeats the last line's text: that text itself
   // (valid until the next field is read), or else the new text, kept in `proprio`.
-  const QString& Trecho(int posicao, int n, QString& proprio) const {
+  // `doArquivo`: a field that every line of the file repeats (the beneficiary's), whose new
+  // text is made permanent (TextosPermanentes.h).
+  const QString& Trecho(int posicao, int n, QString& proprio, bool doArquivo = false) const {
     const QByteArrayView fatia = Fatia(posicao, n);
     // An empty field stays as the line gives it (null past its end).
     if (!m_repetidos || fatia.isEmpty() || posicao < 1) return proprio = Texto(posicao, n);
     bool guardar = false;
     if (const QString* igual = m_repetidos->Igual(posicao, fatia, guardar)) return *igual;
-    return proprio = TrechoNovo(posicao, n, guardar);
+    return proprio = TrechoNovo(posicao, n, guardar, doArquivo);
   }
   // A field of the line for Trechos; `aparado` without the blanks at both ends (as Trim).
   struct Destino {
@@ -329,6 +331,7 @@ class LinhaRetorno {
     int posicao;
     int n;
     bool aparado = false;
+    bool doArquivo = false;  // as Trecho's (not with aparado)
   };
   // Several fields at once, as Trecho reads each: those that repeat the last line's take its
   // text, the others are parts of one new text, a single allocation for all of them.
@@ -365,7 +368,7 @@ class LinhaRetorno {
   Currency ValorAparado(int posicao, int n, const char* campo) const;
   // Trecho without the look-up of repeated texts; TrechoNovo then keeps it when `guardar`.
   QString Texto(int posicao, int n) const;
-  QString TrechoNovo(int posicao, int n, bool guardar) const;
+  QString TrechoNovo(int posicao, int n, bool guardar, bool permanente = false) const;
 
   QByteArrayView m_bytes;
   const QString* m_texto;

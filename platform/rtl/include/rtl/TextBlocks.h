@@ -40,6 +40,15 @@ class TextBlocks {
     m_used += n + 1;
     return SharedPart(m_block, at, n);
   }
+  // Several texts of one room: the block counts all `k` of them at once (one atomic operation
+  // instead of one each), then each TakeCounted hands one out. Nothing may come between.
+  void Count(int k) { m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(k); }
+  QString TakeCounted(qsizetype n) {
+    char16_t* at = next();
+    at[n] = u'\0';
+    m_used += n + 1;
+    return QString(QString::DataPointer(m_block.data_ptr().d_ptr(), at, n));
+  }
 
  private:
   // The block's own characters, shared with the texts already made on it: not a copy.
