@@ -144,8 +144,10 @@ constexpr size_t kVaga =
 constexpr size_t kPorBloco = (kBloco - kCabecalho) / kVaga;
 
 struct BlocoTitulos {
-  // Titles not yet freed, and one while the block still hands out slots.
-  std::atomic<size_t> vivos{1};
+  // Titles not yet freed, and one while the block still hands out slots. While it does, every
+  // slot not yet handed out counts as well: a title made costs no atomic operation, and the
+  // slots left over are taken off at once when the block is done with.
+  std::atomic<size_t> vivos{kPorBloco + 1};
   BlocoTitulos* proximo = nullptr;  // among the kept blocks
 };
 static_assert(sizeof(BlocoTitulos) <= kCabecalho);
@@ -205,8 +207,8 @@ void Devolver(BlocoTitulos* bloco) {
 #endif
 }
 
-void Soltar(BlocoTitulos* bloco) {
-  if (bloco->vivos.fetch_sub(1, std::memory_order_acq_rel) == 1) Devolver(bloco);
+void Soltar(BlocoTitulos* bloco, size_t quantos = 1) {
+  if (bloco->vivos.fetch_sub(quantos, std::memory_order_acq_rel) == quantos) Devolver(bloco);
 }
 
 char* Vagas(BlocoTitulos* bloco) {
@@ -221,8 +223,10 @@ BlocoTitulos* BlocoDe(void* titulo) {
 
 // The block the thread hands slots out of.
 struct BlocoCorrente {
-  ~BlocoCorrente() {
-    if (bloco) Soltar(bloco);
+  ~BlocoCorrente() { Largar(); }
+  // The slots not handed out and the thread's own count.
+  void Largar() {
+    if (bloco) Soltar(bloco, kPorBloco - usadas + 1);
   }
   BlocoTitulos* bloco = nullptr;
   size_t usadas = 0;
@@ -237,14 +241,13 @@ void* TfvlTitulo::operator new(size_t size) {
   BlocoCorrente& c = t_corrente;
   if (!c.bloco || c.usadas == kPorBloco) {
     void* memoria = NovoBloco();
-    if (c.bloco) Soltar(c.bloco);
+    c.Largar();
     ASAN_POISON_MEMORY_REGION(memoria, kBloco);
     ASAN_UNPOISON_MEMORY_REGION(memoria, sizeof(BlocoTitulos));
     c.bloco = new (memoria) BlocoTitulos;
     c.usadas = 0;
   }
   char* vaga = Vagas(c.bloco) + c.usadas++ * kVaga;
-  c.bloco->vivos.fetch_add(1, std::memory_order_relaxed);
   ASAN_UNPOISON_MEMORY_REGION(vaga, kVaga);
   return vaga;
 }
