@@ -4,7 +4,8 @@
 // The remittance is set against a hand-written formatter of the same bytes that writes and
 // syncs them as the batch does (341), or against writing and syncing the bytes alone (104);
 // the return read against reading the file's bytes into a warm buffer. Memory: the heap a read
-// batch holds per title. The whole slip-tool process is set against node (bench/cnab/peers):
+// batch holds per title, and that with the title's own slot (titles lie in blocks of their own,
+// outside the heap). The whole slip-tool process is set against node (bench/cnab/peers):
 // --remessa against JSON.parse of the same titles and writing the same bytes, --retorno against
 // a peer that reads the same return file. NV_CNAB_SAIDA=DIR writes the files there and keeps
 // them (the returns, the titles' JSON, the remittances), to compare outputs across changes.
@@ -354,6 +355,8 @@ void Return(benchmark::State& state, const char* bank, TLayoutArquivo layout) {
   p.Report(state, "ratio_vs_read", "return", "read");
   state.counters["titles"] = titles;
   state.counters["heap_per_title_B"] = titles ? double(heap) / titles : 0;
+  // The titles themselves lie in blocks of their own, outside the heap: a slot each.
+  state.counters["memory_per_title_B"] = titles ? double(heap) / titles + sizeof(TfvlTitulo) : 0;
 }
 
 // The titles of the batch as the JSON file slip-tool reads: the paths the batch sets.
