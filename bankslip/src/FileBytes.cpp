@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sanitizer/asan_interface.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +64,9 @@ FileBytes::FileBytes(const QString& path) {
   const size_t tamanho = size_t(st.st_size);
   if (tamanho == 0) return;
 
-  Memoria* m = g_guardada.exchange(nullptr, std::memory_order_acquire);
+  // A file larger than what is kept leaves the kept memory to the next one.
+  Memoria* m =
+      tamanho <= kGuardado ? g_guardada.exchange(nullptr, std::memory_order_acquire) : nullptr;
   if (!m || m->capacidade < tamanho) {
     Liberar(m);
     m = PaginasGrandes() ? Nova(tamanho) : nullptr;
@@ -86,6 +90,8 @@ FileBytes::FileBytes(const QString& path) {
   }
   m_data = m->base;
   m_size = lidos;
+  // Past the file's bytes, for the address checker as for a mapping's end.
+  ASAN_POISON_MEMORY_REGION(m->base + lidos, m->capacidade - lidos);
 }
 
 FileBytes::~FileBytes() {
@@ -95,6 +101,7 @@ FileBytes::~FileBytes() {
 void FileBytes::Devolver() {
   Memoria* m = std::exchange(m_memoria, nullptr);
   if (!m) return;
+  ASAN_UNPOISON_MEMORY_REGION(m->base, m->capacidade);
   Memoria* vazia = nullptr;
   if (m->capacidade > kGuardado ||
       !g_guardada.compare_exchange_strong(vazia, m, std::memory_order_release))
