@@ -497,9 +497,20 @@ class Writer {
     h << "};\n\n";
   }
 
+  // An option list as the registries keep it: [Key="value", ...] of the options that have a
+  // value, empty when none has.
+  static std::string options(std::initializer_list<std::pair<const char*, std::string>> list) {
+    std::string text;
+    for (const auto& [key, value] : list) {
+      if (value.empty()) continue;
+      text += (text.empty() ? "[" : ", ") + std::string(key) + "=\"" + value + "\"";
+    }
+    return text.empty() ? text : text + "]";
+  }
+
   static std::string paramDesc(const Param& p) {
-    return "{" + literal(p.name) + ", " + hex(p.flags) + ", " + literal(p.ns) + ", " +
-           literal(p.items) + "}";
+    return "{" + literal(p.name) + ", " + hex(p.flags) + ", " +
+           literal(options({{"Namespace", p.ns}, {"ArrayItemName", p.items}})) + "}";
   }
 
   void writeDescriptors(std::ostringstream& c) {
@@ -526,9 +537,10 @@ class Writer {
         for (const Param& p : op.params)
           anyParam |= p.registered;
         c << "    {" << literal(op.name) << ", " << (op.methodInfo ? "true" : "false") << ", "
-          << literal(op.returnName) << ", " << hex(op.returnFlags) << ", "
-          << (anyParam ? "entries" + std::to_string(k) + "_" + std::to_string(m) : "{}") << ", "
-          << (op.resultEntry ? "true" : "false") << ", " << paramDesc(op.resultParam) << "},\n";
+          << literal(options({{"ReturnName", op.returnName}})) << ", " << hex(op.returnFlags)
+          << ", " << (anyParam ? "entries" + std::to_string(k) + "_" + std::to_string(m) : "{}")
+          << ", " << (op.resultEntry ? "true" : "false") << ", " << paramDesc(op.resultParam)
+          << "},\n";
       }
       c << "};\n";
     }
@@ -559,7 +571,7 @@ class Writer {
           c << "constexpr services::ItemNameDesc " << items << "[] = {";
           for (size_t k = 0; k < withItems.size(); ++k) {
             c << (k ? ", " : "") << "{" << literal(withItems[k]->name) << ", "
-              << literal(withItems[k]->items) << "}";
+              << literal(options({{"ArrayItemName", withItems[k]->items}})) << "}";
           }
           c << "};\n";
         }

@@ -1,7 +1,5 @@
 #include "services/Registration.h"
 
-#include "soap/OptionText.h"
-
 namespace services {
 
 namespace {
@@ -31,25 +29,12 @@ class RepeatedText {
   bool m_made = false;
 };
 
-class RepeatedNamespace : RepeatedText<std::string_view> {
+// A text of the descriptors, kept in the store once for a run of registrations that repeat it.
+class RepeatedUtf8 : RepeatedText<std::string_view> {
  public:
-  explicit RepeatedNamespace(soap::TextStore& texts) : m_texts(texts) {}
-  const QString& operator()(std::string_view ns) {
-    return RepeatedText::operator()(ns, [this, ns] { return m_texts.FromUtf8(ns); });
-  }
-
- private:
-  soap::TextStore& m_texts;
-};
-
-class ParamOptions : RepeatedText<std::pair<std::string_view, std::string_view>> {
- public:
-  explicit ParamOptions(soap::TextStore& texts) : m_texts(texts) {}
-  const QString& operator()(const ParamDesc& p) {
-    return RepeatedText::operator()({p.ns, p.items}, [this, &p] {
-      return soap::OptionText({{QStringLiteral("Namespace"), m_texts.FromUtf8(p.ns)},
-                               {QStringLiteral("ArrayItemName"), m_texts.FromUtf8(p.items)}});
-    });
+  explicit RepeatedUtf8(soap::TextStore& texts) : m_texts(texts) {}
+  const QString& operator()(std::string_view s) {
+    return RepeatedText::operator()(s, [this, s] { return m_texts.FromUtf8(s); });
   }
 
  private:
@@ -61,7 +46,8 @@ class ParamOptions : RepeatedText<std::pair<std::string_view, std::string_view>>
 void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& registry) {
   soap::TextStore& texts = registry.Texts();
   const auto text = [&texts](std::string_view s) { return texts.FromUtf8(s); };
-  ParamOptions paramOptions(texts);
+  const auto options = [&text](std::string_view s) { return s.empty() ? QString() : text(s); };
+  RepeatedUtf8 paramOptions(texts);
   for (const InterfaceDesc& intf : unit.interfaces) {
     const soap::TypeInfo& info = *intf.info;
     registry.RegisterInterface(info, text(intf.ns), text(intf.wsdlEncoding), QString(), QString());
@@ -70,17 +56,16 @@ void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& reg
     for (const OperationDesc& op : intf.operations) {
       const QString name = text(op.name);
       if (op.hasMethodInfo) {
-        registry.RegisterMethodInfo(
-            info, name, QString(),
-            soap::OptionText({{QStringLiteral("ReturnName"), text(op.returnName)}}),
-            op.returnFlags);
+        registry.RegisterMethodInfo(info, name, QString(), options(op.returnOptions),
+                                    op.returnFlags);
       }
       for (const ParamDesc& p : op.params) {
-        registry.RegisterParamInfo(info, name, text(p.name), QString(), paramOptions(p), p.flags);
+        registry.RegisterParamInfo(info, name, text(p.name), QString(), paramOptions(p.options),
+                                   p.flags);
       }
       if (op.hasResultEntry) {
         registry.RegisterParamInfo(info, name, text(op.result.name), QString(),
-                                   paramOptions(op.result), op.result.flags);
+                                   paramOptions(op.result.options), op.result.flags);
       }
     }
   }
@@ -89,15 +74,14 @@ void RegisterInterfaces(const UnitDescriptor& unit, TInvokableClassRegistry& reg
 void RegisterTypes(std::span<const TypeDesc> types, TRemotableTypeRegistry& registry) {
   soap::TextStore& texts = registry.Texts();
   const auto text = [&texts](std::string_view s) { return texts.FromUtf8(s); };
-  RepeatedNamespace ns(texts);
+  const auto options = [&text](std::string_view s) { return s.empty() ? QString() : text(s); };
+  RepeatedUtf8 ns(texts);
   for (const TypeDesc& t : types) {
     if (t.registration == TypeRegistration::XSClass) {
       registry.RegisterXSClass(*t.info, ns(t.ns), text(t.name), text(t.externalName), false,
                                soap::MultiRefOption::Default);
       for (const ItemNameDesc& item : t.itemNames) {
-        registry.RegisterExternalPropName(
-            *t.info, text(item.property),
-            soap::OptionText({{QStringLiteral("ArrayItemName"), text(item.item)}}));
+        registry.RegisterExternalPropName(*t.info, text(item.property), options(item.options));
       }
     } else {
       registry.RegisterXSInfo(*t.info, ns(t.ns), text(t.name), text(t.externalName));

@@ -3,6 +3,8 @@
 #include "soap/Journal.h"
 #include "soap/Namespaces.h"
 
+#include "rtl/Prefault.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -53,7 +55,10 @@ void TRemotableTypeRegistry::growChains(size_t types) {
   while (size < 2 * types)
     size *= 2;
   if (size == m_chains.size()) return;
-  std::vector<TypeChain> old(size);
+  std::vector<TypeChain> old;
+  old.reserve(size);
+  rtl::PrefaultPages(old.data(), size * sizeof(TypeChain));
+  old.resize(size);
   old.swap(m_chains);
   for (const TypeChain& c : old)
     if (c.type) chainOf(c.type) = c;
@@ -145,9 +150,15 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TypeInfo& info,
 void TRemotableTypeRegistry::Reserve(size_t more) {
   std::lock_guard guard(m_lock);
   const size_t n = m_entries.size() + more;
+  // The room is filled by the registrations that follow: mapped in now, in one go.
+  const auto prefaultRest = [](auto& v) {
+    rtl::PrefaultPages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(v[0]));
+  };
   m_entries.reserve(n);
+  prefaultRest(m_entries);
   growChains(m_chainCount + more);
   m_nextOfType.reserve(n);
+  prefaultRest(m_nextOfType);
 }
 
 const RemotableTypeEntry* TRemotableTypeRegistry::FirstEntry(const TypeInfo& info) const {

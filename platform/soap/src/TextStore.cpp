@@ -1,5 +1,6 @@
 #include "soap/TextStore.h"
 
+#include "rtl/Prefault.h"
 #include "rtl/StringList.h"
 
 #if defined(__SSE2__)
@@ -21,6 +22,7 @@ char16_t* TextStore::room(qsizetype size) {
     const qsizetype block = std::max(size, kBlock);
     m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(block)));
     m_next = m_blocks.back().get();
+    rtl::PrefaultPages(m_next, size_t(block) * sizeof(char16_t));
     m_free = block;
   }
   char16_t* at = m_next;

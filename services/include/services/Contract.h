@@ -12,18 +12,20 @@
 // full URIs.
 namespace services {
 
+// Option lists are written out by the generator as the registries keep them
+// ([Key="value", ...], empty without options), so loading a unit composes none of them.
+
 // A parameter entry (RegisterParamInfo), also the result entry of an operation.
 struct ParamDesc {
   std::string_view name;
   uint32_t flags = 0;
-  std::string_view ns;     // Namespace option, written first
-  std::string_view items;  // ArrayItemName option
+  std::string_view options;  // Namespace, then ArrayItemName
 };
 
 struct OperationDesc {
   std::string_view name;
-  bool hasMethodInfo = false;   // RegisterMethodInfo
-  std::string_view returnName;  // ReturnName option
+  bool hasMethodInfo = false;      // RegisterMethodInfo
+  std::string_view returnOptions;  // ReturnName
   uint32_t returnFlags = 0;
   std::span<const ParamDesc> params;  // only the parameters that have an entry, in order
   bool hasResultEntry = false;
@@ -44,7 +46,7 @@ enum class TypeRegistration : uint8_t { XSClass, XSInfo };
 
 struct ItemNameDesc {
   std::string_view property;
-  std::string_view item;
+  std::string_view options;  // ArrayItemName
 };
 
 struct TypeDesc {
