@@ -575,10 +575,54 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
   return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
 }
 
+namespace {
+
+// A zero pattern's text from the scaled value's nearest integer, where that integer is the one
+// the display decimal rounds to: below 10^12 the 15 digits kept and the product's error move
+// the scaled value by less than 10^-3, so unless it lies within 2 x 10^-3 of a half, both
+// round alike. Elsewhere false, and the general path decides.
+bool zerosFromScaled(QChar* out, qsizetype room, double value, int intZeros, int decimals,
+                     const TFormatSettings& settings, qsizetype& length) {
+  static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  static constexpr uint64_t kIntPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals >= int(std::size(kPow10))) return false;
+  const double scaled = std::fabs(value) * kPow10[decimals];
+  if (!(scaled < 1e12)) return false;
+  const auto whole = uint64_t(scaled);  // its floor
+  const double fraction = scaled - double(whole);
+  if (std::fabs(fraction - 0.5) <= 2e-3) return false;
+  const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+  const uint64_t intPart = n / kIntPow10[decimals];
+  uint64_t fracPart = n % kIntPow10[decimals];
+  char digits[20];
+  int intDigits = 0;
+  for (uint64_t i = intPart; i > 0; i /= 10)
+    digits[intDigits++] = char('0' + i % 10);
+  const bool minus = value < 0 && n != 0;
+  length = qsizetype(minus) + std::max(intZeros, intDigits) + (decimals > 0 ? 1 + decimals : 0);
+  if (length > room) return true;
+  if (minus) *out++ = u'-';
+  for (int j = intDigits; j < intZeros; ++j)
+    *out++ = u'0';
+  while (intDigits > 0)
+    *out++ = QChar(char16_t(digits[--intDigits]));
+  if (decimals > 0) {
+    *out++ = settings.DecimalSeparator;
+    for (int k = decimals; k-- > 0; fracPart /= 10)
+      out[k] = QChar(char16_t('0' + fracPart % 10));
+  }
+  return true;
+}
+
+}  // namespace
+
 qsizetype FormatFloatTo(QChar* out, qsizetype room, const QString& format, double value,
                         const TFormatSettings& settings) {
   int intZeros = 0, decimals = 0;
   if (std::isfinite(value) && zerosOnly(format, intZeros, decimals)) {
+    if (qsizetype length = 0;
+        zerosFromScaled(out, room, value, intZeros, decimals, settings, length))
+      return length > room ? -1 : length;
     Decimal d = toDisplayDecimal(value);
     d.roundTo(decimals);
     const qsizetype length = zerosLength(d, intZeros, decimals);
