@@ -592,25 +592,24 @@ bool zerosFromScaled(QChar* out, qsizetype room, double value, int intZeros, int
   const double fraction = scaled - double(whole);
   if (std::fabs(fraction - 0.5) <= 2e-3) return false;
   const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
-  const uint64_t intPart = n / kIntPow10[decimals];
-  uint64_t fracPart = n % kIntPow10[decimals];
-  char digits[20];
-  int intDigits = 0;
-  for (uint64_t i = intPart; i > 0; i /= 10)
-    digits[intDigits++] = char('0' + i % 10);
+  // How many digits the integer part has: none for a zero.
+  int intDigits = 1;
+  for (uint64_t p = kIntPow10[decimals] * 10; intDigits < 13 && n >= p; p *= 10)
+    ++intDigits;
+  if (n < kIntPow10[decimals]) intDigits = 0;
   const bool minus = value < 0 && n != 0;
-  length = qsizetype(minus) + std::max(intZeros, intDigits) + (decimals > 0 ? 1 + decimals : 0);
+  const int intWidth = std::max(intZeros, intDigits);
+  length = qsizetype(minus) + intWidth + (decimals > 0 ? 1 + decimals : 0);
   if (length > room) return true;
-  if (minus) *out++ = u'-';
-  for (int j = intDigits; j < intZeros; ++j)
-    *out++ = u'0';
-  while (intDigits > 0)
-    *out++ = QChar(char16_t(digits[--intDigits]));
-  if (decimals > 0) {
-    *out++ = settings.DecimalSeparator;
-    for (int k = decimals; k-- > 0; fracPart /= 10)
-      out[k] = QChar(char16_t('0' + fracPart % 10));
-  }
+  // Written from the last digit back: the decimals, the separator, the integer part, its zeros.
+  QChar* at = out + length;
+  uint64_t rest = n;
+  for (int k = 0; k < decimals; ++k, rest /= 10)
+    *--at = QChar(char16_t('0' + rest % 10));
+  if (decimals > 0) *--at = settings.DecimalSeparator;
+  for (int k = 0; k < intWidth; ++k, rest /= 10)
+    *--at = QChar(char16_t('0' + rest % 10));
+  if (minus) *--at = u'-';
   return true;
 }
 
