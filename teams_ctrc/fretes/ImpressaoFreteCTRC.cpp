@@ -9,21 +9,37 @@
 #include <cmath>
 #include <exception>
 
-int FreteAtual::NumeroDe(const hostapi::Query& lista, const char16_t* nome) const {
+namespace {
+
+size_t Posicao(const char16_t* nome) {
+  return size_t((uintptr_t(nome) * 0x9E3779B97F4A7C15ull) >> 57);
+}
+
+}  // namespace
+
+int FreteAtual::AchaNumero(const hostapi::Query& lista, const char16_t* nome) const {
   if (&lista != m_lista) {
     m_numeros.fill({});
     m_achados = 0;
     m_lista = &lista;
   }
-  size_t slot = size_t((uintptr_t(nome) * 0x9E3779B97F4A7C15ull) >> 57);
-  for (; m_numeros[slot].first; slot = (slot + 1) % m_numeros.size())
-    if (m_numeros[slot].first == nome) return m_numeros[slot].second;
   const int numero = lista.FieldNumber(NomeCampo(nome));
   if (m_achados < m_numeros.size() * 3 / 4) {
+    size_t slot = Posicao(nome);
+    while (m_numeros[slot].first)
+      slot = (slot + 1) % m_numeros.size();
     m_numeros[slot] = {nome, numero};
     ++m_achados;
   }
   return numero;
+}
+
+// Every read of a field passes here: the fields found are looked up without a call.
+inline int FreteAtual::NumeroDe(const hostapi::Query& lista, const char16_t* nome) const {
+  if (&lista == m_lista)
+    for (size_t slot = Posicao(nome); m_numeros[slot].first; slot = (slot + 1) % m_numeros.size())
+      if (m_numeros[slot].first == nome) return m_numeros[slot].second;
+  return AchaNumero(lista, nome);
 }
 
 template <class Leitura>

@@ -87,6 +87,8 @@ class FreteAtual {
   mutable rtl::TextBlocks m_textos{4096};  // the texts the print made
   // The number in `lista` of the field named by a literal.
   int NumeroDe(const hostapi::Query& lista, const char16_t* nome) const;
+  // The same for a field not looked up yet in `lista`, which is kept.
+  int AchaNumero(const hostapi::Query& lista, const char16_t* nome) const;
   template <class Leitura>
   auto Le(const char16_t* nome, Leitura leitura) const;
 
