@@ -111,10 +111,14 @@ void FreteAtual::Conclui() const {
   if (m_pedida && m_pedida != m_aberta) m_aberta = &AbrePropriedade(m_idPedido);
 }
 
-QString FreteAtual::Guarda(QStringView texto) const {
+QString FreteAtual::Guarda(QStringView texto, bool numaLinha) const {
   const qsizetype n = texto.size();
   if (n == 0) return QString();
-  std::copy_n(texto.utf16(), n, m_textos.Room(n));
+  char16_t* room = m_textos.Room(n);
+  std::copy_n(texto.utf16(), n, room);
+  if (numaLinha)
+    std::replace_if(
+        room, room + n, [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
   return m_textos.Take(n);
 }
 
@@ -186,7 +190,15 @@ QString Formata(Formato formato, double valor) {
 }
 
 QString Observacao(const FreteAtual& frete) {
-  return TrocaQuebrasPorEspaco(Trim(frete.Texto(u"OBSERVACAO")));
+  // Trimmed as Trim trims and its line breaks made blanks as TrocaQuebrasPorEspaco makes them,
+  // on the one copy into the print's block.
+  const QString texto = frete.Texto(u"OBSERVACAO");
+  QStringView linha(texto);
+  while (!linha.isEmpty() && linha.front().unicode() <= u' ')
+    linha = linha.mid(1);
+  while (!linha.isEmpty() && linha.back().unicode() <= u' ')
+    linha.chop(1);
+  return frete.Guarda(linha, true);
 }
 
 void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,
