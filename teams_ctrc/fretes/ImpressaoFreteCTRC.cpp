@@ -9,21 +9,37 @@
 #include <cmath>
 #include <exception>
 
-int FreteAtual::NumeroDe(const hostapi::Query& lista, const char16_t* nome) const {
+namespace {
+
+size_t Posicao(const char16_t* nome) {
+  return size_t((uintptr_t(nome) * 0x9E3779B97F4A7C15ull) >> 57);
+}
+
+}  // namespace
+
+int FreteAtual::AchaNumero(const hostapi::Query& lista, const char16_t* nome) const {
   if (&lista != m_lista) {
     m_numeros.fill({});
     m_achados = 0;
     m_lista = &lista;
   }
-  size_t slot = size_t((uintptr_t(nome) * 0x9E3779B97F4A7C15ull) >> 57);
-  for (; m_numeros[slot].first; slot = (slot + 1) % m_numeros.size())
-    if (m_numeros[slot].first == nome) return m_numeros[slot].second;
   const int numero = lista.FieldNumber(NomeCampo(nome));
   if (m_achados < m_numeros.size() * 3 / 4) {
+    size_t slot = Posicao(nome);
+    while (m_numeros[slot].first)
+      slot = (slot + 1) % m_numeros.size();
     m_numeros[slot] = {nome, numero};
     ++m_achados;
   }
   return numero;
+}
+
+// Every read of a field passes here: the fields found are looked up without a call.
+inline int FreteAtual::NumeroDe(const hostapi::Query& lista, const char16_t* nome) const {
+  if (&lista == m_lista)
+    for (size_t slot = Posicao(nome); m_numeros[slot].first; slot = (slot + 1) % m_numeros.size())
+      if (m_numeros[slot].first == nome) return m_numeros[slot].second;
+  return AchaNumero(lista, nome);
 }
 
 template <class Leitura>
@@ -95,10 +111,14 @@ void FreteAtual::Conclui() const {
   if (m_pedida && m_pedida != m_aberta) m_aberta = &AbrePropriedade(m_idPedido);
 }
 
-QString FreteAtual::Guarda(QStringView texto) const {
+QString FreteAtual::Guarda(QStringView texto, bool numaLinha) const {
   const qsizetype n = texto.size();
   if (n == 0) return QString();
-  std::copy_n(texto.utf16(), n, m_textos.Room(n));
+  char16_t* room = m_textos.Room(n);
+  std::copy_n(texto.utf16(), n, room);
+  if (numaLinha)
+    std::replace_if(
+        room, room + n, [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
   return m_textos.Take(n);
 }
 
@@ -170,7 +190,15 @@ QString Formata(Formato formato, double valor) {
 }
 
 QString Observacao(const FreteAtual& frete) {
-  return TrocaQuebrasPorEspaco(Trim(frete.Texto(u"OBSERVACAO")));
+  // Trimmed as Trim trims and its line breaks made blanks as TrocaQuebrasPorEspaco makes them,
+  // on the one copy into the print's block.
+  const QString texto = frete.Texto(u"OBSERVACAO");
+  QStringView linha(texto);
+  while (!linha.isEmpty() && linha.front().unicode() <= u' ')
+    linha = linha.mid(1);
+  while (!linha.isEmpty() && linha.back().unicode() <= u' ')
+    linha.chop(1);
+  return frete.Guarda(linha, true);
 }
 
 void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,

@@ -69,8 +69,9 @@ class FreteAtual {
 
   // A text the print made (a value formatted, a part cut), kept with the print's others in a
   // block of its own: the job holds a block for many texts instead of an allocation each.
-  // Changing the text copies it.
-  QString Guarda(QStringView texto) const;
+  // Changing the text copies it. With `numaLinha`, carriage returns and line feeds are kept as
+  // blanks.
+  QString Guarda(QStringView texto, bool numaLinha = false) const;
 
   // A cell of a table of literals, formatted.
   QString Celula(const CelulaCampo& celula) const;
@@ -87,6 +88,8 @@ class FreteAtual {
   mutable rtl::TextBlocks m_textos{4096};  // the texts the print made
   // The number in `lista` of the field named by a literal.
   int NumeroDe(const hostapi::Query& lista, const char16_t* nome) const;
+  // The same for a field not looked up yet in `lista`, which is kept.
+  int AchaNumero(const hostapi::Query& lista, const char16_t* nome) const;
   template <class Leitura>
   auto Le(const char16_t* nome, Leitura leitura) const;
 
@@ -103,7 +106,7 @@ struct EnderecoFrete {
 EnderecoFrete EnderecoRemetente(const FreteAtual& frete);
 EnderecoFrete EnderecoDestinatario(const FreteAtual& frete);
 
-// OBSERVACAO trimmed, on one line.
+// OBSERVACAO trimmed, on one line, kept in the print's block.
 QString Observacao(const FreteAtual& frete);
 
 // The print calls, each on the component that the form holds now.

@@ -68,7 +68,7 @@ void ImprimeFrete(const FreteAtual& frete, TipoCobranca& tipoCobranca) {
   Imp(f, 17, ColunaQuemPaga(tipo, frete.Inteiro(u"QUEMPAGA")), QStringLiteral("X"));
   ImpD(f, 20, 43, QStringLiteral("0,00"));
   ImpD(f, 20, 56, QStringLiteral("0,00"));
-  Imp(f, 28, 6, frete.Guarda(Observacao(frete)));
+  Imp(f, 28, 6, Observacao(frete));
 }
 
 }  // namespace

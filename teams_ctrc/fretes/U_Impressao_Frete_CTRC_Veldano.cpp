@@ -73,7 +73,7 @@ void ImprimeFrete(const FreteAtual& frete) {
       frete.Nulo(u"CIDADE_DESTINATARIO") ? frete.Texto(u"CID_DESTIN")
                                          : frete.Texto(u"CIDADE_DESTINATARIO"),
       C10);
-  Imp(f, 34, 82, frete.Guarda(Observacao(frete)), C17);
+  Imp(f, 34, 82, Observacao(frete), C17);
 }
 
 }  // namespace

@@ -186,17 +186,6 @@ QChar* RecordStore::newTextBlock(size_t n) {
   return chars_;
 }
 
-Cell RecordStore::textCell(QChar* at, size_t length) {
-  at[length] = QChar(u'\0');
-  charsUsed_ += length + 1;
-  Cell c;
-  c.text = at;
-  c.len = uint32_t(length);
-  c.kind = CellKind::Text;
-  c.block = uint32_t(textBlocks_.size() - 1);
-  return c;
-}
-
 Cell RecordStore::addText(QStringView s) {
   const size_t n = size_t(s.size());
   QChar* at = reserveChars(n + 1);
@@ -204,13 +193,13 @@ Cell RecordStore::addText(QStringView s) {
   return textCell(at, n);
 }
 
-Cell RecordStore::addUtf8(QByteArrayView utf8) {
+Cell RecordStore::decodeUtf8(QByteArrayView utf8, bool notAscii) {
   const size_t n = size_t(utf8.size());
   QChar* at = reserveChars(n + 1);
   size_t length = n;
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   auto* wide = reinterpret_cast<char16_t*>(at);
-  if (!WidenAscii(utf8, wide) && !decodeCommonUtf8(bytes, n, wide, length)) {
+  if (!(!notAscii && WidenAscii(utf8, wide)) && !decodeCommonUtf8(bytes, n, wide, length)) {
     // Decoded as QString::fromUtf8 decodes (a leading byte-order mark left out, a bad
     // sequence a replacement character), without a string between; mostly in the same place.
     at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())) + 1);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/FieldType.h"
+#include "rtl/StringList.h"
 
 namespace db::detail {
 
@@ -89,7 +90,17 @@ class RecordStore {
 
   // A text cell holding a copy of s (in a text block, which never moves).
   Cell addText(QStringView s);
-  Cell addUtf8(QByteArrayView utf8);  // decoded straight into a text block
+  // Decoded straight into a text block. Most texts of a result are ASCII and fit the block
+  // at hand: those are widened where they go without a call.
+  Cell addUtf8(QByteArrayView utf8) {
+    const size_t n = size_t(utf8.size());
+    const bool room = chars_ && charsUsed_ + n + 1 <= charsCapacity_;
+    if (room) {
+      QChar* at = chars_ + charsUsed_;
+      if (WidenAscii(utf8, reinterpret_cast<char16_t*>(at))) return textCell(at, n);
+    }
+    return decodeUtf8(utf8, room);
+  }
   uint32_t addBlob(QByteArray b) {
     blobs_.push_back(std::move(b));
     return uint32_t(blobs_.size() - 1);
@@ -117,7 +128,18 @@ class RecordStore {
     return chars_ && charsUsed_ + n <= charsCapacity_ ? chars_ + charsUsed_ : newTextBlock(n);
   }
   QChar* newTextBlock(size_t n);
-  Cell textCell(QChar* at, size_t length);  // at[length] gets the null
+  Cell decodeUtf8(QByteArrayView utf8, bool notAscii);  // addUtf8 where it does not widen
+  // at[length] gets the null
+  Cell textCell(QChar* at, size_t length) {
+    at[length] = QChar(u'\0');
+    charsUsed_ += length + 1;
+    Cell c;
+    c.text = at;
+    c.len = uint32_t(length);
+    c.kind = CellKind::Text;
+    c.block = uint32_t(textBlocks_.size() - 1);
+    return c;
+  }
 
   int columns_;
   int rowsPerBlock_;

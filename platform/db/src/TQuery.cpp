@@ -291,11 +291,13 @@ void TQuery::InternalOpen() {
         seen[size_t(c)] |= kSeenText;
       }
     };
+    std::vector<zdb::Statement::Raw> values(static_cast<size_t>(columns));
     for (; more; more = st.step()) {
       Cell* row = store.allocRawRow();
+      st.readRow(values.data(), textFirst.data());
       for (int c = 0; c < columns; ++c) {
         Cell& cell = row[c];
-        const zdb::Statement::Raw v = st.read(c, textFirst[size_t(c)]);
+        const zdb::Statement::Raw& v = values[size_t(c)];
         switch (v.type) {
           case zdb::StorageType::Null:
             cell = Cell::null();

@@ -136,22 +136,28 @@ TEST_F(QueryTest, TextBytesReadAsFromUtf8ReadsThem) {
     for (int at : {0, n / 2, n - 1})
       texts << QByteArray("61").repeated(at) + "C3A7" + QByteArray("61").repeated(n - at - 1);
   }
+  // Many times over, so that texts of each kind also meet the end of a text block of the
+  // store, whose blocks grow from small to large.
+  constexpr int kRounds = 30;
   QString values;
-  for (int i = 0; i < int(texts.size()); ++i)
+  for (int i = 0; i < int(texts.size()) * kRounds; ++i)
     values += QString("%1(%2, CAST(x'%3' AS TEXT))")
                   .arg(i ? ", " : "")
                   .arg(10 + i)
-                  .arg(QString::fromLatin1(texts[i]));
+                  .arg(QString::fromLatin1(texts[i % texts.size()]));
   erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES " + values + ";");
   auto q = open(
       "select razao_social, razao_social || '' expr from zelta_fis.empresa "
       "where codigo_empresa >= 10 order by codigo_empresa");
-  for (const QByteArray& hex : texts) {
-    const QString expected = QString::fromUtf8(QByteArray::fromHex(hex));
-    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), expected) << hex.constData();
-    EXPECT_EQ(q->FieldByName("EXPR").AsString(), expected) << hex.constData();
-    q->Next();
+  for (int round = 0; round < kRounds; ++round) {
+    for (const QByteArray& hex : texts) {
+      const QString expected = QString::fromUtf8(QByteArray::fromHex(hex));
+      ASSERT_EQ(q->FieldByName("RAZAO_SOCIAL").AsString(), expected) << hex.constData();
+      ASSERT_EQ(q->FieldByName("EXPR").AsString(), expected) << hex.constData();
+      q->Next();
+    }
   }
+  EXPECT_TRUE(q->Eof());
 }
 
 // Texts read share the dataset's memory: each must keep its value after the dataset is gone

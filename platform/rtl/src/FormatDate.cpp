@@ -358,6 +358,26 @@ QString TimeToStr(TDateTime value, const TFormatSettings& settings) {
 }
 
 QString DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
+  if (settings.ShortDateFormat == QLatin1StringView("dd/mm/yyyy")) {
+    // The commonest of all, a date of four-digit year alone: written straight into its text.
+    int year, month, day, hour, minute, second, msec;
+    DecodeDateTime(value, year, month, day, hour, minute, second, msec);
+    if (!(hour || minute || second || msec) && year >= 0 && year <= 9999) {
+      QString text(10, Qt::Uninitialized);
+      auto* at = reinterpret_cast<char16_t*>(text.data());
+      const auto put = [&at](int number, int width) {
+        for (int i = width; i-- > 0; number /= 10)
+          at[i] = char16_t(u'0' + number % 10);
+        at += width;
+      };
+      put(day, 2);
+      *at++ = settings.DateSeparator.unicode();
+      put(month, 2);
+      *at++ = settings.DateSeparator.unicode();
+      put(year, 4);
+      return text;
+    }
+  }
   const Parts p = partsOf(value);
   Buffer out;
   // A date alone in the short format of the session's default, as "c" writes it: every date

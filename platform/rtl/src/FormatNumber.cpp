@@ -575,10 +575,53 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
   return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
 }
 
+namespace {
+
+// A zero pattern's text from the scaled value's nearest integer, where that integer is the one
+// the display decimal rounds to: below 10^12 the 15 digits kept and the product's error move
+// the scaled value by less than 10^-3, so unless it lies within 2 x 10^-3 of a half, both
+// round alike. Elsewhere false, and the general path decides.
+bool zerosFromScaled(QChar* out, qsizetype room, double value, int intZeros, int decimals,
+                     const TFormatSettings& settings, qsizetype& length) {
+  static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  static constexpr uint64_t kIntPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals >= int(std::size(kPow10))) return false;
+  const double scaled = std::fabs(value) * kPow10[decimals];
+  if (!(scaled < 1e12)) return false;
+  const auto whole = uint64_t(scaled);  // its floor
+  const double fraction = scaled - double(whole);
+  if (std::fabs(fraction - 0.5) <= 2e-3) return false;
+  const uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+  // How many digits the integer part has: none for a zero.
+  int intDigits = 1;
+  for (uint64_t p = kIntPow10[decimals] * 10; intDigits < 13 && n >= p; p *= 10)
+    ++intDigits;
+  if (n < kIntPow10[decimals]) intDigits = 0;
+  const bool minus = value < 0 && n != 0;
+  const int intWidth = std::max(intZeros, intDigits);
+  length = qsizetype(minus) + intWidth + (decimals > 0 ? 1 + decimals : 0);
+  if (length > room) return true;
+  // Written from the last digit back: the decimals, the separator, the integer part, its zeros.
+  QChar* at = out + length;
+  uint64_t rest = n;
+  for (int k = 0; k < decimals; ++k, rest /= 10)
+    *--at = QChar(char16_t('0' + rest % 10));
+  if (decimals > 0) *--at = settings.DecimalSeparator;
+  for (int k = 0; k < intWidth; ++k, rest /= 10)
+    *--at = QChar(char16_t('0' + rest % 10));
+  if (minus) *--at = u'-';
+  return true;
+}
+
+}  // namespace
+
 qsizetype FormatFloatTo(QChar* out, qsizetype room, const QString& format, double value,
                         const TFormatSettings& settings) {
   int intZeros = 0, decimals = 0;
   if (std::isfinite(value) && zerosOnly(format, intZeros, decimals)) {
+    if (qsizetype length = 0;
+        zerosFromScaled(out, room, value, intZeros, decimals, settings, length))
+      return length > room ? -1 : length;
     Decimal d = toDisplayDecimal(value);
     d.roundTo(decimals);
     const qsizetype length = zerosLength(d, intZeros, decimals);

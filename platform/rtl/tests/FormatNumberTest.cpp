@@ -164,6 +164,39 @@ TEST(FormatFloat, IntoARoomOfTheCallers) {
   EXPECT_EQ(QStringView(room, 3), u"NAN");
 }
 
+// Written into a room, a zero pattern reads its value's nearest integer where that is safe:
+// halves and values just beside them, every magnitude up to past 10^12, many digits, tiny
+// values and their negatives give what the general path gives.
+TEST(FormatFloat, IntoARoomAsTheGeneralPathNearHalves) {
+  std::mt19937_64 rng(13);
+  const auto check = [](const QString& plain, const QString& general, double v) {
+    const QString text = FormatFloat(general, v);
+    QChar room[64];
+    const qsizetype n = FormatFloatTo(room, 64, plain, v);
+    ASSERT_EQ(QStringView(room, std::max<qsizetype>(n, 0)), text)
+        << qPrintable(plain) << " of " << v;
+  };
+  for (const char* pattern : {"0", "0.0", "0.00", "000000", "00.000", "0.000000", "0.0000000"}) {
+    const QString plain = QString::fromLatin1(pattern);
+    const QString general = plain + u';';
+    for (int i = 0; i < 20000; ++i) {
+      const int digits = int(rng() % 16);
+      const double m = double(rng() % 10000000000000000ULL) / std::pow(10.0, double(digits));
+      const double half = std::floor(m) + 0.5;
+      const double scale = std::pow(10.0, double(int(rng() % 9)));
+      const double sign = rng() % 2 ? -1.0 : 1.0;
+      for (const double v : {m, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                             half + 1e-3, half - 1e-3, half + 3e-3, m / scale, half / scale,
+                             (half + 2.1e-3) / scale, m * 1e-12, m * 1e6})
+        check(plain, general, sign * v);
+    }
+    for (const double v :
+         {0.005, 1.005, 2.675, 1.0049999, 0.045, 0.0005, 999999999999.5, 999999999999.49, 1e12,
+          1e12 + 0.5, 4503599627370495.5, 1e-300, -1e-300, -0.004, -0.0, 5e-324})
+      check(plain, general, v);
+  }
+}
+
 TEST(FormatFloat, NonFiniteValues) {
   EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");
   EXPECT_EQ(FormatFloat("0.00", -std::numeric_limits<double>::infinity()), "-INF");

@@ -4,11 +4,20 @@ namespace zdb {
 
 namespace {
 
-bool digits(QStringView t, qsizetype pos, int count, int& out) {
+// A character of a date's text, read alike from UTF-16 and from bytes.
+char16_t at(QStringView t, qsizetype i) {
+  return t[i].unicode();
+}
+char16_t at(QByteArrayView t, qsizetype i) {
+  return char16_t(uint8_t(t[i]));
+}
+
+template <class Text>
+bool digits(Text t, qsizetype pos, int count, int& out) {
   if (pos + count > t.size()) return false;
   int v = 0;
   for (int i = 0; i < count; ++i) {
-    const char16_t c = t[pos + i].unicode();
+    const char16_t c = at(t, pos + i);
     if (c < u'0' || c > u'9') return false;
     v = v * 10 + (c - u'0');
   }
@@ -31,7 +40,43 @@ void put(QString& out, long long value, int width) {
     out += QChar(buf[--n]);
 }
 
+template <class Text>
+bool parseDateTextOf(Text t, DateParts& out) {
+  DateParts p;
+  if (t.size() < 10 || !digits(t, 0, 4, p.year) || at(t, 4) != u'-' || !digits(t, 5, 2, p.month) ||
+      at(t, 7) != u'-' || !digits(t, 8, 2, p.day))
+    return false;
+  if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > daysInMonth(p.year, p.month))
+    return false;
+  if (t.size() > 10) {
+    if ((at(t, 10) != u' ' && at(t, 10) != u'T') || !digits(t, 11, 2, p.hour) || t.size() < 16 ||
+        at(t, 13) != u':' || !digits(t, 14, 2, p.minute))
+      return false;
+    qsizetype pos = 16;
+    if (t.size() > 16) {
+      if (at(t, 16) != u':' || !digits(t, 17, 2, p.second)) return false;
+      pos = 19;
+    }
+    if (pos < t.size() && at(t, pos) == u'.') {
+      double scale = 100;
+      for (++pos; pos < t.size() && QChar(at(t, pos)).isDigit(); ++pos, scale /= 10)
+        p.msec += (at(t, pos) - u'0') * scale;
+    }
+    if (pos != t.size() || p.hour > 23 || p.minute > 59 || p.second > 59) return false;
+  }
+  out = p;
+  return true;
+}
+
 }  // namespace
+
+bool parseDateText(QStringView text, DateParts& out) {
+  return parseDateTextOf(text, out);
+}
+
+bool parseDateText(QByteArrayView text, DateParts& out) {
+  return parseDateTextOf(text, out);
+}
 
 QString dateText(const DateParts& p) {
   QString out;
@@ -50,33 +95,6 @@ QString dateText(const DateParts& p) {
   out += u':';
   put(out, p.second, 2);
   return out;
-}
-
-bool parseDateText(QStringView t, DateParts& out) {
-  DateParts p;
-  if (t.size() < 10 || !digits(t, 0, 4, p.year) || t[4] != u'-' || !digits(t, 5, 2, p.month) ||
-      t[7] != u'-' || !digits(t, 8, 2, p.day))
-    return false;
-  if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > daysInMonth(p.year, p.month))
-    return false;
-  if (t.size() > 10) {
-    if ((t[10] != u' ' && t[10] != u'T') || !digits(t, 11, 2, p.hour) || t.size() < 16 ||
-        t[13] != u':' || !digits(t, 14, 2, p.minute))
-      return false;
-    qsizetype pos = 16;
-    if (t.size() > 16) {
-      if (t[16] != u':' || !digits(t, 17, 2, p.second)) return false;
-      pos = 19;
-    }
-    if (pos < t.size() && t[pos] == u'.') {
-      double scale = 100;
-      for (++pos; pos < t.size() && t[pos].isDigit(); ++pos, scale /= 10)
-        p.msec += (t[pos].unicode() - u'0') * scale;
-    }
-    if (pos != t.size() || p.hour > 23 || p.minute > 59 || p.second > 59) return false;
-  }
-  out = p;
-  return true;
 }
 
 QString dateText(const QDateTime& dt) {

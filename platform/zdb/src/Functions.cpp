@@ -543,28 +543,18 @@ enum class Cut { Round, Trunc };
 void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how);
 
 // TRUNC(date) of a stored date text, read and written as bytes: a list by period cuts the
-// date of every row. Anything else is left to the general path.
+// date of every row. The day's part of such a text is what the cut date writes there, so it
+// is kept as it is. Anything else is left to the general path.
 bool truncToDay(sqlite3_context* ctx, sqlite3_value* v) {
   if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-  const unsigned char* bytes = sqlite3_value_text(v);
+  const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
   const int n = sqlite3_value_bytes(v);
   if (n != 10 && n != 19) return false;
-  char16_t wide[19];
-  for (int i = 0; i < n; ++i) {
-    if (bytes[i] & 0x80) return false;
-    wide[i] = bytes[i];
-  }
-  const QStringView text(wide, n);
+  const QByteArrayView text(bytes, n);
   DateParts p;
-  if ((n == 19 && (text[10] != u' ' || text[16] != u':')) || !parseDateText(text, p)) return false;
+  if ((n == 19 && (text[10] != ' ' || text[16] != ':')) || !parseDateText(text, p)) return false;
   char out[] = "0000-00-00 00:00:00";
-  const auto put = [&](int at, int width, int value) {
-    for (int i = at + width - 1; i >= at; --i, value /= 10)
-      out[i] = char('0' + value % 10);
-  };
-  put(0, 4, p.year);
-  put(5, 2, p.month);
-  put(8, 2, p.day);
+  std::copy_n(bytes, 10, out);
   resultUtf8(ctx, out, 19);
   return true;
 }

@@ -505,9 +505,11 @@ Statement::Reading::~Reading() {
   sqlite3_mutex_leave(mutex_);
 }
 
-Statement::Raw Statement::read(int index, bool text) const {
-  sqlite3_value* v = sqlite3_column_value(d_->stmt, index);
-  Raw r;
+namespace {
+
+inline Statement::Raw readValue(sqlite3_stmt* stmt, int index, bool text) {
+  sqlite3_value* v = sqlite3_column_value(stmt, index);
+  Statement::Raw r;
   const int type = text ? SQLITE_TEXT : sqlite3_value_type(v);
   if (type == SQLITE_INTEGER) {
     r.type = StorageType::Integer;
@@ -527,6 +529,18 @@ Statement::Raw Statement::read(int index, bool text) const {
         QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
   }
   return r;
+}
+
+}  // namespace
+
+Statement::Raw Statement::read(int index, bool text) const {
+  return readValue(d_->stmt, index, text);
+}
+
+void Statement::readRow(Raw* out, const uint8_t* text) const {
+  sqlite3_stmt* stmt = d_->stmt;
+  for (int c = 0, n = d_->columns; c < n; ++c)
+    out[c] = readValue(stmt, c, text[c]);
 }
 
 QByteArray Statement::asBlob(int index) const {

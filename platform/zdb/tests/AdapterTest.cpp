@@ -54,6 +54,7 @@ TEST(Adapter, FunctionsGiveTheServersResults) {
       {"select trunc(to_date('15/03/2026','dd/mm/yyyy'),'MM') from dual", "2026-03-01 00:00:00"},
       {"select trunc('2028-02-29 23:59:59') from dual", "2028-02-29 00:00:00"},
       {"select trunc('0001-01-01') from dual", "0001-01-01 00:00:00"},
+      {"select trunc('2026-12-31 10:30:59') from dual", "2026-12-31 00:00:00"},
       {"select trunc(12.789, 1) from dual", 12.7},
       {"select trunc(-12.7) from dual", qlonglong(-12)},
       {"select to_number('12,5') from dual", 12.5},

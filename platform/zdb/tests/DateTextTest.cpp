@@ -24,12 +24,22 @@ TEST(DateText, ReadsTheEngineFormsAndTheLongerOnesOnlyAsParts) {
       {"2024-03-10 24:00:00", false, false, 0, 0, 0, 0, 0, 0, 0},
       {"2024-3-10", false, false, 0, 0, 0, 0, 0, 0, 0},
       {"10/03/2024", false, false, 0, 0, 0, 0, 0, 0, 0},
+      {"2024-03-10 08:3\xC3\xA7", false, false, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString text = QString::fromLatin1(c.text);
     zdb::DateParts p;
     ASSERT_EQ(zdb::parseDateText(text, p), c.parts);
+    // Its UTF-8 bytes, as the engine's functions read a stored date, give the same parts.
+    zdb::DateParts bytes;
+    ASSERT_EQ(zdb::parseDateText(QByteArrayView(c.text), bytes), c.parts);
+    if (c.parts) {
+      EXPECT_EQ(
+          QList<int>({bytes.year, bytes.month, bytes.day, bytes.hour, bytes.minute, bytes.second}),
+          QList<int>({p.year, p.month, p.day, p.hour, p.minute, p.second}));
+      EXPECT_DOUBLE_EQ(bytes.msec, p.msec);
+    }
     QDateTime dt;
     EXPECT_EQ(zdb::parseDateText(text, dt), c.moment);
     if (!c.parts) continue;

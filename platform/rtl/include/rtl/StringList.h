@@ -4,6 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 // Text file encodings for LoadFromFile / SaveToFile.
@@ -18,9 +25,42 @@ QString DecodeText(const QByteArray& bytes, TTextEncoding encoding);
 // Windows-1252 bytes as text.
 QString FromCp1252(QByteArrayView bytes);
 
-// ASCII bytes widened into `target`, a character a byte; false, with `target` partly
-// written, when a byte is not ASCII.
-bool WidenAscii(QByteArrayView bytes, char16_t* target);
+// ASCII bytes widened into `to`, a character a byte, 16 at a time; false, with `to` partly
+// written, when a byte is not ASCII. Inline: the dataset layer widens every text of a result.
+inline bool WidenAscii(QByteArrayView bytes, char16_t* to) {
+  const auto* from = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto n = size_t(bytes.size());
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const auto widen16 = [&](size_t at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    if (_mm_movemask_epi8(b)) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 8), _mm_unpackhi_epi8(b, zero));
+    return true;
+  };
+  const auto widen8 = [&](size_t at) {
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at));
+    if (_mm_movemask_epi8(b)) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
+    return true;
+  };
+  // The last bytes are widened again with some before them, which writes what is there.
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      if (!widen16(i)) return false;
+    return i == n || widen16(n - 16);
+  }
+  if (n >= 8) return widen8(0) && widen8(n - 8);
+#endif
+  uint8_t high = 0;
+  for (size_t i = 0; i < n; ++i) {
+    high |= from[i];
+    to[i] = from[i];
+  }
+  return !(high & 0x80);
+}
 // Windows-1252 bytes widened into `target`, a character a byte.
 void WidenCp1252(QByteArrayView bytes, char16_t* target);
 // `text` as Windows-1252 into `target`, a byte a character; false when a character has no byte

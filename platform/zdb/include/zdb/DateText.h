@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -20,6 +21,8 @@ ZDB_EXPORT QString dateText(const DateParts& p);
 // 'YYYY-MM-DD', optionally followed by ' HH:MM', ' HH:MM:SS' and a fraction of the second
 // ('T' instead of the blank too); false for anything else or a day that does not exist.
 ZDB_EXPORT bool parseDateText(QStringView text, DateParts& out);
+// The same read from the text's UTF-8 bytes.
+ZDB_EXPORT bool parseDateText(QByteArrayView text, DateParts& out);
 
 // A moment in local time as the engine writes it; empty for an invalid one.
 ZDB_EXPORT QString dateText(const QDateTime& dt);

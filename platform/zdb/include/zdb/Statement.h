@@ -70,6 +70,9 @@ class ZDB_EXPORT Statement {
     QByteArrayView bytes;
   };
   Raw read(int index, bool text) const;
+  // Every column of the current row as read() reads it, into out[0] to out[columnCount() - 1];
+  // text[c] is read()'s `text` for column c. One call a row instead of one a column.
+  void readRow(Raw* out, const uint8_t* text) const;
 
   // Held while stepping through many rows: the connection's lock is taken once, so each
   // column read re-enters it instead of taking it afresh.
