@@ -43,8 +43,11 @@ void Liberar(FileBytes::Memoria* m) {
   delete m;
 }
 
-// The memory kept between files, taken by one reader at a time.
-std::atomic<FileBytes::Memoria*> g_guardada{nullptr};
+// The memory kept between files, taken by one reader at a time; freed when the library
+// unloads, so a host that loads it again does not lose it.
+struct Guardada : std::atomic<FileBytes::Memoria*> {
+  ~Guardada() { Liberar(exchange(nullptr)); }
+} g_guardada;
 
 struct Descritor {
   ~Descritor() {
@@ -102,10 +105,11 @@ void FileBytes::Devolver() {
   Memoria* m = std::exchange(m_memoria, nullptr);
   if (!m) return;
   ASAN_UNPOISON_MEMORY_REGION(m->base, m->capacidade);
+  if (m->capacidade > kGuardado) return Liberar(m);
+  // Before it is offered: the next reader's bytes must not be the ones the system may clear.
+  DispensarMemoriaGrande(m->base, m->capacidade);
   Memoria* vazia = nullptr;
-  if (m->capacidade > kGuardado ||
-      !g_guardada.compare_exchange_strong(vazia, m, std::memory_order_release))
-    Liberar(m);
+  if (!g_guardada.compare_exchange_strong(vazia, m, std::memory_order_release)) Liberar(m);
 }
 
 }  // namespace bankslip

@@ -39,4 +39,8 @@ void LiberarMemoriaGrande(void* p, size_t tamanho) {
   if (p) ::munmap(p, tamanho);
 }
 
+void DispensarMemoriaGrande(void* p, size_t tamanho) {
+  if (p) ::madvise(p, tamanho, MADV_FREE);
+}
+
 }  // namespace bankslip

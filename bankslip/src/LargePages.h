@@ -16,5 +16,8 @@ bool PaginasGrandes();
 // null when the system refuses the memory.
 void* NovaMemoriaGrande(size_t tamanho);
 void LiberarMemoriaGrande(void* p, size_t tamanho);
+// Memory kept for later whose contents no longer matter: it stays mapped, and written again it
+// costs no trap, but the system may take its pages back (clearing them) when memory runs short.
+void DispensarMemoriaGrande(void* p, size_t tamanho);
 
 }  // namespace bankslip

@@ -135,7 +135,9 @@ namespace {
 // titles left. A slot freed is not handed out again; a block lives while any of its titles does.
 // A block given back is kept for the next titles while the kept ones stay within kGuardados, so
 // reading the next file touches no new memory (on a virtual machine the first touch of a page
-// is a trap); the others go back to the system.
+// is a trap); the others go back to the system, and the kept ones when the library unloads.
+// (Letting the system take a kept block's pages back under pressure made every later read
+// half as slow again: the blocks are kept as they are.)
 constexpr size_t kBloco = bankslip::kPaginaGrande;
 constexpr size_t kGuardados = size_t(128) << 20;
 constexpr size_t kCabecalho = 64;
@@ -148,7 +150,6 @@ struct BlocoTitulos {
   // slot not yet handed out counts as well: a title made costs no atomic operation, and the
   // slots left over are taken off at once when the block is done with.
   std::atomic<size_t> vivos{kPorBloco + 1};
-  BlocoTitulos* proximo = nullptr;  // among the kept blocks
 };
 static_assert(sizeof(BlocoTitulos) <= kCabecalho);
 
@@ -160,21 +161,31 @@ static_assert(sizeof(BlocoTitulos) <= kCabecalho);
 #endif
 #endif
 
-// The kept blocks, the last given back first (the warmest).
+void LiberarBloco(void* bloco) {
+#ifdef NV_BLOCOS_DO_HEAP
+  ASAN_UNPOISON_MEMORY_REGION(bloco, kBloco);
+  ::operator delete(bloco, std::align_val_t(kBloco));
+#else
+  bankslip::LiberarMemoriaGrande(bloco, kBloco);
+#endif
+}
+
+// The kept blocks, the last given back first (the warmest); freed when the library unloads, so
+// a host that loads it again does not lose them.
 struct Guardados {
+  ~Guardados() {
+    while (quantos > 0)
+      LiberarBloco(blocos[--quantos]);
+  }
   std::mutex mutex;
-  BlocoTitulos* primeiro = nullptr;
+  void* blocos[kGuardados / kBloco] = {};
   size_t quantos = 0;
 } g_guardados;
 
 void* NovoBloco() {
   {
     std::lock_guard lock(g_guardados.mutex);
-    if (BlocoTitulos* b = g_guardados.primeiro) {
-      g_guardados.primeiro = b->proximo;
-      --g_guardados.quantos;
-      return b;
-    }
+    if (g_guardados.quantos > 0) return g_guardados.blocos[--g_guardados.quantos];
   }
 #ifdef NV_BLOCOS_DO_HEAP
   // From the heap, so the leak checker sees a block that a title left behind.
@@ -191,20 +202,12 @@ void Devolver(BlocoTitulos* bloco) {
   ASAN_POISON_MEMORY_REGION(bloco, kBloco);
   {
     std::lock_guard lock(g_guardados.mutex);
-    if (g_guardados.quantos < kGuardados / kBloco) {
-      ASAN_UNPOISON_MEMORY_REGION(bloco, sizeof(BlocoTitulos));
-      new (bloco) BlocoTitulos{{0}, g_guardados.primeiro};
-      g_guardados.primeiro = bloco;
-      ++g_guardados.quantos;
+    if (g_guardados.quantos < std::size(g_guardados.blocos)) {
+      g_guardados.blocos[g_guardados.quantos++] = bloco;
       return;
     }
   }
-#ifdef NV_BLOCOS_DO_HEAP
-  ASAN_UNPOISON_MEMORY_REGION(bloco, kBloco);
-  ::operator delete(bloco, std::align_val_t(kBloco));
-#else
-  bankslip::LiberarMemoriaGrande(bloco, kBloco);
-#endif
+  LiberarBloco(bloco);
 }
 
 void Soltar(BlocoTitulos* bloco, size_t quantos = 1) {
