@@ -211,13 +211,22 @@ void formatInto(Buffer& out, QStringView f, const Parts& p, const TFormatSetting
   }
 }
 
-Parts partsOf(TDateTime value) {
+// The date and time fields alone; dow and zeroDate are left for withDay.
+Parts fieldsOf(TDateTime value) {
   Parts p{};
   DecodeDateTime(value, p.year, p.month, p.day, p.hour, p.minute, p.second, p.msec);
-  p.dow = DayOfWeek(value) - 1;
   p.hasTime = p.hour || p.minute || p.second || p.msec;
+  return p;
+}
+
+Parts withDay(Parts p, TDateTime value) {
+  p.dow = DayOfWeek(value) - 1;
   p.zeroDate = DateOf(value).IsZero();
   return p;
+}
+
+Parts partsOf(TDateTime value) {
+  return withDay(fieldsOf(value), value);
 }
 
 // Digits at s[i..]; false when there are none.
@@ -358,39 +367,27 @@ QString TimeToStr(TDateTime value, const TFormatSettings& settings) {
 }
 
 QString DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
-  if (settings.ShortDateFormat == QLatin1StringView("dd/mm/yyyy")) {
-    // The commonest of all, a date of four-digit year alone: written straight into its text.
-    int year, month, day, hour, minute, second, msec;
-    DecodeDateTime(value, year, month, day, hour, minute, second, msec);
-    if (!(hour || minute || second || msec) && year >= 0 && year <= 9999) {
-      QString text(10, Qt::Uninitialized);
-      auto* at = reinterpret_cast<char16_t*>(text.data());
-      const auto put = [&at](int number, int width) {
-        for (int i = width; i-- > 0; number /= 10)
-          at[i] = char16_t(u'0' + number % 10);
-        at += width;
-      };
-      put(day, 2);
-      *at++ = settings.DateSeparator.unicode();
-      put(month, 2);
-      *at++ = settings.DateSeparator.unicode();
-      put(year, 4);
-      return text;
-    }
+  const Parts p = fieldsOf(value);
+  // A date alone in the short format of the session's default, as "c" writes it (every date
+  // field a list or a print reads as text): written straight into its text.
+  if (!p.hasTime && p.year >= 0 && p.year <= 9999 &&
+      settings.ShortDateFormat == QLatin1StringView("dd/mm/yyyy")) {
+    QString text(10, Qt::Uninitialized);
+    auto* at = reinterpret_cast<char16_t*>(text.data());
+    const auto put = [&at](int number, int width) {
+      for (int i = width; i-- > 0; number /= 10)
+        at[i] = char16_t(u'0' + number % 10);
+      at += width;
+    };
+    put(p.day, 2);
+    *at++ = settings.DateSeparator.unicode();
+    put(p.month, 2);
+    *at++ = settings.DateSeparator.unicode();
+    put(p.year, 4);
+    return text;
   }
-  const Parts p = partsOf(value);
   Buffer out;
-  // A date alone in the short format of the session's default, as "c" writes it: every date
-  // field a list or a print reads as text.
-  if (!p.hasTime && settings.ShortDateFormat == QLatin1StringView("dd/mm/yyyy")) {
-    appendNumber(out, p.day, 2);
-    out.append(settings.DateSeparator.unicode());
-    appendNumber(out, p.month, 2);
-    out.append(settings.DateSeparator.unicode());
-    appendNumber(out, p.year, 4);
-  } else {
-    formatInto(out, u"c", p, settings, 0);
-  }
+  formatInto(out, u"c", withDay(p, value), settings, 0);
   return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
