@@ -35,45 +35,6 @@ QByteArray toCp1252(const QString& s) {
 
 namespace {
 
-// Decoded as Latin-1, the text gets the letters that Windows-1252 has at 0x80..0x9F.
-void mendCp1252High(QByteArrayView bytes, QString& s) {
-  // ASCII text, the usual case, needs no second look; eight bytes at a time.
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  uint64_t bits = 0;
-  // Four words a round: a record line is a few hundred bytes.
-  for (; end - p >= 32; p += 32) {
-    uint64_t quatro[4];
-    std::memcpy(quatro, p, 32);
-    bits |= quatro[0] | quatro[1] | quatro[2] | quatro[3];
-  }
-  for (; end - p >= 8; p += 8) {
-    uint64_t oito = 0;
-    std::memcpy(&oito, p, 8);
-    bits |= oito;
-  }
-  for (; p != end; ++p)
-    bits |= uchar(*p);
-  if (bits & 0x8080808080808080u) {
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-      const auto u = uchar(bytes[i]);
-      if (u >= 0x80 && u < 0xA0) out[i] = QChar(kCp1252High[u - 0x80]);
-    }
-  }
-}
-
-}  // namespace
-
-QString FromCp1252(QByteArrayView bytes) {
-  // Latin-1 but for 0x80..0x9F: decoded whole the fast way, those few mended after.
-  QString s = QString::fromLatin1(bytes);
-  mendCp1252High(bytes, s);
-  return s;
-}
-
-namespace {
-
 #if defined(__SSE2__)
 // Sixteen bytes at `p` as sixteen characters at `t`; 0xFF in `notLatin1` where a byte is not
 // Latin-1 (0x80..0x9F).
@@ -124,6 +85,13 @@ void WidenCp1252(QByteArrayView bytes, char16_t* target) {
   if (notLatin1)
     for (i = 0; i < n; ++i)
       if (p[i] >= 0x80 && p[i] < 0xA0) target[i] = kCp1252High[p[i] - 0x80];
+}
+
+QString FromCp1252(QByteArrayView bytes) {
+  if (bytes.isNull()) return QString();  // null stays null, as Latin-1 decodes it
+  QString s(bytes.size(), Qt::Uninitialized);
+  WidenCp1252(bytes, reinterpret_cast<char16_t*>(s.data()));
+  return s;
 }
 
 bool ToCp1252(QStringView text, char* target) {

@@ -152,28 +152,43 @@ TEST(TStringList, FilesInAnsiAndUtf8) {
   EXPECT_THROW(list.SaveToFile(dir.filePath("no/such/dir.txt")), Exception);
 }
 
-// Every byte widens as FromCp1252 decodes it, at every length and place a field of a record
-// has (the blocks and their tails); each character decoded encodes back to its byte, and one
-// the code page lacks is written '?' and reported.
+// Each byte alone decodes as the code page has it (Latin-1 but for 0x80..0x9F) and encodes back
+// to itself; at every length and place a field of a record has (the blocks and their tails)
+// the bytes widen as each alone does, writing nothing past the field; a character the code
+// page lacks is written '?' and reported.
 TEST(Cp1252, WidenAndEncodeEveryByte) {
+  QString alone(256, Qt::Uninitialized);
+  for (int b = 0; b < 256; ++b) {
+    const char byte = char(b);
+    const QString c = FromCp1252(QByteArrayView(&byte, 1));
+    ASSERT_EQ(c.size(), 1) << b;
+    if (b < 0x80 || b >= 0xA0) {
+      EXPECT_EQ(c[0].unicode(), b) << b;
+    }
+    char back = 0;
+    EXPECT_TRUE(ToCp1252(c, &back)) << b;
+    EXPECT_EQ(back, byte) << b;
+    alone[b] = c[0];
+  }
+  EXPECT_EQ(alone[0x80], QChar(0x20AC));  // €
+  EXPECT_EQ(alone[0x8A], QChar(0x0160));  // Š
+  EXPECT_EQ(alone[0x9F], QChar(0x0178));  // Ÿ
+  EXPECT_TRUE(FromCp1252(QByteArrayView()).isNull());
+  EXPECT_FALSE(FromCp1252(QByteArrayView("", 0)).isNull());
   QByteArray bytes(256 + 40, Qt::Uninitialized);
   for (int i = 0; i < bytes.size(); ++i)
     bytes[i] = char(i * 7 % 256);
   for (qsizetype from = 0; from < 40; from += 3) {
     for (qsizetype n = 0; n <= 40; ++n) {
       const QByteArrayView field = QByteArrayView(bytes).sliced(from + 200, n);
-      std::u16string widened(size_t(n) + 1, u'#');
+      std::u16string widened(size_t(n) + 1, u'#'), expected;
+      for (const char c : field)
+        expected += alone[uchar(c)].unicode();
       WidenCp1252(field, widened.data());
-      EXPECT_EQ(QStringView(widened.data(), n), FromCp1252(field)) << from << " " << n;
+      EXPECT_EQ(widened.substr(0, size_t(n)), expected) << from << " " << n;
       EXPECT_EQ(widened[size_t(n)], u'#') << n;
+      EXPECT_EQ(FromCp1252(field), QStringView(expected)) << from << " " << n;
     }
-  }
-  for (int b = 0; b < 256; ++b) {
-    const char byte = char(b);
-    const QString c = FromCp1252(QByteArrayView(&byte, 1));
-    char back = 0;
-    EXPECT_TRUE(ToCp1252(c, &back)) << b;
-    EXPECT_EQ(back, byte) << b;
   }
   const QString outside = QString::fromUtf8("a\u0151\u0080\U0001F600\u20ac");
   QByteArray written(outside.size(), Qt::Uninitialized);
