@@ -565,16 +565,6 @@ QString formatZeros(Decimal d, int intZeros, int decimals, const TFormatSettings
 
 }  // namespace
 
-QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
-  if (!std::isfinite(value)) return nonFinite(value);
-  // Amounts, rates and numbers of documents mostly take plain zero patterns: those skip the
-  // pattern's parse and its general placement.
-  int intZeros = 0, decimals = 0;
-  if (zerosOnly(format, intZeros, decimals))
-    return formatZeros(toDisplayDecimal(value), intZeros, decimals, settings);
-  return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
-}
-
 namespace {
 
 // A zero pattern's text from the scaled value's nearest integer, where that integer is the one
@@ -614,6 +604,22 @@ bool zerosFromScaled(QChar* out, qsizetype room, double value, int intZeros, int
 }
 
 }  // namespace
+
+QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
+  if (!std::isfinite(value)) return nonFinite(value);
+  // Amounts, rates and numbers of documents mostly take plain zero patterns: those skip the
+  // pattern's parse and its general placement, and most the display decimal too.
+  int intZeros = 0, decimals = 0;
+  if (zerosOnly(format, intZeros, decimals)) {
+    QChar room[32];
+    if (qsizetype length = 0; zerosFromScaled(room, qsizetype(std::size(room)), value, intZeros,
+                                              decimals, settings, length) &&
+                              length <= qsizetype(std::size(room)))
+      return QString(room, length);
+    return formatZeros(toDisplayDecimal(value), intZeros, decimals, settings);
+  }
+  return rtl::formatDecimal(format, toDisplayDecimal(value), settings);
+}
 
 qsizetype FormatFloatTo(QChar* out, qsizetype room, const QString& format, double value,
                         const TFormatSettings& settings) {

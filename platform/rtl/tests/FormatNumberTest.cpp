@@ -164,9 +164,9 @@ TEST(FormatFloat, IntoARoomOfTheCallers) {
   EXPECT_EQ(QStringView(room, 3), u"NAN");
 }
 
-// Written into a room, a zero pattern reads its value's nearest integer where that is safe:
-// halves and values just beside them, every magnitude up to past 10^12, many digits, tiny
-// values and their negatives give what the general path gives.
+// Written into a room or as a text, a zero pattern reads its value's nearest integer where that
+// is safe: halves and values just beside them, every magnitude up to past 10^12, many digits,
+// tiny values and their negatives give what the general path gives.
 TEST(FormatFloat, IntoARoomAsTheGeneralPathNearHalves) {
   std::mt19937_64 rng(13);
   const auto check = [](const QString& plain, const QString& general, double v) {
@@ -175,6 +175,7 @@ TEST(FormatFloat, IntoARoomAsTheGeneralPathNearHalves) {
     const qsizetype n = FormatFloatTo(room, 64, plain, v);
     ASSERT_EQ(QStringView(room, std::max<qsizetype>(n, 0)), text)
         << qPrintable(plain) << " of " << v;
+    ASSERT_EQ(FormatFloat(plain, v), text) << qPrintable(plain) << " of " << v;
   };
   for (const char* pattern : {"0", "0.0", "0.00", "000000", "00.000", "0.000000", "0.0000000"}) {
     const QString plain = QString::fromLatin1(pattern);
