@@ -193,12 +193,7 @@ QString Observacao(const FreteAtual& frete) {
   // Trimmed as Trim trims and its line breaks made blanks as TrocaQuebrasPorEspaco makes them,
   // on the one copy into the print's block.
   const QString texto = frete.Texto(u"OBSERVACAO");
-  QStringView linha(texto);
-  while (!linha.isEmpty() && linha.front().unicode() <= u' ')
-    linha = linha.mid(1);
-  while (!linha.isEmpty() && linha.back().unicode() <= u' ')
-    linha.chop(1);
-  return frete.Guarda(linha, true);
+  return frete.Guarda(Trim(QStringView(texto)), true);
 }
 
 void Imp(const HostFreightForm& form, int linha, int coluna, const QString& texto,

@@ -12,13 +12,18 @@ inline char16_t asciiLower(char16_t c) {
 
 }  // namespace
 
-QString Trim(const QString& s) {
+QStringView Trim(QStringView s) {
   qsizetype b = 0, e = s.size();
   while (b < e && s[b].unicode() <= u' ')
     ++b;
   while (e > b && s[e - 1].unicode() <= u' ')
     --e;
-  return b == 0 && e == s.size() ? s : s.mid(b, e - b);
+  return s.sliced(b, e - b);
+}
+
+QString Trim(const QString& s) {
+  const QStringView t = Trim(QStringView(s));
+  return t.size() == s.size() ? s : t.toString();
 }
 
 QString TrimLeft(const QString& s) {

@@ -83,6 +83,7 @@ QString VarToStrDef(const Variant& value, const QString& def);
 
 // Text. Trim* remove characters <= blank (controls included), not Unicode spaces.
 QString Trim(const QString& s);
+QStringView Trim(QStringView s);  // the same part of `s`, without a copy
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 QString UpperCase(const QString& s);  // ASCII letters only
