@@ -1,7 +1,7 @@
 #pragma once
 
 // The lines of a return file as the bank readers take them. A file in the 8-bit code page is
-// kept as its mapped bytes, which the readers take their fields from: a large return is
+// kept as its bytes (FileBytes), which the readers take their fields from: a large return is
 // neither copied nor held a second time as text, and only the fields that become texts are
 // widened.
 

@@ -590,9 +590,12 @@ void LinhaRetorno::Trechos(std::initializer_list<Destino> destinos) const {
     const Novo& novo = novos[k];
     WidenCp1252(novo.fatia, p);
     *novo.destino->texto = textos.TakeCounted(novo.fatia.size());
-    if (novo.guardar) m_repetidos->Guardar(novo.destino->posicao, novo.fatia, *novo.destino->texto);
     p += novo.fatia.size() + 1;
   }
+  // Only once every counted text is handed out.
+  for (size_t k = 0; k < quantos; ++k)
+    if (novos[k].guardar)
+      m_repetidos->Guardar(novos[k].destino->posicao, novos[k].fatia, *novos[k].destino->texto);
 }
 
 namespace {
