@@ -116,9 +116,7 @@ QString FreteAtual::Guarda(QStringView texto, bool numaLinha) const {
   if (n == 0) return QString();
   char16_t* room = m_textos.Room(n);
   std::copy_n(texto.utf16(), n, room);
-  if (numaLinha)
-    std::replace_if(
-        room, room + n, [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
+  if (numaLinha) TrocaQuebrasPorEspaco(room, n);
   return m_textos.Take(n);
 }
 
@@ -190,8 +188,7 @@ QString Formata(Formato formato, double valor) {
 }
 
 QString Observacao(const FreteAtual& frete) {
-  // Trimmed as Trim trims and its line breaks made blanks as TrocaQuebrasPorEspaco makes them,
-  // on the one copy into the print's block.
+  // Trimmed and put on one line in its one copy into the print's block.
   const QString texto = frete.Texto(u"OBSERVACAO");
   return frete.Guarda(Trim(QStringView(texto)), true);
 }

@@ -2,6 +2,8 @@
 
 #include "fretes/HostFreightForm.h"
 
+#include <algorithm>
+
 void ReabreListaFretes(TF_Fretes_CTRC** Form) {
   const HostFreightForm f(Form);
   InHost([&] {
@@ -27,7 +29,11 @@ void ReabreListaFretes(TF_Fretes_CTRC** Form) {
 
 QString TrocaQuebrasPorEspaco(const QString& Texto) {
   QString s = Texto;
-  for (QChar& c : s)
-    if (c == u'\r' || c == u'\n') c = u' ';
+  TrocaQuebrasPorEspaco(reinterpret_cast<char16_t*>(s.data()), s.size());
   return s;
+}
+
+void TrocaQuebrasPorEspaco(char16_t* texto, qsizetype n) {
+  std::replace_if(
+      texto, texto + n, [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
 }

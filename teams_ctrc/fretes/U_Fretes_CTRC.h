@@ -9,3 +9,5 @@ void ReabreListaFretes(TF_Fretes_CTRC** Form);
 
 // The text with every carriage return and line feed replaced by a blank.
 QString TrocaQuebrasPorEspaco(const QString& Texto);
+// The same in place, over the `n` characters at `texto`.
+void TrocaQuebrasPorEspaco(char16_t* texto, qsizetype n);
