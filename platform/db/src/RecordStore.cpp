@@ -199,7 +199,8 @@ Cell RecordStore::decodeUtf8(QByteArrayView utf8, bool notAscii) {
   size_t length = n;
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   auto* wide = reinterpret_cast<char16_t*>(at);
-  if (!(!notAscii && WidenAscii(utf8, wide)) && !decodeCommonUtf8(bytes, n, wide, length)) {
+  const bool ascii = !notAscii && WidenAscii(utf8, wide);
+  if (!ascii && !decodeCommonUtf8(bytes, n, wide, length)) {
     // Decoded as QString::fromUtf8 decodes (a leading byte-order mark left out, a bad
     // sequence a replacement character), without a string between; mostly in the same place.
     at = reserveChars(size_t(utf8_.requiredSpace(utf8.size())) + 1);
