@@ -1,7 +1,6 @@
 #include "bankslip/FileBytes.h"
 
 #include "LargePages.h"
-#include "rtl/Exceptions.h"
 
 #include <QFile>
 
@@ -13,7 +12,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace bankslip {
@@ -24,11 +22,6 @@ struct FileBytes::Memoria {
 };
 
 namespace {
-
-[[noreturn]] void Falhou(const QString& path, int erro) {
-  throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                      .arg(path, QString::fromLocal8Bit(strerror(erro))));
-}
 
 FileBytes::Memoria* Nova(size_t tamanho) {
   const size_t capacidade = (tamanho + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
@@ -60,10 +53,10 @@ struct Descritor {
 
 FileBytes::FileBytes(const QString& path) {
   Descritor d{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
-  if (d.fd < 0) Falhou(path, errno);
+  if (d.fd < 0) ArquivoInacessivel(path, errno);
   struct stat st {};
-  if (::fstat(d.fd, &st) != 0) Falhou(path, errno);
-  if (!S_ISREG(st.st_mode)) Falhou(path, EINVAL);
+  if (::fstat(d.fd, &st) != 0) ArquivoInacessivel(path, errno);
+  if (!S_ISREG(st.st_mode)) ArquivoInacessivel(path, EINVAL);
   const size_t tamanho = size_t(st.st_size);
   if (tamanho == 0) return;
 
@@ -86,7 +79,7 @@ FileBytes::FileBytes(const QString& path) {
     if (n < 0) {
       const int erro = errno;
       Devolver();
-      Falhou(path, erro);
+      ArquivoInacessivel(path, erro);
     }
     if (n == 0) break;  // cut short since it was measured: what it holds now
     lidos += size_t(n);

@@ -17,24 +17,25 @@ namespace bankslip {
 
 namespace {
 
-[[noreturn]] void Falhou(const QString& path) {
-  throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                      .arg(path, QString::fromLocal8Bit(strerror(errno))));
-}
-
 // An empty file still has readable padding.
 const char kVazio[64] = {};
 
 }  // namespace
 
+void ArquivoInacessivel(const QString& path, int erro) {
+  throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                      .arg(path, QString::fromLocal8Bit(strerror(erro))));
+}
+
 MappedFile::MappedFile(const QString& path, size_t padding) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Falhou(path);
+  if (fd < 0) ArquivoInacessivel(path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (errno == 0) errno = EINVAL;
+    // Not a regular file: no reason of the system's, whatever errno held before.
+    const int erro = S_ISREG(st.st_mode) ? errno : EINVAL;
     ::close(fd);
-    Falhou(path);
+    ArquivoInacessivel(path, erro);
   }
   m_size = size_t(st.st_size);
   if (m_size == 0 && padding <= sizeof kVazio) {
@@ -48,9 +49,10 @@ MappedFile::MappedFile(const QString& path, size_t padding) {
   m_mapped = (m_size + padding + pagina - 1) / pagina * pagina;
   void* base = ::mmap(nullptr, m_mapped, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) {
+    const int erro = errno;
     m_mapped = 0;
     ::close(fd);
-    Falhou(path);
+    ArquivoInacessivel(path, erro);
   }
   if (m_size > 0 && ::mmap(base, m_size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd,
                            0) == MAP_FAILED) {
@@ -58,8 +60,7 @@ MappedFile::MappedFile(const QString& path, size_t padding) {
     ::munmap(base, m_mapped);
     m_mapped = 0;
     ::close(fd);
-    errno = erro;
-    Falhou(path);
+    ArquivoInacessivel(path, erro);
   }
   ::close(fd);
   m_data = static_cast<const char*>(base);

@@ -31,4 +31,8 @@ class MappedFile {
   size_t m_mapped = 0;  // bytes of the mapping, 0 when there is none
 };
 
+// What a file that cannot be opened, read or mapped raises: Exception naming the file, with the
+// system's reason for `erro` (an errno value).
+[[noreturn]] void ArquivoInacessivel(const QString& path, int erro);
+
 }  // namespace bankslip
