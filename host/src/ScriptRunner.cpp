@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTextStream>
 
@@ -299,6 +300,10 @@ bool ScriptRunner::handleDialog() {
 
 void ScriptRunner::tick() {
   if (m_finished) return;
+  if (m_pumping) {
+    m_timer.start(10);
+    return;
+  }
   if (!handleDialog()) return;
   if (m_wait) {
     if (!m_wait()) {
@@ -517,7 +522,12 @@ QWidget* ScriptRunner::focusOn(const QString& name) {
   window->activateWindow();
   QApplication::setActiveWindow(window);
   w->setFocus(Qt::OtherFocusReason);
-  QApplication::processEvents();
+  {
+    // The focus events only: on a loaded machine the step timer is due by now, and the next
+    // step must not run before this one has sent its keys.
+    const QScopedValueRollback pumping(m_pumping, true);
+    QApplication::processEvents();
+  }
   return window;
 }
 

@@ -100,6 +100,7 @@ class ScriptRunner : public QObject {
   int m_current = 0;
   int m_activeCalls = 0;
   bool m_finished = false;
+  bool m_pumping = false;  // a step is handing its own events out
   QTimer m_timer;
   std::function<bool()> m_wait;
   QString m_waitWhat;
