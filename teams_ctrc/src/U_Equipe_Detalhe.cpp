@@ -4,6 +4,7 @@
 #include "core/U_Library.h"
 #include "core/U_ZELTA.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Format.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "vcl/Dialogs.h"
 
@@ -388,6 +389,13 @@ void TF_Equipe_Detalhe::AtualizaBotaoUsuario() {
   b_adicionaUsuario->SetEnabled(!SomenteLeitura());
   b_excluiUsuario->SetEnabled(!SomenteLeitura() && Q_EquipeUsuario->Active() &&
                               !Q_EquipeUsuario->IsEmpty());
+}
+
+QString TF_Equipe_Detalhe::IdentificaRegistro(TQuery& tabela) const {
+  if (!tabela.Active() || tabela.IsEmpty()) return {};
+  return QStringLiteral("Equipe %1 - %2")
+      .arg(Trim(tabela.FieldByName(QStringLiteral("CODIGO_EQUIPE_VENDA")).AsString()),
+           Trim(tabela.FieldByName(QStringLiteral("DESCRICAO")).AsString()));
 }
 
 void TF_Equipe_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {

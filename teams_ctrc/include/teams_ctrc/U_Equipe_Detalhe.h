@@ -70,6 +70,9 @@ class TF_Equipe_Detalhe : public TF_DetailGrid2 {
   void AtualizaBotaoMembro();
   void AtualizaBotaoUsuario();
 
+  // "Equipe" with the team's code and description.
+  QString IdentificaRegistro(TQuery& tabela) const override;
+
  private:
   TQuery& Equipe() const;
   // The team's id as a plain integer, for the look-up statements.
