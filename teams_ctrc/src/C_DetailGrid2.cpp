@@ -252,20 +252,7 @@ void TF_DetailGrid2::Grava() {
   // Completing the record this showing inserted is part of inserting it.
   const bool inclusao = EmInclusao();
   ExigeDireito(Direitos, inclusao ? TOperacao::Inclusao : TOperacao::Alteracao);
-  TDatabase* db = MainTable->Database();
-  // A savepoint when a transaction is already open: only this save is ever ended here.
-  db->StartTransaction();
-  try {
-    MainTable->Post();
-    MainTable->ApplyUpdates();
-    if (OnCommit) OnCommit(false);
-    db->Commit();
-  } catch (...) {
-    if (db->InTransaction()) db->Rollback();
-    Altera();
-    throw;
-  }
-  MainTable->CommitUpdates();
+  AplicaNaTransacao(false);
   if (inclusao) m_incluido = MainTable->GetBookmark();
   GuardaLinha(MainTable);
 }
@@ -281,16 +268,28 @@ void TF_DetailGrid2::ExcluiRegistro(TQuery*& MTable) {
   if (MessageDlg(pergunta, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
   MainTable = MTable;
   GuardaLinha(MainTable);
+  AplicaNaTransacao(true);
+}
+
+void TF_DetailGrid2::AplicaNaTransacao(bool exclusao) {
   TDatabase* db = MainTable->Database();
+  // A savepoint when a transaction is already open: only this change is ever ended here.
   db->StartTransaction();
   try {
-    MainTable->Delete();
+    if (exclusao)
+      MainTable->Delete();
+    else
+      MainTable->Post();
     MainTable->ApplyUpdates();
-    if (OnCommit) OnCommit(true);
+    if (OnCommit) OnCommit(exclusao);
     db->Commit();
   } catch (...) {
     if (db->InTransaction()) db->Rollback();
-    Cancela();
+    // A failed save stays to be mended; a failed deletion drops every cached change.
+    if (exclusao)
+      Cancela();
+    else
+      Altera();
     throw;
   }
   MainTable->CommitUpdates();

@@ -102,6 +102,8 @@ class TF_DetailGrid2 : public TForm {
   void RestauraObjetos();
   void LeDireitosDoUsuario();
   void ExibeModal();
+  // Posts or deletes MainTable's current record and applies it in a transaction of its own.
+  void AplicaNaTransacao(bool exclusao);
   // The row selected when an action began, for the list to show it again if the action fails.
   void GuardaLinha(TQuery* tabela);
   void VoltaALinha();
