@@ -307,6 +307,35 @@ TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
   detalhe->b_excluiUsuarioClick(nullptr);
   EXPECT_EQ(perguntas(), (QStringList{"Nenhum registro encontrado para exclusão!",
                                       "Nenhum registro encontrado para exclusão!"}));
+
+  // With a row each, the question names it; No keeps it, Yes removes it at once.
+  const qint64 id = q().FieldByName("ID_EQUIPE_VENDA").AsInteger();
+  host->execute(
+      QStringLiteral("insert into zelta_ven.equipe_venda_membro values (900, %1, 106)").arg(id));
+  host->execute(
+      QStringLiteral("insert into zelta_ven.equipe_venda_usuario values (900, %1, 'PEDRO', 0)")
+          .arg(id));
+  detalhe->FormShow(nullptr);
+  const QString daEquipe = QStringLiteral(" where id_equipe_venda = %1").arg(id);
+  for (const QString tabela : {"equipe_venda_membro", "equipe_venda_usuario"}) {
+    for (const TModalResult resposta : {mrNo, mrYes}) {
+      dialogs.answer(resposta);
+      if (tabela.endsWith("membro"))
+        detalhe->b_excluiMembroClick(nullptr);
+      else
+        detalhe->b_excluiUsuarioClick(nullptr);
+      EXPECT_EQ(valor("select count(*) from zelta_ven." + tabela + daEquipe).toInt(),
+                resposta == mrNo ? 1 : 0);
+    }
+  }
+  const QString agente = valor(
+                             "select nome_fantasia from zelta_fin.representante where "
+                             "codigo_representante = 106")
+                             .toString();
+  EXPECT_EQ(perguntas().mid(2), (QStringList{"Deseja realmente excluir o agente " + agente + "?",
+                                             "Deseja realmente excluir o agente " + agente + "?",
+                                             "Deseja realmente excluir o usuário PEDRO?",
+                                             "Deseja realmente excluir o usuário PEDRO?"}));
 }
 
 TEST_F(Equipes, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {
