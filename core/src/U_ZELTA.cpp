@@ -43,12 +43,11 @@ QString NomeDaEmpresa(double codigoEmpresa) {
   return UpperCase(q.FieldByName(QStringLiteral("NOME")).AsString());
 }
 
-QImage LogotipoEmpresa() {
+namespace {
+
+// The logo the query selects as a picture; none when there is none or anything fails.
+QImage leLogotipo(TQuery& q) {
   try {
-    TQuery q;
-    q.SetDatabaseName(kDataBase);
-    q.SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA"));
-    q.SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = ZELTA.PKG_ZELTA.GET_EMPRESA"));
     q.Open();
     if (q.IsEmpty()) return {};
     TField& logo = q.FieldByName(QStringLiteral("LOGOTIPO"));
@@ -60,6 +59,25 @@ QImage LogotipoEmpresa() {
     // A missing logo never stops a report.
     return {};
   }
+}
+
+}  // namespace
+
+QImage LogotipoEmpresa() {
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA"));
+  q.SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = ZELTA.PKG_ZELTA.GET_EMPRESA"));
+  return leLogotipo(q);
+}
+
+QImage LogotipoEmpresa(double codigoEmpresa) {
+  TQuery q;
+  q.SetDatabaseName(kDataBase);
+  q.SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA"));
+  q.SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = :empresa"));
+  q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigoEmpresa);
+  return leLogotipo(q);
 }
 
 Variant EmpresaAtual() {

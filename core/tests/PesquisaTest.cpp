@@ -1,5 +1,7 @@
 #include <QKeyEvent>
 
+#include <functional>
+
 #include "LibraryFixture.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal2.h"
@@ -322,21 +324,38 @@ TEST_F(Pesquisa, MultiSelectAsksForASituationAndCancelReturnsNoList) {
 
 namespace {
 
-// The typed value stays for the same look-up and is gone when another look-up opens.
-TEST_F(Pesquisa, TypedValueStaysOnlyForTheSameLookUp) {
-  TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
+// The typed value stays between calls, whatever look-up opens next, in every dialog.
+TEST_F(Pesquisa, TypedValueStaysBetweenCallsOfAnyLookUp) {
   const QString kIds = QStringLiteral("select ID, NOME from zelta.PESSOA_T where ATIVO = 1");
-  QStringList vistos;
-  for (const QString& sql : {kPessoas, kPessoas, kIds}) {
-    WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
-      vistos << f->Word_Search->Text();
-      f->Word_Search->SetText(QStringLiteral("ana"));
-      tecla(f, VK_ESCAPE);
-    });
-    f->Open(sql, 1, 2, 3, pgWordSearch, {});
-    ASSERT_TRUE(*acao);
+  const struct {
+    TF_PesquisaFiltro* dialogo;
+    std::function<void(const QString&)> abre;
+  } casos[] = {
+      {F_PesquisaGlobal5,
+       [](const QString& sql) { F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, {}); }},
+      {F_PesquisaGlobal2,
+       [](const QString& sql) { F_PesquisaGlobal2->Open(sql, 1, 2, 3, pgWordSearch); }},
+      {F_PesquisaGlobal5Report,
+       [](const QString& sql) {
+         F_PesquisaGlobal5Report->parametrosPesquisa.Sql = sql;
+         F_PesquisaGlobal5Report->Open();
+       }},
+  };
+  for (const auto& c : casos) {
+    TF_PesquisaFiltro* f = c.dialogo;
+    f->Word_Search->SetText({});
+    QStringList vistos;
+    for (const QString& sql : {kPessoas, kIds, kPessoas}) {
+      WhenVisible acao(f->objectName(), [&](QWidget*) {
+        vistos << f->Word_Search->Text();
+        f->Word_Search->SetText(vistos.size() == 1 ? QStringLiteral("ana") : QStringLiteral("an"));
+        tecla(f, VK_ESCAPE);
+      });
+      c.abre(sql);
+      ASSERT_TRUE(*acao) << f->objectName().toStdString();
+    }
+    EXPECT_EQ(vistos, QStringList({"", "ana", "an"})) << f->objectName().toStdString();
   }
-  EXPECT_EQ(vistos, QStringList({"", "ana", ""}));
 }
 
 }  // namespace

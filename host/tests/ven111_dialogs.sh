@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # VEN111 through erp-host's own dialogs, for company 1 and company 2 (--company): the PDF's
-# header and figures are the company's, as the database itself sums them.
+# header and figures are the company's, as the database itself sums them. Company 3 has no
+# sales parameters: its box opens empty, the figures are the list's first company's, and so
+# are the header and the logo.
 set -euo pipefail
 HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5
 rm -rf "$WORK"
@@ -8,13 +10,15 @@ mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
 cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
 # The single value of a query: the line under the column title and its rule.
-# Company 2 gets a logo of its own (an 8 x 8 PNG), written straight into its schema's file.
+# Companies 2 and 3 get a logo (an 8 x 8 PNG), written straight into their schema's file.
 sqlite3 "$WORK/db/zelta_fis.db" "update EMPRESA set LOGOTIPO = X'89504E470D0A1A0A0000000D494844520000000800000008080200\
-00004B6D29DC0000001149444154789C6338A0A08015310C2D09002A3F400178E6D5630000000049454E44AE426082' where CODIGO_EMPRESA = 2"
+00004B6D29DC0000001149444154789C6338A0A08015310C2D09002A3F400178E6D5630000000049454E44AE426082' where CODIGO_EMPRESA in (2, 3)"
 sql() { "$ZDBSQL" "$WORK/db" "$1" | sed -n 3p | sed 's/[[:space:]]*$//'; }
 
 status=0
-for company in 1 2; do
+# The session's company, then the company whose figures the report holds.
+for run in 1:1 2:2 3:1; do
+  session=${run%:*} company=${run#*:}
   name=$(sql "select razao_social from zelta_fis.empresa where codigo_empresa = $company")
   # What the company invoiced in March 2026 on valid notes of the teams whose orders ANA sees.
   # Kilos are sold by weight, units by count.
@@ -29,19 +33,22 @@ for company in 1 2; do
                              and u.visualiza_pedido_equipe = 1)")
   total=$(LC_ALL=C printf '%.2f' "$raw" | sed -E 's/\./,/; :a; s/([0-9])([0-9]{3})([.,])/\1.\2\3/; ta')
   label=$(printf '( %02d) %s' "$company" "$name")
-  EMPRESA="$label" PDF="ven111-empresa$company" NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen \
-    "$HOST" --db "$WORK/db" --user ANA --company "$company" --script "$SCRIPT" \
+  box=$label
+  [ "$session" = "$company" ] || box=""
+  EMPRESA="$box" PDF="ven111-sessao$session" NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen \
+    "$HOST" --db "$WORK/db" --user ANA --company "$session" --script "$SCRIPT" \
     --out "$WORK/out" --timeout 10000
-  pdf="$WORK/out/ven111-empresa$company.pdf"
+  pdf="$WORK/out/ven111-sessao$session.pdf"
   pdftotext -layout "$pdf" - | tr -s ' ' >"$pdf.txt"
   for want in "Empresa: $label" "Total Geral: " " $total "; do
     grep -qF -- "$want" "$pdf.txt" || { echo "$pdf: no \"$want\""; status=1; }
   done
   grep -q "Total Geral:.* $total " "$pdf.txt" || { echo "$pdf: total is not $total"; status=1; }
-  # The current company's logo in the header: company 2's 8 x 8 picture, none for company 1.
+  # The logo of the figures' company: company 2's 8 x 8 picture, none for company 1 (not
+  # company 3's, when the session is in company 3).
   logos=$(pdfimages -list "$pdf" | awk 'NR > 2 && $4 == 8 && $5 == 8' | wc -l)
   { [ "$company" = 2 ] && [ "$logos" -ge 1 ]; } || { [ "$company" = 1 ] && [ "$logos" = 0 ]; } ||
-    { echo "$pdf: $logos logos of company 2"; status=1; }
+    { echo "$pdf: $logos 8 x 8 logos for the figures of company $company"; status=1; }
   # Every word on the paper, the footer's "Página N de M" included, clear of the time before it.
   pdftotext -bbox "$pdf" - | awk -v pdf="$pdf" '
     function attr(name) { match($0, name "=\"[0-9.]+\""); return substr($0, RSTART + length(name) + 2, RLENGTH - length(name) - 3) + 0 }

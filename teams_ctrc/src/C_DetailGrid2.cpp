@@ -122,8 +122,29 @@ void TF_DetailGrid2::RestauraObjetos() {
 
 void TF_DetailGrid2::ExibeModal() {
   ShowModal();
-  if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert))
+  if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) {
     MainTable->Cancel();
+    VoltaALinha();
+  }
+}
+
+void TF_DetailGrid2::GuardaLinha(TQuery* tabela) {
+  m_linhaAntes = tabela && tabela->Active() ? tabela->GetBookmark() : TBookmark{};
+}
+
+void TF_DetailGrid2::VoltaALinha() {
+  if (MainTable && MainTable->State() == dsBrowse && MainTable->BookmarkValid(m_linhaAntes))
+    MainTable->GotoBookmark(m_linhaAntes);
+}
+
+bool TF_DetailGrid2::EmInclusao() const {
+  if (!MainTable || !MainTable->Active()) return false;
+  if (MainTable->State() == dsInsert || MainTable->UpdateStatus() == usInserted) return true;
+  return !m_incluido.IsNull() && MainTable->GetBookmark() == m_incluido;
+}
+
+QString TF_DetailGrid2::IdentificaRegistro(TQuery&) const {
+  return {};
 }
 
 void TF_DetailGrid2::NovoRegistro(TQuery*& MTable) {
@@ -131,6 +152,8 @@ void TF_DetailGrid2::NovoRegistro(TQuery*& MTable) {
   ExigeDireito(Direitos, TOperacao::Inclusao);
   RestauraObjetos();
   MainTable = MTable;
+  GuardaLinha(MainTable);
+  m_incluido = {};
   SaveObjectsNow = false;
   m_somenteLeitura = false;
   m_consulta = false;
@@ -140,6 +163,8 @@ void TF_DetailGrid2::NovoRegistro(TQuery*& MTable) {
 
 void TF_DetailGrid2::AlteraRegistro(TQuery*& MTable) {
   MainTable = MTable;
+  GuardaLinha(MainTable);
+  m_incluido = {};
   LeDireitosDoUsuario();
   SaveObjectsNow = NO_Update();
   m_somenteLeitura = NO_Update();
@@ -150,6 +175,7 @@ void TF_DetailGrid2::AlteraRegistro(TQuery*& MTable) {
 
 void TF_DetailGrid2::ConsultaRegistro(TQuery*& MTable) {
   MainTable = MTable;
+  m_incluido = {};
   m_consulta = true;
   for (TSpeedButton* b : {B_Grava, B_Novo})
     b->SetEnabled(false);
@@ -214,6 +240,8 @@ void TF_DetailGrid2::Cancela() {
   if (!MainTable) return;
   MainTable->Cancel();
   MainTable->CancelUpdates();
+  // A dropped insert or a refused change must not leave the list on another row.
+  VoltaALinha();
 }
 
 void TF_DetailGrid2::Grava() {
@@ -221,42 +249,47 @@ void TF_DetailGrid2::Grava() {
   ExecutaOnExit();
   if (SomenteLeitura())
     throw Exception(QStringLiteral("O registro está aberto somente para consulta."));
-  ExigeDireito(Direitos, MainTable->State() == dsInsert || MainTable->UpdateStatus() == usInserted
-                             ? TOperacao::Inclusao
-                             : TOperacao::Alteracao);
-  TDatabase* db = MainTable->Database();
-  // A savepoint when a transaction is already open: only this save is ever ended here.
-  db->StartTransaction();
-  try {
-    MainTable->Post();
-    MainTable->ApplyUpdates();
-    if (OnCommit) OnCommit(false);
-    db->Commit();
-  } catch (...) {
-    if (db->InTransaction()) db->Rollback();
-    Altera();
-    throw;
-  }
-  MainTable->CommitUpdates();
+  // Completing the record this showing inserted is part of inserting it.
+  const bool inclusao = EmInclusao();
+  ExigeDireito(Direitos, inclusao ? TOperacao::Inclusao : TOperacao::Alteracao);
+  AplicaNaTransacao(false);
+  if (inclusao) m_incluido = MainTable->GetBookmark();
+  GuardaLinha(MainTable);
 }
 
 void TF_DetailGrid2::ExcluiRegistro(TQuery*& MTable) {
   LeDireitosDoUsuario();
   ExigeDireito(Direitos, TOperacao::Exclusao);
-  if (MessageDlg(QStringLiteral("Deseja excluir registro?"), mtConfirmation, {mbYes, mbNo}) !=
-      mrYes)
-    return;
+  // The clerk sees which record goes before saying yes.
+  QString pergunta = QStringLiteral("Deseja excluir registro?");
+  if (const QString registro = MTable ? IdentificaRegistro(*MTable) : QString();
+      !registro.isEmpty())
+    pergunta += QStringLiteral("\n\n") + registro;
+  if (MessageDlg(pergunta, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
   MainTable = MTable;
+  GuardaLinha(MainTable);
+  AplicaNaTransacao(true);
+}
+
+void TF_DetailGrid2::AplicaNaTransacao(bool exclusao) {
   TDatabase* db = MainTable->Database();
+  // A savepoint when a transaction is already open: only this change is ever ended here.
   db->StartTransaction();
   try {
-    MainTable->Delete();
+    if (exclusao)
+      MainTable->Delete();
+    else
+      MainTable->Post();
     MainTable->ApplyUpdates();
-    if (OnCommit) OnCommit(true);
+    if (OnCommit) OnCommit(exclusao);
     db->Commit();
   } catch (...) {
     if (db->InTransaction()) db->Rollback();
-    Cancela();
+    // A failed save stays to be mended; a failed deletion drops every cached change.
+    if (exclusao)
+      Cancela();
+    else
+      Altera();
     throw;
   }
   MainTable->CommitUpdates();
@@ -287,8 +320,7 @@ void TF_DetailGrid2::FormShow(TObject*) {
 
 void TF_DetailGrid2::FormClose(TObject*, TCloseAction& Action) {
   if (!MainTable || SomenteLeitura() || !MainTable->CachedUpdates()) return;
-  const bool inclusao = MainTable->State() == dsInsert;
-  if (inclusao ? NO_Insert() : NO_Update()) return;
+  if (EmInclusao() ? NO_Insert() : NO_Update()) return;
   if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
   const int resposta = MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                                   mtConfirmation, {mbYes, mbNo, mbCancel});

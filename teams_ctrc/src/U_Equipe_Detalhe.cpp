@@ -4,6 +4,7 @@
 #include "core/U_Library.h"
 #include "core/U_ZELTA.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Format.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "vcl/Dialogs.h"
 
@@ -293,53 +294,51 @@ void TF_Equipe_Detalhe::GravaEquipeAntes() {
   }
 }
 
-void TF_Equipe_Detalhe::b_adicionaMembroClick(TObject*) {
+bool TF_Equipe_Detalhe::AdicionaNaLista(TQuery& lista, QString (*sql)(qint64), int coluna,
+                                        const QString& ordem, const QString& campo) {
   GravaEquipeAntes();
-  const QString sql = SqlAgentesDisponiveis(IdEquipe());
-  const Variant codigo =
-      F_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch, QStringLiteral("Razão Social"));
-  if (codigo.IsNull() || codigo.IsEmpty()) return;
-  if (Q_EquipeMembro->State() == dsEdit) Q_EquipeMembro->Post();
-  Q_EquipeMembro->Insert();
-  Q_EquipeMembro->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE")).SetAsVariant(codigo);
-  Q_EquipeMembro->Post();
-  ReabreLista(*Q_EquipeMembro);
+  const Variant escolha =
+      F_PesquisaGlobal5->Open(sql(IdEquipe()), coluna, 1, 1, pgWordSearch, ordem);
+  if (escolha.IsNull() || escolha.IsEmpty()) return false;
+  if (lista.State() == dsEdit) lista.Post();
+  lista.Insert();
+  lista.FieldByName(campo).SetAsVariant(escolha);
+  lista.Post();
+  return true;
+}
+
+void TF_Equipe_Detalhe::ExcluiDaLista(TQuery& lista, const QString& pergunta,
+                                      const QString& campo) {
+  ExigeEdicao();
+  if (!lista.Active() || lista.IsEmpty()) {
+    MessageDlg(QStringLiteral("Nenhum registro encontrado para exclusão!"), mtWarning, {mbOK});
+    return;
+  }
+  if (MessageDlg(pergunta + lista.FieldByName(campo).AsString() + u'?', mtConfirmation,
+                 {mbYes, mbNo}) == mrYes)
+    lista.Delete();
+}
+
+void TF_Equipe_Detalhe::b_adicionaMembroClick(TObject*) {
+  // Reopened so that the new member shows with its name, type and phones.
+  if (AdicionaNaLista(*Q_EquipeMembro, SqlAgentesDisponiveis, 2, QStringLiteral("Razão Social"),
+                      QStringLiteral("CODIGO_REPRESENTANTE")))
+    ReabreLista(*Q_EquipeMembro);
 }
 
 void TF_Equipe_Detalhe::b_adicionaUsuarioClick(TObject*) {
-  GravaEquipeAntes();
-  const QString sql = SqlUsuariosDisponiveis(IdEquipe());
-  const Variant usuario =
-      F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, QStringLiteral("Usuário"));
-  if (usuario.IsNull() || usuario.IsEmpty()) return;
-  if (Q_EquipeUsuario->State() == dsEdit) Q_EquipeUsuario->Post();
-  Q_EquipeUsuario->Insert();
-  Q_EquipeUsuario->FieldByName(QStringLiteral("USERNAME")).SetAsVariant(usuario);
-  Q_EquipeUsuario->Post();
+  AdicionaNaLista(*Q_EquipeUsuario, SqlUsuariosDisponiveis, 1, QStringLiteral("Usuário"),
+                  QStringLiteral("USERNAME"));
 }
 
 void TF_Equipe_Detalhe::b_excluiMembroClick(TObject*) {
-  ExigeEdicao();
-  if (!Q_EquipeMembro->Active() || Q_EquipeMembro->IsEmpty()) {
-    MessageDlg(QStringLiteral("Nenhum registro encontrado para exclusão!"), mtWarning, {mbOK});
-    return;
-  }
-  if (MessageDlg(QStringLiteral("Deseja realmente excluir o agente ") +
-                     Q_EquipeMembro->FieldByName(QStringLiteral("NOME")).AsString() + u'?',
-                 mtConfirmation, {mbYes, mbNo}) == mrYes)
-    Q_EquipeMembro->Delete();
+  ExcluiDaLista(*Q_EquipeMembro, QStringLiteral("Deseja realmente excluir o agente "),
+                QStringLiteral("NOME"));
 }
 
 void TF_Equipe_Detalhe::b_excluiUsuarioClick(TObject*) {
-  ExigeEdicao();
-  if (!Q_EquipeUsuario->Active() || Q_EquipeUsuario->IsEmpty()) {
-    MessageDlg(QStringLiteral("Nenhum registro encontrado para exclusão!"), mtWarning, {mbOK});
-    return;
-  }
-  if (MessageDlg(QStringLiteral("Deseja realmente excluir o usuário ") +
-                     Q_EquipeUsuario->FieldByName(QStringLiteral("USERNAME")).AsString() + u'?',
-                 mtConfirmation, {mbYes, mbNo}) == mrYes)
-    Q_EquipeUsuario->Delete();
+  ExcluiDaLista(*Q_EquipeUsuario, QStringLiteral("Deseja realmente excluir o usuário "),
+                QStringLiteral("USERNAME"));
 }
 
 void TF_Equipe_Detalhe::Q_EquipeMembroAfterInsert(TDataSet& DataSet) {
@@ -378,16 +377,25 @@ void TF_Equipe_Detalhe::Q_EquipeUsuarioAfterDelete(TDataSet& DataSet) {
 }
 
 // A read-only showing keeps both buttons disabled, whatever a list event says.
+void TF_Equipe_Detalhe::AtualizaBotoes(TSpeedButton* adiciona, TSpeedButton* exclui,
+                                       const TQuery& lista) {
+  adiciona->SetEnabled(!SomenteLeitura());
+  exclui->SetEnabled(!SomenteLeitura() && lista.Active() && !lista.IsEmpty());
+}
+
 void TF_Equipe_Detalhe::AtualizaBotaoMembro() {
-  b_adicionaMembro->SetEnabled(!SomenteLeitura());
-  b_excluiMembro->SetEnabled(!SomenteLeitura() && Q_EquipeMembro->Active() &&
-                             !Q_EquipeMembro->IsEmpty());
+  AtualizaBotoes(b_adicionaMembro, b_excluiMembro, *Q_EquipeMembro);
 }
 
 void TF_Equipe_Detalhe::AtualizaBotaoUsuario() {
-  b_adicionaUsuario->SetEnabled(!SomenteLeitura());
-  b_excluiUsuario->SetEnabled(!SomenteLeitura() && Q_EquipeUsuario->Active() &&
-                              !Q_EquipeUsuario->IsEmpty());
+  AtualizaBotoes(b_adicionaUsuario, b_excluiUsuario, *Q_EquipeUsuario);
+}
+
+QString TF_Equipe_Detalhe::IdentificaRegistro(TQuery& tabela) const {
+  if (!tabela.Active() || tabela.IsEmpty()) return {};
+  return QStringLiteral("Equipe %1 - %2")
+      .arg(Trim(tabela.FieldByName(QStringLiteral("CODIGO_EQUIPE_VENDA")).AsString()),
+           Trim(tabela.FieldByName(QStringLiteral("DESCRICAO")).AsString()));
 }
 
 void TF_Equipe_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {

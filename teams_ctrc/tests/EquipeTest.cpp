@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Erro.h"
 #include "core/U_ZELTA.h"
 #include "db/TDatabase.h"
@@ -111,7 +112,7 @@ TEST_F(Equipes, DeleteAnsweredNoStartsNothing) {
   host->clearStatementLog();
   TQuery* tabela = &q();
   detalhe->ExcluiRegistro(tabela);
-  EXPECT_EQ(dialogs.last().text, "Deseja excluir registro?");
+  EXPECT_EQ(dialogs.last().text, "Deseja excluir registro?\n\nEquipe 10 - EQUIPE SUL");
   EXPECT_EQ(equipes(), 4);
   for (const QString& s : host->statementLog())
     EXPECT_FALSE(s.contains("SAVEPOINT", Qt::CaseInsensitive) || s.startsWith("delete"))
@@ -210,6 +211,93 @@ TEST_F(Equipes, DeletingATeamTakesItsMembersAndUsers) {
       0);
 }
 
+// A refused delete or save leaves the list on the row the clerk was on, and the question
+// names the team that would go.
+TEST_F(Equipes, ARefusedDeleteOrSaveKeepsTheListOnItsRow) {
+  lista->Show();
+  const auto naLinha = [this](qint64 id) {
+    EXPECT_EQ(q().FieldByName("ID_EQUIPE_VENDA").AsInteger(), id);
+    EXPECT_EQ(lista->DBGrid1->currentIndex().row(), q().RecNo() - 1) << "the grid shows it";
+  };
+  q().Locate("ID_EQUIPE_VENDA", 1);
+  for (int vez = 0; vez < 2; ++vez) {
+    dialogs.answer(mrYes);
+    EXPECT_EQ(mostradoPeloErro(lista->B_Exclui),
+              "Registro não pode ser excluído: existem registros dependentes!");
+    EXPECT_EQ(perguntas().last(), "Deseja excluir registro?\n\nEquipe 10 - EQUIPE SUL");
+    naLinha(1);
+  }
+  EXPECT_EQ(equipes(), 4);
+
+  // A new team refused by the server and then dropped: back on the team selected before.
+  q().Locate("ID_EQUIPE_VENDA", 3);
+  WhenVisible novo("F_Equipe_Detalhe", [&](QWidget*) {
+    q().FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("10");
+    EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava), "Registro já cadastrado!");
+    dialogs.answer(mrNo);
+    detalhe->B_Sair->Click();
+  });
+  TQuery* tabela = &q();
+  detalhe->NovoRegistro(tabela);
+  ASSERT_TRUE(*novo);
+  naLinha(3);
+  EXPECT_FALSE(q().UpdatesPending());
+}
+
+// The insert right alone lets a clerk give the team he creates all its members and users; a
+// team stored before stays unchangeable.
+TEST_F(Equipes, AnInsertOnlyUserCompletesTheTeamHeCreates) {
+  direito("NO_UPDATE", 1);
+  const auto escolhe = [](const char* texto) {
+    return std::make_unique<WhenVisible>("F_PesquisaGlobal5", [texto](QWidget*) {
+      F_PesquisaGlobal5->Word_Search->SetText(QString::fromLatin1(texto));
+      F_PesquisaGlobal5->B_Localiza->click();
+    });
+  };
+  QStringList recusas;
+  WhenVisible olha("F_Equipe_Detalhe", [&](QWidget*) {
+    q().FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("61");
+    q().FieldByName("DESCRICAO").SetAsString("EQUIPE NOVA");
+    const struct {
+      TSpeedButton* botao;
+      const char* escolha;
+    } adicoes[] = {{detalhe->b_adicionaMembro, "ANA"},
+                   {detalhe->b_adicionaMembro, "GUSTAVO"},
+                   {detalhe->b_adicionaUsuario, "PEDRO"}};
+    for (const auto& a : adicoes) {
+      const auto pesquisa = escolhe(a.escolha);
+      try {
+        a.botao->Click();
+      } catch (const Exception& e) {
+        recusas << e.Message;
+      }
+      EXPECT_TRUE(**pesquisa) << a.escolha;
+    }
+    detalhe->B_Sair->Click();
+  });
+  TQuery* tabela = &q();
+  detalhe->NovoRegistro(tabela);
+  ASSERT_TRUE(*olha);
+  EXPECT_EQ(recusas, QStringList());
+  const QString daEquipe = QStringLiteral(
+      " where id_equipe_venda = (select id_equipe_venda from zelta_ven.equipe_venda where "
+      "codigo_equipe_venda = 61)");
+  EXPECT_EQ(valor("select count(*) from zelta_ven.equipe_venda_membro" + daEquipe).toInt(), 2);
+  EXPECT_EQ(valor("select count(*) from zelta_ven.equipe_venda_usuario" + daEquipe).toInt(), 1);
+
+  q().Locate("ID_EQUIPE_VENDA", 1);
+  q().Edit();
+  q().FieldByName("DESCRICAO").SetAsString("OUTRA");
+  try {
+    detalhe->Grava();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Usuário sem permissão para alterar registros nesta tela.");
+  }
+  q().Cancel();
+  EXPECT_EQ(equipes("descricao = 'OUTRA'"), 0);
+}
+
 TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
   nova("79");
   detalhe->Grava();
@@ -219,6 +307,35 @@ TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
   detalhe->b_excluiUsuarioClick(nullptr);
   EXPECT_EQ(perguntas(), (QStringList{"Nenhum registro encontrado para exclusão!",
                                       "Nenhum registro encontrado para exclusão!"}));
+
+  // With a row each, the question names it; No keeps it, Yes removes it at once.
+  const qint64 id = q().FieldByName("ID_EQUIPE_VENDA").AsInteger();
+  host->execute(
+      QStringLiteral("insert into zelta_ven.equipe_venda_membro values (900, %1, 106)").arg(id));
+  host->execute(
+      QStringLiteral("insert into zelta_ven.equipe_venda_usuario values (900, %1, 'PEDRO', 0)")
+          .arg(id));
+  detalhe->FormShow(nullptr);
+  const QString daEquipe = QStringLiteral(" where id_equipe_venda = %1").arg(id);
+  for (const QString tabela : {"equipe_venda_membro", "equipe_venda_usuario"}) {
+    for (const TModalResult resposta : {mrNo, mrYes}) {
+      dialogs.answer(resposta);
+      if (tabela.endsWith("membro"))
+        detalhe->b_excluiMembroClick(nullptr);
+      else
+        detalhe->b_excluiUsuarioClick(nullptr);
+      EXPECT_EQ(valor("select count(*) from zelta_ven." + tabela + daEquipe).toInt(),
+                resposta == mrNo ? 1 : 0);
+    }
+  }
+  const QString agente = valor(
+                             "select nome_fantasia from zelta_fin.representante where "
+                             "codigo_representante = 106")
+                             .toString();
+  EXPECT_EQ(perguntas().mid(2), (QStringList{"Deseja realmente excluir o agente " + agente + "?",
+                                             "Deseja realmente excluir o agente " + agente + "?",
+                                             "Deseja realmente excluir o usuário PEDRO?",
+                                             "Deseja realmente excluir o usuário PEDRO?"}));
 }
 
 TEST_F(Equipes, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {

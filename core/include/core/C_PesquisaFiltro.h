@@ -34,7 +34,7 @@ class TF_PesquisaFiltro : public TF_PesquisaBase {
   TPanel* Panel1;
   TComboBox* ComboBox1;
   TComboBox* ComboBox2;
-  TEdit* Word_Search;
+  TEdit* Word_Search;  // the typed value stays for the next call, whatever the look-up
   TRadioButton* RadioMaiuscula;
   TRadioButton* RadioMinuscula;
   TRadioButton* RadioIdentico;
@@ -67,11 +67,7 @@ class TF_PesquisaFiltro : public TF_PesquisaBase {
   // After every reopen of the dataset (the grid has rebuilt its columns by then).
   virtual void AjustaColunas();
   void ConfirmaSeUnica();
-  // The typed value stays for the next opening of the same look-up (the same statement); a
-  // different look-up starts empty.
-  void MantemTextoSoNaMesmaPesquisa(const QString& SQL);
 
   Comportamento m_comportamento;
-  QString m_ultimaPesquisa;
   QMetaObject::Connection m_ajusteColunas;
 };

@@ -14,6 +14,8 @@
 QString NomeDaEmpresa(double codigoEmpresa);
 // Logo of the session's current company; a null image when there is none or anything fails.
 QImage LogotipoEmpresa();
+// Logo of a company by code, the same way.
+QImage LogotipoEmpresa(double codigoEmpresa);
 // The session's current company as a 32-bit integer variant; 0 when the server says null.
 Variant EmpresaAtual();
 // The database server's date and time.

@@ -296,8 +296,10 @@ void TF_RComissoesFaturamentoLiquidacao::B_VisualizaClick(TObject* Sender) {
   MontaFiltroEquipes();
   Q_Relatorio->Close();
   QResumo->Close();
-  Q_Relatorio->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
-      .SetAsFloat(Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
+  // The header names the company whose figures these are, also when the box shows none.
+  m_empresaRelatorio = Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat();
+  m_nomeEmpresaRelatorio = Q_Empresa->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString();
+  Q_Relatorio->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(m_empresaRelatorio);
   Q_Relatorio->ParamByName(QStringLiteral("CODIGO_REPRESENTANTE")).SetAsFloat(edtRep->Value());
   Q_Relatorio->ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDate(inicio);
   Q_Relatorio->ParamByName(QStringLiteral("DATA_FINAL")).SetAsDate(fim);

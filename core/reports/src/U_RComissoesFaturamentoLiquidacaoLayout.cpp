@@ -294,13 +294,13 @@ void TF_RComissoesFaturamentoLiquidacao::MontaRelatorio() {
 
 void TF_RComissoesFaturamentoLiquidacao::ppHeaderBand1BeforePrint() {
   TppReport& r = *ppRelatorio;
-  const QImage logo = LogotipoEmpresa();
+  const QImage logo = LogotipoEmpresa(m_empresaRelatorio);
   auto& imagem = r.elementAs<Image>(QStringLiteral("ppImage1"));
   if (logo.isNull())
     imagem.clearPicture();
   else
     imagem.setPicture(logo);
-  r.elementAs<Label>(QStringLiteral("ppEmpresa")).setCaption(cmbEmpresa->Text());
+  r.elementAs<Label>(QStringLiteral("ppEmpresa")).setCaption(m_nomeEmpresaRelatorio);
   r.elementAs<Label>(QStringLiteral("ppAgente"))
       .setCaption(edtRep->Text() + QLatin1Char(' ') + lblRep->Caption());
   r.elementAs<Label>(QStringLiteral("ppPeriodo"))

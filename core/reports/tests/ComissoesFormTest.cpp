@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include "core/U_Preview.h"
 #include "report/Elements.h"
 #include "vcl/Guard.h"
+#include "zdb/Value.h"
 
 namespace {
 
@@ -220,4 +222,48 @@ TEST_F(Comissoes, PesquisasDeEquipeEAgente) {
   EXPECT_EQ(equipesGravadas("10"), 1);
   EXPECT_EQ(form->edtRep->Value(), 101.0);
   EXPECT_EQ(form->lblRep->Caption(), QStringLiteral("ANA PAULA FERREIRA"));
+}
+
+// The header's company and logo are those of the figures: the box's company, or the list's
+// first one when the session's company has no sales parameters and the box shows none.
+TEST_F(Comissoes, CabecalhoDaEmpresaDosNumeros) {
+  const QSize tamanhos[] = {{4, 3}, {5, 3}, {6, 3}};
+  for (int empresa = 1; empresa <= 3; ++empresa) {
+    QImage logo(tamanhos[empresa - 1], QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    host->execute(
+        QStringLiteral("update zelta_fis.empresa set logotipo = :l where codigo_empresa = :e"),
+        {{QStringLiteral("l"), zdb::blobValue(png)}, {QStringLiteral("e"), empresa}});
+  }
+  const struct {
+    int sessao;
+    int escolhida;  // 0: the box as the form opened
+    const char* caixa;
+    const char* cabecalho;
+    QSize logo;
+  } casos[] = {
+      {1, 0, "( 01) ZELTA ALIMENTOS LTDA", "( 01) ZELTA ALIMENTOS LTDA", {4, 3}},
+      {3, 0, "", "( 01) ZELTA ALIMENTOS LTDA", {4, 3}},
+      {1, 2, "( 02) frigorífico sul ltda", "( 02) frigorífico sul ltda", {5, 3}},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : casos) {
+    host->setCompany(c.sessao);
+    form->FormShow(form);
+    form->edtDataFatIni->SetText(QStringLiteral("01/03/2026"));
+    form->edtDataFatFim->SetText(QStringLiteral("31/03/2026"));
+    if (c.escolhida) form->cmbEmpresa->SetKeyValue(Variant(int32_t(c.escolhida)));
+    EXPECT_EQ(form->cmbEmpresa->Text(), QString::fromUtf8(c.caixa)) << c.sessao;
+    imprime(dir.filePath("r.pdf"));
+    const double figuras = form->Q_Relatorio->ParamByName("codigo_empresa").AsFloat();
+    EXPECT_EQ(form->ppRelatorio->elementAs<report::Label>("ppEmpresa").caption(),
+              QString::fromUtf8(c.cabecalho))
+        << "figures of company " << figuras;
+    EXPECT_EQ(form->ppRelatorio->elementAs<report::Image>("ppImage1").picture().size(), c.logo)
+        << "figures of company " << figuras;
+  }
 }

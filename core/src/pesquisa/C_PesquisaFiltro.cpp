@@ -139,7 +139,6 @@ void TF_PesquisaFiltro::ConfirmaSeUnica() {
 
 Variant TF_PesquisaFiltro::Abre(const QString& SQL, int ResultField, int DefaultField,
                                 int DefaultOperator, pgStyle Style, const QString& OrderField) {
-  MantemTextoSoNaMesmaPesquisa(SQL);
   Query->Close();
   Query->SQL().Assign(TStringList(pesquisa::MontaInvolucro(SQL, OrderField)));
   // The dialog's query closes whatever way this leaves.
@@ -167,11 +166,6 @@ Variant TF_PesquisaFiltro::Abre(const QString& SQL, int ResultField, int Default
   }
   if (ShowModal() != mrOk || Query->IsEmpty()) return Variant::Null();
   return Query->Fields()[ResultField - 1].AsVariant();
-}
-
-void TF_PesquisaFiltro::MantemTextoSoNaMesmaPesquisa(const QString& SQL) {
-  if (!m_ultimaPesquisa.isEmpty() && SQL != m_ultimaPesquisa) Word_Search->SetText({});
-  m_ultimaPesquisa = SQL;
 }
 
 void TF_PesquisaFiltro::Pesquisa() {

@@ -189,7 +189,6 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
   });
   std::unique_ptr<TStringList> lista;
   try {
-    MantemTextoSoNaMesmaPesquisa(p.Sql);
     const bool multi = p.utilizaMultiplasSelecao;
     pnlMultiplasSelecao->SetVisible(multi);
     MontaConsulta();

@@ -74,6 +74,10 @@ class TF_DetailGrid2 : public TForm {
   void Cancela();
   void ExecutaOnExit();
 
+  // Whether a save now completes a record this showing inserted: still unsaved, or saved by
+  // it and being completed (a team given its members). A record stored before is changed.
+  bool EmInclusao() const;
+
   // Whether the record shows read-only (no update rights, or a consultation): nothing on the
   // form may change data.
   bool SomenteLeitura() const { return m_somenteLeitura || m_consulta; }
@@ -88,6 +92,9 @@ class TF_DetailGrid2 : public TForm {
   void B_GravaClick(TObject* Sender);
   void B_SairClick(TObject* Sender);
 
+  // How the delete question names the current record of the table; empty: not named.
+  virtual QString IdentificaRegistro(TQuery& tabela) const;
+
   // The table of controls disabled for read-only mode (entry 0 keeps the show handler).
   const std::vector<TSavedObject>& SavedObjects() const { return m_saved; }
 
@@ -95,11 +102,18 @@ class TF_DetailGrid2 : public TForm {
   void RestauraObjetos();
   void LeDireitosDoUsuario();
   void ExibeModal();
+  // Posts or deletes MainTable's current record and applies it in a transaction of its own.
+  void AplicaNaTransacao(bool exclusao);
+  // The row selected when an action began, for the list to show it again if the action fails.
+  void GuardaLinha(TQuery* tabela);
+  void VoltaALinha();
 
   std::vector<TSavedObject> m_saved;
   bool SaveObjectsNow = false;
   bool m_somenteLeitura = false;
   bool m_consulta = false;
+  TBookmark m_linhaAntes;
+  TBookmark m_incluido;
 };
 
 // Whether the current record of an open query differs from its stored values; opens no

@@ -70,6 +70,9 @@ class TF_Equipe_Detalhe : public TF_DetailGrid2 {
   void AtualizaBotaoMembro();
   void AtualizaBotaoUsuario();
 
+  // "Equipe" with the team's code and description.
+  QString IdentificaRegistro(TQuery& tabela) const override;
+
  private:
   TQuery& Equipe() const;
   // The team's id as a plain integer, for the look-up statements.
@@ -78,6 +81,12 @@ class TF_Equipe_Detalhe : public TF_DetailGrid2 {
   void GravaEquipeAntes();
   void ExigeEdicao() const;
   void ReabreLista(TQuery& q);
+  // The two lists' buttons: the team saved first, the look-up's value as a new row (false
+  // when none was chosen); the row named in the question, deleted on Yes.
+  bool AdicionaNaLista(TQuery& lista, QString (*sql)(qint64), int coluna, const QString& ordem,
+                       const QString& campo);
+  void ExcluiDaLista(TQuery& lista, const QString& pergunta, const QString& campo);
+  void AtualizaBotoes(TSpeedButton* adiciona, TSpeedButton* exclui, const TQuery& lista);
 
   QPointer<TF_Equipe> m_lista;
 };

@@ -68,6 +68,10 @@ class TF_RComissoesFaturamentoLiquidacao : public TF_Print_Form5 {
  private:
   void MontaFiltroEquipes();
   void MontaRelatorio();
+
+  // The company of the figures being printed: its code and its list text "(NN) name".
+  double m_empresaRelatorio = 0;
+  QString m_nomeEmpresaRelatorio;
 };
 
 extern QPointer<TF_RComissoesFaturamentoLiquidacao> F_RComissoesFaturamentoLiquidacao;
