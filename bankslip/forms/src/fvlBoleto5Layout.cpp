@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace bankslip::forms {
 
@@ -76,25 +78,33 @@ class Construtor {
   int& m_contador;
 };
 
-// Bank box of a part: logo pictures, name label, code, and the heading on the right.
-void CaixaBanco(Construtor& c, const EstiloBoleto& e, int parte, const QString& suf, double nomeW,
-                double codigoX, double codigoW, double tamanhoNome, double tamanhoCodigo) {
+// Where the bank box of a part puts its name, its code and their fonts.
+struct GeometriaQuadro {
+  double larguraNome, codigoX, larguraCodigo, pontosNome, pontosCodigo;
+};
+constexpr GeometriaQuadro kQuadroEntrega{140, 141, 84, 9, 16};
+constexpr GeometriaQuadro kQuadroGrade{136, 136, 84, 10, 18};
+
+// Bank box of a part: logo pictures, name label and code; the part writes its heading beside.
+void QuadroBanco(Construtor& c, const EstiloBoleto& e, Parte parte, const GeometriaQuadro& g) {
+  const QString suf = SufixoParte(parte);
   for (const LogoBoleto& logo : e.logos) {
-    const QString& nome = logo.nomes[parte];
-    if (!nome.isEmpty()) c.Figura(nome, 3, 2, nomeW - 6, 32);
+    const QString& nome = logo.nomes[int(parte)];
+    if (!nome.isEmpty()) c.Figura(nome, 3, 2, g.larguraNome - 6, 32);
   }
   if (e.nomesBanco)
-    c.Valor("txtNomeBanco" + suf, 0, 8, nomeW, 26, Qt::AlignHCenter, tamanhoNome, true);
-  c.V(codigoX, 0, 36);
-  c.V(codigoX + codigoW, 0, 36);
-  c.Valor("txtCodigoBanco" + suf, codigoX, 5, codigoW, 28, Qt::AlignHCenter, tamanhoCodigo, true)
+    c.Valor("txtNomeBanco" + suf, 0, 8, g.larguraNome, 26, Qt::AlignHCenter, g.pontosNome, true);
+  c.V(g.codigoX, 0, 36);
+  c.V(g.codigoX + g.larguraCodigo, 0, 36);
+  c.Valor("txtCodigoBanco" + suf, g.codigoX, 5, g.larguraCodigo, 28, Qt::AlignHCenter,
+          g.pontosCodigo, true)
       .setCaption("000-0");
   c.H(36);
 }
 
 void ComprovanteEntrega(Construtor& c, const EstiloBoleto& e) {
-  const QString s = "Entrega";
-  CaixaBanco(c, e, int(Parte::Entrega), s, 140, 141, 84, 9, 16);
+  const QString s = SufixoParte(Parte::Entrega);
+  QuadroBanco(c, e, Parte::Entrega, kQuadroEntrega);
   c.Valor("QRLabelComprovante", 226, 14, 481, 18, Qt::AlignRight, 11)
       .setCaption("Comprovante de Entrega");
   const auto campo = [&](const QString& titulo, const QString& nome, double x, double y, double w,
@@ -142,208 +152,252 @@ void ComprovanteEntrega(Construtor& c, const EstiloBoleto& e) {
   c.Corte(173);
 }
 
-// The grid shared by the payer's receipt, the registration slip and the compensation slip.
-void ParteCompleta(Construtor& c, const EstiloBoleto& e, Parte parte) {
-  const QString suf = SufixoParte(parte);
-  const bool recibo = parte == Parte::Recibo;
-  // The registration slip lies two pixels higher; the unregistered receipt's taller
-  // beneficiary block pushes every row below it down.
-  const double dy = parte == Parte::Registro ? -2 : 0;
-  const double ex = e.semRegistro && recibo ? 21 : 0;
-  const auto Y = [&](double y) { return y + dy + (y >= 84 ? ex : 0); };
+// A box of the grid: its title over its value, between x0 and x1; `nomeTitulo` names the few
+// titles that the filling writes.
+struct Quadro {
+  QString titulo;
+  const char* campo;
+  double x0, x1;
+  const char* nomeTitulo = "";
+};
 
-  CaixaBanco(c, e, int(parte), suf, 136, 136, 84, 10, 18);
-  switch (parte) {
-    case Parte::Compensacao:
-      c.Valor("txtLinhaDigitavel3", 225, 12, 481, 20, Qt::AlignHCenter, 12);
-      break;
-    case Parte::Registro:
-      c.Valor("lblFichaCaixa", 225, 12, 481, 20, Qt::AlignRight, 12)
-          .setCaption("Ficha de Registro");
-      break;
-    case Parte::Recibo:
-      if (e.semRegistro) {
-        c.Valor("lblCNR", 225, 12, 330, 20, Qt::AlignRight, 12)
-            .setCaption("CNR - COBRANÇA NÃO REGISTRADA");
-        c.Valor("lblReciboSacado", 560, 13, 146, 20, Qt::AlignRight, 11).setCaption(e.recibo);
-      } else if (e.caixa) {
-        c.Valor("lblReciboSacado", 225, 0, 481, 13, Qt::AlignRight, 9).setCaption(e.recibo);
-        c.Valor("txtLinhaDigitavel4", 225, 14, 481, 20, Qt::AlignHCenter, 12);
-      } else {
-        c.Valor("lblReciboPagador", 225, 0, 481, 14, Qt::AlignRight, 10)
-            .setCaption("Recibo Pagador");
-        c.Valor("lblReciboSacado", 225, 13, 481, 20, Qt::AlignRight, 11).setCaption(e.recibo);
-        c.Valor("txtLinhaDigitavel", 225, 15, 481, 20, Qt::AlignRight, 11);
-      }
-      break;
-    case Parte::Entrega:
-      break;
+// How a part's grid departs from the compensation slip's.
+struct Desvio {
+  double dy = 0;                      // the registration slip lies two pixels higher
+  bool enderecoEmDuasLinhas = false;  // the unregistered receipt's taller beneficiary block
+};
+
+// The grid that the payer's receipt, the registration slip and the compensation slip share,
+// drawn into one part with the part's suffix on every field.
+class Grade {
+ public:
+  Grade(Construtor& c, const EstiloBoleto& e, Parte parte, Desvio desvio = {})
+      : m_c(c),
+        m_e(e),
+        m_parte(parte),
+        m_suf(SufixoParte(parte)),
+        m_dy(desvio.dy),
+        m_enderecoEmDuasLinhas(desvio.enderecoEmDuasLinhas) {}
+
+  void QuadroBanco() { forms::QuadroBanco(m_c, m_e, m_parte, kQuadroGrade); }
+  // Every box from the payment place to the authentication line, in the form's order.
+  void Corpo(const QString& autenticacao) {
+    Regras();
+    LocalEVencimento();
+    Beneficiario();
+    LinhaDocumento();
+    LinhaMoeda();
+    Instrucoes();
+    Valores();
+    Pagador();
+    m_c.Titulo({}, autenticacao, 516, Y(311), 200);
+  }
+  // A row of the compensation slip's grid as it stands in this part; the taller beneficiary
+  // block pushes every row below it down.
+  double Y(double y) const { return y + m_dy + (y >= 84 && m_enderecoEmDuasLinhas ? 21 : 0); }
+
+ private:
+  std::vector<Quadro> QuadrosDocumento() const {
+    return {{m_e.dataDocumento, "txtDataDocumento", 0, 125},
+            {"Número do Documento", "txtNumeroDocumento", 125, 229},
+            {"Espécie Doc.", "txtEspecieDocumento", 229, 309},
+            {"Aceite", "txtAceite", 309, 381},
+            {"Data do Processamento", "txtDataProcessamento", 381, kColuna}};
+  }
+  std::vector<Quadro> QuadrosMoeda() const {
+    std::vector<Quadro> q;
+    if (m_e.cip)
+      q = {{"Uso do Banco", "txtUsoBanco", 0, 96}, {"CIP", "txtCIP", 96, 125}};
+    else
+      q = {{"Uso do Banco", "txtUsoBanco", 0, 125}};
+    q.push_back({"Carteira", "txtCarteira", 125, 180});
+    q.push_back({m_e.especie, "txtEspecieMoeda", 180, m_e.especieDireita});
+    q.push_back({m_e.quantidade, "txtQuantidadeMoeda", m_e.especieDireita, 381});
+    q.push_back({m_e.valor, "txtValorMoeda", 381, kColuna});
+    return q;
   }
 
-  // Rules.
-  for (double y : {59.0, 84.0, 108.0, 132.0, 252.0, 309.0})
-    c.H(Y(y));
-  for (double y : {156.0, 180.0, 204.0, 228.0})
-    c.H(Y(y), kColuna);
-  if (ex > 0) c.H(84 + dy, kColuna);
-  c.V(kColuna, Y(37), Y(309));
-  for (double x : {125.0, 229.0, 309.0, 381.0})
-    c.V(x, Y(84), Y(108));
-  for (double x : {96.0, 125.0, 180.0, e.especieDireita, 381.0})
-    if (x != 96 || e.cip) c.V(x, Y(108), Y(132));
-
-  const auto titulo = [&](const QString& nome, const QString& texto, double x0, double x1,
-                          double y) -> Label& {
-    return c.Titulo(nome.isEmpty() ? QString() : nome + suf, texto, x0 + 3, Y(y) + 1, x1 - x0 - 6);
-  };
-  const auto valor = [&](const QString& nome, double x0, double x1, double y,
-                         Qt::Alignment a = Qt::AlignHCenter, double tamanho = 8,
-                         bool negrito = false) -> Label& {
-    return c.Valor(nome + suf, x0 + 3, Y(y) + 10, x1 - x0 - 6, 12, a, tamanho, negrito);
-  };
-
-  // Payment place and due date.
-  titulo("lblLocalPagamento", e.localPagamento, 0, kColuna, 37);
-  valor("txtLocalPagamento", 0, kColuna, 37, Qt::AlignLeft);
-  if (e.semRegistro) {
-    c.V(612, Y(37), Y(59));
-    titulo({}, "Parcela", kColuna, 612, 37);
-    valor("txtParcela", kColuna, 612, 37, Qt::AlignHCenter, 9, true);
-    titulo({}, "Vencimento", 612, kDireita, 37);
-    c.Valor("txtDataVencimento" + suf, 615, Y(37) + 10, 98, 12, Qt::AlignHCenter, 9, true);
-  } else {
-    titulo({}, "Vencimento", kColuna, kDireita, 37);
-    valor("txtDataVencimento", kColuna, kDireita, 37, Qt::AlignRight, 9, true);
+  Label& Titulo(const QString& nome, const QString& texto, double x0, double x1, double y) {
+    return m_c.Titulo(nome.isEmpty() ? QString() : nome + m_suf, texto, x0 + 3, Y(y) + 1,
+                      x1 - x0 - 6);
+  }
+  Label& Valor(const QString& nome, double x0, double x1, double y,
+               Qt::Alignment a = Qt::AlignHCenter, double tamanho = 8, bool negrito = false) {
+    return m_c.Valor(nome + m_suf, x0 + 3, Y(y) + 10, x1 - x0 - 6, 12, a, tamanho, negrito);
+  }
+  Label& Campo(const Quadro& q, double y, Qt::Alignment a = Qt::AlignHCenter, double tamanho = 8,
+               bool negrito = false) {
+    Titulo(q.nomeTitulo, q.titulo, q.x0, q.x1, y);
+    return Valor(q.campo, q.x0, q.x1, y, a, tamanho, negrito);
   }
 
-  // Beneficiary; the filling moves the name and its title by the address it has.
-  c.Titulo("lblNomeCedente" + suf, e.beneficiario, 3, 61, 300);
-  c.Valor("txtNomeCedente" + suf, 8, 72, 500, 11);
-  if (!e.semRegistro) {
-    c.Valor("txtEnderecoCedente" + suf, 48, 74, 460, 9, Qt::AlignLeft, 5);
-  } else if (recibo) {
-    c.Valor("txtCedenteRuaNumeroComplementoBairro", 8, 84, 500, 10, Qt::AlignLeft, 7);
-    c.Valor("txtCedenteCEPEstado", 8, 95, 500, 10, Qt::AlignLeft, 7);
-    c.Titulo({}, "Para Uso do Banco", kColuna + 3, 85 + dy, 198);
+  void Regras() {
+    for (double y : {59.0, 84.0, 108.0, 132.0, 252.0, 309.0})
+      m_c.H(Y(y));
+    for (double y : {156.0, 180.0, 204.0, 228.0})
+      m_c.H(Y(y), kColuna);
+    if (m_enderecoEmDuasLinhas) m_c.H(84 + m_dy, kColuna);
+    m_c.V(kColuna, Y(37), Y(309));
+    // Between the boxes of the document and currency rows.
+    const auto entre = [&](const std::vector<Quadro>& quadros, double y) {
+      for (size_t i = 1; i < quadros.size(); ++i)
+        m_c.V(quadros[i].x0, Y(y), Y(y + 24));
+    };
+    entre(QuadrosDocumento(), 84);
+    entre(QuadrosMoeda(), 108);
   }
-  c.Titulo({}, e.agenciaCodigo, kColuna + 3, Y(59) + 1, 198);
-  c.Valor("txtAgenciaCodigoCedente" + suf, kColuna + 3, Y(59) + 11, 198, 12, Qt::AlignRight);
 
-  // Document row.
-  struct Caixa {
-    const char* titulo;
-    const char* campo;
-    double x0, x1;
-  };
-  const Caixa documento[] = {{"", "txtDataDocumento", 0, 125},
-                             {"Número do Documento", "txtNumeroDocumento", 125, 229},
-                             {"Espécie Doc.", "txtEspecieDocumento", 229, 309},
-                             {"Aceite", "txtAceite", 309, 381},
-                             {"Data do Processamento", "txtDataProcessamento", 381, kColuna}};
-  for (const Caixa& k : documento) {
-    titulo({}, *k.titulo ? QString(k.titulo) : e.dataDocumento, k.x0, k.x1, 84);
-    valor(k.campo, k.x0, k.x1, 84);
+  void LocalEVencimento() {
+    Titulo("lblLocalPagamento", m_e.localPagamento, 0, kColuna, 37);
+    Valor("txtLocalPagamento", 0, kColuna, 37, Qt::AlignLeft);
+    if (m_e.semRegistro) {
+      m_c.V(612, Y(37), Y(59));
+      Campo({"Parcela", "txtParcela", kColuna, 612}, 37, Qt::AlignHCenter, 9, true);
+      Titulo({}, "Vencimento", 612, kDireita, 37);
+      m_c.Valor("txtDataVencimento" + m_suf, 615, Y(37) + 10, 98, 12, Qt::AlignHCenter, 9, true);
+    } else {
+      Campo({"Vencimento", "txtDataVencimento", kColuna, kDireita}, 37, Qt::AlignRight, 9, true);
+    }
   }
-  titulo({}, "Nosso Número", kColuna, kDireita, 84);
-  valor("txtNossoNumero", kColuna, kDireita, 84, Qt::AlignRight);
 
-  // Currency row.
-  std::vector<Caixa> moeda;
-  if (e.cip)
-    moeda = {{"Uso do Banco", "txtUsoBanco", 0, 96}, {"CIP", "txtCIP", 96, 125}};
-  else
-    moeda = {{"Uso do Banco", "txtUsoBanco", 0, 125}};
-  moeda.push_back({"Carteira", "txtCarteira", 125, 180});
-  moeda.push_back({"", "txtEspecieMoeda", 180, e.especieDireita});
-  moeda.push_back({"", "txtQuantidadeMoeda", e.especieDireita, 381});
-  moeda.push_back({"", "txtValorMoeda", 381, kColuna});
-  const QString titulosMoeda[] = {e.especie, e.quantidade, e.valor};
-  int semTitulo = 0;
-  for (const Caixa& k : moeda) {
-    titulo({}, *k.titulo ? QString(k.titulo) : titulosMoeda[semTitulo++], k.x0, k.x1, 108);
-    valor(k.campo, k.x0, k.x1, 108);
+  // The filling moves the name and its title by the address it has.
+  void Beneficiario() {
+    m_c.Titulo("lblNomeCedente" + m_suf, m_e.beneficiario, 3, 61, 300);
+    m_c.Valor("txtNomeCedente" + m_suf, 8, 72, 500, 11);
+    if (!m_e.semRegistro) m_c.Valor("txtEnderecoCedente" + m_suf, 48, 74, 460, 9, Qt::AlignLeft, 5);
+    if (m_enderecoEmDuasLinhas) {
+      m_c.Valor("txtCedenteRuaNumeroComplementoBairro", 8, 84, 500, 10, Qt::AlignLeft, 7);
+      m_c.Valor("txtCedenteCEPEstado", 8, 95, 500, 10, Qt::AlignLeft, 7);
+      m_c.Titulo({}, "Para Uso do Banco", kColuna + 3, 85 + m_dy, 198);
+    }
+    m_c.Titulo({}, m_e.agenciaCodigo, kColuna + 3, Y(59) + 1, 198);
+    m_c.Valor("txtAgenciaCodigoCedente" + m_suf, kColuna + 3, Y(59) + 11, 198, 12, Qt::AlignRight);
   }
-  titulo({}, "(=) Valor do Documento", kColuna, kDireita, 108);
-  valor("txtValorDocumento", kColuna, kDireita, 108, Qt::AlignRight, 9, true);
-  if (Label* especie = dynamic_cast<Label*>(c.banda().find("txtEspecieMoeda" + suf)))
-    especie->setCaption("R$");
 
-  // Instructions and the amounts beside them.
-  titulo("lblInstrucoes", e.instrucoes, 0, kColuna, 132);
-  Memo& memo = c.banda().add<Memo>("txtInstrucoes" + suf);
-  memo.setFont({"Arial", 7});
-  memo.setWholeLinesOnly(true);
-  memo.setBounds(3, Y(143), 505, 105);
-  if (e.asbace) {
-    const QString n = parte == Parte::Recibo ? "1" : suf;
-    c.Valor("txtChaveASBACE" + n, 3, Y(241), 505, 10, Qt::AlignLeft, 6, true)
-        .setCaption("CHAVE ASBACE");
+  void LinhaDocumento() {
+    for (const Quadro& q : QuadrosDocumento())
+      Campo(q, 84);
+    Campo({"Nosso Número", "txtNossoNumero", kColuna, kDireita}, 84, Qt::AlignRight);
   }
-  const Caixa valores[] = {{"", "txtValorDescontoAbatimento", 0, 0},
-                           {"lblOutrasDeducoes", "txtValorDescontoAbatimentoB", 0, 0},
-                           {"", "txtValorMoraMulta", 0, 0},
-                           {"lblOutrosAcrescimos", "txtValorMoraMultaB", 0, 0},
-                           {"", "txtValorCobrado", 0, 0}};
-  const QString titulosValores[] = {e.desconto, e.outrasDeducoes, e.moraMulta,
-                                    "(+) Outros Acréscimos", "(=) Valor Cobrado"};
-  for (int i = 0; i < 5; ++i) {
-    titulo(valores[i].titulo, titulosValores[i], kColuna, kDireita, 132 + 24 * i);
-    valor(valores[i].campo, kColuna, kDireita, 132 + 24 * i, Qt::AlignRight);
+
+  void LinhaMoeda() {
+    for (const Quadro& q : QuadrosMoeda()) {
+      Label& valor = Campo(q, 108);
+      if (q.campo == std::string_view("txtEspecieMoeda")) valor.setCaption("R$");  // design text
+    }
+    Campo({"(=) Valor do Documento", "txtValorDocumento", kColuna, kDireita}, 108, Qt::AlignRight,
+          9, true);
+  }
+
+  // The instructions memo and, on the 021 form, the ASBACE line at its foot.
+  void Instrucoes() {
+    Titulo("lblInstrucoes", m_e.instrucoes, 0, kColuna, 132);
+    Memo& memo = m_c.banda().add<Memo>("txtInstrucoes" + m_suf);
+    memo.setFont({"Arial", 7});
+    memo.setWholeLinesOnly(true);
+    memo.setBounds(3, Y(143), 505, 105);
+    // The 021 form numbers its three full parts 1 to 3.
+    if (m_e.asbace)
+      m_c.Valor("txtChaveASBACE" + QString::number(int(m_parte)), 3, Y(241), 505, 10, Qt::AlignLeft,
+                6, true)
+          .setCaption("CHAVE ASBACE");
+  }
+
+  // The amounts beside the instructions.
+  void Valores() {
+    const Quadro valores[] = {
+        {m_e.desconto, "txtValorDescontoAbatimento", kColuna, kDireita},
+        {m_e.outrasDeducoes, "txtValorDescontoAbatimentoB", kColuna, kDireita, "lblOutrasDeducoes"},
+        {m_e.moraMulta, "txtValorMoraMulta", kColuna, kDireita},
+        {"(+) Outros Acréscimos", "txtValorMoraMultaB", kColuna, kDireita, "lblOutrosAcrescimos"},
+        {"(=) Valor Cobrado", "txtValorCobrado", kColuna, kDireita}};
+    for (int i = 0; i < 5; ++i)
+      Campo(valores[i], 132 + 24 * i, Qt::AlignRight);
   }
 
   // Payer and guarantor.
-  titulo("lblSacado", e.pagador, 0, 32, 252).setAutoSize(true);
-  for (int i = 0; i < 3; ++i) {
+  void Pagador() {
+    Titulo("lblSacado", m_e.pagador, 0, 32, 252).setAutoSize(true);
     static const char* const kLinhas[] = {"txtSacadoNome", "txtSacadoRuaNumeroComplemento",
                                           "txtSacadoCEPBairroCidadeEstado"};
-    c.Valor(kLinhas[i] + suf, 32, Y(254) + 12 * i, 478, 11);
+    for (int i = 0; i < 3; ++i)
+      m_c.Valor(kLinhas[i] + m_suf, 32, Y(254) + 12 * i, 478, 11);
+    Titulo({}, m_e.cpfPagador, kColuna, kDireita, 252);
+    m_c.Valor("txtSacadoCPFCGC" + m_suf, kColuna + 3, Y(262), 198, 11);
+    Titulo({}, "Código de Baixa", kColuna, kDireita, 275);
+    m_c.Valor("txtCodigoBaixa" + m_suf, kColuna + 3, Y(285), 198, 11);
+    m_c.Titulo("lblSacadoAvalista" + m_suf, "Sacador / Avalista ", 3, Y(298), 66);
+    m_c.Valor("txtSacadoAvalistaNome" + m_suf, 70, Y(297), 300, 10, Qt::AlignLeft, 6, true);
+    m_c.Valor("txtSacadoAvalistaCPFCGC" + m_suf, 381, Y(297), 130, 10, Qt::AlignLeft, 6, true);
   }
-  titulo({}, e.cpfPagador, kColuna, kDireita, 252);
-  c.Valor("txtSacadoCPFCGC" + suf, kColuna + 3, Y(262), 198, 11);
-  titulo({}, "Código de Baixa", kColuna, kDireita, 275);
-  c.Valor("txtCodigoBaixa" + suf, kColuna + 3, Y(285), 198, 11);
-  c.Titulo("lblSacadoAvalista" + suf, "Sacador / Avalista ", 3, Y(298), 66);
-  c.Valor("txtSacadoAvalistaNome" + suf, 70, Y(297), 300, 10, Qt::AlignLeft, 6, true);
-  c.Valor("txtSacadoAvalistaCPFCGC" + suf, 381, Y(297), 130, 10, Qt::AlignLeft, 6, true);
 
-  c.Titulo({},
-           parte == Parte::Compensacao ? "Autenticação mecânica - Ficha de Compensação"
-                                       : "Autenticação mecânica",
-           516, Y(311), 200);
-  switch (parte) {
-    case Parte::Compensacao: {
-      Image& barras = c.Figura("imgCodigoBarras3", e.barrasX, 316, e.barrasLargura, e.barrasAltura);
-      barras.setSmooth(false);
-      barras.setDrawAsBars(true);
-      break;
-    }
-    case Parte::Recibo: {
-      const QString cheque[] = {
-          "Recebimento através do cheque núm.                             do banco",
-          "Esta quitação só terá validade após o pagamento do cheque pelo", e.bancoPagador};
-      for (int i = 0; i < 3; ++i)
-        c.Titulo({}, cheque[i], 8, Y(311) + 8 * i, 300);
-      double corte = 343 + ex;
-      if (e.caixa) {
-        static const char* const kAviso[] = {
-            "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios)",
-            "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492",
-            "Ouvidoria: 0800 725 7474 - caixa.gov.br"};
-        for (int i = 0; i < 3; ++i)
-          c.Valor(QString("lblAvisoCaixa%1").arg(i + 1), 8, Y(338) + 9 * i, 500, 10, Qt::AlignLeft,
-                  7)
-              .setCaption(kAviso[i]);
-        corte = 368;
-      }
-      c.Corte(corte);
-      break;
-    }
-    case Parte::Registro:
-      c.Corte(333);
-      break;
-    case Parte::Entrega:
-      break;
+  Construtor& m_c;
+  const EstiloBoleto& m_e;
+  Parte m_parte;
+  QString m_suf;
+  double m_dy;
+  bool m_enderecoEmDuasLinhas;
+};
+
+// The receipt's top right: the unregistered form's CNR heading; bank 104's typeable line under
+// a small heading; or the heading that the filling may swap for the typeable line.
+void TopoRecibo(Construtor& c, const EstiloBoleto& e) {
+  if (e.semRegistro) {
+    c.Valor("lblCNR", 225, 12, 330, 20, Qt::AlignRight, 12)
+        .setCaption("CNR - COBRANÇA NÃO REGISTRADA");
+    c.Valor("lblReciboSacado", 560, 13, 146, 20, Qt::AlignRight, 11).setCaption(e.recibo);
+  } else if (e.linhaDigitavelRecibo) {
+    c.Valor("lblReciboSacado", 225, 0, 481, 13, Qt::AlignRight, 9).setCaption(e.recibo);
+    c.Valor("txtLinhaDigitavel4", 225, 14, 481, 20, Qt::AlignHCenter, 12);
+  } else {
+    c.Valor("lblReciboPagador", 225, 0, 481, 14, Qt::AlignRight, 10).setCaption("Recibo Pagador");
+    c.Valor("lblReciboSacado", 225, 13, 481, 20, Qt::AlignRight, 11).setCaption(e.recibo);
+    c.Valor("txtLinhaDigitavel", 225, 15, 481, 20, Qt::AlignRight, 11);
   }
+}
+
+void ReciboDoPagador(Construtor& c, const EstiloBoleto& e) {
+  Grade g(c, e, Parte::Recibo, {.enderecoEmDuasLinhas = e.semRegistro});
+  g.QuadroBanco();
+  TopoRecibo(c, e);
+  g.Corpo("Autenticação mecânica");
+  const QString cheque[] = {
+      "Recebimento através do cheque núm.                             do banco",
+      "Esta quitação só terá validade após o pagamento do cheque pelo", e.bancoPagador};
+  for (int i = 0; i < 3; ++i)
+    c.Titulo({}, cheque[i], 8, g.Y(311) + 8 * i, 300);
+  for (size_t i = 0; i < e.avisoRecibo.size(); ++i)
+    c.Valor(QString("lblAvisoRecibo%1").arg(i + 1), 8, g.Y(338) + 9 * double(i), 500, 10,
+            Qt::AlignLeft, 7)
+        .setCaption(e.avisoRecibo[i]);
+  c.Corte(e.avisoRecibo.empty() ? g.Y(343) : 368);  // below the notice, where there is one
+}
+
+void FichaRegistro(Construtor& c, const EstiloBoleto& e) {
+  Grade g(c, e, Parte::Registro, {.dy = -2});
+  g.QuadroBanco();
+  c.Valor("lblFichaCaixa", 225, 12, 481, 20, Qt::AlignRight, 12).setCaption("Ficha de Registro");
+  g.Corpo("Autenticação mecânica");
+  c.Corte(333);
+}
+
+void FichaCompensacao(Construtor& c, const EstiloBoleto& e) {
+  Grade g(c, e, Parte::Compensacao);
+  g.QuadroBanco();
+  c.Valor("txtLinhaDigitavel3", 225, 12, 481, 20, Qt::AlignHCenter, 12);
+  g.Corpo("Autenticação mecânica - Ficha de Compensação");
+  Image& barras = c.Figura("imgCodigoBarras3", e.barrasX, 316, e.barrasLargura, e.barrasAltura);
+  barras.setSmooth(false);
+  barras.setDrawAsBars(true);
+}
+
+// Builds one band with its part's routine; rules and untitled labels are numbered across the
+// whole form.
+void MontarParte(Band& banda, double altura, int& contador, const EstiloBoleto& e,
+                 void (*parte)(Construtor&, const EstiloBoleto&)) {
+  banda.setHeight(altura);
+  Construtor c(banda, contador);
+  parte(c, e);
 }
 
 }  // namespace
@@ -361,27 +415,19 @@ BandasBoleto MontarBoleto(report::Report& r, const EstiloBoleto& e) {
 
   Band& entrega = r.title();
   entrega.setName("QRBandComprovanteEntrega");
-  entrega.setHeight(187);
-  Construtor ce(entrega, contador);
-  ComprovanteEntrega(ce, e);
+  MontarParte(entrega, 187, contador, e, ComprovanteEntrega);
 
   Band& recibo = r.addSubDetail("QRSubDetail1");
-  recibo.setHeight(e.alturaRecibo);
   recibo.setPrintIfEmpty(true);
-  Construtor cr(recibo, contador);
-  ParteCompleta(cr, e, Parte::Recibo);
+  MontarParte(recibo, e.alturaRecibo, contador, e, ReciboDoPagador);
 
   Band& registro = r.addSubDetail("QRFichaRegistro");
-  registro.setHeight(339);
   registro.setPrintIfEmpty(true);
-  Construtor cg(registro, contador);
-  ParteCompleta(cg, e, Parte::Registro);
+  MontarParte(registro, 339, contador, e, FichaRegistro);
 
   Band& compensacao = r.summary();
   compensacao.setName("bandDetalhe");
-  compensacao.setHeight(e.alturaCompensacao);
-  Construtor cc(compensacao, contador);
-  ParteCompleta(cc, e, Parte::Compensacao);
+  MontarParte(compensacao, e.alturaCompensacao, contador, e, FichaCompensacao);
   return {&entrega, &recibo, &registro, &compensacao};
 }
 
