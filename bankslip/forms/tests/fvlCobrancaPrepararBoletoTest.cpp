@@ -374,8 +374,8 @@ TEST_F(ComBoletos, LogotipoDoBancoEmCadaParte) {
   // Every row of the bank table that shows a logo has its picture in each full part.
   TBoleto geral;
   for (const bankslip::LinhaFace& linha : bankslip::FacesDosBancos()) {
-    if (linha.face.caixa == bankslip::ModoLogo::Nome ||
-        linha.face.caixa == bankslip::ModoLogo::NomePequeno)
+    if (linha.face.quadroBanco == bankslip::ModoQuadroBanco::Nome ||
+        linha.face.quadroBanco == bankslip::ModoQuadroBanco::NomePequeno)
       continue;
     for (const Parte parte : {Parte::Recibo, Parte::Registro, Parte::Compensacao}) {
       int figuras = 0;
