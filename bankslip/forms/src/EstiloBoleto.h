@@ -4,11 +4,6 @@
 
 #include <vector>
 
-namespace report {
-class Report;
-class Band;
-}  // namespace report
-
 namespace bankslip::forms {
 
 // One bank logo of a form and its picture name in each part, by Parte ("" where the part has
@@ -63,14 +58,5 @@ const EstiloBoleto& EstiloTBoleto();
 const EstiloBoleto& EstiloTBoletoSemRegistro();
 const EstiloBoleto& EstiloTBoleto104();
 const EstiloBoleto& EstiloTBoleto021();
-
-struct BandasBoleto {
-  report::Band* entrega;
-  report::Band* recibo;
-  report::Band* registro;
-  report::Band* compensacao;
-};
-// Page setup, the four bands and every box, title and field of the form.
-BandasBoleto MontarBoleto(report::Report& relatorio, const EstiloBoleto& estilo);
 
 }  // namespace bankslip::forms

@@ -1,7 +1,8 @@
 #include "bankslip/forms/fvlBoleto5.h"
 
 #include "EstiloBoleto.h"
-#include "Logotipos.h"
+#include "LogotipoProvisorio.h"
+#include "MontarBoleto.h"
 #include "bankslip/SlipFace.h"
 #include "rtl/Exceptions.h"
 

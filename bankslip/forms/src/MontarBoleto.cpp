@@ -1,3 +1,5 @@
+#include "MontarBoleto.h"
+
 #include "EstiloBoleto.h"
 
 #include "bankslip/forms/fvlBoleto5.h"
