@@ -4,11 +4,6 @@
 
 #include <vector>
 
-namespace report {
-class Report;
-class Band;
-}  // namespace report
-
 namespace bankslip::forms {
 
 // One bank logo of a form and its picture name in each part, by Parte ("" where the part has
@@ -24,9 +19,9 @@ struct EstiloBoleto {
   QString classe;
   double alturaRecibo = 367;
   double alturaCompensacao = 378;
-  bool semRegistro = false;  // "Cedente"/"Sacado", Parcela, taller beneficiary block
-  bool caixa = false;        // typeable line in the payer's receipt, customer-service notice
-  bool nomesBanco = true;    // bank-name labels in the bank box
+  bool semRegistro = false;           // "Cedente"/"Sacado", Parcela, taller beneficiary block
+  bool linhaDigitavelRecibo = false;  // the payer's receipt always shows the typeable line
+  bool nomesBanco = true;             // bank-name labels in the bank box
   bool cip = true;
   bool asbace = false;
   bool previewJanela = true;  // preview in a 500 x 500 window rather than the engine's default
@@ -36,6 +31,7 @@ struct EstiloBoleto {
   double barrasAltura = 49;
   double especieDireita = 229;  // right edge of the currency-kind box
   std::vector<LogoBoleto> logos;
+  std::vector<QString> avisoRecibo;  // the bank's service lines under the payer's receipt
 
   QString localPagamento =
       "Local de Pagamento (Pagável preferencialmente em qualquer agência "
@@ -62,14 +58,5 @@ const EstiloBoleto& EstiloTBoleto();
 const EstiloBoleto& EstiloTBoletoSemRegistro();
 const EstiloBoleto& EstiloTBoleto104();
 const EstiloBoleto& EstiloTBoleto021();
-
-struct BandasBoleto {
-  report::Band* entrega;
-  report::Band* recibo;
-  report::Band* registro;
-  report::Band* compensacao;
-};
-// Page setup, the four bands and every box, title and field of the form.
-BandasBoleto MontarBoleto(report::Report& relatorio, const EstiloBoleto& estilo);
 
 }  // namespace bankslip::forms

@@ -1,7 +1,8 @@
 #include "bankslip/forms/fvlBoleto5.h"
 
 #include "EstiloBoleto.h"
-#include "Logotipos.h"
+#include "LogotipoProvisorio.h"
+#include "MontarBoleto.h"
 #include "bankslip/SlipFace.h"
 #include "rtl/Exceptions.h"
 
@@ -92,7 +93,7 @@ const EstiloBoleto& EstiloTBoleto104() {
     s.classe = "TBoleto104";
     s.alturaRecibo = 390;
     s.alturaCompensacao = 380;
-    s.caixa = true;
+    s.linhaDigitavelRecibo = true;
     s.cip = false;
     s.barrasX = 21;
     s.barrasLargura = 413;
@@ -100,6 +101,9 @@ const EstiloBoleto& EstiloTBoleto104() {
     s.logos = {{"104",
                 "Caixa Econ. Federal",
                 {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco3"}}};
+    s.avisoRecibo = {"SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios)",
+                     "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492",
+                     "Ouvidoria: 0800 725 7474 - caixa.gov.br"};
     s.localPagamento = "Local de Pagamento";
     s.especie = "Espécie Moeda";
     // The title does not fit the 49 pixels of the general form at 6 points.

@@ -16,7 +16,8 @@ namespace {
 
 using report::Label;
 
-enum class Variante { Geral, SemRegistro, Caixa, Banestes };
+// What the filling does differs by the form it writes.
+using Formulario = FormularioBoleto;
 
 const QString kMascaraCPF = QStringLiteral("!000\\.000\\.000\\-00;0; ");
 const QString kMascaraCNPJ = QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ");
@@ -42,7 +43,8 @@ QString Maiusculas(const QString& s) {
 // Everything the filling computes once and writes into every part.
 class Preenchimento {
  public:
-  Preenchimento(TfvlTitulo& t, TBoletoForm& f, Variante v) : t(t), f(f), v(v) {}
+  Preenchimento(TfvlTitulo& t, TBoletoForm& f, Formulario formulario)
+      : t(t), f(f), formulario(formulario) {}
 
   void Executar();
 
@@ -54,12 +56,12 @@ class Preenchimento {
   void TextosBanco();
   void LinhasInstrucao();
   QString TituloRelatorio() const;
-  void CaixaBanco(Parte parte);
+  void QuadroBanco(Parte parte);
   QString TituloLocalPagamento(Parte parte) const;
   QString TextoCodigoBanco() const;
   QString LocalPagamento() const {
-    return v == Variante::Geral && face.localComoEsta ? t.LocalPagamento
-                                                      : Maiusculas(t.LocalPagamento);
+    return formulario == Formulario::TBoleto && face.localComoEsta ? t.LocalPagamento
+                                                                   : Maiusculas(t.LocalPagamento);
   }
   QString NomeCedente(Parte parte) const;
   void EnderecoCedente(Parte parte);
@@ -74,7 +76,7 @@ class Preenchimento {
 
   TfvlTitulo& t;
   TBoletoForm& f;
-  Variante v;
+  Formulario formulario;
   QString codigo;  // three digits, 229 read as 237
   FaceBoleto face;
   QString nomeBanco;
@@ -94,12 +96,12 @@ void Preenchimento::Validar() const {
 
 void Preenchimento::TextosBanco() {
   const TfvlCedente& c = t.Cedente;
-  textos.AgenciaCodigoCedente =
-      face.agenciaSoCedente && v != Variante::Caixa && v != Variante::Banestes
-          ? c.CodigoCedente
-          : c.ContaBancaria->CodigoAgencia + "/" + c.CodigoCedente;
+  textos.AgenciaCodigoCedente = face.agenciaSoCedente && formulario != Formulario::TBoleto104 &&
+                                        formulario != Formulario::TBoleto021
+                                    ? c.CodigoCedente
+                                    : c.ContaBancaria->CodigoAgencia + "/" + c.CodigoCedente;
   textos.NossoNumero = t.NossoNumero;
-  if (c.ContaBancaria->ImprimirDigitoBoleto == 1 && v != Variante::SemRegistro)
+  if (c.ContaBancaria->ImprimirDigitoBoleto == 1 && formulario != Formulario::TBoletoSemRegistro)
     textos.NossoNumero += "-" + t.CalcularDigitoNossoNumero();
   textos.Carteira = t.Carteira;
   FormatarBoleto(t, textos.AgenciaCodigoCedente, textos.NossoNumero, textos.Carteira,
@@ -108,7 +110,7 @@ void Preenchimento::TextosBanco() {
 
 void Preenchimento::LinhasInstrucao() {
   const QStringList proprias = t.Instrucoes.Lines();
-  const bool antes = face.instrucoesAntes && v == Variante::Geral;
+  const bool antes = face.instrucoesAntes && formulario == Formulario::TBoleto;
   if (antes) instrucoes += proprias;
   if (t.GeraObsevacaoPadraoVariaveis == 1) {
     if (t.DataProtesto != TDateTime()) instrucoes << "Protestar em " + Data(t.DataProtesto);
@@ -129,10 +131,10 @@ void Preenchimento::LinhasInstrucao() {
     }
   }
   if (!antes) instrucoes += proprias;
-  if (Correspondente("320") && v != Variante::Banestes) {
+  if (Correspondente("320") && formulario != Formulario::TBoleto021) {
     const TfvlCedente& c = t.Cedente;
     const TfvlEndereco& e = *c.Endereco;
-    if (v != Variante::SemRegistro)
+    if (formulario != Formulario::TBoletoSemRegistro)
       instrucoes << "Titulo cedido fiduciariamente, não pagar diretamente a " + c.RazaoSocial;
     instrucoes << c.RazaoSocial + " CNPJ: " + c.NumeroCPFCGC;
     instrucoes << e.Rua + ", " + e.Numero + " - " + e.CEP.Value() + " " + e.Bairro + " " +
@@ -148,12 +150,12 @@ void Preenchimento::LinhasInstrucao() {
 }
 
 QString Preenchimento::TituloRelatorio() const {
-  if (v == Variante::SemRegistro)
+  if (formulario == Formulario::TBoletoSemRegistro)
     return "Cobrança - " + t.NumeroDocumento + " - " + nomeBanco + " - Sacado: " + t.Sacado.Nome;
   return " Cobrança - " + t.NumeroDocumento + "  " + nomeBanco + " - Sacado: " + t.Sacado.Nome;
 }
 
-void Preenchimento::CaixaBanco(Parte parte) {
+void Preenchimento::QuadroBanco(Parte parte) {
   const QString nome = "txtNomeBanco" + SufixoParte(parte);
   Label* rotulo = f.Tem(nome) ? &f.Rotulo(nome) : nullptr;
   const auto nomeVazio = [&] {
@@ -168,49 +170,49 @@ void Preenchimento::CaixaBanco(Parte parte) {
     f.Banda(parte).bringToFront(*rotulo);
   };
   if (rotulo) rotulo->setCaption(nomeBanco);
-  switch (v) {
-    case Variante::SemRegistro:
+  switch (formulario) {
+    case Formulario::TBoletoSemRegistro:
       f.MostrarLogotipo(parte, "399");
       nomeAoLado();
       return;
-    case Variante::Caixa:
+    case Formulario::TBoleto104:
       f.MostrarLogotipo(parte, "104");
       nomeVazio();
       return;
-    case Variante::Banestes:
+    case Formulario::TBoleto021:
       f.MostrarLogotipo(parte, "021");
       return;
-    case Variante::Geral:
+    case Formulario::TBoleto:
       break;
   }
-  switch (face.caixa) {
-    case ModoLogo::LogoMenosEntrega:
+  switch (face.quadroBanco) {
+    case ModoQuadroBanco::LogoMenosEntrega:
       if (parte == Parte::Entrega) {
         f.MostrarLogotipo(parte, {});
         if (rotulo) rotulo->font().size = 15;
         return;
       }
       [[fallthrough]];
-    case ModoLogo::Logo:
+    case ModoQuadroBanco::Logo:
       // A part without this bank's picture keeps the bank's name instead.
       if (f.MostrarLogotipo(parte, codigo)) nomeVazio();
       return;
-    case ModoLogo::LogoENome:
+    case ModoQuadroBanco::LogoENome:
       f.MostrarLogotipo(parte, codigo);
       nomeAoLado();
       return;
-    case ModoLogo::Nome:
-    case ModoLogo::NomePequeno:
+    case ModoQuadroBanco::Nome:
+    case ModoQuadroBanco::NomePequeno:
       f.MostrarLogotipo(parte, {});
-      if (rotulo) rotulo->font().size = face.caixa == ModoLogo::NomePequeno ? 8 : 10;
+      if (rotulo) rotulo->font().size = face.quadroBanco == ModoQuadroBanco::NomePequeno ? 8 : 10;
       return;
   }
 }
 
 QString Preenchimento::TituloLocalPagamento(Parte parte) const {
-  if (v == Variante::SemRegistro)
+  if (formulario == Formulario::TBoletoSemRegistro)
     return QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)");
-  if (v == Variante::Caixa) return QStringLiteral("Local de Pagamento");
+  if (formulario == Formulario::TBoleto104) return QStringLiteral("Local de Pagamento");
   if (face.localPagamento) return QString::fromUtf8(face.localPagamento);
   const QString nome = "txtNomeBanco" + SufixoParte(parte);
   return "Local de Pagamento (Pagável preferencialmente em qualquer Agência " +
@@ -218,17 +220,17 @@ QString Preenchimento::TituloLocalPagamento(Parte parte) const {
 }
 
 QString Preenchimento::TextoCodigoBanco() const {
-  if (v == Variante::Geral && face.codigo) return QString::fromUtf8(face.codigo);
+  if (formulario == Formulario::TBoleto && face.codigo) return QString::fromUtf8(face.codigo);
   return codigo + "-" + digitoBanco;
 }
 
 QString Preenchimento::NomeCedente(Parte parte) const {
   const TfvlCedente& c = t.Cedente;
   const QString nome = Maiusculas(c.Nome);
-  if (v == Variante::Banestes && parte != Parte::Registro) return nome;
+  if (formulario == Formulario::TBoleto021 && parte != Parte::Registro) return nome;
   if (Correspondente("707")) return nome + " / BANCO DAYCOVAL S.A";
   if (parte == Parte::Entrega) return nome;
-  const bool comCNPJ = v == Variante::SemRegistro || Correspondente("637");
+  const bool comCNPJ = formulario == Formulario::TBoletoSemRegistro || Correspondente("637");
   if (comCNPJ && !c.NumeroCPFCGC.isEmpty()) return nome + "      CNPJ: " + c.NumeroCPFCGC;
   return nome;
 }
@@ -244,13 +246,14 @@ void Preenchimento::EnderecoCedente(Parte parte) {
       {0, 0, 0, 0}, {61, 74, 48, 63}, {59, 72, 48, 61}, {63, 76, 48, 65}};
   static const Posicao kSem[] = {{0, 0, 0, 0}, {71, 74, 8, 61}, {68, 72, 8, 59}, {72, 76, 8, 61}};
   // The unregistered form has no address label: its name stands where an address-less one does.
-  const bool com = v != Variante::SemRegistro && !t.Cedente.EnderecoCedente.isEmpty() &&
-                   !(v == Variante::Banestes && parte == Parte::Compensacao);
+  const bool com = formulario != Formulario::TBoletoSemRegistro &&
+                   !t.Cedente.EnderecoCedente.isEmpty() &&
+                   !(formulario == Formulario::TBoleto021 && parte == Parte::Compensacao);
   const Posicao& p = (com ? kCom : kSem)[int(parte)];
   nome.setTop(p.nomeTopo);
   nome.setLeft(p.nomeEsquerda);
   titulo.setTop(p.tituloTopo);
-  if (v == Variante::SemRegistro) return;
+  if (formulario == Formulario::TBoletoSemRegistro) return;
   Label& endereco = f.Rotulo("txtEnderecoCedente" + suf);
   endereco.setTop(p.enderecoTopo);
   if (com) {
@@ -271,8 +274,9 @@ void Preenchimento::Entrega() {
   }
   banda.setVisible(true);
   const Parte p = Parte::Entrega;
-  CaixaBanco(p);
-  if (v != Variante::Banestes) f.SetTexto("lblLocalPagamentoEntrega", TituloLocalPagamento(p));
+  QuadroBanco(p);
+  if (formulario != Formulario::TBoleto021)
+    f.SetTexto("lblLocalPagamentoEntrega", TituloLocalPagamento(p));
   Escrever("txtLocalPagamento", p, LocalPagamento());
   Escrever("txtCodigoBanco", p, TextoCodigoBanco());
   Escrever("txtDataVencimento", p, Data(t.DataVencimento));
@@ -287,14 +291,14 @@ void Preenchimento::Entrega() {
 }
 
 void Preenchimento::TopoRecibo() {
-  switch (v) {
-    case Variante::SemRegistro:
+  switch (formulario) {
+    case Formulario::TBoletoSemRegistro:
       return;
-    case Variante::Caixa:
+    case Formulario::TBoleto104:
       f.SetTexto("txtLinhaDigitavel4", linhaDigitavel);
       return;
-    case Variante::Geral:
-    case Variante::Banestes:
+    case Formulario::TBoleto:
+    case Formulario::TBoleto021:
       break;
   }
   report::Band& banda = f.QRSubDetail1();
@@ -321,15 +325,16 @@ void Preenchimento::TopoRecibo() {
 }
 
 void Preenchimento::Grade(Parte p) {
-  const bool geral = v == Variante::Geral;
-  const bool semRegistro = v == Variante::SemRegistro;
-  CaixaBanco(p);
+  const bool geral = formulario == Formulario::TBoleto;
+  const bool semRegistro = formulario == Formulario::TBoletoSemRegistro;
+  QuadroBanco(p);
   Escrever("txtCodigoBanco", p, TextoCodigoBanco());
-  if (v != Variante::Banestes) Escrever("lblLocalPagamento", p, TituloLocalPagamento(p));
+  if (formulario != Formulario::TBoleto021)
+    Escrever("lblLocalPagamento", p, TituloLocalPagamento(p));
   Label& local = R("txtLocalPagamento", p);
   local.setCaption(LocalPagamento());
   if (geral) local.font().size = face.pontosLocal;
-  if (v == Variante::Banestes) local.font().size = 8;
+  if (formulario == Formulario::TBoleto021) local.font().size = 8;
   Escrever("txtDataVencimento", p, Data(t.DataVencimento));
   Escrever("txtNomeCedente", p, NomeCedente(p));
   EnderecoCedente(p);
@@ -341,7 +346,7 @@ void Preenchimento::Grade(Parte p) {
   Escrever("txtAgenciaCodigoCedente", p, textos.AgenciaCodigoCedente);
 
   const bool avalista = t.Cedente.ContaBancaria->BoletoResponsabilidade == QLatin1String("S");
-  if (v == Variante::Caixa) {
+  if (formulario == Formulario::TBoleto104) {
     if (p == Parte::Registro)
       Escrever("lblInstrucoes", p,
                avalista ? "Instruções (Texto de Responsabilidade do Sacador/Avalista.)"
@@ -432,7 +437,7 @@ void Preenchimento::Grade(Parte p) {
   }
 
   if (p == Parte::Recibo) TopoRecibo();
-  if (v == Variante::Banestes) {
+  if (formulario == Formulario::TBoleto021) {
     const QString n = p == Parte::Recibo ? QStringLiteral("1") : SufixoParte(p);
     f.SetTexto("txtChaveASBACE" + n, "CHAVE ASBACE: " + t.ChaveASBACE);
   }
@@ -469,19 +474,19 @@ void Preenchimento::Executar() {
 }  // namespace
 
 void PrepararBoleto(TfvlTitulo& titulo, TBoletoForm& form) {
-  Preenchimento(titulo, form, Variante::Geral).Executar();
+  Preenchimento(titulo, form, Formulario::TBoleto).Executar();
 }
 
 void PrepararBoletoSemRegistro(TfvlTitulo& titulo, TBoletoForm& form) {
-  Preenchimento(titulo, form, Variante::SemRegistro).Executar();
+  Preenchimento(titulo, form, Formulario::TBoletoSemRegistro).Executar();
 }
 
 void PrepararBoleto104(TfvlTitulo& titulo, TBoletoForm& form) {
-  Preenchimento(titulo, form, Variante::Caixa).Executar();
+  Preenchimento(titulo, form, Formulario::TBoleto104).Executar();
 }
 
 void PrepararBoleto021(TfvlTitulo& titulo, TBoletoForm& form) {
-  Preenchimento(titulo, form, Variante::Banestes).Executar();
+  Preenchimento(titulo, form, Formulario::TBoleto021).Executar();
 }
 
 }  // namespace bankslip::forms

@@ -1,12 +1,12 @@
 // The slip preview of each slip face, checked as a person sees it (testsupport/LayoutCheck.h).
-#include "BoletoFixture.h"
+#include "SlipFixture.h"
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "testsupport/LayoutCheck.h"
 
-namespace bankslip::forms::testes {
+namespace bankslip::forms::tests {
 namespace {
 
-class Layout : public ComBoletos, public ::testing::WithParamInterface<const char*> {};
+class Layout : public SlipFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Layout, WholeAndReadable) {
   const auto titulo = Titulo(GetParam());
@@ -19,4 +19,4 @@ TEST_P(Layout, WholeAndReadable) {
 INSTANTIATE_TEST_SUITE_P(SlipFaces, Layout, ::testing::Values("341", "104", "356", "399"));
 
 }  // namespace
-}  // namespace bankslip::forms::testes
+}  // namespace bankslip::forms::tests

@@ -1,4 +1,4 @@
-#include "BoletoFixture.h"
+#include "SlipFixture.h"
 
 #include "bankslip/SlipFace.h"
 #include "report/PageStore.h"
@@ -10,7 +10,7 @@
 #include "bankslip/fvlCobCodBar.h"
 
 using namespace bankslip::forms;
-using namespace bankslip::forms::testes;
+using namespace bankslip::forms::tests;
 
 namespace {
 
@@ -23,9 +23,9 @@ struct CasoCampos {
 };
 
 // Filled texts by bank family: the field rules, code texts and the bank box.
-class CamposPorBanco : public ComBoletos, public testing::WithParamInterface<CasoCampos> {};
+class FieldsByBank : public SlipFixture, public testing::WithParamInterface<CasoCampos> {};
 
-TEST_P(CamposPorBanco, TextosPreenchidos) {
+TEST_P(FieldsByBank, FilledTexts) {
   const CasoCampos& c = GetParam();
   auto t = Titulo(c.banco, c.propriedades);
   const auto form = CriarBoletoPreenchido(*t);
@@ -58,7 +58,7 @@ const CasoCampos kCasos[] = {
       {"txtSacadoCEPBairroCidadeEstado3", "29000-100    CENTRO    VITÓRIA    ES"},
       {"txtSacadoAvalistaNome3", ""},
       {"lblSacadoAvalista3", ""}}},
-    {"itau_sem_registro",
+    {"itau_unregistered",
      "341",
      {{"CobrancaRegistrada", "0"}, {"ValorCobrado", "10"}, {"ValorOutrosCreditos", "2"}},
      "TBoleto",
@@ -67,14 +67,14 @@ const CasoCampos kCasos[] = {
       {"txtValorMoraMultaB", ""},
       {"lblOutrasDeducoes3", ""},
       {"lblOutrosAcrescimos", ""}}},
-    {"bradesco_correspondente_229",
+    {"bradesco_correspondent_229",
      "237",
      {{"Cedente.ContaBancaria.BancoCorrespondente", "229"}, {"ValorCobrado", "1300"}},
      "TBoleto",
      {{"txtCodigoBanco3", "237-2"},
       {"lblLocalPagamento3", "Local de Pagamento"},
       {"txtValorCobrado3", "1.300,00"}}},
-    {"banco_229_com_textos_do_237",
+    {"bank_229_with_texts_of_237",
      "229",
      {},
      "TBoleto",
@@ -86,7 +86,7 @@ const CasoCampos kCasos[] = {
      {{"txtCodigoBanco3", "237-4"},
       {"txtNomeCedente3", "FRIGORÍFICO NORTE LTDA / BANCO DAYCOVAL S.A"},
       {"lblLocalPagamento", "Local de Pagamento"}}},
-    {"correspondente_637",
+    {"correspondent_637",
      "237",
      {{"Cedente.ContaBancaria.BancoCorrespondente", "637"}},
      "TBoleto",
@@ -103,7 +103,7 @@ const CasoCampos kCasos[] = {
       {"lblLocalPagamento3",
        "Local de Pagamento (Pagável preferencialmente em qualquer Agência )"}}},
     {"santander_102", "033", {{"Carteira", "102"}}, "TBoleto", {{"txtCarteira3", "102"}}},
-    {"hsbc_registrado",
+    {"hsbc_registered",
      "399",
      {{"Sacado.TipoInscricao", "tiPessoaJuridica"}, {"Sacado.NumeroCPFCGC", "12345678000199"}},
      "TBoleto",
@@ -112,7 +112,7 @@ const CasoCampos kCasos[] = {
       {"txtNomeBanco3", "HSBC"},
       {"txtSacadoCPFCGC3", "CNPJ: 12.345.678/0001-99"},
       {"lblLocalPagamento3", "Local de Pagamento (Pagar preferencialmente em agência do HSBC)"}}},
-    {"hsbc_sem_registro",
+    {"hsbc_unregistered",
      "399",
      {{"CobrancaRegistrada", "0"},
       {"Cedente.ContaBancaria.ImprimirDigitoBoleto", "1"},
@@ -166,10 +166,10 @@ const CasoCampos kCasos[] = {
        "até o vencimento)"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Boletos, CamposPorBanco, testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Slips, FieldsByBank, testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(ComBoletos, CaixaMostraALinhaDigitavelNoReciboSempre) {
+TEST_F(SlipFixture, CaixaAlwaysShowsTheTypeableLineOnTheReceipt) {
   auto t = Titulo("104", {{"NossoNumero", "14000000000000123"},
                           {"Cedente.CodigoCedente", "123456"},
                           {"Cedente.LinhaDigitavelRecibPagador", "0"}});
@@ -183,7 +183,7 @@ TEST_F(ComBoletos, CaixaMostraALinhaDigitavelNoReciboSempre) {
 
 // The ASBACE key is the bar code's free field on every part, computed before the lines are
 // written even when nothing read the bar code before.
-TEST_F(ComBoletos, BanestesImprimeAChaveASBACEDoCodigoDeBarras) {
+TEST_F(SlipFixture, BanestesPrintsTheAsbaceKeyOfTheBarCode) {
   auto t = Titulo("021", {{"Cedente.ContaBancaria.NumeroConta", "123"},
                           {"Cedente.ContaBancaria.DigitoConta", "8"},
                           {"ImprimeFichaRegistro", "tSim"},
@@ -209,7 +209,7 @@ struct CasoEndereco {
 };
 
 // The beneficiary block moves with its address.
-TEST_F(ComBoletos, NomeDoBeneficiarioSegueOEndereco) {
+TEST_F(SlipFixture, BeneficiaryNameFollowsTheAddress) {
   const CasoEndereco casos[] = {{"", 61, 48, 71, 8}, {"2", 59, 48, 68, 8}, {"3", 63, 48, 72, 8}};
   for (const bool comEndereco : {true, false}) {
     auto t = Titulo("341", {{"ImprimeFichaRegistro", "tSim"}});
@@ -227,7 +227,7 @@ TEST_F(ComBoletos, NomeDoBeneficiarioSegueOEndereco) {
   }
 }
 
-TEST_F(ComBoletos, LinhasDeInstrucaoNaOrdem) {
+TEST_F(SlipFixture, InstructionLinesInOrder) {
   const Propriedades padrao = {{"GeraObsevacaoPadraoVariaveis", "1"},
                                {"Instrucoes", "Linha própria"},
                                {"DataProtesto", "2027-01-10"},
@@ -266,7 +266,7 @@ TEST_F(ComBoletos, LinhasDeInstrucaoNaOrdem) {
 }
 
 // Band switches, the receipt's top right and the guarantor.
-TEST_F(ComBoletos, PartesLigadasEReciboDoPagador) {
+TEST_F(SlipFixture, PartsSwitchedAndPayersReceipt) {
   auto t = Titulo("756", {{"ImprimeComprovanteEntrega", "aSim"},
                           {"Cedente.LinhaDigitavelRecibPagador", "1"},
                           {"SacadoAvalista.Nome", "Garante Ltda"},
@@ -301,7 +301,7 @@ TEST_F(ComBoletos, PartesLigadasEReciboDoPagador) {
   EXPECT_EQ(form->Texto("lblReciboPagador"), "");
 }
 
-TEST_F(ComBoletos, NossoNumeroInvalidoNaoEscreveNada) {
+TEST_F(SlipFixture, InvalidNossoNumeroWritesNothing) {
   for (const char* nosso : {"", "000"}) {
     auto t = Titulo("341", {{"NossoNumero", nosso}});
     TBoleto form;
@@ -321,7 +321,7 @@ TEST_F(ComBoletos, NossoNumeroInvalidoNaoEscreveNada) {
 
 // More lines than the memo shows: all of them stay on the form and reach the caller, and the
 // user is told once.
-TEST_F(ComBoletos, InstrucoesAlemDaNonaLinhaNaoSePerdem) {
+TEST_F(SlipFixture, InstructionsPastTheNinthLineAreKept) {
   QStringList linhas;
   for (int i = 1; i <= 12; ++i)
     linhas << QString("Instrução %1").arg(i);
@@ -339,7 +339,7 @@ namespace {
 
 // Each bank shown by logo: in every full part only its own picture holds a logo; the delivery
 // receipt of Daycoval and Fibra, which has no picture of them, keeps the bank's name.
-TEST_F(ComBoletos, LogotipoDoBancoEmCadaParte) {
+TEST_F(SlipFixture, BankLogoInEachPart) {
   const char* const bancos[] = {"033", "094", "212", "224", "246", "329", "341", "356",
                                 "399", "457", "604", "643", "653", "707", "748", "756"};
   for (const char* banco : bancos) {
@@ -374,8 +374,8 @@ TEST_F(ComBoletos, LogotipoDoBancoEmCadaParte) {
   // Every row of the bank table that shows a logo has its picture in each full part.
   TBoleto geral;
   for (const bankslip::LinhaFace& linha : bankslip::FacesDosBancos()) {
-    if (linha.face.caixa == bankslip::ModoLogo::Nome ||
-        linha.face.caixa == bankslip::ModoLogo::NomePequeno)
+    if (linha.face.quadroBanco == bankslip::ModoQuadroBanco::Nome ||
+        linha.face.quadroBanco == bankslip::ModoQuadroBanco::NomePequeno)
       continue;
     for (const Parte parte : {Parte::Recibo, Parte::Registro, Parte::Compensacao}) {
       int figuras = 0;
@@ -392,7 +392,7 @@ namespace {
 
 // Every text of every form, filled for each bank of the table, fits its box at the font it is
 // drawn with: no title, value or bank name is cut at its box.
-TEST_F(ComBoletos, CadaTextoCabeNaSuaCaixa) {
+TEST_F(SlipFixture, EveryTextFitsItsBox) {
   const Propriedades completo = {{"ImprimeComprovanteEntrega", "aSim"},
                                  {"ImprimeFichaRegistro", "tSim"},
                                  {"Cedente.EnderecoCedente", "Rua do Porto, 5 - Vitória"},

@@ -1,4 +1,4 @@
-#include "BoletoFixture.h"
+#include "SlipFixture.h"
 
 #include "bankslip/SlipOutput.h"
 #include "bankslip/forms/fvlBoleto5.h"
@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 
 using namespace bankslip::forms;
-using namespace bankslip::forms::testes;
+using namespace bankslip::forms::tests;
 using testsupport::toolOutput;
 
 namespace {
@@ -42,10 +42,10 @@ int Paginas(const QString& pdf) {
 }
 
 // Writes the PDF into a temporary folder of the test's own through TMPDIR.
-class ComPdf : public ComBoletos {
+class PdfFixture : public SlipFixture {
  protected:
   void SetUp() override {
-    ComBoletos::SetUp();
+    SlipFixture::SetUp();
     anterior = qgetenv("TMPDIR");
     qputenv("TMPDIR", pasta.path().toLocal8Bit());
     InstalarSaidaBoleto();
@@ -53,7 +53,7 @@ class ComPdf : public ComBoletos {
   void TearDown() override {
     RemoverSaidaBoleto();
     qputenv("TMPDIR", anterior);
-    ComBoletos::TearDown();
+    SlipFixture::TearDown();
   }
   QTemporaryDir pasta;
   QByteArray anterior;
@@ -65,11 +65,11 @@ struct CasoBarras {
   Propriedades propriedades;
 };
 
-class BarrasLegiveis : public ComPdf, public testing::WithParamInterface<CasoBarras> {};
+class ReadableBars : public PdfFixture, public testing::WithParamInterface<CasoBarras> {};
 
 // The bar code of the PDF page (150 dpi) and of the compensation picture decodes to the
 // title's code; the page's text holds the typeable line, the amount and the due date.
-TEST_P(BarrasLegiveis, PdfEFichaDeCompensacao) {
+TEST_P(ReadableBars, PdfAndCompensationPicture) {
   auto t = Titulo(GetParam().banco, GetParam().propriedades);
   t->ImprimeFichaRegistro = TImprimeFichaRegistro::tSim;
   TStringList mensagem;
@@ -92,7 +92,7 @@ TEST_P(BarrasLegiveis, PdfEFichaDeCompensacao) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bancos, BarrasLegiveis,
+    Banks, ReadableBars,
     testing::Values(CasoBarras{"itau", "341", {{"Carteira", "109"}}},
                     CasoBarras{"caixa",
                                "104",
@@ -102,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "021",
                                {{"Cedente.ContaBancaria.NumeroConta", "123"},
                                 {"Cedente.ContaBancaria.DigitoConta", "8"}}},
-                    CasoBarras{"hsbc_sem_registro", "399", {{"CobrancaRegistrada", "0"}}},
+                    CasoBarras{"hsbc_unregistered", "399", {{"CobrancaRegistrada", "0"}}},
                     CasoBarras{"sicoob", "756", {{"Carteira", "1"}, {"Parcela", "1"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Every part on: the compensation slip moves to a second A4 page; without the delivery
 // receipt the slip is one page. The page picture shows page 1 only.
-TEST_F(ComPdf, PartesQueNaoCabemVaoParaAProximaPagina) {
+TEST_F(PdfFixture, PartsThatDoNotFitGoToTheNextPage) {
   auto t = Titulo("341", {{"ImprimeComprovanteEntrega", "aSim"}, {"ImprimeFichaRegistro", "tSim"}});
   TStringList mensagem;
   EXPECT_EQ(Paginas(t->GerarPDF("X", "A", mensagem)), 2);
@@ -123,7 +123,7 @@ TEST_F(ComPdf, PartesQueNaoCabemVaoParaAProximaPagina) {
 // The cut of the compensation picture: x 35 to 762 and y 720 to the foot of the page picture,
 // stretched to the page's width: its full-width rules and the bar code's first bar stand where
 // the page's do, scaled.
-TEST_F(ComPdf, RecorteDaFichaDeCompensacao) {
+TEST_F(PdfFixture, CompensationPictureCut) {
   auto t = Titulo("341", {{"ImprimeFichaRegistro", "tSim"}});
   const QImage pagina = t->ImagemBoleto().convertToFormat(QImage::Format_RGB32);
   const QImage ficha = t->ImagemFichaCompensacao().convertToFormat(QImage::Format_RGB32);
@@ -157,7 +157,7 @@ TEST_F(ComPdf, RecorteDaFichaDeCompensacao) {
 
 // Operations after writing: "I" prints (on the PDF printer unless the origin is "A"), "V"
 // previews, anything else, an empty text included, does neither.
-TEST_F(ComPdf, OperacaoDepoisDoPdf) {
+TEST_F(PdfFixture, OperationAfterThePdf) {
   struct Previa : report::PrintDialogService {
     int vezes = 0;
     QString titulo;
@@ -195,7 +195,7 @@ TEST_F(ComPdf, OperacaoDepoisDoPdf) {
 
 // The file name: nosso número, document number and the clock's digits; unsafe characters
 // replaced; the same second gives the same name and the second file replaces the first.
-TEST_F(ComPdf, NomeDoArquivo) {
+TEST_F(PdfFixture, FileName) {
   auto t = Titulo("341", {{"NossoNumero", "123"}, {"NumeroDocumento", "NF/9:1"}});
   EXPECT_EQ(NomeArquivoPDF(*t, EncodeDateTime(2026, 12, 16, 1, 2, 3)),
             "Tit123NF_9_116122026010203.pdf");
@@ -213,7 +213,7 @@ TEST_F(ComPdf, NomeDoArquivo) {
 
 // The delivery receipt's titles, read from the top of the PDF's first page: the unregistered
 // form's older wording ("Cedente", "Sacado") there as in its other parts.
-TEST_F(ComPdf, TitulosDoComprovanteDeEntrega) {
+TEST_F(PdfFixture, DeliveryReceiptTitles) {
   struct Caso {
     Propriedades propriedades;
     QStringList tem;
@@ -244,7 +244,7 @@ TEST_F(ComPdf, TitulosDoComprovanteDeEntrega) {
 // The real preview window: the general and the two bank forms open in a normal 500 x 500
 // window showing the whole page, titled with the report title; the unregistered form keeps the
 // engine's own window, maximized, also showing the whole page.
-TEST_F(ComPdf, JanelaDaPrevia) {
+TEST_F(PdfFixture, PreviewWindow) {
   struct Caso {
     const char* banco;
     Propriedades propriedades;
@@ -284,7 +284,7 @@ TEST_F(ComPdf, JanelaDaPrevia) {
 }
 
 // The form by bank; the page picture always uses the general form.
-TEST_F(ComPdf, FormularioPorBanco) {
+TEST_F(PdfFixture, FormByBank) {
   const std::pair<Propriedades, const char*> casos[] = {
       {{{"Cedente.ContaBancaria.Banco.Codigo", "399"}, {"CobrancaRegistrada", "1"}}, "TBoleto"},
       {{{"Cedente.ContaBancaria.Banco.Codigo", "399"}, {"CobrancaRegistrada", "0"}},
@@ -300,14 +300,14 @@ TEST_F(ComPdf, FormularioPorBanco) {
   }
 }
 
-TEST_F(ComBoletos, ModuloHsbc) {
+TEST_F(SlipFixture, ModuloHsbcAddsTheThreeNumbers) {
   TfvlTitulo t;
   EXPECT_EQ(t.ModuloHsbc("1,5", "2", "3,25"), "6,75");
   EXPECT_EQ(t.ModuloHsbc("0", "0", "0"), "0");
   EXPECT_THROW(t.ModuloHsbc("1", "x", "2"), EConvertError);
 }
 
-TEST_F(ComBoletos, SemFormulariosInstaladosASaidaAvisa) {
+TEST_F(SlipFixture, WithoutTheFormsOutputRaises) {
   RemoverSaidaBoleto();
   auto t = Titulo("341");
   EXPECT_THROW(t->ImagemBoleto(), Exception);
@@ -323,10 +323,10 @@ struct CasoPaginas {
   std::vector<const char*> bandas;  // page:band@top, in design pixels
 };
 
-class PaginasDoBoleto : public ComBoletos, public testing::WithParamInterface<CasoPaginas> {};
+class SlipPages : public SlipFixture, public testing::WithParamInterface<CasoPaginas> {};
 
 // Where each part lands: a part that does not fit what is left of the page starts the next.
-TEST_P(PaginasDoBoleto, PartesPorPagina) {
+TEST_P(SlipPages, PartsPerPage) {
   auto t = Titulo("341", GetParam().propriedades);
   const auto form = CriarBoletoPreenchido(*t);
   const report::PageStore& paginas = form->Relatorio().layout();
@@ -341,17 +341,17 @@ TEST_P(PaginasDoBoleto, PartesPorPagina) {
 }
 
 const CasoPaginas kPaginas[] = {
-    {"geral_quatro_partes",
+    {"general_four_parts",
      {{"ImprimeComprovanteEntrega", "aSim"}, {"ImprimeFichaRegistro", "tSim"}},
      {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:QRFichaRegistro@573",
       "2:bandDetalhe@19"}},
-    {"geral_sem_entrega",
+    {"general_without_delivery_receipt",
      {{"ImprimeFichaRegistro", "tSim"}},
      {"1:QRSubDetail1@19", "1:QRFichaRegistro@386", "1:bandDetalhe@725"}},
-    {"geral_sem_registro",
+    {"general_without_registration_slip",
      {{"ImprimeComprovanteEntrega", "aSim"}},
      {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:bandDetalhe@573"}},
-    {"hsbc_sem_registro_quatro_partes",
+    {"hsbc_unregistered_four_parts",
      {{"Cedente.ContaBancaria.Banco.Codigo", "399"},
       {"CobrancaRegistrada", "0"},
       {"ImprimeComprovanteEntrega", "aSim"},
@@ -359,24 +359,24 @@ const CasoPaginas kPaginas[] = {
      {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:QRFichaRegistro@594",
       "2:bandDetalhe@19"}},
     // 102.7 + 89.7 + 100.0 mm do not fit the 292 mm below the top margin.
-    {"hsbc_sem_registro_sem_entrega",
+    {"hsbc_unregistered_without_delivery_receipt",
      {{"Cedente.ContaBancaria.Banco.Codigo", "399"},
       {"CobrancaRegistrada", "0"},
       {"ImprimeFichaRegistro", "tSim"}},
      {"1:QRSubDetail1@19", "1:QRFichaRegistro@407", "2:bandDetalhe@19"}},
-    {"caixa_quatro_partes",
+    {"caixa_four_parts",
      {{"Cedente.ContaBancaria.Banco.Codigo", "104"},
       {"NossoNumero", "14000000000000123"},
       {"ImprimeComprovanteEntrega", "aSim"},
       {"ImprimeFichaRegistro", "tSim"}},
      {"1:QRBandComprovanteEntrega@19", "1:QRSubDetail1@206", "1:QRFichaRegistro@596",
       "2:bandDetalhe@19"}},
-    {"caixa_so_recibo",
+    {"caixa_receipt_only",
      {{"Cedente.ContaBancaria.Banco.Codigo", "104"}, {"NossoNumero", "14000000000000123"}},
      {"1:QRSubDetail1@19", "1:bandDetalhe@409"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Boletos, PaginasDoBoleto, testing::ValuesIn(kPaginas),
+INSTANTIATE_TEST_SUITE_P(Slips, SlipPages, testing::ValuesIn(kPaginas),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

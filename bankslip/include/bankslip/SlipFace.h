@@ -13,7 +13,7 @@ namespace bankslip {
 enum class FormularioBoleto { TBoleto, TBoletoSemRegistro, TBoleto104, TBoleto021 };
 
 // What the bank box of the general form shows.
-enum class ModoLogo {
+enum class ModoQuadroBanco {
   Nome,              // no logo; the bank's name in 10 points
   NomePequeno,       // no logo; the name in 8 points
   Logo,              // the logo; the name emptied in each part that holds the picture
@@ -25,7 +25,7 @@ enum class ModoLogo {
 // table's row (bankslip/src/bancos/BankClasses.h). Texts are UTF-8; null keeps the default.
 struct FaceBoleto {
   FormularioBoleto formulario = FormularioBoleto::TBoleto;
-  ModoLogo caixa = ModoLogo::Nome;
+  ModoQuadroBanco quadroBanco = ModoQuadroBanco::Nome;
   // The placeholder logo: the suffix of its picture names after "imgNomeBanco" (null: the bank
   // has no picture on the general form) and the name it shows (null: the code alone, the name
   // label standing beside it).

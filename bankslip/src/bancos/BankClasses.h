@@ -14,20 +14,20 @@ class TfvlCobranca;
 // and reads nothing, Proprio has a file layout of its own), then how its slip looks: the
 // FaceBoleto fields (bankslip/SlipFace.h) that differ from the defaults.
 #define NV_BANCOS(X)                                                                              \
-  X(707, "DAYCOVAL", Falso, .caixa = Logo, .logo = "Daycoval", .marca = "Daycoval")               \
+  X(707, "DAYCOVAL", Falso, .quadroBanco = Logo, .logo = "Daycoval", .marca = "Daycoval")         \
   X(237, "BRADESCO S.A.", Falso, .correspondente = FaceCorrespondente237)                         \
   X(001, "Banco do Brasil SA", Levanta, .localPagamento = "Local de Pagamento", .pontosLocal = 7) \
-  X(004, "BANCO DO NORDESTE", Levanta, .caixa = NomePequeno)                                      \
+  X(004, "BANCO DO NORDESTE", Levanta, .quadroBanco = NomePequeno)                                \
   X(275, "Banco Real S.A.", Levanta)                                                              \
-  X(356, "Banco Real ABN AMRO", Levanta, .caixa = LogoENome, .logo = "Real")                      \
-  X(033, "Santander", Levanta, .caixa = LogoMenosEntrega, .logo = "Santander",                    \
+  X(356, "Banco Real ABN AMRO", Levanta, .quadroBanco = LogoENome, .logo = "Real")                \
+  X(033, "Santander", Levanta, .quadroBanco = LogoMenosEntrega, .logo = "Santander",              \
     .marca = "Santander", .carteira101 = "RCR")                                                   \
-  X(341, "Banco Itaú S.A.", Proprio, .caixa = Logo, .logo = "Itau", .marca = "Itaú",              \
+  X(341, "Banco Itaú S.A.", Proprio, .quadroBanco = Logo, .logo = "Itau", .marca = "Itaú",        \
     .localPagamento = "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)",    \
     .semRegistroSemValores = true)                                                                \
   X(453, "BANCO RURAL", Levanta)                                                                  \
   X(422, "Banco Safra", Levanta)                                                                  \
-  X(399, "HSBC", Levanta, .formulario = TBoletoSemRegistro, .caixa = LogoENome, .logo = "",       \
+  X(399, "HSBC", Levanta, .formulario = TBoletoSemRegistro, .quadroBanco = LogoENome, .logo = "", \
     .localPagamento = "Local de Pagamento (Pagar preferencialmente em agência do HSBC)",          \
     .especieMoeda = "REAL", .especieDocumento = "PD", .agenciaSoCedente = true,                   \
     .semRegistroSemBaixa = true)                                                                  \
@@ -36,25 +36,25 @@ class TfvlCobranca;
     .localPagamento = "Local de Pagamento:   Até o vencimento pagável em qualquer Banco.",        \
     .localComoEsta = true)                                                                        \
   X(347, "SUDAMERIS", Levanta)                                                                    \
-  X(653, "Banco Indusval S. A. - Voiter", Proprio, .caixa = Logo, .logo = "Voiter",               \
+  X(653, "Banco Indusval S. A. - Voiter", Proprio, .quadroBanco = Logo, .logo = "Voiter",         \
     .marca = "Voiter")                                                                            \
   X(745, "CITIBANK", Levanta)                                                                     \
-  X(748, "SICREDI", Falso, .caixa = Logo, .logo = "Sicredi", .marca = "Sicredi",                  \
+  X(748, "SICREDI", Falso, .quadroBanco = Logo, .logo = "Sicredi", .marca = "Sicredi",            \
     .codigo = "748-X")                                                                            \
-  X(756, "SICOOB", Falso, .caixa = Logo, .logo = "Sicoob", .marca = "Sicoob")                     \
+  X(756, "SICOOB", Falso, .quadroBanco = Logo, .logo = "Sicoob", .marca = "Sicoob")               \
   X(104, "Caixa Econ. Federal", Proprio, .formulario = TBoleto104)                                \
-  X(246, "ABC do Brasil", Levanta, .caixa = Logo, .logo = "ABC", .marca = "ABC do Brasil")        \
-  X(212, " Banco Original S/A", Levanta, .caixa = Logo, .logo = "Original",                       \
+  X(246, "ABC do Brasil", Levanta, .quadroBanco = Logo, .logo = "ABC", .marca = "ABC do Brasil")  \
+  X(212, " Banco Original S/A", Levanta, .quadroBanco = Logo, .logo = "Original",                 \
     .marca = "Banco Original")                                                                    \
-  X(643, "Banco Pine S/A", Levanta, .caixa = Logo, .logo = "Pine", .marca = "Pine")               \
-  X(224, "BANCO FIBRA", Falso, .caixa = Logo, .logo = "Fibra", .marca = "Fibra")                  \
+  X(643, "Banco Pine S/A", Levanta, .quadroBanco = Logo, .logo = "Pine", .marca = "Pine")         \
+  X(224, "BANCO FIBRA", Falso, .quadroBanco = Logo, .logo = "Fibra", .marca = "Fibra")            \
   X(021, "BANESTES", Levanta, .formulario = TBoleto021)                                           \
-  X(604, "BANCO INDUSTRIAL DO BRASIL", Levanta, .caixa = Logo, .logo = "Industrial",              \
+  X(604, "BANCO INDUSTRIAL DO BRASIL", Levanta, .quadroBanco = Logo, .logo = "Industrial",        \
     .marca = "Industrial do Brasil")                                                              \
-  X(329, "QI SCD", Falso, .caixa = Logo, .logo = "QI", .marca = "QI", .codigo = "329-8",          \
+  X(329, "QI SCD", Falso, .quadroBanco = Logo, .logo = "QI", .marca = "QI", .codigo = "329-8",    \
     .localPagamento = "Local de Pagamento", .instrucoesAntes = true)                              \
-  X(457, "UY3", Falso, .caixa = Logo, .logo = "UY3", .marca = "UY3")                              \
-  X(094, "Banco FINAXIS", Falso, .caixa = Logo, .logo = "Finaxis", .marca = "Finaxis",            \
+  X(457, "UY3", Falso, .quadroBanco = Logo, .logo = "UY3", .marca = "UY3")                        \
+  X(094, "Banco FINAXIS", Falso, .quadroBanco = Logo, .logo = "Finaxis", .marca = "Finaxis",      \
     .codigo = "094-1")
 
 namespace bankslip {

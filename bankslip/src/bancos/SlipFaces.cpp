@@ -25,7 +25,7 @@ void FaceCorrespondente237(FaceBoleto& face, const QString& correspondente) {
 }
 
 using enum FormularioBoleto;
-using enum ModoLogo;
+using enum ModoQuadroBanco;
 
 #define NV_FACE(codigo, nome, modo, ...) {#codigo, FaceBoleto{__VA_ARGS__}},
 const LinhaFace kFaces[] = {NV_BANCOS(NV_FACE)};

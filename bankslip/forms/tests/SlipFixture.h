@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::forms::testes {
+namespace bankslip::forms::tests {
 
 using Propriedades = std::vector<std::pair<const char*, const char*>>;
 
@@ -54,7 +54,7 @@ inline std::unique_ptr<TfvlTitulo> Titulo(const char* banco, Propriedades propri
 }
 
 // The clock stands at 2026-12-16 01:02:03; no printer; warnings are counted.
-class ComBoletos : public ::testing::Test {
+class SlipFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     BankslipLoad();
@@ -73,4 +73,4 @@ class ComBoletos : public ::testing::Test {
   std::unique_ptr<AmbienteTemporario> ambiente;
 };
 
-}  // namespace bankslip::forms::testes
+}  // namespace bankslip::forms::tests

@@ -1,4 +1,4 @@
-#include "Logotipos.h"
+#include "LogotipoProvisorio.h"
 
 #include "report/Units.h"
 
