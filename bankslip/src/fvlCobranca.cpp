@@ -49,12 +49,21 @@ SlipOutput* CurrentSlipOutput() {
 
 }  // namespace bankslip
 
-QString TCEP::SemHifen(const QString& value) {
+QString TCEP::SemMascara(const QString& value) {
   const QString v = Trim(value);
-  if (v.size() != 9 || v[5] != QLatin1Char('-')) return value;
-  for (qsizetype i = 0; i < 9; ++i)
-    if (i != 5 && (v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9'))) return value;
-  return v.left(5) + v.mid(6);
+  QString digitos;
+  bool mascara = false;
+  for (const QChar c : v) {
+    if (c == QLatin1Char('.') || c == QLatin1Char('-'))
+      mascara = true;
+    else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      digitos += c;
+    else
+      return value;
+  }
+  // Anything but a whole postcode is kept as typed, for the file to refuse naming it.
+  if (!mascara || (digitos.size() != 8 && digitos.size() != 5)) return value;
+  return digitos;
 }
 
 void TfvlEndereco::Assign(const TfvlEndereco& AEndereco) {

@@ -140,14 +140,28 @@ Registro& Registro::Texto(int posicao, const QString& v, int n, bool aDireita, c
 
 Registro& Registro::E(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
   ExigirPreenchido(Aparado(v).isEmpty(), campo, vazio);
-  return Texto(posicao, v, n, true, ' ');
+  Texto(posicao, v, n, true, ' ');
+  // "ÆØÅ" comes out as blanks: as empty as no text at all.
+  if (vazio == Vazio::Recusado && EmBranco(QByteArrayView(m_registro + posicao - 1, n)))
+    Recusar(QStringLiteral("o campo %1 \"%2\" não tem nenhum caractere que o arquivo aceite")
+                .arg(Nome(campo), v));
+  return *this;
 }
 
-Registro& Registro::N(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
-  const QStringView digitos = Aparado(v);
+Registro& Registro::Algarismos(int posicao, const QString& v, int n, const char* campo, Vazio vazio,
+                               bool mascara) {
+  QStringView digitos = Aparado(v);
   ExigirPreenchido(digitos.isEmpty(), campo, vazio);
-  if (!SoDigitos(digitos))
-    Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), v));
+  QString semMascara;
+  if (!SoDigitos(digitos)) {
+    if (mascara) {
+      semMascara = digitos.toString();
+      semMascara.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+      digitos = semMascara;
+    }
+    if (!mascara || digitos.isEmpty() || !SoDigitos(digitos))
+      Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), v));
+  }
   qsizetype zeros = 0;
   while (zeros < digitos.size() && digitos[zeros] == QLatin1Char('0'))
     ++zeros;
@@ -376,7 +390,16 @@ constexpr int64_t kPotencias[] = {1,       10,        100,        1'000,      10
 
 }  // namespace
 
-Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
+void LinhaRetorno::Branco(int posicao, int n, const char* campo) const {
+  throw EConvertError(QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): está em "
+                                     "branco")
+                          .arg(m_indice + 1)
+                          .arg(Nome(campo))
+                          .arg(posicao)
+                          .arg(posicao + n - 1));
+}
+
+Currency LinhaRetorno::Centavos(int posicao, int n, const char* campo, bool exigido) const {
   const QByteArrayView fatia = Fatia(posicao, n);
   const qsizetype tamanho = fatia.size();
   // All digits, as the banks write an amount: the first eight and the last eight, which
@@ -389,14 +412,19 @@ Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
       return Currency::FromCents(int64_t(NumeroDeOito(primeiros)) * resto +
                                  int64_t(NumeroDeOito(ultimos)) % resto);
     }
-    if (primeiros == kOitoBrancos && ultimos == kOitoBrancos) return Currency();
+    if (primeiros == kOitoBrancos && ultimos == kOitoBrancos) {
+      if (exigido) Branco(posicao, n, campo);
+      return Currency();
+    }
   }
-  return ValorAparado(posicao, n, campo);
+  return ValorAparado(posicao, n, campo, exigido);
 }
 
-Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo) const {
+Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo, bool exigido) const {
+  const QByteArrayView digitos = Aparado(Fatia(posicao, n));
+  if (exigido && digitos.isEmpty()) Branco(posicao, n, campo);
   int64_t centavos = 0;
-  for (const char c : Aparado(Fatia(posicao, n))) {
+  for (const char c : digitos) {
     const unsigned digito = unsigned(uchar(c)) - '0';
     if (digito > 9) Invalido(posicao, n, campo, "um valor em centavos");
     centavos = centavos * 10 + digito;
@@ -521,6 +549,16 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
   const LinhaRetorno arquivo(retorno, trailer);
   Conferir(arquivo, 18, 6, "quantidade de lotes", 1);
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
+}
+
+void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codigo) {
+  if (!MesmosBytes(linha.Fatia(1, 3), QByteArrayView(codigo.data(), codigo.size())))
+    throw Exception(QStringLiteral("Linha %1 do retorno: o código do banco (posições 1 a 3) é "
+                                   "\"%2\", mas o retorno é do banco %3")
+                        .arg(linha.Indice() + 1)
+                        .arg(linha.Trecho(1, 3), QString(codigo)));
+  // The batch header is line 2 and the batch's record 0.
+  Conferir(linha, 9, 5, "número do registro no lote", linha.Indice() - 1);
 }
 
 QString LinhaRetorno::TrechoNovo(int posicao, int n, bool guardar, bool permanente) const {

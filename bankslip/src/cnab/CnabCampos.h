@@ -53,13 +53,24 @@ class Registro {
   Registro& Campo(int posicao, QLatin1StringView valor);
   Registro& Campo(int posicao, const QString& valor);
   Registro& Repetir(int posicao, int quantidade, char caracter);
-  // Texts fitted to n (AjustarTexto): E left-aligned with blanks, BD right-aligned with blanks.
+  // Texts fitted to n (AjustarTexto): E left-aligned with blanks, BD right-aligned with blanks,
+  // Z right-aligned with zeros. A required text refuses one that is empty, or that the fitting
+  // leaves blank (only characters the file cannot hold).
   Registro& E(int posicao, const QString& v, int n, const char* campo = nullptr,
               Vazio vazio = Vazio::Aceito);
   Registro& BD(int posicao, const QString& v, int n) { return Texto(posicao, v, n, false, ' '); }
+  Registro& Z(int posicao, const QString& v, int n) { return Texto(posicao, v, n, false, '0'); }
   // Digits right-aligned in n, zeros on the left; leading zeros beyond n are dropped, any other
   // digit that does not fit raises, and so does any character but a digit.
-  Registro& N(int posicao, const QString& v, int n, const char* campo, Vazio vazio = Vazio::Aceito);
+  Registro& N(int posicao, const QString& v, int n, const char* campo,
+              Vazio vazio = Vazio::Aceito) {
+    return Algarismos(posicao, v, n, campo, vazio, false);
+  }
+  // A CPF or CNPJ as N, given bare or with its mask's dots, dashes and slashes
+  // ("123.456.789-01", "12.345.678/0001-90").
+  Registro& Inscricao(int posicao, const QString& v, int n, const char* campo) {
+    return Algarismos(posicao, v, n, campo, Vazio::Aceito, true);
+  }
   // A code written as AjustarTexto writes it (left-aligned with blanks, or right-aligned with
   // zeros), refused when it is longer than n.
   Registro& Codigo(int posicao, const QString& v, int n, const char* campo);
@@ -121,6 +132,8 @@ class Registro {
   [[noreturn]] void ForaDeLugar(int posicao) const;
   void Crescer();
   Registro& Texto(int posicao, const QString& v, int n, bool aDireita, char caracter);
+  Registro& Algarismos(int posicao, const QString& v, int n, const char* campo, Vazio vazio,
+                       bool mascara);
   void ExigirTamanho() const;
   void ExigirPreenchido(bool vazio, const char* campo, Vazio regra) const;
   [[noreturn]] void Recusar(const QString& motivo) const;
@@ -136,6 +149,14 @@ class Registro {
   const TfvlTitulo* m_titulo;
   int m_indice;
 };
+
+// An amount charged in whole cents (a daily interest worked out as a rate), half a cent up;
+// a negative one is left for the field to refuse.
+inline Currency ArredondadoAoCentavo(Currency valor) {
+  const int64_t raw = valor.Raw();
+  if (raw < 0 || raw > INT64_MAX - 50) return valor;
+  return Currency::FromCents((raw + 50) / 100);
+}
 
 // Whole days from `de` to `ate`, a fraction of a day dropped.
 int Dias(TDateTime de, TDateTime ate);
@@ -350,7 +371,14 @@ class LinhaRetorno {
     return m_bytes.sliced(de, std::min(tamanho, total - de));
   }
   // Cents to an amount; blank reads as 0.
-  Currency Valor(int posicao, int n, const char* campo) const;
+  Currency Valor(int posicao, int n, const char* campo) const {
+    return Centavos(posicao, n, campo, false);
+  }
+  // The amount of the title itself: blank is refused, read as 0 it would post a payment of
+  // nothing.
+  Currency ValorExigido(int posicao, int n, const char* campo) const {
+    return Centavos(posicao, n, campo, true);
+  }
   // ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
   TDateTime DDMMAA(int posicao, const char* campo) const;
   TDateTime DDMMAAAA(int posicao, const char* campo) const;
@@ -365,7 +393,9 @@ class LinhaRetorno {
   template <bool anoCompleto>
   TDateTime Data(int posicao, const char* campo) const;
   [[noreturn]] void Invalido(int posicao, int n, const char* campo, const char* oQue) const;
-  Currency ValorAparado(int posicao, int n, const char* campo) const;
+  [[noreturn]] void Branco(int posicao, int n, const char* campo) const;
+  Currency Centavos(int posicao, int n, const char* campo, bool exigido) const;
+  Currency ValorAparado(int posicao, int n, const char* campo, bool exigido) const;
   // Trecho without the look-up of repeated texts; TrechoNovo then keeps it when `guardar`.
   QString Texto(int posicao, int n) const;
   QString TrechoNovo(int posicao, int n, bool guardar, bool permanente = false) const;
@@ -394,6 +424,9 @@ void ExigirSequencia400(const LinhaRetorno& linha);
 // CNAB 240: the batch trailer's record count (header to trailer of the batch) and the file
 // trailer's batch and record counts.
 void ExigirContagens240(const LinhasRetorno& retorno, int trailer);
+// CNAB 240: a segment of the batch is of bank `codigo` (1-3), and its number in the batch
+// (9-13), where it is not blank, is its line's place after the batch header.
+void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codigo);
 
 // What the details of one file repeat (the beneficiary, its account, the portfolio), kept once
 // for all its titles instead of a copy each: texts of `t` equal to those of `anterior` take
