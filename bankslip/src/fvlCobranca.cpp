@@ -50,20 +50,17 @@ SlipOutput* CurrentSlipOutput() {
 }  // namespace bankslip
 
 QString TCEP::SemMascara(const QString& value) {
-  const QString v = Trim(value);
+  // Most postcodes come as their digits: nothing to take out, no new text.
+  if (!value.contains(QLatin1Char('-')) && !value.contains(QLatin1Char('.'))) return value;
   QString digitos;
-  bool mascara = false;
-  for (const QChar c : v) {
-    if (c == QLatin1Char('.') || c == QLatin1Char('-'))
-      mascara = true;
-    else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+  for (const QChar c : Trim(value)) {
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
       digitos += c;
-    else
+    else if (c != QLatin1Char('.') && c != QLatin1Char('-'))
       return value;
   }
   // Anything but a whole postcode is kept as typed, for the file to refuse naming it.
-  if (!mascara || (digitos.size() != 8 && digitos.size() != 5)) return value;
-  return digitos;
+  return digitos.size() == 8 || digitos.size() == 5 ? digitos : value;
 }
 
 void TfvlEndereco::Assign(const TfvlEndereco& AEndereco) {
