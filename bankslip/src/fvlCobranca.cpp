@@ -10,6 +10,7 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,9 @@ SlipOutput* CurrentSlipOutput() {
 
 QString TCEP::SemMascara(const QString& value) {
   // Most postcodes come as their digits: nothing to take out, no new text.
-  if (!value.contains(QLatin1Char('-')) && !value.contains(QLatin1Char('.'))) return value;
+  if (std::none_of(value.begin(), value.end(),
+                   [](QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('.'); }))
+    return value;
   QString digitos;
   for (const QChar c : Trim(value)) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))

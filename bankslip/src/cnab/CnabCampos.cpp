@@ -141,8 +141,10 @@ Registro& Registro::Texto(int posicao, const QString& v, int n, bool aDireita, c
 Registro& Registro::E(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
   ExigirPreenchido(Aparado(v).isEmpty(), campo, vazio);
   Texto(posicao, v, n, true, ' ');
-  // "ÆØÅ" comes out as blanks: as empty as no text at all.
-  if (vazio == Vazio::Recusado && EmBranco(QByteArrayView(m_registro + posicao - 1, n)))
+  // "ÆØÅ" comes out as blanks: as empty as no text at all. The text is trimmed, so one that
+  // writes anything writes it first.
+  if (vazio == Vazio::Recusado && n > 0 && m_registro[posicao - 1] == ' ' &&
+      EmBranco(QByteArrayView(m_registro + posicao - 1, n)))
     Recusar(QStringLiteral("o campo %1 \"%2\" não tem nenhum caractere que o arquivo aceite")
                 .arg(Nome(campo), v));
   return *this;
@@ -363,28 +365,6 @@ void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* o
 
 namespace {
 
-// The words below take a field's first character as their lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-constexpr uint64_t kOitoZeros = 0x3030'3030'3030'3030u;
-
-// Whether the eight bytes in `x` are all digits: each has "3" as its high half, and still has
-// it with 6 added (a carry out of a byte comes only from one that is no digit).
-bool OitoDigitos(uint64_t x) {
-  constexpr uint64_t kAltos = 0xF0F0'F0F0'F0F0'F0F0u;
-  return ((x & kAltos) | (((x + 0x0606'0606'0606'0606u) & kAltos) >> 4)) == 0x3333'3333'3333'3333u;
-}
-
-// The number that eight digits write: pairs, then fours, then the whole, in two multiplications.
-uint64_t NumeroDeOito(uint64_t x) {
-  x -= kOitoZeros;
-  x = x * 10 + (x >> 8);
-  constexpr uint64_t kPares = 0x0000'00FF'0000'00FFu;
-  return (((x & kPares) * (100 + (1'000'000ull << 32))) +
-          (((x >> 16) & kPares) * (1 + (10'000ull << 32)))) >>
-         32;
-}
-
 constexpr int64_t kPotencias[] = {1,       10,        100,        1'000,      10'000,
                                   100'000, 1'000'000, 10'000'000, 100'000'000};
 
@@ -399,7 +379,8 @@ void LinhaRetorno::Branco(int posicao, int n, const char* campo) const {
                           .arg(posicao + n - 1));
 }
 
-Currency LinhaRetorno::Centavos(int posicao, int n, const char* campo, bool exigido) const {
+template <bool exigido>
+Currency LinhaRetorno::Centavos(int posicao, int n, const char* campo) const {
   const QByteArrayView fatia = Fatia(posicao, n);
   const qsizetype tamanho = fatia.size();
   // All digits, as the banks write an amount: the first eight and the last eight, which
@@ -419,6 +400,9 @@ Currency LinhaRetorno::Centavos(int posicao, int n, const char* campo, bool exig
   }
   return ValorAparado(posicao, n, campo, exigido);
 }
+
+template Currency LinhaRetorno::Centavos<false>(int, int, const char*) const;
+template Currency LinhaRetorno::Centavos<true>(int, int, const char*) const;
 
 Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo, bool exigido) const {
   const QByteArrayView digitos = Aparado(Fatia(posicao, n));
@@ -551,7 +535,7 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
 }
 
-void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codigo) {
+void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo) {
   if (!MesmosBytes(linha.Fatia(1, 3), QByteArrayView(codigo.data(), codigo.size())))
     throw Exception(QStringLiteral("Linha %1 do retorno: o código do banco (posições 1 a 3) é "
                                    "\"%2\", mas o retorno é do banco %3")

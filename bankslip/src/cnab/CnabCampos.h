@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -219,6 +220,27 @@ inline uint64_t Oito(const char* p) {
   return x;
 }
 inline constexpr uint64_t kOitoBrancos = 0x2020'2020'2020'2020u;
+inline constexpr uint64_t kOitoZeros = 0x3030'3030'3030'3030u;
+
+// The words below take a field's first character as their lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+// Whether the eight bytes in `x` are all digits: each has "3" as its high half, and still has
+// it with 6 added (a carry out of a byte comes only from one that is no digit).
+inline bool OitoDigitos(uint64_t x) {
+  constexpr uint64_t kAltos = 0xF0F0'F0F0'F0F0'F0F0u;
+  return ((x & kAltos) | (((x + 0x0606'0606'0606'0606u) & kAltos) >> 4)) == 0x3333'3333'3333'3333u;
+}
+
+// The number that eight digits write: pairs, then fours, then the whole, in two multiplications.
+inline uint64_t NumeroDeOito(uint64_t x) {
+  x -= kOitoZeros;
+  x = x * 10 + (x >> 8);
+  constexpr uint64_t kPares = 0x0000'00FF'0000'00FFu;
+  return (((x & kPares) * (100 + (1'000'000ull << 32))) +
+          (((x >> 16) & kPares) * (1 + (10'000ull << 32)))) >>
+         32;
+}
 
 // Without the characters up to blank at both ends, as Trim. Inline: a return line has a
 // dozen fields read through it; a blank field is passed a word at a time.
@@ -372,12 +394,12 @@ class LinhaRetorno {
   }
   // Cents to an amount; blank reads as 0.
   Currency Valor(int posicao, int n, const char* campo) const {
-    return Centavos(posicao, n, campo, false);
+    return Centavos<false>(posicao, n, campo);
   }
   // The amount of the title itself: blank is refused, read as 0 it would post a payment of
   // nothing.
   Currency ValorExigido(int posicao, int n, const char* campo) const {
-    return Centavos(posicao, n, campo, true);
+    return Centavos<true>(posicao, n, campo);
   }
   // ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
   TDateTime DDMMAA(int posicao, const char* campo) const;
@@ -394,7 +416,8 @@ class LinhaRetorno {
   TDateTime Data(int posicao, const char* campo) const;
   [[noreturn]] void Invalido(int posicao, int n, const char* campo, const char* oQue) const;
   [[noreturn]] void Branco(int posicao, int n, const char* campo) const;
-  Currency Centavos(int posicao, int n, const char* campo, bool exigido) const;
+  template <bool exigido>
+  Currency Centavos(int posicao, int n, const char* campo) const;
   Currency ValorAparado(int posicao, int n, const char* campo, bool exigido) const;
   // Trecho without the look-up of repeated texts; TrechoNovo then keeps it when `guardar`.
   QString Texto(int posicao, int n) const;
@@ -424,9 +447,21 @@ void ExigirSequencia400(const LinhaRetorno& linha);
 // CNAB 240: the batch trailer's record count (header to trailer of the batch) and the file
 // trailer's batch and record counts.
 void ExigirContagens240(const LinhasRetorno& retorno, int trailer);
-// CNAB 240: a segment of the batch is of bank `codigo` (1-3), and its number in the batch
-// (9-13), where it is not blank, is its line's place after the batch header.
-void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codigo);
+// CNAB 240: a segment of the batch (240 characters long) is of bank `codigo` (1-3), and its
+// number in the batch (9-13), where it is not blank, is its line's place after the batch
+// header. The usual segment, right, in a few word operations: the bank's three bytes, and the
+// number's five digits after three zeros as one word of eight digits.
+void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo);
+inline void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codigo) {
+  const char* p = linha.Bytes().data();
+  uint32_t banco = 0, esperado = 0;
+  std::memcpy(&banco, p, 3);
+  std::memcpy(&esperado, codigo.data(), 3);
+  const uint64_t numero = (Oito(p + 8) << 24) | 0x30'3030u;
+  if (banco != esperado || !OitoDigitos(numero) ||
+      NumeroDeOito(numero) != uint64_t(linha.Indice() - 1)) [[unlikely]]
+    SegmentoRecusado(linha, codigo);
+}
 
 // What the details of one file repeat (the beneficiary, its account, the portfolio), kept once
 // for all its titles instead of a copy each: texts of `t` equal to those of `anterior` take
