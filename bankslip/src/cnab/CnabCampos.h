@@ -431,10 +431,9 @@ class LinhaRetorno {
 
 // The records a return must hold whole. The last line that is not blank is the trailer
 // (`tipo` at `posicao`; for CNAB 240 the batch trailer, "5" at 8, stands before it): a file cut
-// short would lose its last titles. Every line between the headers and the trailers must be
-// one the reader takes (`detalhe`), or a title would be passed over; the record counts the
-// bank writes (the sequence at 395-400 of a CNAB 400 record, the counts of the CNAB 240
-// trailers) must agree with what was read, where the bank filled them in.
+// short would lose its last titles. The record counts the bank writes (the sequence at 395-400
+// of every CNAB 400 record, the counts of the CNAB 240 trailers) must agree with the lines
+// read, where the bank filled them in.
 struct Trailers {
   int posicao;
   QChar tipo;
