@@ -5,6 +5,10 @@
 #include "rtl/Format.h"
 
 #include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <string>
@@ -58,22 +62,27 @@ bool ValorSimples(const QString& valor, Currency& c) {
   return true;
 }
 
-// A decimal number with an exponent or more decimals ("1e-10", "10.123456", "1.5E2"), read
-// exactly: false when it is not of that form; `exato` false when an amount of four decimals
-// cannot hold it, which would otherwise be rounded without a word.
-bool ValorComExpoente(const QString& texto, Currency& c, bool& exato) {
+// A number with an exponent or more decimals ("1e-10", "10.123456", "1.5E2") as its digits
+// (no zeros on the left) and the power of ten that makes them ten-thousandths: "1.5E2" is 15
+// and 3. False when the text is not of that form.
+struct Decimal {
+  QString digitos;
+  int deslocamento = 0;
+  bool negativo = false;
+};
+
+bool LerDecimal(const QString& texto, Decimal& d) {
   const QString v = Trim(texto);
   qsizetype i = 0;
   const qsizetype n = v.size();
-  const bool negativo = i < n && v[i] == QLatin1Char('-');
+  d.negativo = i < n && v[i] == QLatin1Char('-');
   if (i < n && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+'))) ++i;
-  QString digitos;
   int escala = 0;  // digits after the point
   bool ponto = false;
   for (; i < n; ++i) {
     const QChar ch = v[i];
     if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
-      digitos += ch;
+      d.digitos += ch;
       if (ponto) ++escala;
     } else if (ch == QLatin1Char('.') && !ponto) {
       ponto = true;
@@ -81,7 +90,7 @@ bool ValorComExpoente(const QString& texto, Currency& c, bool& exato) {
       break;
     }
   }
-  if (digitos.isEmpty()) return false;
+  if (d.digitos.isEmpty()) return false;
   int expoente = 0;
   if (i < n && (v[i] == QLatin1Char('e') || v[i] == QLatin1Char('E'))) {
     ++i;
@@ -94,43 +103,66 @@ bool ValorComExpoente(const QString& texto, Currency& c, bool& exato) {
     if (menos) expoente = -expoente;
   }
   if (i != n) return false;
-  // digitos × 10^(expoente - escala), in ten-thousandths.
-  while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
-    digitos.remove(0, 1);
-  if (digitos == QLatin1String("0")) {
-    c = Currency();
-    return true;
+  while (d.digitos.size() > 1 && d.digitos.startsWith(QLatin1Char('0')))
+    d.digitos.remove(0, 1);
+  d.deslocamento = expoente - escala + 4;
+  while (d.deslocamento < 0 && d.digitos.size() > 1 && d.digitos.endsWith(QLatin1Char('0'))) {
+    d.digitos.chop(1);
+    ++d.deslocamento;
   }
-  int deslocamento = expoente - escala + 4;
-  while (deslocamento < 0 && digitos.endsWith(QLatin1Char('0'))) {
-    digitos.chop(1);
-    ++deslocamento;
-  }
-  exato = deslocamento >= 0;
-  if (!exato) return true;
-  if (digitos.size() + deslocamento > 18) {
-    exato = false;
-    return true;
-  }
-  int64_t raw = 0;
-  for (const QChar ch : digitos)
-    raw = raw * 10 + (ch.unicode() - u'0');
-  for (int k = 0; k < deslocamento; ++k)
-    raw *= 10;
-  c = Currency::FromRaw(negativo ? -raw : raw);
   return true;
 }
 
-Currency ComoValor(const QString& caminho, const QString& valor) {
+// `d` rounded half away from zero to whole multiples of 10^casas ten-thousandths (casas 2:
+// cents); false when an amount cannot hold it.
+bool Arredondado(const Decimal& d, int casas, Currency& c) {
+  if (d.digitos == QLatin1String("0")) {
+    c = Currency();
+    return true;
+  }
+  const qsizetype corte = qsizetype(casas) - d.deslocamento;  // digits dropped
+  const qsizetype tamanho = d.digitos.size();
+  const qsizetype mantidos = corte > 0 ? std::max<qsizetype>(tamanho - corte, 0) : tamanho;
+  const int zeros = corte > 0 ? casas : d.deslocamento;  // appended after the digits kept
+  if (mantidos + zeros > 18) return false;
+  int64_t raw = 0;
+  for (qsizetype k = 0; k < mantidos; ++k)
+    raw = raw * 10 + (d.digitos[k].unicode() - u'0');
+  if (corte > 0 && corte <= tamanho && d.digitos[tamanho - corte] >= QLatin1Char('5')) ++raw;
+  for (int k = 0; k < zeros; ++k)
+    raw *= 10;
+  c = Currency::FromRaw(d.negativo ? -raw : raw);
+  return true;
+}
+
+// An amount worked out in floating point comes as the shortest text of a double
+// (0.30000000000000004, 300.29999999999995). Within the noise of that arithmetic of a value of
+// four decimals (a few hundred units in the double's last place, never more than a millionth
+// of a real), it is that value; a real fraction beyond the fourth decimal is far out of it.
+bool RuidoDeQuatroCasas(const QString& texto, Currency& c) {
+  bool ok = false;
+  const double x = Trim(texto).toDouble(&ok);
+  const double u = x * 1e4;
+  if (!ok || !std::isfinite(u) || std::fabs(u) > 9e17) return false;
+  const double k = std::nearbyint(u);
+  if (std::fabs(u - k) > std::clamp(std::fabs(u) * 0x1p-44, 1e-4, 1e-2)) return false;
+  c = Currency::FromRaw(int64_t(k));
+  return true;
+}
+
+// `aoCentavo`: an amount the bank charges in cents (a daily interest worked out as a rate,
+// 0.82304), rounded half up to the cent when it has more than four decimals.
+Currency ComoValor(const QString& caminho, const QString& valor, bool aoCentavo) {
   Currency c;
   if (ValorSimples(valor, c)) return c;
-  bool exato = true;
-  if (ValorComExpoente(valor, c, exato)) {
-    if (!exato)
-      throw EConvertError(QStringLiteral("Valor inválido para a propriedade %1: \"%2\" (um "
-                                         "valor tem no máximo quatro casas decimais)")
-                              .arg(caminho, valor));
-    return c;
+  Decimal d;
+  if (LerDecimal(valor, d)) {
+    if (d.deslocamento >= 0 && Arredondado(d, 0, c)) return c;
+    if (RuidoDeQuatroCasas(valor, c)) return c;
+    if (aoCentavo && Arredondado(d, 2, c)) return c;
+    throw EConvertError(QStringLiteral("Valor inválido para a propriedade %1: \"%2\" (um "
+                                       "valor tem no máximo quatro casas decimais)")
+                            .arg(caminho, valor));
   }
   if (!TryStrToCurr(Trim(valor), c, TFormatSettings::Invariant())) ValorInvalido(caminho, valor);
   return c;
@@ -153,8 +185,15 @@ TDateTime ComoData(const QString& caminho, const QString& valor) {
     const QDate d(partes[0], partes[1], partes[2]);
     if (digitos && d.isValid()) return TDateTime::FromQDate(d);
   }
-  if (Trim(valor).isEmpty() || Trim(valor) == QLatin1String("0")) return TDateTime();
-  const QDate d = QDate::fromString(Trim(valor), Qt::ISODate);
+  const QString v = Trim(valor);
+  if (v.isEmpty() || v == QLatin1String("0")) return TDateTime();
+  // The date alone, or with a time after it ("2027-01-01T00:00:00"); nothing else after it
+  // ("2027-01-01junk"), which the ISO reading would pass over.
+  QDate d;
+  if (v.size() == 10)
+    d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+  else if (v.size() > 10 && v[10] == QLatin1Char('T'))
+    d = QDateTime::fromString(v, Qt::ISODate).date();
   if (!d.isValid()) ValorInvalido(caminho, valor);
   return TDateTime::FromQDate(d);
 }
@@ -334,9 +373,12 @@ class Tabela {
         });
   }
   template <class Get>
-  void Valor(const QString& c, Get get) {
+  void Valor(const QString& c, Get get, bool aoCentavo = false) {
     Add(
-        c, [get, c](TfvlTitulo& t, const QString& v) { get(t) = ComoValor(c, v); },
+        c,
+        [get, c, aoCentavo](TfvlTitulo& t, const QString& v) {
+          get(t) = ComoValor(c, v, aoCentavo);
+        },
         [get](const TfvlTitulo& t, Espaco& e) {
           char* fim = e.ascii + sizeof e.ascii;
           const char* p = TextoValor(get(t), fim);
@@ -401,7 +443,7 @@ class Tabela {
     Valor(QStringLiteral("ValorDespesaCobranca"), NV_T(ValorDespesaCobranca));
     Valor(QStringLiteral("ValorAbatimento"), NV_T(ValorAbatimento));
     Valor(QStringLiteral("ValorDesconto"), NV_T(ValorDesconto));
-    Valor(QStringLiteral("ValorMoraJuros"), NV_T(ValorMoraJuros));
+    Valor(QStringLiteral("ValorMoraJuros"), NV_T(ValorMoraJuros), true);
     Valor(QStringLiteral("ValorIOF"), NV_T(ValorIOF));
     Valor(QStringLiteral("ValorOutrasDespesas"), NV_T(ValorOutrasDespesas));
     Valor(QStringLiteral("ValorOutrosCreditos"), NV_T(ValorOutrosCreditos));

@@ -10,6 +10,7 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,12 +50,20 @@ SlipOutput* CurrentSlipOutput() {
 
 }  // namespace bankslip
 
-QString TCEP::SemHifen(const QString& value) {
-  const QString v = Trim(value);
-  if (v.size() != 9 || v[5] != QLatin1Char('-')) return value;
-  for (qsizetype i = 0; i < 9; ++i)
-    if (i != 5 && (v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9'))) return value;
-  return v.left(5) + v.mid(6);
+QString TCEP::SemMascara(const QString& value) {
+  // Most postcodes come as their digits: nothing to take out, no new text.
+  if (std::none_of(value.begin(), value.end(),
+                   [](QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('.'); }))
+    return value;
+  QString digitos;
+  for (const QChar c : Trim(value)) {
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      digitos += c;
+    else if (c != QLatin1Char('.') && c != QLatin1Char('-'))
+      return value;
+  }
+  // Anything but a whole postcode is kept as typed, for the file to refuse naming it.
+  return digitos.size() == 8 || digitos.size() == 5 ? digitos : value;
 }
 
 void TfvlEndereco::Assign(const TfvlEndereco& AEndereco) {

@@ -281,6 +281,9 @@ bool TfvlCobranca::GerarRemessa() {
 }
 
 bool TfvlCobranca::LerRetorno() {
+  // Before anything is checked: a read that fails leaves no titles, so a caller cannot take
+  // the previous file's payments for this one's.
+  m_titulos->Clear();
   if (!QFileInfo(NomeArquivo).isFile())
     throw Exception(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
   const auto retorno = bankslip::LinhasRetorno::DoArquivo(NomeArquivo);
@@ -305,7 +308,8 @@ bool TfvlCobranca::LerRetorno() {
   }
   TipoMovimento = TTipoMovimento::tmRetorno;
 
-  // The bank reads into a batch of its own, so a failing return leaves these titles alone.
+  // The bank reads into a batch of its own: a return that fails half way leaves none of its
+  // titles either.
   TfvlCobranca leitura;
   leitura.NomeArquivo = NomeArquivo;
   leitura.NumeroArquivo = NumeroArquivo;

@@ -215,8 +215,8 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
       {{{"NossoNumero", "0000AB-5"}},
        "Título 2 (nosso número \"0000AB-5\", seu número \"PED-0001\"): o campo nosso número "
        "aceita só dígitos: \"0000AB-5\""},
-      {{{"Sacado.NumeroCPFCGC", "123.456.789-01"}},
-       NV_TITULO2 "o campo CPF/CNPJ do sacado aceita só dígitos: \"123.456.789-01\""},
+      {{{"Sacado.NumeroCPFCGC", "123.456.789-0X"}},
+       NV_TITULO2 "o campo CPF/CNPJ do sacado aceita só dígitos: \"123.456.789-0X\""},
       {{{"Cedente.ContaBancaria.NumeroConta", "-345"}},
        NV_TITULO2 "o campo conta aceita só dígitos: \"-345\""},
       // Numbers and codes are never cut to their field.
@@ -226,8 +226,6 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
       {{{"Cedente.ContaBancaria.CodigoAgencia", "12345"}},
        NV_TITULO2 "o campo agência \"12345\" não cabe em 4 dígitos"},
       {{{"Carteira", "1090"}}, NV_TITULO2 "o campo carteira \"1090\" não cabe em 3 dígitos"},
-      {{{"NumeroDocumento", "NF0000000123"}},
-       NV_TITULO2 "o campo número do documento \"NF0000000123\" não cabe em 10 caracteres"},
       {{{"Cedente.ContaBancaria.DigitoConta", "12"}},
        NV_TITULO2 "o campo dígito da conta \"12\" não cabe em 1 caractere"},
       {{{"Sacado.Endereco.CEP", "880"}},
@@ -245,6 +243,11 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
       {{{"Cedente.ContaBancaria.CodigoAgencia", ""}}, NV_TITULO2 "o campo agência está vazio"},
       {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento está vazio"},
       {{{"Sacado.Nome", ""}}, NV_TITULO2 "o campo nome do sacado está vazio"},
+      {{{"Sacado.Nome", "ÆØÅ"}},
+       NV_TITULO2 "o campo nome do sacado \"ÆØÅ\" não tem nenhum caractere que o arquivo aceite"},
+      // A real fraction of a cent in what the title is worth.
+      {{{"ValorDesconto", "0.125"}},
+       NV_TITULO2 "o valor 0.125 do campo desconto tem frações de centavo"},
       {{{"NossoNumero", ""}},
        "Título 2 (nosso número \"\", seu número \"PED-0001\"): o campo nosso número está vazio"},
   };
@@ -255,17 +258,40 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
   }
 }
 
-// A postcode written with its dash goes to the file as its eight digits; an old five-digit
-// one gets the "000" of its district; texts are fitted to their fields.
+// What the bank registers right is written: a postcode, CPF or CNPJ typed with its mask goes
+// as its digits, an old five-digit postcode gets the "000" of its district; free texts (names,
+// the references of the title) are fitted to their fields; amounts summed in floating point are
+// the cents they stand for, and a daily interest worked out as a rate is rounded to the cent.
 TEST_F(Cnab400, RemessaEscreveCepsETextosLongos) {
   TfvlCobranca c;
   Adicionar(c, QStringLiteral("341"), {{"Sacado.Endereco.CEP", "88010-000"}});
   Adicionar(c, QStringLiteral("341"),
             {{"Sacado.Endereco.CEP", "88040"},
              {"Sacado.Nome", "Supermercado Bom Preço do Sul e do Norte Ltda"}});
+  Adicionar(c, QStringLiteral("341"),
+            {{"Sacado.Endereco.CEP", "88.010-000"},
+             {"Sacado.NumeroCPFCGC", "123.456.789-01"},
+             {"Cedente.NumeroCPFCGC", "12.345.678/0001-90"},
+             {"SeuNumero", "PEDIDO-2026-000123-LOJA-CENTRO"},
+             {"NumeroDocumento", "NF-000123456/1"},
+             {"ValorDocumento", "300.29999999999995"},
+             {"ValorAbatimento", "0.30000000000000004"},
+             {"ValorMoraJuros", "0.82304"}});
+  Adicionar(c, QStringLiteral("341"), {{"ValorMoraJuros", "0.1037"}});
   const TStringList linhas = Linhas(Remessa(c));
   Conferir(linhas,
-           {{1, 327, "88010000"}, {2, 327, "88040000"}, {2, 235, "SUPERMERCADO BOM PRECO DO SUL "}},
+           {{1, 327, "88010000"},
+            {2, 327, "88040000"},
+            {2, 235, "SUPERMERCADO BOM PRECO DO SUL "},
+            {3, 327, "88010000"},
+            {3, 221, "00012345678901"},
+            {3, 4, "12345678000190"},
+            {3, 38, "PEDIDO-2026-000123-LOJA-C"},
+            {3, 111, "NF-0001234"},
+            {3, 127, "0000000030030"},
+            {3, 206, "0000000000030"},
+            {3, 161, "0000000000082"},
+            {4, 161, "0000000000010"}},
            {}, 400);
 }
 
@@ -337,7 +363,8 @@ TEST_F(Cnab400, RetornoDoBanco341) {
 // The titles of a return hold one beneficiary account while it is the same; changing one
 // title's account leaves the others' alone.
 TEST_F(Cnab400, RetornoCompartilhaAContaDoCedente) {
-  const QString outraConta = Linha(400, {{1, "1"}, {18, "4321"}, {109, "06"}});
+  const QString outraConta =
+      Linha(400, {{1, "1"}, {18, "4321"}, {109, "06"}, {153, "0000000000100"}});
   TfvlCobranca c;
   ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c,
                          Retorno341("341", {Detalhe341("06"), Detalhe341("02"), outraConta})));
@@ -506,7 +533,8 @@ template <class Conferir>
 void LerCampo341(int posicao, int n, const char* valor, const char* nome, const char* oQue,
                  bool recusado, Conferir&& conferir) {
   TfvlCobranca c;
-  const auto retorno = Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {posicao, valor}})});
+  const auto retorno = Retorno341(
+      "341", {Linha(400, {{1, "1"}, {109, "06"}, {153, "0000000000100"}, {posicao, valor}})});
   if (recusado) {
     const QByteArray mensagem =
         QStringLiteral("Linha 2 do retorno, campo %1 (posições %2 a %3): \"%4\" não é %5")
@@ -529,7 +557,6 @@ TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
     int64_t centavos;  // -1: refused
   } casos[] = {
       {"0000000012345", 12345},
-      {"             ", 0},
       {"   12345     ", 12345},
       {"1234567890123", 1234567890123},
       {"        00001", 1},
@@ -602,6 +629,30 @@ TEST_F(Cnab400, RetornoComCaracteresForaDoCodigo) {
               "\"000000\u0150\u015100000\" não é um valor em centavos");
 }
 
+// Records of other types between the details ("7", or the "4" and "5" of some layouts) hold
+// no title: they are passed over, and a return of nothing else is read with no titles.
+TEST_F(Cnab400, RetornoPassaPorOutrosTiposDeRegistro) {
+  const auto tipo = [](const char* t, int sequencia) {
+    const QByteArray s = QByteArray::number(sequencia).rightJustified(6, '0');
+    return Linha(400, {{1, t}, {109, "XX"}, {153, "ABC"}, {395, s.constData()}});
+  };
+  QString segundo = Detalhe341("06");
+  segundo.replace(62, 8, QStringLiteral("00000022"));
+  for (const char* banco : {"341", "653"}) {
+    TfvlCobranca c;
+    ASSERT_TRUE(LerRetorno(QString::fromLatin1(banco), c,
+                           Retorno341(banco, {tipo("7", 2), Detalhe341("06"), tipo("4", 4),
+                                              tipo("5", 5), segundo, tipo("0", 7)})));
+    ASSERT_EQ(c.Titulos().Count(), 2) << banco;
+    EXPECT_EQ(c.Titulos()[0].NossoNumero, QStringLiteral("00012345"));
+    EXPECT_EQ(c.Titulos()[1].NossoNumero, QStringLiteral("00000022"));
+
+    TfvlCobranca vazio;
+    ASSERT_TRUE(LerRetorno(QString::fromLatin1(banco), vazio, Retorno341(banco, {tipo("7", 2)})));
+    EXPECT_EQ(vazio.Titulos().Count(), 0);
+  }
+}
+
 TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
   struct Caso {
     QString banco;
@@ -628,12 +679,26 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
       {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {153, "12,50"}})}),
        "Linha 2 do retorno, campo valor do documento (posições 153 a 165): \"12,50        \" não "
        "é um valor em centavos"},
-      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {296, "311326"}})}),
+      {"341",
+       Retorno341("341",
+                  {Linha(400, {{1, "1"}, {109, "06"}, {153, "0000000000100"}, {296, "311326"}})}),
        "Linha 2 do retorno, campo data do crédito (posições 296 a 301): \"311326\" não é uma "
        "data ddmmaa"},
-      // A record that is not a detail would be a title passed over.
-      {"341", Retorno341("341", {Detalhe341("06"), Linha(400, {{1, "7"}, {109, "06"}})}),
-       "Linha 3 do retorno não é um registro de detalhe (tipo \"1\"): começa com \"7\""},
+      // A line without a record type is a damaged file, not a record to pass over.
+      {"341", Retorno341("341", {Detalhe341("06"), Linha(400, {{1, "X"}, {109, "06"}})}),
+       "Linha 3 do retorno não é um registro: o tipo de registro (posição 1) é \"X\", que não "
+       "é um dígito"},
+      {"341", Retorno341("341", {Linha(400, {{1, "-"}, {109, "06"}})}),
+       "Linha 2 do retorno não é um registro: o tipo de registro (posição 1) é \"-\", que não "
+       "é um dígito"},
+      // The amount a title is settled by: blank would post a payment of nothing.
+      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}})}),
+       "Linha 2 do retorno, campo valor do documento (posições 153 a 165): está em branco"},
+      // Records of other types keep their place in the sequence.
+      {"341",
+       Retorno341("341",
+                  {Detalhe341("06"), Linha(400, {{1, "7"}, {395, "000002"}}), Detalhe341("06")}),
+       "Linha 3 do retorno: o campo sequência do registro diz 2, mas o arquivo tem 3"},
       // The sequence of each record and the trailer's count agree with the lines read.
       {"341", Retorno341("341", {Linha(400, Campos{{1, "1"}, {109, "06"}, {395, "000003"}})}),
        "Linha 2 do retorno: o campo sequência do registro diz 3, mas o arquivo tem 2"},

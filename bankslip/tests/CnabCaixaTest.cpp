@@ -6,6 +6,8 @@
 #include "rtl/Exceptions.h"
 #include "testsupport/Golden.h"
 
+#include <span>
+
 namespace bankslip::testes {
 namespace {
 
@@ -28,6 +30,17 @@ const Movimento kMovimentos[] = {
     {"toRemessaCancelarInstrucaoProtesto", "10"},
     {"toRemessaDispensarJuros", "31"},
     {"toRemessaAlterarNomeEnderecoSacado", "31"},
+};
+
+// The CNAB 400 layout's own codes: "03" grants a rebate there, "04" cancels one.
+const Movimento kMovimentos400[] = {
+    {"toRemessaRegistrar", "01"},
+    {"toRemessaBaixar", "02"},
+    {"toRemessaConcederAbatimento", "03"},
+    {"toRemessaCancelarAbatimento", "04"},
+    {"toRemessaAlterarVencimento", "05"},
+    {"toRemessaAlterarNumeroControle", "06"},
+    {"toRemessaAlterarNomeEnderecoSacado", "09"},
 };
 
 const std::pair<const char*, const char*> kEspecies[] = {
@@ -62,13 +75,14 @@ QString Seq(int n, int largura) {
 
 class Caixa : public ComArquivos {
  protected:
-  // Title i: movement i mod 11, document kind i; the first four vary interest, discount,
-  // protest, write-off, issue and payer.
-  void Preencher(TfvlCobranca& c, int quantos) {
+  // Title i: movement i of `movimentos` (round again when they run out), document kind i; the
+  // first four vary interest, discount, protest, write-off, issue and payer.
+  void Preencher(TfvlCobranca& c, int quantos,
+                 std::span<const Movimento> movimentos = kMovimentos) {
     c.DataArquivo = EncodeDateTime(2026, 12, 15, 14, 30, 5);
     c.NumeroArquivo = 7;
     for (int i = 0; i < quantos; ++i) {
-      const char* ocorrencia = kMovimentos[i % std::size(kMovimentos)].ocorrencia;
+      const char* ocorrencia = movimentos[size_t(i) % movimentos.size()].ocorrencia;
       const char* especie = kEspecies[i % std::size(kEspecies)].first;
       std::vector<std::pair<const char*, const char*>> extra;
       switch (i) {
@@ -340,15 +354,14 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
        "número \"123456789012\" não cabe em 11 dígitos"},
       {{{"Cedente.ContaBancaria.CodigoAgencia", "12X4"}},
        NV_TITULO2 "o campo agência aceita só dígitos: \"12X4\""},
-      {{{"Sacado.NumeroCPFCGC", "123.456.789-01"}},
-       NV_TITULO2 "o campo CPF/CNPJ do sacado aceita só dígitos: \"123.456.789-01\""},
-      {{{"SeuNumero", "PED-000000001"}},
-       "Título 2 (nosso número \"12345\", seu número \"PED-000000001\"): o campo seu número "
-       "\"PED-000000001\" não cabe em 11 caracteres"},
+      {{{"Sacado.NumeroCPFCGC", "123.456.789-0X"}},
+       NV_TITULO2 "o campo CPF/CNPJ do sacado aceita só dígitos: \"123.456.789-0X\""},
       {{{"Cedente.ContaBancaria.DigitoAgencia", "55"}},
        NV_TITULO2 "o campo dígito da agência \"55\" não cabe em 1 caractere"},
-      {{{"ValorMoraJuros", "0.125"}},
-       NV_TITULO2 "o valor 0.125 do campo juros de mora tem frações de centavo"},
+      {{{"ValorDesconto", "0.125"}},
+       NV_TITULO2 "o valor 0.125 do campo desconto tem frações de centavo"},
+      {{{"Sacado.Nome", "ÆØÅ"}},
+       NV_TITULO2 "o campo nome do sacado \"ÆØÅ\" não tem nenhum caractere que o arquivo aceite"},
       {{{"DataVencimento", ""}}, NV_TITULO2 "o campo vencimento está vazio"},
       {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento está vazio"},
       {{{"Sacado.Nome", "  "}}, NV_TITULO2 "o campo nome do sacado está vazio"},
@@ -380,10 +393,27 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
   EXPECT_EQ(Ler(outro.NomeArquivo), QByteArray("anterior"));
 }
 
+// The daily interest is charged in cents: one worked out as a rate is rounded half up, and one
+// that rounds to nothing is no interest.
+TEST_F(Caixa, RemessaCnab240JurosEmCentavos) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"0.82304", "100000000000000000000082"},
+      {"0.1037", "100000000000000000000010"},
+      {"0.125", "100000000000000000000013"},
+      {"0.004", "400000000000000000000000"},
+  };
+  for (const auto& [mora, campo] : casos) {
+    TfvlCobranca c;
+    c.LayoutArquivo = TLayoutArquivo::laCNAB240;
+    Adicionar(c, QStringLiteral("104"), {{"ValorMoraJuros", mora}});
+    Conferir(Linhas(Remessa(c)), {{2, 118, campo}}, {}, 240);
+  }
+}
+
 TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
   TfvlCobranca c;
   const int n = int(std::size(kMovimentos));
-  Preencher(c, n);
+  Preencher(c, n, kMovimentos400);
   const QByteArray bytes = Remessa(c);
   const TStringList linhas = Linhas(bytes);
   ASSERT_EQ(linhas.Count(), n + 2);
@@ -466,7 +496,8 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
   }
   // Every movement mapped, whatever the document kind and acceptance.
   for (int i = 2; i < n; ++i) {
-    campos.push_back({i + 1, 109, QLatin1String(kMovimentos[i].codigo)});
+    campos.push_back(
+        {i + 1, 109, QLatin1String(kMovimentos400[size_t(i) % std::size(kMovimentos400)].codigo)});
     campos.push_back({i + 1, 148, "09N"});
     campos.push_back({i + 1, 395, Seq(i + 2, 6)});
   }
@@ -476,9 +507,16 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
   Conferir(linhas, campos, {0, 1, 2, n + 1}, 400);
   EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-104-cnab400.txt"), bytes);
 
-  TfvlCobranca recusada;
-  Adicionar(recusada, QStringLiteral("104"), {{"TipoOcorrencia", "toRemessaOutrasOcorrencias"}});
-  EXPECT_THROW(recusada.GerarRemessa(), Exception);
+  // A movement this layout has no code for is refused, not sent as another.
+  for (const char* ocorrencia :
+       {"toRemessaOutrasOcorrencias", "toRemessaConcederDesconto", "toRemessaCancelarDesconto",
+        "toRemessaProtestar", "toRemessaCancelarInstrucaoProtesto", "toRemessaDispensarJuros",
+        "toRemessaDebitarEmConta"}) {
+    TfvlCobranca recusada;
+    ConferirRemessaRecusada(
+        recusada, QStringLiteral("104"), {{"TipoOcorrencia", ocorrencia}},
+        "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001");
+  }
   TfvlCobranca misturada;
   Adicionar(misturada, QStringLiteral("104"), {});
   Adicionar(misturada, QStringLiteral("001"), {});
@@ -550,8 +588,16 @@ QString U(const char* mora = "000000000000041") {
                      {146, "17122026"}});
 }
 
+// `linha` with `valor` laid in from `posicao`.
+QString Semeado(QString linha, int posicao, const char* valor) {
+  const QString v = QString::fromUtf8(valor);
+  return linha.replace(posicao - 1, v.size(), v);
+}
+
 TEST_F(Caixa, RetornoCnab240) {
-  const QString tZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "T"}, {16, "09"}, {74, "00000000"}});
+  const QString tZero = Linha(
+      240,
+      {{1, "104"}, {8, "3"}, {14, "T"}, {16, "09"}, {74, "00000000"}, {82, "000000000000000"}});
   const QString uZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "U"}, {146, "00000000"}});
   const TStringList retorno =
       Retorno240({T("06"), U(), T("02", "0000099999"), U("000000000000700"), tZero, uZero});
@@ -595,7 +641,7 @@ TEST_F(Caixa, RetornoCnab240) {
   EXPECT_EQ(segundo.NossoNumero, QStringLiteral("0000099999"));
   EXPECT_EQ(segundo.TipoOcorrencia, O::toRetornoRegistroConfirmado);
   EXPECT_EQ(segundo.ValorMoraJuros, Currency::FromCents(700));
-  // Zero dates and blank amounts: "not set".
+  // Zero dates, a zero amount and blank ones: "not set".
   const TfvlTitulo& zero = c.Titulos()[2];
   EXPECT_TRUE(zero.DataVencimento.IsZero());
   EXPECT_TRUE(zero.DataCredito.IsZero());
@@ -715,6 +761,24 @@ TEST_F(Caixa, RetornoCnab240IncompletoRecusado) {
       {Retorno240({T("06"), U("0000000000004,1")}),
        "Linha 4 do retorno, campo juros de mora (posições 18 a 32): \"0000000000004,1\" não é "
        "um valor em centavos"},
+      // The title's amount: blank would post a payment of nothing.
+      {Retorno240({Semeado(T("06"), 82, "               "), U()}),
+       "Linha 3 do retorno, campo valor do documento (posições 82 a 96): está em branco"},
+      // Every segment is bank 104's and stands at its number in the batch.
+      {Retorno240({Semeado(T("06"), 1, "341"), U()}),
+       "Linha 3 do retorno: o código do banco (posições 1 a 3) é \"341\", mas o retorno é do "
+       "banco 104"},
+      {Retorno240({T("06"), Semeado(U(), 1, "001")}),
+       "Linha 4 do retorno: o código do banco (posições 1 a 3) é \"001\", mas o retorno é do "
+       "banco 104"},
+      {Retorno240({Semeado(T("06"), 9, "00001"), Semeado(U(), 9, "00002"),
+                   Semeado(T("09"), 9, "00001"), Semeado(U(), 9, "00002")}),
+       "Linha 5 do retorno: o campo número do registro no lote diz 1, mas o arquivo tem 3"},
+      {Retorno240({Semeado(T("06"), 9, "00001"), Semeado(U(), 9, "00003")}),
+       "Linha 4 do retorno: o campo número do registro no lote diz 3, mas o arquivo tem 2"},
+      {Retorno240({Semeado(T("06"), 9, "0000A"), U()}),
+       "Linha 3 do retorno, campo número do registro no lote (posições 9 a 13): \"0000A\" não é "
+       "um número"},
   };
   for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;

@@ -18,14 +18,13 @@ class Lote : public ComBancos {
     return QDir(dir.path()).filePath(QString::fromUtf8(nome));
   }
 
-  // A batch that already holds one title, to see what a read leaves behind.
+  // A batch that already holds the titles of an earlier file, to see what a read leaves
+  // behind: a read that fails leaves none, neither the earlier file's (a caller would post its
+  // payments again) nor those the failing file gave before it failed.
   static void ComTituloAntigo(TfvlCobranca& c) {
     Adicionar(c, QStringLiteral("341"), {{"NossoNumero", "999"}});
   }
-  static void EsperarTituloAntigo(const TfvlCobranca& c) {
-    ASSERT_EQ(c.Titulos().Count(), 1);
-    EXPECT_EQ(c.Titulos()[0].NossoNumero, QStringLiteral("999"));
-  }
+  static void EsperarSemTitulos(const TfvlCobranca& c) { EXPECT_EQ(c.Titulos().Count(), 0); }
 
   QTemporaryDir dir;
 };
@@ -89,7 +88,7 @@ TEST_F(Lote, RemessaRecusadaNoFimDeixaOArquivoAnterior) {
   EXPECT_EQ(Ler(c.NomeArquivo).size(), qsizetype(2002) * 402);
 }
 
-TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
+TEST_F(Lote, RetornoQueFalhaNaoDeixaTitulos) {
   const QString detalheRuim = Linha(400, {{1, "1"}, {109, "0X"}});
   const QString cabecalho341 = Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}, {109, "1"}});
   const QString rodape = Linha(400, {{1, "9"}});
@@ -121,6 +120,13 @@ TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
        "Linha 2 do retorno, campo código de ocorrência (posições 109 a 110): \"0X\" não é um "
        "número",
        TLayoutArquivo::laCNAB400},
+      // Refused after a title was read: not even that one stays.
+      {"meio.ret",
+       {cabecalho341, Linha(400, {{1, "1"}, {109, "02"}, {153, "0000000001250"}}), detalheRuim,
+        rodape},
+       "Linha 3 do retorno, campo código de ocorrência (posições 109 a 110): \"0X\" não é um "
+       "número",
+       TLayoutArquivo::laCNAB400},
       // A file of another layout under a header that passes: the field says where it failed.
       {"outro.ret",
        {Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "104"}}), rodape, rodape},
@@ -135,7 +141,7 @@ TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
     EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
               QString::fromUtf8(caso.mensagem).replace(QLatin1String("%1"), c.NomeArquivo));
     EXPECT_EQ(c.LayoutArquivo, caso.layout) << caso.arquivo;
-    EsperarTituloAntigo(c);
+    EsperarSemTitulos(c);
   }
 
   TfvlCobranca ausente;
@@ -143,21 +149,21 @@ TEST_F(Lote, RetornoQueFalhaNaoApagaOsTitulos) {
   ausente.NomeArquivo = Caminho("nao-existe.ret");
   EXPECT_EQ(Mensagem([&] { ausente.LerRetorno(); }),
             QString::fromUtf8("O arquivo %1 não foi localizado").arg(ausente.NomeArquivo));
-  EsperarTituloAntigo(ausente);
+  EsperarSemTitulos(ausente);
 
-  // Fewer than three lines, or a bank that reads nothing: False, titles kept.
+  // Fewer than three lines, or a bank that reads nothing: False, and no titles.
   TfvlCobranca curto;
   ComTituloAntigo(curto);
   curto.NomeArquivo = Gravar(dir, "curto.ret", Bytes(TStringList({cabecalho341, rodape})));
   EXPECT_FALSE(curto.LerRetorno());
-  EsperarTituloAntigo(curto);
+  EsperarSemTitulos(curto);
   TfvlCobranca bradesco;
   ComTituloAntigo(bradesco);
   bradesco.NomeArquivo = Gravar(
       dir, "237.ret",
       Bytes(TStringList({Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}}), rodape, rodape})));
   EXPECT_FALSE(bradesco.LerRetorno());
-  EsperarTituloAntigo(bradesco);
+  EsperarSemTitulos(bradesco);
 }
 
 // What no return can be is refused before the file is read: larger than a million records of
@@ -181,7 +187,7 @@ TEST_F(Lote, RetornoMaiorQueQualquerRetornoRecusado) {
     c.NomeArquivo = arquivo;
     EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
               QStringLiteral("O arquivo %1 não é um arquivo retorno: %2").arg(arquivo, motivo));
-    EsperarTituloAntigo(c);
+    EsperarSemTitulos(c);
   }
   QFile::remove(grande);
 }
@@ -224,8 +230,9 @@ TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {
   const TStringList caixa(
       {Linha(240, {{1, "10400000"}, {73, "FRIGORIFICO NORVEX LTDA"}, {143, "2"}}),
        Linha(240, {{1, "10400011T01"}, {184, "00000005"}}),
-       Linha(240, {{1, "1040001300001T"}, {16, "02"}}), Linha(240, {{1, "1040001300002U"}}),
-       Linha(240, {{1, "10400015"}}), Linha(240, {{1, "10499999"}})});
+       Linha(240, {{1, "1040001300001T"}, {16, "02"}, {82, "000000000001250"}}),
+       Linha(240, {{1, "1040001300002U"}}), Linha(240, {{1, "10400015"}}),
+       Linha(240, {{1, "10499999"}})});
   TfvlCobranca retorno;
   retorno.NomeArquivo = Gravar(dir, "caixa.ret", Bytes(caixa));
   ASSERT_TRUE(retorno.LerRetorno());

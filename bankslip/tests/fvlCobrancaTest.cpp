@@ -99,6 +99,8 @@ TEST(Endereco, EstadoECepCortados) {
   // Written with its dash, a postcode keeps its eight digits instead of losing the last one.
   e.CEP = QStringLiteral("88010-000");
   EXPECT_EQ(e.CEP.Value(), QLatin1String("88010000"));
+  e.CEP = QStringLiteral("88.010-000");
+  EXPECT_EQ(e.CEP.Value(), QLatin1String("88010000"));
   e.CEP = QStringLiteral("8801A-000");
   EXPECT_EQ(e.CEP.Value(), QLatin1String("8801A-00"));
 }
@@ -248,10 +250,45 @@ TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
   EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), QString(40, u'9')),
                EConvertError);
   // An amount holds four decimals: more that are not zeros would be rounded without a word.
-  for (const QString& inexato : {QStringLiteral("1.") + QString(40, u'9'), QStringLiteral("1e-10"),
-                                 QStringLiteral("10.123456"), QStringLiteral("1e30")})
+  for (const QString& inexato : {QStringLiteral("10.123456"), QStringLiteral("1e30"),
+                                 QStringLiteral("0.00005"), QStringLiteral("10.00001")})
     EXPECT_THROW(SetPropriedadeTitulo(t, QStringLiteral("ValorDocumento"), inexato), EConvertError)
         << qPrintable(inexato);
+  // Unless they are the noise of floating-point arithmetic on a value of four decimals; and a
+  // daily interest worked out as a rate is charged in cents, rounded half up.
+  const struct {
+    const char* caminho;
+    Currency TfvlTitulo::*membro;
+    QString texto;
+    int64_t raw;
+  } ruidos[] = {
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, QStringLiteral("0.30000000000000004"), 3000},
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, QStringLiteral("300.29999999999995"),
+       3003000},
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, QStringLiteral("-0.30000000000000004"),
+       -3000},
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, QStringLiteral("1e-10"), 0},
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, QStringLiteral("1.") + QString(40, u'9'),
+       20000},
+      {"ValorAbatimento", &TfvlTitulo::ValorAbatimento, QStringLiteral("0.82499999999999996"),
+       8250},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, QStringLiteral("0.82304"), 8200},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, QStringLiteral("0.8250001"), 8300},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, QStringLiteral("0.82499999999999996"), 8250},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, QStringLiteral("0.1037"), 1037},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, QStringLiteral("0.00623"), 100},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, QStringLiteral("10.123456"), 101200},
+  };
+  for (const auto& r : ruidos) {
+    SetPropriedadeTitulo(t, QString::fromLatin1(r.caminho), r.texto);
+    EXPECT_EQ(t.*r.membro, Currency::FromRaw(r.raw)) << qPrintable(r.texto);
+  }
+  // "2027-01-01junk" is no date; a date with its time is.
+  EXPECT_THROW(
+      SetPropriedadeTitulo(t, QStringLiteral("DataVencimento"), QStringLiteral("2027-01-01junk")),
+      EConvertError);
+  SetPropriedadeTitulo(t, QStringLiteral("DataVencimento"), QStringLiteral("2027-01-02T00:00:00"));
+  EXPECT_EQ(t.DataVencimento, EncodeDate(2027, 1, 2));
   const std::pair<const char*, int64_t> exatos[] = {
       {"10.12340", 101234}, {"1.5e2", 1500000}, {"1E-2", 100}, {"-2.5e-3", -25}, {"0e-9", 0}};
   for (const auto& [texto, raw] : exatos) {

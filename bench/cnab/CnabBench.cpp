@@ -311,14 +311,15 @@ QString ReturnFile(const char* bank, TLayoutArquivo layout) {
       const QString d = lines[i];
       QString l(240, QLatin1Char(' '));
       if (d[13] == QLatin1Char('P')) {
-        field(l, 1, QStringLiteral("1040001300000T 06"));
+        // Bank, batch, record type and the record's number in the batch, as the segment P's.
+        field(l, 1, d.left(13) + QStringLiteral("T 06"));
         field(l, 47, d.mid(47, 10));  // nosso número
         field(l, 59, d.mid(62, 11));  // seu número
         field(l, 74, d.mid(77, 8));   // due date
         field(l, 82, d.mid(85, 15));  // amount
         field(l, 199, QStringLiteral("000000000000250"));
       } else {
-        field(l, 1, QStringLiteral("1040001300000U"));
+        field(l, 1, d.left(13) + QStringLiteral("U"));
         field(l, 18, QStringLiteral("000000000000041"));
         field(l, 146, QStringLiteral("16122026"));
       }

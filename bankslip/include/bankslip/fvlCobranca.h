@@ -36,21 +36,21 @@ class TShortText {
 
 using TEstado = TShortText<2>;
 
-// A postcode as its eight digits. Given as it is usually written, with its dash ("88010-000"),
-// it keeps its eight digits; any other longer value is cut as a short text is.
+// A postcode as its eight digits. Given as it is usually written, with its mask ("88010-000",
+// "88.010-000"), it keeps its digits; any other longer value is cut as a short text is.
 class TCEP : public TShortText<8> {
  public:
   TCEP() = default;
-  TCEP(const QString& value) : TShortText<8>(SemHifen(value)) {}
+  TCEP(const QString& value) : TShortText<8>(SemMascara(value)) {}
   TCEP(const char* value) : TCEP(QString::fromUtf8(value)) {}
   TCEP& operator=(const QString& value) {
-    TShortText<8>::operator=(SemHifen(value));
+    TShortText<8>::operator=(SemMascara(value));
     return *this;
   }
   bool operator==(const TCEP&) const = default;
 
  private:
-  static QString SemHifen(const QString& value);
+  static QString SemMascara(const QString& value);
 };
 
 // An address.

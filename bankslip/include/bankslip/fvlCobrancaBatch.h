@@ -26,8 +26,9 @@ class TfvlCobranca : public QObject {
   // Writes the remittance of Titulos to NomeArquivo when the bank returns True; the file is
   // replaced whole or not at all.
   bool GerarRemessa();
-  // Reads the return NomeArquivo. Titulos, NumeroArquivo and DataArquivo change only when the
-  // bank's reader returns True; the result is the reader's.
+  // Reads the return NomeArquivo. Titulos is emptied first and holds the file's titles only
+  // when the bank's reader returns True (False, or an exception, leaves it empty);
+  // NumeroArquivo and DataArquivo change only then. The result is the reader's.
   bool LerRetorno();
   // The text report of the batch and its titles; dates and amounts with `settings`.
   std::unique_ptr<TStringList> GerarRelatorio(

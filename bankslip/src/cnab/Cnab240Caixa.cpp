@@ -62,7 +62,7 @@ struct Beneficiario {
   void operator()(Registro& r, int p) const {
     const TfvlCedente& ced = t.Cedente;
     r.Campo(p, TipoInscricao(ced.TipoInscricao, "3"))
-        .N(p + 1, ced.NumeroCPFCGC, n, "CPF/CNPJ do cedente")
+        .Inscricao(p + 1, ced.NumeroCPFCGC, n, "CPF/CNPJ do cedente")
         .N(p + 1 + n, ced.CodigoCedente, 16, "código do cedente")
         .Repetir(p + 17 + n, 4, ' ')
         .Campos(p + 21 + n, Conta{t})
@@ -208,7 +208,9 @@ void CabecalhoLote(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
 }
 
 void SegmentoP(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movimento) {
-  const bool juros = t.ValorMoraJuros > Currency();
+  // The bank charges the daily interest in cents: one worked out as a rate is rounded.
+  const Currency mora = ArredondadoAoCentavo(t.ValorMoraJuros);
+  const bool juros = mora > Currency();
   const bool desconto = t.ValorDesconto > Currency();
   r.Campo(1, kCodigoLatin1)
       .Campo(4, kNumeroLote)
@@ -222,7 +224,7 @@ void SegmentoP(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movime
       .N(47, t.NossoNumero, 11, "nosso número", V::Recusado)
       .Campo(58, QLatin1StringView("111"))
       .Campo(61, Emissao(t.EmissaoBoleto))
-      .CodigoZ(63, t.SeuNumero, 11, "seu número")
+      .Z(63, t.SeuNumero, 11)
       .Repetir(74, 4, ' ')
       .DDMMAAAA(78, t.DataVencimento, "vencimento", V::Recusado)
       .Centavos(86, t.ValorDocumento, 15, "valor do documento", V::Recusado)
@@ -233,13 +235,13 @@ void SegmentoP(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movime
       .DDMMAAAA(110, t.DataDocumento, "data do documento")
       .Campo(118, QLatin1StringView(juros ? "1" : "4"))
       .DDMMAAAA(119, juros ? t.DataMoraJuros : TDateTime(), "data dos juros")
-      .Centavos(127, juros ? t.ValorMoraJuros : Currency(), 15, "juros de mora")
+      .Centavos(127, juros ? mora : Currency(), 15, "juros de mora")
       .Campo(142, QLatin1StringView(desconto ? "1" : "0"))
       .DDMMAAAA(143, desconto ? t.DataDesconto : TDateTime(), "data do desconto")
       .Centavos(151, desconto ? t.ValorDesconto : Currency(), 15, "desconto")
       .Centavos(166, t.ValorIOF, 15, "IOF")
       .Centavos(181, t.ValorAbatimento, 15, "abatimento")
-      .Codigo(196, t.SeuNumero, 25, "seu número")
+      .E(196, t.SeuNumero, 25)
       .Campos(221, Prazo{t, t.DataProtesto, 2, "3", "protesto"})
       .Campos(224, Prazo{t, t.DataBaixa, 3, "2", "baixa"})
       .Campo(228, QLatin1StringView("09"))
@@ -256,7 +258,7 @@ void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movime
       .Repetir(15, 1, ' ')
       .Campo(16, movimento)
       .Campo(18, TipoInscricao(sacado.TipoInscricao, "9"))
-      .N(19, sacado.NumeroCPFCGC, 15, "CPF/CNPJ do sacado")
+      .Inscricao(19, sacado.NumeroCPFCGC, 15, "CPF/CNPJ do sacado")
       .E(34, sacado.Nome, 40, "nome do sacado", V::Recusado)
       .Campos(74, EnderecoDoSacado{t, 15})
       .Campo(154, QLatin1StringView("0"))
@@ -310,7 +312,7 @@ void LerSegmentoT(const LinhaRetorno& l, TfvlTitulo& t) {
              {&t.Sacado.Nome, 149, 40, true},
              {&t.MotivoRejeicaoComando, 214, 10}});
   t.DataVencimento = l.DDMMAAAA(74, "vencimento");
-  t.ValorDocumento = l.Valor(82, 15, "valor do documento");
+  t.ValorDocumento = l.ValorExigido(82, 15, "valor do documento");
   t.Sacado.TipoInscricao = InscricaoRetorno(l.Fatia(133, 1));
   t.ValorDespesaCobranca = l.Valor(199, 15, "despesa de cobrança");
 }
@@ -467,11 +469,13 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
     const LinhaRetorno t(Retorno, i, &repetidos);
     if (!Segmento(t, 'T')) SegmentoEsperado(t, "T");
     t.ExigirTamanho(240);
+    ExigirSegmento240(t, kCodigoLatin1);
     if (i + 1 >= fim) SegmentoEsperado(LinhaRetorno(Retorno, i + 1), "U");
     ++i;
     const LinhaRetorno u(Retorno, i);
     if (!Segmento(u, 'U')) SegmentoEsperado(u, "U");
     u.ExigirTamanho(240);
+    ExigirSegmento240(u, kCodigoLatin1);
     auto titulo = std::make_unique<TfvlTitulo>();
     const TfvlTitulo* anterior = titulos.Count() > 0 ? &titulos[titulos.Count() - 1] : nullptr;
     if (anterior) titulo->Cedente.ContaBancaria.Compartilhar(anterior->Cedente.ContaBancaria);

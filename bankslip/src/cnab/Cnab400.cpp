@@ -117,20 +117,20 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
   const TfvlPessoa& sacado = t.Sacado;
   r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
-      .N(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
+      .Inscricao(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
       .N(18, conta.CodigoAgencia, 4, "agência", V::Recusado)
       .Campo(22, QLatin1StringView("00"))
       .N(24, conta.NumeroConta, 5, "conta", V::Recusado)
       .Codigo(29, conta.DigitoConta, 1, "dígito da conta")
       .Repetir(30, 8, ' ')
-      .Codigo(38, t.SeuNumero, 25, "seu número")
+      .E(38, t.SeuNumero, 25)
       .N(63, t.NossoNumero, 8, "nosso número", V::Recusado)
       .Repetir(71, 13, '0')
       .N(84, t.Carteira, 3, "carteira", V::Recusado)
       .Repetir(87, 21, ' ')
       .Campo(108, QLatin1StringView("I"))
       .Campo(109, Movimento(t))
-      .Codigo(111, t.NumeroDocumento, 10, "número do documento")
+      .E(111, t.NumeroDocumento, 10)
       .DDMMAA(121, t.DataVencimento, "vencimento", V::Recusado)
       .Centavos(127, t.ValorDocumento, 13, "valor do documento", V::Recusado)
       .CodigoZ(140, conta.Banco.Codigo(), 3, "banco")
@@ -139,13 +139,13 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
       .Campo(150, QLatin1StringView(t.AceiteDocumento == TAceiteDocumento::adSim ? "A" : "N"))
       .DDMMAA(151, t.DataDocumento, "data do documento")
       .Repetir(157, 4, ' ')
-      .Centavos(161, t.ValorMoraJuros, 13, "juros de mora")
+      .Centavos(161, ArredondadoAoCentavo(t.ValorMoraJuros), 13, "juros de mora")
       .DDMMAA(174, t.DataDesconto, "data do desconto")
       .Centavos(180, t.ValorDesconto, 13, "desconto")
       .Centavos(193, t.ValorIOF, 13, "IOF")
       .Centavos(206, t.ValorAbatimento, 13, "abatimento")
       .Campo(219, CodigoInscricao(sacado.TipoInscricao))
-      .N(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
+      .Inscricao(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
       .E(235, sacado.Nome, 30, "nome do sacado", V::Recusado)
       .Repetir(265, 10, ' ')
       .Campos(275, EnderecoDoSacado{t, 12})
@@ -165,7 +165,7 @@ void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
              {&t.Carteira, 83, 3, false, true},
              {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(109, 2, "código de ocorrência"));
-  t.ValorDocumento = l.Valor(153, 13, "valor do documento");
+  t.ValorDocumento = l.ValorExigido(153, 13, "valor do documento");
   t.EspecieDocumento = EspecieRetorno(l);
   LerValores400(l, t);
   t.DataCredito = l.DDMMAA(296, "data do crédito");

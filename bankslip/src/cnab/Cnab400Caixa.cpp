@@ -49,6 +49,24 @@ O OcorrenciaRetorno(int codigo) {
   return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
+// The movements of this layout, whose codes are not CNAB 240's ("04" here cancels a rebate).
+// A movement it has no code for is refused rather than sent as another.
+constexpr Codigo<O, const char*> kMovimentos[] = {
+    {O::toRemessaRegistrar, "01"},
+    {O::toRemessaBaixar, "02"},
+    {O::toRemessaConcederAbatimento, "03"},
+    {O::toRemessaCancelarAbatimento, "04"},
+    {O::toRemessaAlterarVencimento, "05"},
+    {O::toRemessaAlterarNumeroControle, "06"},      // the company's own use field
+    {O::toRemessaAlterarNomeEnderecoSacado, "09"},  // other data of the title
+};
+
+QLatin1StringView Movimento(const TfvlTitulo& t) {
+  const char* codigo = Traduzir(kMovimentos, t.TipoOcorrencia, nullptr);
+  if (!codigo) OcorrenciaInvalida(t);
+  return QLatin1StringView(codigo);
+}
+
 using V = Registro::Vazio;
 
 void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
@@ -73,22 +91,22 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
   const TfvlPessoa& sacado = t.Sacado;
   r.Campo(1, QLatin1StringView("1"))
       .Campo(2, CodigoInscricao(t.Cedente.TipoInscricao))
-      .N(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
+      .Inscricao(4, t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente")
       .N(18, conta.CodigoAgencia, 4, "agência", V::Recusado)
       .N(22, conta.NumeroConta, 11, "conta", V::Recusado)
       .Codigo(33, conta.DigitoConta, 1, "dígito da conta")
       .Repetir(34, 2, ' ')
       .Campo(36, QLatin1StringView("00"))
-      .Codigo(38, t.SeuNumero, 25, "seu número")
+      .E(38, t.SeuNumero, 25)
       .N(63, t.NossoNumero, 10, "nosso número", V::Recusado)
       .CodigoZ(73, t.DigitoNossoNumero(), 1, "dígito do nosso número")
       .Repetir(74, 3, ' ')
       .E(77, t.Instrucoes.Text(), 30)
       .N(107, t.Carteira, 2, "carteira", V::Recusado)
-      // The title's own movement, as the CNAB 240 file writes it: a fixed "01" would ask the
-      // bank to register again a title the user meant to cancel or change.
-      .Campo(109, MovimentoCaixa(t))
-      .Codigo(111, t.SeuNumero, 10, "seu número")
+      // The title's own movement: a fixed "01" would ask the bank to register again a title
+      // the user meant to cancel or change.
+      .Campo(109, Movimento(t))
+      .E(111, t.SeuNumero, 10)
       .DDMMAA(121, t.DataVencimento, "vencimento", V::Recusado)
       .Centavos(127, t.ValorDocumento, 13, "valor do documento", V::Recusado)
       .CodigoZ(140, conta.Banco.Codigo(), 3, "banco")
@@ -103,7 +121,7 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
       .Repetir(193, 13, '0')
       .Repetir(206, 13, '0')
       .Campo(219, CodigoInscricao(sacado.TipoInscricao))
-      .N(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
+      .Inscricao(221, sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado")
       .E(235, sacado.Nome, 40, "nome do sacado", V::Recusado)
       .Campos(275, EnderecoDoSacado{t, 12})
       .Repetir(352, 6, '0')
@@ -125,7 +143,7 @@ void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
              {&t.Carteira, 107, 2, false, true},
              {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
   t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(80, 3, "código de ocorrência"));
-  t.ValorDocumento = l.Valor(153, 13, "valor do documento");
+  t.ValorDocumento = l.ValorExigido(153, 13, "valor do documento");
   LerValores400(l, t);
   t.DataCredito = l.DDMMAA(294, "data do crédito");
 }

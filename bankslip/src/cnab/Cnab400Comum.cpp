@@ -63,12 +63,19 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   for (int i = 1; i < trailer; ++i) {
     const LinhaRetorno linha(Retorno, i, &repetidos);
     if (EmBranco(linha.Bytes())) continue;
-    // Only details stand between header and trailer; another record would be a title lost.
-    if (!linha.Bytes().startsWith('1'))
-      throw Exception(QStringLiteral("Linha %1 do retorno não é um registro de detalhe (tipo "
-                                     "\"1\"): começa com \"%2\"")
-                          .arg(i + 1)
-                          .arg(linha.Trecho(1, 1)));
+    // Banks put records of other types between the details (a "7", a "4" or "5" of some
+    // layouts): they hold no title and are passed over, still counted in the sequence. A line
+    // that does not begin with a record type at all is a damaged file.
+    const char tipo = linha.Bytes().front();
+    if (tipo != '1') {
+      if (tipo < '0' || tipo > '9')
+        throw Exception(QStringLiteral("Linha %1 do retorno não é um registro: o tipo de registro "
+                                       "(posição 1) é \"%2\", que não é um dígito")
+                            .arg(i + 1)
+                            .arg(linha.Trecho(1, 1)));
+      ExigirSequencia400(linha);
+      continue;
+    }
     linha.ExigirTamanho(400);
     ExigirSequencia400(linha);
     auto t = std::make_unique<TfvlTitulo>();

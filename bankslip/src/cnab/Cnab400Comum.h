@@ -31,9 +31,11 @@ bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QStri
                      const QString& nome, Cabecalho400 cabecalho, Detalhe400 detalhe);
 
 // The bank's own header checks already done: the bank code, the trailer, the file's date and
-// number (`posicaoNumero`, 5 digits), then every line between header and trailer, which must be
-// a detail ("1", blank lines aside), checked for length and sequence, with the beneficiary of
-// the header and the line's common fields; `ler` reads the bank's own.
+// number (`posicaoNumero`, 5 digits), then every line between header and trailer: a detail
+// ("1") is checked for length and sequence and read, with the beneficiary of the header and
+// the line's common fields (`ler` reads the bank's own); a record of another type (a digit) is
+// checked for its sequence and passed over; blank lines are passed over; anything else is
+// refused.
 void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const QString& codigo,
                    const QString& nome, int posicaoNumero, LeitorDetalhe400 ler);
 

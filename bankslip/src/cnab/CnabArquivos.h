@@ -35,7 +35,7 @@ bool GerarRemessaCNAB400Caixa(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, co
 bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno,
                             const QString& nome);
 
-// Bank 104's movement code, the same in both layouts; a movement it cannot send raises.
+// Bank 104's movement code in CNAB 240; a movement it cannot send raises.
 QLatin1StringView MovimentoCaixa(const TfvlTitulo& t);
 
 }  // namespace bankslip::cnab

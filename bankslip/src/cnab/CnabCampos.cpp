@@ -140,14 +140,30 @@ Registro& Registro::Texto(int posicao, const QString& v, int n, bool aDireita, c
 
 Registro& Registro::E(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
   ExigirPreenchido(Aparado(v).isEmpty(), campo, vazio);
-  return Texto(posicao, v, n, true, ' ');
+  Texto(posicao, v, n, true, ' ');
+  // "ÆØÅ" comes out as blanks: as empty as no text at all. The text is trimmed, so one that
+  // writes anything writes it first.
+  if (vazio == Vazio::Recusado && n > 0 && m_registro[posicao - 1] == ' ' &&
+      EmBranco(QByteArrayView(m_registro + posicao - 1, n)))
+    Recusar(QStringLiteral("o campo %1 \"%2\" não tem nenhum caractere que o arquivo aceite")
+                .arg(Nome(campo), v));
+  return *this;
 }
 
-Registro& Registro::N(int posicao, const QString& v, int n, const char* campo, Vazio vazio) {
-  const QStringView digitos = Aparado(v);
+Registro& Registro::Algarismos(int posicao, const QString& v, int n, const char* campo, Vazio vazio,
+                               bool mascara) {
+  QStringView digitos = Aparado(v);
   ExigirPreenchido(digitos.isEmpty(), campo, vazio);
-  if (!SoDigitos(digitos))
-    Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), v));
+  QString semMascara;
+  if (!SoDigitos(digitos)) {
+    if (mascara) {
+      semMascara = digitos.toString();
+      semMascara.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+      digitos = semMascara;
+    }
+    if (!mascara || digitos.isEmpty() || !SoDigitos(digitos))
+      Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), v));
+  }
   qsizetype zeros = 0;
   while (zeros < digitos.size() && digitos[zeros] == QLatin1Char('0'))
     ++zeros;
@@ -349,34 +365,22 @@ void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* o
 
 namespace {
 
-// The words below take a field's first character as their lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-constexpr uint64_t kOitoZeros = 0x3030'3030'3030'3030u;
-
-// Whether the eight bytes in `x` are all digits: each has "3" as its high half, and still has
-// it with 6 added (a carry out of a byte comes only from one that is no digit).
-bool OitoDigitos(uint64_t x) {
-  constexpr uint64_t kAltos = 0xF0F0'F0F0'F0F0'F0F0u;
-  return ((x & kAltos) | (((x + 0x0606'0606'0606'0606u) & kAltos) >> 4)) == 0x3333'3333'3333'3333u;
-}
-
-// The number that eight digits write: pairs, then fours, then the whole, in two multiplications.
-uint64_t NumeroDeOito(uint64_t x) {
-  x -= kOitoZeros;
-  x = x * 10 + (x >> 8);
-  constexpr uint64_t kPares = 0x0000'00FF'0000'00FFu;
-  return (((x & kPares) * (100 + (1'000'000ull << 32))) +
-          (((x >> 16) & kPares) * (1 + (10'000ull << 32)))) >>
-         32;
-}
-
 constexpr int64_t kPotencias[] = {1,       10,        100,        1'000,      10'000,
                                   100'000, 1'000'000, 10'000'000, 100'000'000};
 
 }  // namespace
 
-Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
+void LinhaRetorno::Branco(int posicao, int n, const char* campo) const {
+  throw EConvertError(QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): está em "
+                                     "branco")
+                          .arg(m_indice + 1)
+                          .arg(Nome(campo))
+                          .arg(posicao)
+                          .arg(posicao + n - 1));
+}
+
+template <bool exigido>
+Currency LinhaRetorno::Centavos(int posicao, int n, const char* campo) const {
   const QByteArrayView fatia = Fatia(posicao, n);
   const qsizetype tamanho = fatia.size();
   // All digits, as the banks write an amount: the first eight and the last eight, which
@@ -389,14 +393,22 @@ Currency LinhaRetorno::Valor(int posicao, int n, const char* campo) const {
       return Currency::FromCents(int64_t(NumeroDeOito(primeiros)) * resto +
                                  int64_t(NumeroDeOito(ultimos)) % resto);
     }
-    if (primeiros == kOitoBrancos && ultimos == kOitoBrancos) return Currency();
+    if (primeiros == kOitoBrancos && ultimos == kOitoBrancos) {
+      if (exigido) Branco(posicao, n, campo);
+      return Currency();
+    }
   }
-  return ValorAparado(posicao, n, campo);
+  return ValorAparado(posicao, n, campo, exigido);
 }
 
-Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo) const {
+template Currency LinhaRetorno::Centavos<false>(int, int, const char*) const;
+template Currency LinhaRetorno::Centavos<true>(int, int, const char*) const;
+
+Currency LinhaRetorno::ValorAparado(int posicao, int n, const char* campo, bool exigido) const {
+  const QByteArrayView digitos = Aparado(Fatia(posicao, n));
+  if (exigido && digitos.isEmpty()) Branco(posicao, n, campo);
   int64_t centavos = 0;
-  for (const char c : Aparado(Fatia(posicao, n))) {
+  for (const char c : digitos) {
     const unsigned digito = unsigned(uchar(c)) - '0';
     if (digito > 9) Invalido(posicao, n, campo, "um valor em centavos");
     centavos = centavos * 10 + digito;
@@ -521,6 +533,16 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
   const LinhaRetorno arquivo(retorno, trailer);
   Conferir(arquivo, 18, 6, "quantidade de lotes", 1);
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
+}
+
+void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo) {
+  if (!MesmosBytes(linha.Fatia(1, 3), QByteArrayView(codigo.data(), codigo.size())))
+    throw Exception(QStringLiteral("Linha %1 do retorno: o código do banco (posições 1 a 3) é "
+                                   "\"%2\", mas o retorno é do banco %3")
+                        .arg(linha.Indice() + 1)
+                        .arg(linha.Trecho(1, 3), QString(codigo)));
+  // The batch header is line 2 and the batch's record 0.
+  Conferir(linha, 9, 5, "número do registro no lote", linha.Indice() - 1);
 }
 
 QString LinhaRetorno::TrechoNovo(int posicao, int n, bool guardar, bool permanente) const {

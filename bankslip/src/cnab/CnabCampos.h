@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,13 +54,24 @@ class Registro {
   Registro& Campo(int posicao, QLatin1StringView valor);
   Registro& Campo(int posicao, const QString& valor);
   Registro& Repetir(int posicao, int quantidade, char caracter);
-  // Texts fitted to n (AjustarTexto): E left-aligned with blanks, BD right-aligned with blanks.
+  // Texts fitted to n (AjustarTexto): E left-aligned with blanks, BD right-aligned with blanks,
+  // Z right-aligned with zeros. A required text refuses one that is empty, or that the fitting
+  // leaves blank (only characters the file cannot hold).
   Registro& E(int posicao, const QString& v, int n, const char* campo = nullptr,
               Vazio vazio = Vazio::Aceito);
   Registro& BD(int posicao, const QString& v, int n) { return Texto(posicao, v, n, false, ' '); }
+  Registro& Z(int posicao, const QString& v, int n) { return Texto(posicao, v, n, false, '0'); }
   // Digits right-aligned in n, zeros on the left; leading zeros beyond n are dropped, any other
   // digit that does not fit raises, and so does any character but a digit.
-  Registro& N(int posicao, const QString& v, int n, const char* campo, Vazio vazio = Vazio::Aceito);
+  Registro& N(int posicao, const QString& v, int n, const char* campo,
+              Vazio vazio = Vazio::Aceito) {
+    return Algarismos(posicao, v, n, campo, vazio, false);
+  }
+  // A CPF or CNPJ as N, given bare or with its mask's dots, dashes and slashes
+  // ("123.456.789-01", "12.345.678/0001-90").
+  Registro& Inscricao(int posicao, const QString& v, int n, const char* campo) {
+    return Algarismos(posicao, v, n, campo, Vazio::Aceito, true);
+  }
   // A code written as AjustarTexto writes it (left-aligned with blanks, or right-aligned with
   // zeros), refused when it is longer than n.
   Registro& Codigo(int posicao, const QString& v, int n, const char* campo);
@@ -121,6 +133,8 @@ class Registro {
   [[noreturn]] void ForaDeLugar(int posicao) const;
   void Crescer();
   Registro& Texto(int posicao, const QString& v, int n, bool aDireita, char caracter);
+  Registro& Algarismos(int posicao, const QString& v, int n, const char* campo, Vazio vazio,
+                       bool mascara);
   void ExigirTamanho() const;
   void ExigirPreenchido(bool vazio, const char* campo, Vazio regra) const;
   [[noreturn]] void Recusar(const QString& motivo) const;
@@ -136,6 +150,14 @@ class Registro {
   const TfvlTitulo* m_titulo;
   int m_indice;
 };
+
+// An amount charged in whole cents (a daily interest worked out as a rate), half a cent up;
+// a negative one is left for the field to refuse.
+inline Currency ArredondadoAoCentavo(Currency valor) {
+  const int64_t raw = valor.Raw();
+  if (raw < 0 || raw > INT64_MAX - 50) return valor;
+  return Currency::FromCents((raw + 50) / 100);
+}
 
 // Whole days from `de` to `ate`, a fraction of a day dropped.
 int Dias(TDateTime de, TDateTime ate);
@@ -198,6 +220,27 @@ inline uint64_t Oito(const char* p) {
   return x;
 }
 inline constexpr uint64_t kOitoBrancos = 0x2020'2020'2020'2020u;
+inline constexpr uint64_t kOitoZeros = 0x3030'3030'3030'3030u;
+
+// The words below take a field's first character as their lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+// Whether the eight bytes in `x` are all digits: each has "3" as its high half, and still has
+// it with 6 added (a carry out of a byte comes only from one that is no digit).
+inline bool OitoDigitos(uint64_t x) {
+  constexpr uint64_t kAltos = 0xF0F0'F0F0'F0F0'F0F0u;
+  return ((x & kAltos) | (((x + 0x0606'0606'0606'0606u) & kAltos) >> 4)) == 0x3333'3333'3333'3333u;
+}
+
+// The number that eight digits write: pairs, then fours, then the whole, in two multiplications.
+inline uint64_t NumeroDeOito(uint64_t x) {
+  x -= kOitoZeros;
+  x = x * 10 + (x >> 8);
+  constexpr uint64_t kPares = 0x0000'00FF'0000'00FFu;
+  return (((x & kPares) * (100 + (1'000'000ull << 32))) +
+          (((x >> 16) & kPares) * (1 + (10'000ull << 32)))) >>
+         32;
+}
 
 // Without the characters up to blank at both ends, as Trim. Inline: a return line has a
 // dozen fields read through it; a blank field is passed a word at a time.
@@ -350,7 +393,14 @@ class LinhaRetorno {
     return m_bytes.sliced(de, std::min(tamanho, total - de));
   }
   // Cents to an amount; blank reads as 0.
-  Currency Valor(int posicao, int n, const char* campo) const;
+  Currency Valor(int posicao, int n, const char* campo) const {
+    return Centavos<false>(posicao, n, campo);
+  }
+  // The amount of the title itself: blank is refused, read as 0 it would post a payment of
+  // nothing.
+  Currency ValorExigido(int posicao, int n, const char* campo) const {
+    return Centavos<true>(posicao, n, campo);
+  }
   // ddmmyy (a year above 69 is 19yy, otherwise 20yy) and ddmmyyyy; all zeros or blank is 0.
   TDateTime DDMMAA(int posicao, const char* campo) const;
   TDateTime DDMMAAAA(int posicao, const char* campo) const;
@@ -365,7 +415,10 @@ class LinhaRetorno {
   template <bool anoCompleto>
   TDateTime Data(int posicao, const char* campo) const;
   [[noreturn]] void Invalido(int posicao, int n, const char* campo, const char* oQue) const;
-  Currency ValorAparado(int posicao, int n, const char* campo) const;
+  [[noreturn]] void Branco(int posicao, int n, const char* campo) const;
+  template <bool exigido>
+  Currency Centavos(int posicao, int n, const char* campo) const;
+  Currency ValorAparado(int posicao, int n, const char* campo, bool exigido) const;
   // Trecho without the look-up of repeated texts; TrechoNovo then keeps it when `guardar`.
   QString Texto(int posicao, int n) const;
   QString TrechoNovo(int posicao, int n, bool guardar, bool permanente = false) const;
@@ -378,10 +431,9 @@ class LinhaRetorno {
 
 // The records a return must hold whole. The last line that is not blank is the trailer
 // (`tipo` at `posicao`; for CNAB 240 the batch trailer, "5" at 8, stands before it): a file cut
-// short would lose its last titles. Every line between the headers and the trailers must be
-// one the reader takes (`detalhe`), or a title would be passed over; the record counts the
-// bank writes (the sequence at 395-400 of a CNAB 400 record, the counts of the CNAB 240
-// trailers) must agree with what was read, where the bank filled them in.
+// short would lose its last titles. The record counts the bank writes (the sequence at 395-400
+// of every CNAB 400 record, the counts of the CNAB 240 trailers) must agree with the lines
+// read, where the bank filled them in.
 struct Trailers {
   int posicao;
   QChar tipo;
@@ -394,6 +446,21 @@ void ExigirSequencia400(const LinhaRetorno& linha);
 // CNAB 240: the batch trailer's record count (header to trailer of the batch) and the file
 // trailer's batch and record counts.
 void ExigirContagens240(const LinhasRetorno& retorno, int trailer);
+// CNAB 240: a segment of the batch (240 characters long) is of bank `codigo` (1-3), and its
+// number in the batch (9-13), where it is not blank, is its line's place after the batch
+// header. The usual segment, right, in a few word operations: the bank's three bytes, and the
+// number's five digits after three zeros as one word of eight digits.
+void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo);
+inline void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codigo) {
+  const char* p = linha.Bytes().data();
+  uint32_t banco = 0, esperado = 0;
+  std::memcpy(&banco, p, 3);
+  std::memcpy(&esperado, codigo.data(), 3);
+  const uint64_t numero = (Oito(p + 8) << 24) | 0x30'3030u;
+  if (banco != esperado || !OitoDigitos(numero) ||
+      NumeroDeOito(numero) != uint64_t(linha.Indice() - 1)) [[unlikely]]
+    SegmentoRecusado(linha, codigo);
+}
 
 // What the details of one file repeat (the beneficiary, its account, the portfolio), kept once
 // for all its titles instead of a copy each: texts of `t` equal to those of `anterior` take

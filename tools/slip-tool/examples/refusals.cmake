@@ -1,6 +1,8 @@
 # Hostile remittances and returns as a user runs them: each is refused with exit code 1 and a
 # message that names the title (or the line), the field and the value, and the remittance file
-# already there keeps its bytes. A postcode written with its dash is accepted as its digits.
+# already there keeps its bytes. What the bank registers right is written: masked postcodes and
+# CPF/CNPJ as their digits, long free texts fitted, floating-point amounts as their cents; and a
+# return's records of other types are passed over.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(READ ${DIR}/remessa-341.json base)
@@ -44,12 +46,95 @@ refused_remittance("\"2027-01-01\"" "\"2100-01-01\""
   "${t1}a data 01/01/2100 do campo vencimento não cabe em ddmmaa (anos de 1970 a 2069)")
 refused_remittance("\"Carteira\": \"109\"," "" "${t1}o campo carteira está vazio")
 refused_remittance("\"Sacado.Nome\": \"Cliente açougue 0\"," "" "${t1}o campo nome do sacado está vazio")
+# The noise of a zero is zero, and a document of nothing is refused.
 refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": 1e-10"
-  "título 1: Valor inválido para a propriedade ValorDocumento: \"1e-10\"")
+  "${t1}o campo valor do documento está vazio")
 refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": \"10.123456\""
   "título 1: Valor inválido para a propriedade ValorDocumento: \"10.123456\"")
 refused_remittance("\"NossoNumero\": \"1000\"," "\"NossoNumero\": \"1000\", \"NossoNumero\": \"2000\","
   "título 1: a chave NossoNumero aparece duas vezes no título")
+# A real fraction of a cent in what the title is worth.
+refused_remittance("\"ValorMoraJuros\": \"0.00\"" "\"ValorAbatimento\": \"3.335\", \"ValorMoraJuros\": \"0.00\""
+  "${t1}o valor 3.335 do campo abatimento tem frações de centavo")
+refused_remittance("\"ValorMoraJuros\": \"0.00\"" "\"ValorDesconto\": 0.125, \"ValorMoraJuros\": \"0.00\""
+  "${t1}o valor 0.125 do campo desconto tem frações de centavo")
+# A date with anything after it, a name the file cannot hold a letter of, a CPF not of digits.
+refused_remittance("\"2027-01-01\"" "\"2027-01-01junk\""
+  "título 1: Valor inválido para a propriedade DataVencimento: \"2027-01-01junk\"")
+refused_remittance("\"Cliente açougue 0\"" "\"ÆØÅ\""
+  "${t1}o campo nome do sacado \"ÆØÅ\" não tem nenhum caractere que o arquivo aceite")
+refused_remittance("\"10000000000\"" "\"100.000.000-0X\""
+  "${t1}o campo CPF/CNPJ do sacado aceita só dígitos: \"100.000.000-0X\"")
+
+# A remittance of `base` with each "from=>to" of `edits` applied (every title); `fields` are
+# "record|position|text" (record 0 the header, position from 1) that the file must hold.
+function(written_remittance edits fields)
+  set(json "${base}")
+  foreach(edit IN LISTS edits)
+    string(FIND "${edit}" "=>" at)
+    string(SUBSTRING "${edit}" 0 ${at} from)
+    math(EXPR after "${at} + 2")
+    string(SUBSTRING "${edit}" ${after} -1 to)
+    string(REPLACE "${from}" "${to}" edited "${json}")
+    if(edited STREQUAL json)
+      message(FATAL_ERROR "${from} is not in remessa-341.json")
+    endif()
+    set(json "${edited}")
+  endforeach()
+  file(WRITE ${WORK}/titulos.json "${json}")
+  run_tool(0 "" --remessa remessa.txt titulos.json)
+  file(STRINGS ${WORK}/remessa.txt lines)
+  foreach(field IN LISTS fields)
+    string(REPLACE "|" ";" field "${field}")
+    list(GET field 0 record)
+    list(GET field 1 position)
+    list(GET field 2 expected)
+    list(GET lines ${record} line)
+    string(LENGTH "${expected}" n)
+    math(EXPR from0 "${position} - 1")
+    string(SUBSTRING "${line}" ${from0} ${n} got)
+    if(NOT got STREQUAL expected)
+      message(FATAL_ERROR "${edits}: record ${record} holds \"${got}\" at ${position}, expected \"${expected}\"")
+    endif()
+  endforeach()
+endfunction()
+
+set(v "\"ValorDocumento\": \"10.00\"")
+set(j "\"ValorMoraJuros\": \"0.00\"")
+written_remittance("\"88010000\"=>\"88.010-000\"" "1|327|88010000")
+written_remittance("\"10000000000\"=>\"100.000.000-00\";\"12345678000190\"=>\"12.345.678/0001-90\""
+  "1|221|00010000000000;1|4|12345678000190")
+written_remittance("\"PED-0\"=>\"PEDIDO-2026-000123-LOJA-CENTRO\";\"NF0\"=>\"NF-000123456/1\""
+  "1|38|PEDIDO-2026-000123-LOJA-C;1|111|NF-0001234")
+written_remittance("${v}=>\"ValorDocumento\": 0.30000000000000004" "1|127|0000000000030")
+written_remittance("${v}=>\"ValorDocumento\": 300.29999999999995" "1|127|0000000030030")
+written_remittance("${j}=>\"ValorAbatimento\": 3.3400000000000003, ${j}" "1|206|0000000000334")
+# A daily interest of 2% a month on 1234.56 (0.82304), of four decimals, of half a cent.
+written_remittance("${j}=>\"ValorMoraJuros\": 0.82304" "1|161|0000000000082")
+written_remittance("${j}=>\"ValorMoraJuros\": \"0.1037\"" "1|161|0000000000010")
+written_remittance("${j}=>\"ValorMoraJuros\": 0.825" "1|161|0000000000083")
+
+# Bank 104's CNAB 400 has codes of its own ("03" grants a rebate, "04" in CNAB 240); what it has
+# no code for is refused.
+set(caixa "\"341\"=>\"104\";\"Carteira\": \"109\"=>\"Carteira\": \"14\"")
+foreach(movement "toRemessaRegistrar|01" "toRemessaBaixar|02" "toRemessaConcederAbatimento|03"
+    "toRemessaCancelarAbatimento|04" "toRemessaAlterarVencimento|05"
+    "toRemessaAlterarNumeroControle|06" "toRemessaAlterarNomeEnderecoSacado|09")
+  string(REPLACE "|" ";" movement "${movement}")
+  list(GET movement 0 member)
+  list(GET movement 1 code)
+  written_remittance("${caixa};\"NossoNumero\": \"1000\",=>\"NossoNumero\": \"1000\", \"TipoOcorrencia\": \"${member}\","
+    "1|109|${code}")
+endforeach()
+string(REPLACE "\"341\"" "\"104\"" base104 "${base}")
+string(REPLACE "\"Carteira\": \"109\"" "\"Carteira\": \"14\"" base104 "${base104}")
+set(base341 "${base}")
+set(base "${base104}")
+foreach(member toRemessaConcederDesconto toRemessaProtestar toRemessaDispensarJuros)
+  refused_remittance("\"NossoNumero\": \"1000\"," "\"NossoNumero\": \"1000\", \"TipoOcorrencia\": \"${member}\","
+    "slip-tool: Ocorrência inválida em remessa - Nosso número: 1000 / Seu número: PED-0")
+endforeach()
+set(base "${base341}")
 
 # The dash of a postcode is not one of its digits.
 string(REPLACE "\"88010000\"" "\"88010-000\"" json "${base}")
@@ -81,13 +166,47 @@ function(replace_line text n new_line out_var)
   set(${out_var} "${before}${new_line}${tail}" PARENT_SCOPE)
 endfunction()
 
+# Line `n` (from 1) of `text` with `value` laid in from `position` (from 1).
+function(edit_line text n position value out_var)
+  set(start 0)
+  foreach(i RANGE 2 ${n})
+    string(SUBSTRING "${text}" ${start} -1 rest)
+    string(FIND "${rest}" "\n" end_at)
+    math(EXPR start "${start} + ${end_at} + 1")
+  endforeach()
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(FIND "${rest}" "\n" end_at)
+  string(SUBSTRING "${rest}" 0 ${end_at} line)
+  string(LENGTH "${value}" n_value)
+  math(EXPR from0 "${position} - 1")
+  math(EXPR after "${from0} + ${n_value}")
+  string(SUBSTRING "${line}" 0 ${from0} before)
+  string(SUBSTRING "${line}" ${after} -1 tail)
+  replace_line("${text}" ${n} "${before}${value}${tail}" edited)
+  set(${out_var} "${edited}" PARENT_SCOPE)
+endfunction()
+
 file(READ ${DIR}/retorno-341.ret r341)
-string(REGEX MATCH "\n1[^\r\n]*" detail "${r341}")
-string(SUBSTRING "${detail}" 2 -1 rest)
-replace_line("${r341}" 3 "7${rest}" without_detail)
-file(WRITE ${WORK}/tipo7.ret "${without_detail}")
-run_tool(1 "slip-tool: Linha 3 do retorno não é um registro de detalhe (tipo \"1\"): começa com \"7\""
-  --retorno tipo7.ret)
+# A record of another type between the details ("7", "4" or "5" in some layouts) holds no title
+# and is passed over; the others are read.
+edit_line("${r341}" 3 1 "7" tipo7)
+file(WRITE ${WORK}/tipo7.ret "${tipo7}")
+execute_process(COMMAND ${TOOL} --retorno tipo7.ret WORKING_DIRECTORY ${WORK}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(REGEX MATCHALL "\"NossoNumero\": \"[0-9]*\"" read "${out}")
+string(REPLACE "\"NossoNumero\": " "" read "${read}")
+if(NOT rc EQUAL 0 OR NOT read STREQUAL "\"00001000\";\"00001002\";\"00001003\";\"00001004\"")
+  message(FATAL_ERROR "a return with a record of type 7 (exit ${rc}) read ${read}:\n${err}")
+endif()
+# A line without a record type, or a title without its amount, is a damaged file.
+edit_line("${r341}" 3 1 "X" tipoX)
+file(WRITE ${WORK}/tipoX.ret "${tipoX}")
+run_tool(1 "slip-tool: Linha 3 do retorno não é um registro: o tipo de registro (posição 1) é \"X\", que não é um dígito"
+  --retorno tipoX.ret)
+edit_line("${r341}" 2 153 "             " sem_valor)
+file(WRITE ${WORK}/sem-valor.ret "${sem_valor}")
+run_tool(1 "slip-tool: Linha 2 do retorno, campo valor do documento (posições 153 a 165): está em branco"
+  --retorno sem-valor.ret)
 replace_line("${r341}" 3 "" without_line)
 file(WRITE ${WORK}/faltando.ret "${without_line}")
 run_tool(1 "slip-tool: Linha 3 do retorno: o campo sequência do registro diz 4, mas o arquivo tem 3"
@@ -98,6 +217,19 @@ replace_line("${r104}" 4 "" without_u)
 file(WRITE ${WORK}/sem-u.ret "${without_u}")
 run_tool(1 "slip-tool: Linha 4 do retorno: esperado o segmento U, mas o registro é do tipo \"3\", segmento \"T\""
   --retorno sem-u.ret)
+# A segment of another bank or out of its place in the batch, and a title without its amount.
+edit_line("${r104}" 5 1 "341" outro_banco)
+file(WRITE ${WORK}/outro-banco.ret "${outro_banco}")
+run_tool(1 "slip-tool: Linha 5 do retorno: o código do banco (posições 1 a 3) é \"341\", mas o retorno é do banco 104"
+  --retorno outro-banco.ret)
+edit_line("${r104}" 6 9 "00009" fora_de_lugar)
+file(WRITE ${WORK}/fora-de-lugar.ret "${fora_de_lugar}")
+run_tool(1 "slip-tool: Linha 6 do retorno: o campo número do registro no lote diz 9, mas o arquivo tem 4"
+  --retorno fora-de-lugar.ret)
+edit_line("${r104}" 3 82 "               " sem_valor)
+file(WRITE ${WORK}/sem-valor-104.ret "${sem_valor}")
+run_tool(1 "slip-tool: Linha 3 do retorno, campo valor do documento (posições 82 a 96): está em branco"
+  --retorno sem-valor-104.ret)
 
 # Larger than any return: refused before it is read (a sparse file, nothing of it written).
 file(WRITE ${WORK}/grande.ret "${r341}")
