@@ -2,6 +2,7 @@
 
 #include "TeamsStatements.h"
 
+#include "core/C_Global_Form5.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Library.h"
 #include "core/U_ZELTA.h"
@@ -12,10 +13,9 @@
 namespace {
 
 TSpeedButton* botaoLista(TPanel* painel, const char* nome, const QString& caption, int top) {
-  auto* b = new TSpeedButton(painel, QString::fromLatin1(nome), caption);
-  b->SetBounds(4, top, 80, 26);
-  b->SetFontColor(QColor(0, 0, 128));
-  b->SetFontBold(true);
+  auto* b =
+      BotaoBarra(painel, QString::fromLatin1(nome), caption, QString(), TEstiloBotao::Texto, 80);
+  b->SetBounds(4, top, b->Width(), b->Height());
   return b;
 }
 
