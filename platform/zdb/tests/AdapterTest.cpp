@@ -179,7 +179,7 @@ TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
   auto c = fresh();
   c->beginTransaction();
   c->execute("INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, 'host')");
-  zdb::Statement set = c->prepare("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;");
+  zdb::Statement set = c->prepare(zdbtest::statement("SET_EMPRESA"));
   set.bind("empresa", 2.0);
   set.execute();
   EXPECT_EQ(c->company(), QVariant(qlonglong(2)));
@@ -199,9 +199,7 @@ TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
   EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
 
   // Outside a transaction the block's work stands on its own.
-  c->execute(
-      "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-      "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  c->execute(zdbtest::statement("zera_inconsistencia"));
   EXPECT_FALSE(c->inTransaction());
 }
 
@@ -250,7 +248,7 @@ TEST(Adapter, ASequenceAtItsMaximumRaisesOra08004) {
 
 TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {
   auto c = fresh();
-  zdb::Statement st = c->prepare("SELECT SYSDATE \"Data\" FROM DUAL");
+  zdb::Statement st = c->prepare(zdbtest::statement("DataHoraServidor"));
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.columnName(0), "Data");
   EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);

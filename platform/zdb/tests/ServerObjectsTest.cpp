@@ -110,12 +110,11 @@ TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   c->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES "
       "(1, '2026-03-10 00:00:00', 7, 'NF', '123', 'Conta contábil não informada')");
-  c->execute("BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  const QString grava = zdbtest::statement("grava_inconsistencia");
+  c->execute(grava);
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 1);
-  c->execute(
-      "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-      "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-  c->execute("BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  c->execute(zdbtest::statement("zera_inconsistencia"));
+  c->execute(grava);
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 0);
 }
 
