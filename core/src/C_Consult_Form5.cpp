@@ -26,15 +26,8 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* AOwner) : TF_Single_Form5(AOwner) {
       {b_grafico, "b_grafico", QStringLiteral("&Gráfico"),
        QStringLiteral("Exibir o gráfico da consulta")},
   };
-  for (const Botao& b : botoes) {
-    b.botao = new TSpeedButton(ToolBar1, QString::fromLatin1(b.nome), b.caption);
-    b.botao->SetHint(b.hint);
-    b.botao->SetBounds(0, 0, 65, 26);
-    b.botao->SetFlat(true);
-    b.botao->SetLayout(blGlyphTop);
-    b.botao->SetFontColor(QColor(0, 0, 128));
-    b.botao->SetFontBold(true);
-  }
+  for (const Botao& b : botoes)
+    b.botao = BotaoBarra(ToolBar1, QString::fromLatin1(b.nome), b.caption, b.hint);
   b_grafico->SetVisible(false);
   ToolBar1->layoutButtons();
 

@@ -40,14 +40,16 @@ void MontaBarraFerramentas(QWidget* dono, TPanel*& painel, TPanel*& topo, TToolB
   barra->SetColor(Qt::white);
 }
 
-TSpeedButton* BotaoBarra(TToolBar* barra, const QString& nome, const QString& caption,
-                         const QString& hint) {
-  auto* b = new TSpeedButton(barra, nome, caption);
+TSpeedButton* BotaoBarra(QWidget* pai, const QString& nome, const QString& caption,
+                         const QString& hint, TEstiloBotao estilo, int largura) {
+  auto* b = new TSpeedButton(pai, nome, caption);
   b->SetHint(hint);
-  b->SetBounds(0, 0, 65, 26);
+  b->SetBounds(0, 0, largura, kAlturaBotaoBarra);
   b->SetFlat(true);
-  b->SetLayout(blGlyphTop);
-  b->SetFontColor(QColor(0, 0, 128));
-  b->SetFontBold(true);
+  if (estilo == TEstiloBotao::Barra) b->SetLayout(blGlyphTop);
+  if (estilo != TEstiloBotao::Simples) {
+    b->SetFontColor(QColor(0, 0, 128));
+    b->SetFontBold(true);
+  }
   return b;
 }

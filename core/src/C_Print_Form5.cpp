@@ -86,17 +86,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* AOwner) : TF_Global_Form5(AOwner) {
   Position = poScreenCenter;
   KeyPreview = true;
 
-  for (const Botao& b : kBotoes) {
-    auto* botao =
-        new TSpeedButton(ToolBar1, QString::fromLatin1(b.nome), QString::fromUtf8(b.caption));
-    botao->SetHint(QString::fromUtf8(b.hint));
-    botao->SetBounds(0, 0, 65, 26);
-    botao->SetFlat(true);
-    botao->SetLayout(blGlyphTop);
-    botao->SetFontColor(QColor(0, 0, 128));
-    botao->SetFontBold(true);
-    this->*b.botao = botao;
-  }
+  for (const Botao& b : kBotoes)
+    this->*b.botao = BotaoBarra(ToolBar1, QString::fromLatin1(b.nome), QString::fromUtf8(b.caption),
+                                QString::fromUtf8(b.hint));
   B_Exportar->SetVisible(false);
   B_Envia->SetVisible(false);
   ToolBar1->layoutButtons();

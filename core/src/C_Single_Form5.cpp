@@ -13,7 +13,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* AOwner) : TF_Global_Form5(AOwner) {
 
   B_Sair = BotaoBarra(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                       QStringLiteral("Fechar a tela"));
-  B_Sair->SetBounds(1, 0, 65, 26);
+  B_Sair->SetBounds(1, 0, kLarguraBotaoBarra, kAlturaBotaoBarra);
   ToolBar1->layoutButtons();
 
   PopupMenu3 = new TPopupMenu(this, QStringLiteral("PopupMenu3"));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "CoreStatements.h"
 #include "db/TQuery.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -155,14 +156,14 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& Sender) {
   }
 
   q.SQL().Clear();
-  q.SQL().Add(QStringLiteral("BEGIN ZELTA.SET_NLS_PARAMETERS; END;"));
+  q.SQL().Add(QString::fromUtf8(kSqlSET_NLS_PARAMETERS));
   q.ExecSQL();
 
   double empresa = 1;
   if (!TryStrToFloat(Sender.Params().Values(QStringLiteral("DEFAULT COMPANY")), empresa))
     empresa = 1;
   q.SQL().Clear();
-  q.SQL().Add(QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;"));
+  q.SQL().Add(QString::fromUtf8(kSqlSET_EMPRESA));
   q.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
   q.ExecSQL();
 }
@@ -170,7 +171,7 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& Sender) {
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
-  q.SQL().Add(QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;"));
+  q.SQL().Add(QString::fromUtf8(kSqlSET_EMPRESA));
   q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigo_empresa);
   q.ExecSQL();
 }

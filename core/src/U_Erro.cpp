@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "CoreStatements.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
@@ -136,7 +137,7 @@ void TF_Erro::traduzEMostra(const QString& mensagem) {
     try {
       TQuery q(this);
       q.SetDatabaseName(QStringLiteral("Data_Base"));
-      q.SQL().Add(QStringLiteral("select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+      q.SQL().Add(QString::fromUtf8(kSqlmensagem_erro));
       q.ParamByName(QStringLiteral("1")).SetAsString(mensagem);
       q.Open();
       texto = q.FieldByName(QStringLiteral("mensagem")).AsString();
@@ -158,9 +159,7 @@ void TF_Erro::mostraInconsistencias(const QString& mensagem) {
     return;
   }
   try {
-    executa(QStringLiteral("BEGIN") +
-            QStringLiteral("  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
-            QStringLiteral("END;"));
+    executa(QString::fromUtf8(kSqlgrava_inconsistencia));
   } catch (...) {
     mostraMensagemOriginal(
         mensagem, mensagem + QStringLiteral("\r\n") + mensagemDe(std::current_exception()));
@@ -182,10 +181,7 @@ void TF_Erro::mostraInconsistencias(const QString& mensagem) {
   if (lista) lista->Release();
   F_ProcessarContabilizacaoInconsistencia = nullptr;
   try {
-    executa(QStringLiteral("BEGIN") +
-            QStringLiteral("  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-            QStringLiteral("  DELETE ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
-            QStringLiteral("END;"));
+    executa(QString::fromUtf8(kSqlzera_inconsistencia));
   } catch (...) {
     if (!falha.isEmpty()) falha += QStringLiteral("\r\n");
     falha += mensagemDe(std::current_exception());

@@ -32,11 +32,10 @@ const struct {
     {"150%", Zoom::Percentage, 150},
 };
 
+// The preview's buttons have a plain caption.
 TSpeedButton* botao(QWidget* pai, const char* nome, const QString& caption, const char* hint) {
-  auto* b = new TSpeedButton(pai, QString::fromLatin1(nome), caption);
-  b->SetHint(QString::fromUtf8(hint));
-  b->SetFlat(true);
-  return b;
+  return BotaoBarra(pai, QString::fromLatin1(nome), caption, QString::fromUtf8(hint),
+                    TEstiloBotao::Simples);
 }
 
 }  // namespace
@@ -54,9 +53,7 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
   Panel_ToolBar->SetHeight(48);
   ToolBar1->SetHeight(43);
   B_Sair = botao(ToolBar1, "B_Sair", QStringLiteral("&Sair"), "Fechar a janela");
-  B_Sair->SetBounds(0, 0, 65, 26);
   B_Imprime = botao(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"), "Imprimir o relatório");
-  B_Imprime->SetBounds(0, 0, 65, 26);
   new TToolSeparator(ToolBar1, QStringLiteral("ToolButton1"), 30);
 
   GB_Paginacao =

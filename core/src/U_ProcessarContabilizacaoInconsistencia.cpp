@@ -1,5 +1,6 @@
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "CoreStatements.h"
 #include "core/U_ZELTA.h"
 #include "rtl/Format.h"
 
@@ -118,11 +119,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Q_Inconsistencia = new TQuery(this);
   Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
   Q_Inconsistencia->SetDatabaseName(QStringLiteral("Data_Base"));
-  Q_Inconsistencia->SQL().Add(QStringLiteral("select i.*,"));
-  Q_Inconsistencia->SQL().Add(QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"));
-  Q_Inconsistencia->SQL().Add(QStringLiteral("  from zelta_fis.inconsistencia_contabilizacao i"));
-  Q_Inconsistencia->SQL().Add(QStringLiteral("order by i.data,"));
-  Q_Inconsistencia->SQL().Add(QStringLiteral("         i.especie"));
+  Q_Inconsistencia->SQL().SetText(QString::fromUtf8(kSqlQ_Inconsistencia));
 
   DS_Inconsistencia = new TDataSource(this);
   DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));

@@ -1,5 +1,6 @@
 #include "core/U_ZELTA.h"
 
+#include "CoreStatements.h"
 #include "db/TQuery.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -35,9 +36,7 @@ QString NomeDaEmpresa(double codigoEmpresa) {
   if (codigoEmpresa <= 0) return QStringLiteral("<Todas>");
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(
-      QStringLiteral("select RAZAO_SOCIAL NOME from ZELTA_FIS.EMPRESA WHERE "
-                     "Codigo_Empresa=:empresa"));
+  q.SQL().Add(QString::fromUtf8(kSqlNomeDaEmpresa));
   q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigoEmpresa);
   q.Open();
   return UpperCase(q.FieldByName(QStringLiteral("NOME")).AsString());
@@ -66,16 +65,14 @@ QImage leLogotipo(TQuery& q) {
 QImage LogotipoEmpresa() {
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA"));
-  q.SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = ZELTA.PKG_ZELTA.GET_EMPRESA"));
+  q.SQL().SetText(QString::fromUtf8(kSqlLogotipoEmpresa));
   return leLogotipo(q);
 }
 
 QImage LogotipoEmpresa(double codigoEmpresa) {
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA"));
-  q.SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = :empresa"));
+  q.SQL().SetText(QString::fromUtf8(kSqlLogotipoEmpresaCodigo));
   q.ParamByName(QStringLiteral("empresa")).SetAsFloat(codigoEmpresa);
   return leLogotipo(q);
 }
@@ -83,7 +80,7 @@ QImage LogotipoEmpresa(double codigoEmpresa) {
 Variant EmpresaAtual() {
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(QStringLiteral("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"));
+  q.SQL().Add(QString::fromUtf8(kSqlEmpresaAtual));
   q.Open();
   return Variant(int32_t(q.FieldByName(QStringLiteral("EMPRESA")).AsInteger()));
 }
@@ -91,7 +88,7 @@ Variant EmpresaAtual() {
 TDateTime DataHoraServidor() {
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+  q.SQL().Add(QString::fromUtf8(kSqlDataHoraServidor));
   q.Open();
   return q.FieldByName(QStringLiteral("Data")).AsDateTime();
 }
@@ -99,7 +96,7 @@ TDateTime DataHoraServidor() {
 void LimpaClausulaIn(int chave) {
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(QStringLiteral("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+  q.SQL().Add(QString::fromUtf8(kSqlLimpaClausulaIn));
   q.ParamByName(QStringLiteral("Chave")).SetAsInteger(chave);
   q.ExecSQL();
 }
@@ -121,9 +118,8 @@ void InsereClausulaIn(int chave, const Variant& valor) {
   }
   TQuery q;
   q.SetDatabaseName(kDataBase);
-  q.SQL().Add(QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , "));
-  q.SQL().Add(coluna);
-  q.SQL().Add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+  // The column stands on a line of its own, between the statement's first and last line.
+  q.SQL().SetText(QString::fromUtf8(kSqlInsereClausulaIn).arg(coluna));
   q.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
   q.ParamByName(QStringLiteral("DADOS")).SetAsString(VarToStr(valor));
   q.ExecSQL();
@@ -132,8 +128,7 @@ void InsereClausulaIn(int chave, const Variant& valor) {
 QString LeParametrosSessao() {
   TQuery q;
   q.SetDatabaseName(QStringLiteral("data_base"));
-  q.SQL().Add(QStringLiteral(
-      "select * from zelta.zelta_session where name like '*BDE*%' order by n_value"));
+  q.SQL().Add(QString::fromUtf8(kSqlLeParametrosSessao));
   q.Open();
   QString text;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -144,7 +139,7 @@ QString LeParametrosSessao() {
   }
   q.Close();
   q.SQL().Clear();
-  q.SQL().Add(QStringLiteral("delete zelta.zelta_session where name like '*BDE*%'"));
+  q.SQL().Add(QString::fromUtf8(kSqlApagaParametrosSessao));
   q.ExecSQL();
   return text;
 }

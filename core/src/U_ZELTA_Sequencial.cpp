@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "CoreStatements.h"
 #include "core/U_ZELTA.h"
 #include "db/TQuery.h"
 #include "rtl/Exceptions.h"
@@ -15,8 +16,7 @@ double ProximoSequencial(const QString& nome) {
     throw EDatabaseError(mensagem, QStringLiteral("nome de sequência inválido"));
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
-  q.SQL().Add(QStringLiteral("SELECT ") + sequencia +
-              QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+  q.SQL().Add(QString::fromUtf8(kSqlProximoSequencial).arg(sequencia));
   try {
     q.Open();
     return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();

@@ -40,9 +40,7 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   Q_PropriedadeRural = new TQuery(this);
   Q_PropriedadeRural->setObjectName(QStringLiteral("Q_PropriedadeRural"));
   Q_PropriedadeRural->SetDatabase(m_database.get());
-  Q_PropriedadeRural->SQL().Add(QStringLiteral(
-      "select propriedade, cidade, uf, cpf, inscricao from zelta_fin.propriedade_rural "
-      "where id_propriedade = :PROPRIEDADE"));
+  Q_PropriedadeRural->SQL().Add(QString::fromLatin1(hostapi::kSqlPropriedadeRural));
   // The dot-matrix component: its preview is on unless the user turns it off, and printing
   // asks for the printer or a file.
   RDprint1 = new textprint::TRDprint(this);

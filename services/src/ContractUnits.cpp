@@ -16,14 +16,14 @@
 #include "WS_MDE.h"
 #include "WS_PamCard.h"
 
-#include <array>
+#include <iterator>
 
 namespace services {
 
 namespace {
 // Load order of both plug-ins, every unit in its place.
 // WSCargas runs before the fiscal units, so its classes answer for the XML types they share.
-constexpr std::array<const UnitDescriptor*, 13> kUnits{
+constexpr const UnitDescriptor* kUnits[] = {
     &WSIntegracaoRavex::unitDescriptor,
     &WSIntegracaoSafeTrace::unitDescriptor,
     &WS_CEP::unitDescriptor,
@@ -64,7 +64,7 @@ void InitializeContractUnits(soap::Registries& registries) {
 }
 
 void FinalizeContractUnits(soap::Registries& registries) {
-  for (auto it = kUnits.rbegin(); it != kUnits.rend(); ++it)
+  for (auto it = std::rbegin(kUnits); it != std::rend(kUnits); ++it)
     FinalizeUnit(**it, registries);
 }
 

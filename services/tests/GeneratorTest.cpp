@@ -49,6 +49,11 @@ TEST(ContractGen, RejectsBadDefinitionsWithTheirLine) {
       {"unit U\nclass A\nprop x string\nprop x int\n", "Unit.contract:4: property x twice"},
       {"unit U\nenum E\nvalue a\nvalue a\n", "enum E repeats a value"},
       {"unit U\ninterface I ns=WCF\nop f\nparam a int\nparam a int\n", "parameter a twice"},
+      // A statement short of words shows its own usage.
+      {"unit U\nclass\n", "Unit.contract:2: usage: class <Name> [base=]"},
+      {"unit U\nclass A2\nelement\n", "Unit.contract:3: usage: element <Name> base="},
+      {"unit U\narray A of\n", "Unit.contract:2: usage: array <Name> of <Element>"},
+      {"unit U\ntypedef T of\n", "Unit.contract:2: usage: typedef <Name> of string"},
   };
   for (const Case& c : cases) {
     const GenRun run = generate(c.definitions);
@@ -110,6 +115,37 @@ TEST(ContractGen, TypeSourcesSliceTheTypes) {
   };
   EXPECT_EQ(names(first), (QStringList{"A2", "A"}));
   EXPECT_EQ(names(second), (QStringList{"B2", "B", "ArrayOfA"}));
+}
+
+// Words on the command line that are not a run: the usage and exit code 2, nothing written.
+TEST(ContractGen, RefusesABadCommandLine) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Unit.contract");
+  std::ofstream(file.toStdString()) << "unit U\nclass A\n";
+  const QString out = dir.filePath("out");
+  const QList<QStringList> cases = {
+      {"--type-sources", "x", out, file},
+      {"--type-sources", "-1", out, file},
+      {"--type-sources", "2x", out, file},
+      {"--type-sources", "", out, file},
+      {"--type-sources"},
+      {out},
+  };
+  for (const QStringList& args : cases) {
+    QProcess p;
+    p.start(NV_CONTRACT_GEN, args);
+    p.waitForFinished();
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
+    EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(errors.contains("usage: contract-gen [--type-sources N] <output dir>"))
+        << errors.toStdString();
+    if (args.size() > 1 && args[0] == "--type-sources") {
+      EXPECT_TRUE(errors.contains("--type-sources takes a whole number, not '" + args[1] + "'"))
+          << errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+  }
 }
 
 }  // namespace

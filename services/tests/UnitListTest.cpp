@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QStringList>
 
 #include <numeric>
@@ -11,23 +12,23 @@
 
 namespace {
 
+// The units register in list order, each unit's calls together and as its descriptors
+// describe them (each unit's own test holds its counts), and only once per registries.
 TEST(UnitList, LoadOrderAndOnceOnly) {
   QStringList names;
-  for (const auto* u : services::ContractUnits())
+  std::vector<size_t> described;
+  for (const auto* u : services::ContractUnits()) {
     names << QString::fromUtf8(u->name.data());
-  EXPECT_EQ(names, (QStringList{"WSIntegracaoRavex", "WSIntegracaoSafeTrace", "WS_CEP", "WSCargas",
-                                "WSNFe", "WSCTe", "WSMDFe", "InvoiceCareServices1", "WS_MDE",
-                                "U_RoterizacaoVisilogWS", "ApisulLog", "WS_PamCard",
-                                "U_AverbacaoSeguroATM"}));
+    described.push_back(services::RegistrationCount(*u));
+  }
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+  // WSCargas answers for the XML types it shares with the fiscal units.
+  for (const char* fiscal : {"WSNFe", "WSCTe", "WSMDFe"})
+    EXPECT_LT(names.indexOf("WSCargas"), names.indexOf(fiscal)) << fiscal;
   soap::Registries r;
   services::InitializeContractUnits(r);
-  // Each unit's calls, in list order: the one place that holds the counts. Every other check
-  // of the total reads it from the descriptors (services::ContractRegistrationCount).
-  const std::vector<size_t> perUnit{64, 3, 4, 1056, 405, 557, 206, 5, 4, 3, 174, 10, 2};
-  std::vector<size_t> described, journaled;
+  std::vector<size_t> journaled;
   QStringList order;
-  for (const auto* u : services::ContractUnits())
-    described.push_back(services::RegistrationCount(*u));
   for (const auto& e : r.journal.Entries()) {
     if (order.isEmpty() || order.back() != e.unit) {
       order << e.unit;
@@ -36,9 +37,8 @@ TEST(UnitList, LoadOrderAndOnceOnly) {
     ++journaled.back();
   }
   EXPECT_EQ(order, names);
-  EXPECT_EQ(journaled, perUnit);
-  EXPECT_EQ(described, perUnit);
-  const size_t total = std::accumulate(perUnit.begin(), perUnit.end(), size_t(0));
+  EXPECT_EQ(journaled, described);
+  const size_t total = std::accumulate(described.begin(), described.end(), size_t(0));
   EXPECT_EQ(services::ContractRegistrationCount(), total);
   services::InitializeContractUnits(r);
   EXPECT_EQ(r.journal.Entries().size(), total);

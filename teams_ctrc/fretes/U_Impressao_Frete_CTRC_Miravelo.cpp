@@ -1,5 +1,6 @@
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 
+#include "FretesStatements.h"
 #include "db/TQuery.h"
 #include "fretes/ImpressaoFreteCTRC.h"
 
@@ -75,16 +76,8 @@ void ImprimeFrete(const FreteAtual& frete, TipoCobranca& tipoCobranca) {
 
 TipoCobranca::TipoCobranca() {
   m_query.SetDatabaseName(QStringLiteral("Data_Base"));
-  for (const char* line :
-       {"SELECT DISTINCT TMP.tipo", " FROM ( ", "SELECT EC.TIPO ",
-        "   FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,",
-        "   ZELTA_FIN.ESPECIE_COBRANCA EC,     ", "ZELTA_FIN.TITULO_RECEBER TR    ",
-        "  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA ",
-        "    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  ",
-        "    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP",
-        // Several kinds on one invoice: the first by code, every time.
-        " ORDER BY TMP.tipo"})
-    m_query.SQL().Add(QString::fromUtf8(line));
+  // Several kinds on one invoice: the first by code, every time.
+  m_query.SQL().SetText(QString::fromUtf8(kSqlTipoCobranca));
   m_lote.SetDatabaseName(QStringLiteral("Data_Base"));
 }
 
@@ -99,14 +92,7 @@ void TipoCobranca::LeAntes(std::vector<double> notas) {
   notas.erase(std::unique(notas.begin(), notas.end()), notas.end());
   if (notas.empty()) return;
   if (m_lote.SQL().Count() == 0) {
-    for (const char* line :
-         {"SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO",
-          "  FROM ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,",
-          "       ZELTA_FIN.ESPECIE_COBRANCA EC,", "       ZELTA_FIN.TITULO_RECEBER TR",
-          " WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA",
-          "   AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER",
-          "   AND RC.SEQUENCIAL_NOTA_SAIDA BETWEEN :PRIMEIRA AND :ULTIMA", " ORDER BY 1, 2"})
-      m_lote.SQL().Add(QString::fromLatin1(line));
+    m_lote.SQL().SetText(QString::fromUtf8(kSqlTipoCobrancaLote));
     m_lote.Prepare();
   }
   std::unordered_map<double, QString> tipos;

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <memory>
 
+#include "TeamsStatements.h"
 #include "core/PesquisaSql.h"
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
@@ -250,7 +251,7 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
   }
   temporaria.Open();
   if (temporaria.IsEmpty()) return;
-  atualizacao->SetModifySQL(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY"));
+  atualizacao->SetModifySQL(QString::fromUtf8(kSqlAtualizacaoInofensiva));
   tabela.Edit();
   for (int i = 0; i < temporaria.FieldCount() && i < tabela.FieldCount(); ++i)
     tabela.Fields()[i].SetAsVariant(temporaria.Fields()[i].AsVariant());

@@ -71,14 +71,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
   ToolBar1->ButtonHeight = 26;
-  B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-  for (TSpeedButton* b : {B_OK, B_Cancela}) {
-    b->SetBounds(0, 0, 70, 26);
-    b->SetFlat(true);
-    b->SetFontColor(QColor(0, 0, 128));
-    b->SetFontBold(true);
-  }
+  B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(),
+                    TEstiloBotao::Texto, ToolBar1->ButtonWidth);
+  B_Cancela = BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                         QString(), TEstiloBotao::Texto, ToolBar1->ButtonWidth);
   ToolBar1->layoutButtons();
 
   PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));

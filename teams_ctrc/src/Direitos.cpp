@@ -1,7 +1,10 @@
 #include "teams_ctrc/Direitos.h"
 
+#include "TeamsStatements.h"
 #include "db/TQuery.h"
 #include "rtl/Exceptions.h"
+
+const QString SQL_DIREITOS = QString::fromUtf8(kSqlSQL_DIREITOS);
 
 bool DireitoNegado(const Variant& valor) {
   if (valor.IsNull() || valor.IsEmpty()) return false;

@@ -1,6 +1,6 @@
 #include "teams_ctrc/U_Equipe.h"
 
-#include "EquipeStatements.h"
+#include "TeamsStatements.h"
 
 #include "core/U_Library.h"
 #include "core/U_ZELTA.h"
@@ -23,16 +23,9 @@ TF_Equipe::TF_Equipe(QWidget* AOwner) : TF_EntryGrid2(AOwner) {
   Q_Equipe->SQL().Add(QString::fromUtf8(kSqlQ_Equipe));
   Upd_Equipe = new TUpdateSQL(this);
   Upd_Equipe->setObjectName(QStringLiteral("Upd_Equipe"));
-  Upd_Equipe->SetModifySQL(QStringLiteral(
-      "update /*PRG #4387*/ ZELTA_VEN.EQUIPE_VENDA set ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA, "
-      "CODIGO_EQUIPE_VENDA = :CODIGO_EQUIPE_VENDA, DESCRICAO = :DESCRICAO where ID_EQUIPE_VENDA "
-      "= :OLD_ID_EQUIPE_VENDA"));
-  Upd_Equipe->SetInsertSQL(QStringLiteral(
-      "insert /*PRG #4387*/ into ZELTA_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, "
-      "DESCRICAO) values (:ID_EQUIPE_VENDA, :CODIGO_EQUIPE_VENDA, :DESCRICAO)"));
-  Upd_Equipe->SetDeleteSQL(
-      QStringLiteral("delete /*PRG #4387*/ from ZELTA_VEN.EQUIPE_VENDA where ID_EQUIPE_VENDA = "
-                     ":OLD_ID_EQUIPE_VENDA"));
+  Upd_Equipe->SetModifySQL(QString::fromUtf8(kSqlUpd_Equipe_Modify));
+  Upd_Equipe->SetInsertSQL(QString::fromUtf8(kSqlUpd_Equipe_Insert));
+  Upd_Equipe->SetDeleteSQL(QString::fromUtf8(kSqlUpd_Equipe_Delete));
   Q_Equipe->SetUpdateObject(Upd_Equipe);
   DS_Equipe = new TDataSource(this);
   DS_Equipe->setObjectName(QStringLiteral("DS_Equipe"));

@@ -1,5 +1,8 @@
 #include "teams_ctrc/U_Equipe_Detalhe.h"
 
+#include "TeamsStatements.h"
+
+#include "core/C_Global_Form5.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Library.h"
 #include "core/U_ZELTA.h"
@@ -10,26 +13,20 @@
 
 namespace {
 
-const QString kTipoAgente = QStringLiteral(
-    "DECODE(R.TIPO_AGENTE, 'G', 'Gerente', 'S', 'Supervisor', 'V', 'Vendedor', 'R', "
-    "'Representante', 'D', 'Filial', 'P', 'Suplente', 'T', 'Promotor', 'M', 'Demonstrador', 'O', "
-    "'Operador de Telemarketing', 'A', 'Atendente')");
-
 TSpeedButton* botaoLista(TPanel* painel, const char* nome, const QString& caption, int top) {
-  auto* b = new TSpeedButton(painel, QString::fromLatin1(nome), caption);
-  b->SetBounds(4, top, 80, 26);
-  b->SetFontColor(QColor(0, 0, 128));
-  b->SetFontBold(true);
+  auto* b =
+      BotaoBarra(painel, QString::fromLatin1(nome), caption, QString(), TEstiloBotao::Texto, 80);
+  b->SetBounds(4, top, b->Width(), b->Height());
   return b;
 }
 
-TUpdateSQL* atualizacao(QObject* dono, const char* nome, const QString& modify,
-                        const QString& insert, const QString& remove) {
+TUpdateSQL* atualizacao(QObject* dono, const char* nome, const char* modify, const char* insert,
+                        const char* remove) {
   auto* u = new TUpdateSQL(dono);
   u->setObjectName(QString::fromLatin1(nome));
-  u->SetModifySQL(modify);
-  u->SetInsertSQL(insert);
-  u->SetDeleteSQL(remove);
+  u->SetModifySQL(QString::fromUtf8(modify));
+  u->SetInsertSQL(QString::fromUtf8(insert));
+  u->SetDeleteSQL(QString::fromUtf8(remove));
   return u;
 }
 
@@ -47,33 +44,11 @@ void GravaLinha(TDataSet& lista) {
 }  // namespace
 
 QString SqlAgentesDisponiveis(qint64 idEquipe) {
-  const QString n = QString::number(idEquipe);
-  return QStringLiteral(
-             "SELECT R.razao_social \"Razão Social\", R.Codigo_Representante \"Código\", ") +
-         kTipoAgente +
-         QStringLiteral(
-             " \"Tipo\" FROM ZELTA_FIN.Representante R WHERE R.TIPO_AGENTE IN ('G', 'S') AND "
-             "NOT EXISTS (SELECT CODIGO_REPRESENTANTE FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO "
-             "WHERE CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND ID_EQUIPE_VENDA = ") +
-         n +
-         QStringLiteral(
-             " ) UNION ALL SELECT R.razao_social \"Razão Social\", R.Codigo_Representante "
-             "\"Código\", ") +
-         kTipoAgente +
-         QStringLiteral(
-             " \"Tipo\" FROM ZELTA_FIN.Representante R WHERE R.TIPO_AGENTE NOT IN ('G', 'S') "
-             "AND NOT EXISTS (SELECT CODIGO_REPRESENTANTE FROM "
-             "ZELTA_VEN.EQUIPE_VENDA_MEMBRO, ZELTA.CONFIG_ZELTA WHERE CODIGO_REPRESENTANTE = "
-             "R.CODIGO_REPRESENTANTE )");
+  return QString::fromUtf8(kSqlAgentesDisponiveis).arg(idEquipe);
 }
 
 QString SqlUsuariosDisponiveis(qint64 idEquipe) {
-  return QStringLiteral(
-             "SELECT DISTINCT f.username \"Usuário\", f.nome \"Nome funcionário\" FROM "
-             "zelta_rh.funcionario f WHERE NOT EXISTS(select 1 from "
-             "zelta_ven.equipe_venda_usuario equ WHERE equ.username = f.username AND "
-             "equ.id_equipe_venda = ") +
-         QString::number(idEquipe) + u')';
+  return QString::fromUtf8(kSqlUsuariosDisponiveis).arg(idEquipe);
 }
 
 TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
@@ -100,31 +75,13 @@ TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
   Q_EquipeMembro->setObjectName(QStringLiteral("Q_EquipeMembro"));
   Q_EquipeMembro->SetDatabaseName(QStringLiteral("Data_Base"));
   Q_EquipeMembro->SetCachedUpdates(true);
-  Q_EquipeMembro->SQL().Add(
-      QStringLiteral("SELECT EVM.ID_EQUIPE_VENDA_MEMBRO, EVM.ID_EQUIPE_VENDA, "
-                     "EVM.CODIGO_REPRESENTANTE, R.NOME_FANTASIA NOME, ") +
-      kTipoAgente +
-      QStringLiteral(
-          " TIPO, R.FONE, R.FAX, R.FONE_CELULAR, R.E_MAIL FROM ZELTA_FIN.REPRESENTANTE R, "
-          "ZELTA_VEN.EQUIPE_VENDA EV, ZELTA_VEN.EQUIPE_VENDA_MEMBRO EVM WHERE "
-          "EVM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA AND EVM.CODIGO_REPRESENTANTE = "
-          "R.CODIGO_REPRESENTANTE AND EV.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA ORDER BY "
-          "EVM.CODIGO_REPRESENTANTE"));
+  Q_EquipeMembro->SQL().Add(QString::fromUtf8(kSqlQ_EquipeMembro));
   Q_EquipeMembro->ParamByName(QStringLiteral("ID_EQUIPE_VENDA")).SetDataType(ftFloat);
   DS_Equipe_Membro = new TDataSource(this);
   DS_Equipe_Membro->setObjectName(QStringLiteral("DS_Equipe_Membro"));
   DS_Equipe_Membro->SetDataSet(Q_EquipeMembro);
-  Upd_Equipe_Membro = atualizacao(
-      this, "Upd_Equipe_Membro",
-      QStringLiteral("update /*PRG #4388*/ ZELTA_VEN.EQUIPE_VENDA_MEMBRO set "
-                     "ID_EQUIPE_VENDA_MEMBRO = :ID_EQUIPE_VENDA_MEMBRO, ID_EQUIPE_VENDA = "
-                     ":ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE where "
-                     "ID_EQUIPE_VENDA_MEMBRO = :OLD_ID_EQUIPE_VENDA_MEMBRO"),
-      QStringLiteral("insert into /*PRG #4388*/ ZELTA_VEN.EQUIPE_VENDA_MEMBRO "
-                     "(ID_EQUIPE_VENDA_MEMBRO, ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) values "
-                     "(:ID_EQUIPE_VENDA_MEMBRO, :ID_EQUIPE_VENDA, :CODIGO_REPRESENTANTE)"),
-      QStringLiteral("delete /*PRG #4388*/ from ZELTA_VEN.EQUIPE_VENDA_MEMBRO where "
-                     "ID_EQUIPE_VENDA_MEMBRO = :OLD_ID_EQUIPE_VENDA_MEMBRO"));
+  Upd_Equipe_Membro = atualizacao(this, "Upd_Equipe_Membro", kSqlUpd_Equipe_Membro_Modify,
+                                  kSqlUpd_Equipe_Membro_Insert, kSqlUpd_Equipe_Membro_Delete);
   Q_EquipeMembro->SetUpdateObject(Upd_Equipe_Membro);
 
   pgDados = new TPageControl(this, QStringLiteral("pgDados"));
@@ -148,24 +105,11 @@ TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
   Q_EquipeUsuario->setObjectName(QStringLiteral("Q_EquipeUsuario"));
   Q_EquipeUsuario->SetDatabaseName(QStringLiteral("Data_Base"));
   Q_EquipeUsuario->SetCachedUpdates(true);
-  Q_EquipeUsuario->SQL().Add(
-      QStringLiteral("select equ.* from zelta_ven.equipe_venda_usuario equ where "
-                     "equ.id_equipe_venda = :id_equipe_venda order by equ.username"));
+  Q_EquipeUsuario->SQL().Add(QString::fromUtf8(kSqlQ_EquipeUsuario));
   Q_EquipeUsuario->ParamByName(QStringLiteral("id_equipe_venda")).SetDataType(ftFloat);
   DS_EquipeUsuario->SetDataSet(Q_EquipeUsuario);
-  Upd_EquipeUsuario = atualizacao(
-      this, "Upd_EquipeUsuario",
-      QStringLiteral("update /*PRG #4388*/ zelta_ven.equipe_venda_usuario set ID_EQUIPE_VENDA = "
-                     ":ID_EQUIPE_VENDA, USERNAME = :USERNAME, VISUALIZA_PEDIDO_EQUIPE = "
-                     ":VISUALIZA_PEDIDO_EQUIPE where ID_EQUIPE_VENDA_USUARIO = "
-                     ":OLD_ID_EQUIPE_VENDA_USUARIO"),
-      QStringLiteral(
-          "insert into /*PRG #4388*/ zelta_ven.equipe_venda_usuario "
-          "(ID_EQUIPE_VENDA_USUARIO, ID_EQUIPE_VENDA, USERNAME, VISUALIZA_PEDIDO_EQUIPE) "
-          "values (:ID_EQUIPE_VENDA_USUARIO, :ID_EQUIPE_VENDA, :USERNAME, "
-          ":VISUALIZA_PEDIDO_EQUIPE)"),
-      QStringLiteral("delete /*PRG #4388*/ from zelta_ven.equipe_venda_usuario where "
-                     "ID_EQUIPE_VENDA_USUARIO = :OLD_ID_EQUIPE_VENDA_USUARIO"));
+  Upd_EquipeUsuario = atualizacao(this, "Upd_EquipeUsuario", kSqlUpd_EquipeUsuario_Modify,
+                                  kSqlUpd_EquipeUsuario_Insert, kSqlUpd_EquipeUsuario_Delete);
   Q_EquipeUsuario->SetUpdateObject(Upd_EquipeUsuario);
 
   // The grids' look, carried with the form as the designer left it; nothing reads it.

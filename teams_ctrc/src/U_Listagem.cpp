@@ -33,16 +33,10 @@ TF_Listagem::TF_Listagem(QObject* AOwner) : TF_Relatorio_Default(AOwner) {
 }
 
 void TF_Listagem::CriaRelatorio(TDBGrid* Grid) {
-  TDataSet* dados = Grid && Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-  SetDataSet(dados);
-  if (!dados) return;
-  std::vector<TColunaListagem> colunas;
-  for (int i = 0; i < Grid->ColumnCount(); ++i) {
-    const TColumn* c = Grid->Columns(i);
-    if (!c->Visible()) continue;
-    colunas.push_back(
-        {c->TitleCaption(), c->FieldName(), c->Width(), c->TitleAlignment(), c->Alignment()});
-  }
-  MontaColunasListagem(QuickRep(), *ColumnHeaderBand1, *DetailBand1, &Pipeline(), colunas,
-                       {QStringLiteral("Arial"), 9}, {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+  ListaColunasDaGrade(*this, Grid, {QStringLiteral("Arial"), 9},
+                      [](const TColumn& c, TDataSet&) -> std::optional<TColunaListagem> {
+                        if (!c.Visible()) return std::nullopt;
+                        return TColunaListagem{c.TitleCaption(), c.FieldName(), c.Width(),
+                                               c.TitleAlignment(), c.Alignment()};
+                      });
 }

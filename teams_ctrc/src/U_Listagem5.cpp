@@ -61,18 +61,13 @@ TF_Listagem5::TF_Listagem5(QObject* AOwner) : TF_Relatorio_Default5(AOwner) {
 }
 
 void TF_Listagem5::CriaRelatorio(TDBGrid* Grid) {
-  TDataSet* dados = Grid && Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-  SetDataSet(dados);
-  if (!dados) return;
-  std::vector<TColunaListagem> colunas;
-  for (int i = 0; i < Grid->ColumnCount(); ++i) {
-    const TColumn* c = Grid->Columns(i);
-    const TAlignment a =
-        ADireita(dados->FindField(c->FieldName()), false) ? taRightJustify : taLeftJustify;
-    colunas.push_back({c->TitleCaption(), c->FieldName(), c->Width(), a, a});
-  }
-  MontaColunasListagem(QuickRep(), *ColumnHeaderBand1, *DetailBand1, &Pipeline(), colunas,
-                       {QStringLiteral("Arial"), 10}, {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+  ListaColunasDaGrade(*this, Grid, {QStringLiteral("Arial"), 10},
+                      [](const TColumn& c, TDataSet& dados) -> std::optional<TColunaListagem> {
+                        const TAlignment a = ADireita(dados.FindField(c.FieldName()), false)
+                                                 ? taRightJustify
+                                                 : taLeftJustify;
+                        return TColunaListagem{c.TitleCaption(), c.FieldName(), c.Width(), a, a};
+                      });
 }
 
 void TF_Listagem5::CriaRelatorio(TcxGridDBTableView* cxGridTV) {
@@ -84,17 +79,12 @@ void TF_Listagem5::CriaRelatorio(TcxGridDBBandedTableView* cxGridBDTV) {
 }
 
 void TF_Listagem5::CriaDeVisao(TcxGridDBTableView* visao, bool soVisiveis) {
-  TDataSet* dados = visao && visao->DataSource() ? visao->DataSource()->DataSet() : nullptr;
-  SetDataSet(dados);
-  if (!dados) return;
-  std::vector<TColunaListagem> colunas;
-  for (int i = 0; i < visao->ColumnCount(); ++i) {
-    const TcxGridColumn* c = visao->Columns(i);
-    if (soVisiveis && !c->Visible()) continue;
-    const TAlignment a =
-        ADireita(dados->FindField(c->FieldName()), true) ? taRightJustify : taLeftJustify;
-    colunas.push_back({c->Caption(), c->FieldName(), c->Width(), a, a});
-  }
-  MontaColunasListagem(QuickRep(), *ColumnHeaderBand1, *DetailBand1, &Pipeline(), colunas,
-                       {QStringLiteral("Arial"), 10}, {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+  ListaColunasDaGrade(
+      *this, visao, {QStringLiteral("Arial"), 10},
+      [soVisiveis](const TcxGridColumn& c, TDataSet& dados) -> std::optional<TColunaListagem> {
+        if (soVisiveis && !c.Visible()) return std::nullopt;
+        const TAlignment a =
+            ADireita(dados.FindField(c.FieldName()), true) ? taRightJustify : taLeftJustify;
+        return TColunaListagem{c.Caption(), c.FieldName(), c.Width(), a, a};
+      });
 }

@@ -25,6 +25,16 @@ class TF_Global_Form5 : public TForm {
 // and the 30-pixel toolbar, created in that order.
 void MontaBarraFerramentas(QWidget* dono, TPanel*& painel, TPanel*& topo, TToolBar*& barra);
 
-// A toolbar button in the forms' common look: 65 by 26, flat, glyph above a navy bold caption.
-TSpeedButton* BotaoBarra(TToolBar* barra, const QString& nome, const QString& caption,
-                         const QString& hint);
+// The forms' toolbar button size.
+inline constexpr int kLarguraBotaoBarra = 65;
+inline constexpr int kAlturaBotaoBarra = 26;
+
+// A button's look: the toolbars' (glyph above a navy bold caption), a navy bold caption alone
+// (the filter dialog's and the detail lists' buttons), or a plain caption (the preview's).
+enum class TEstiloBotao { Barra, Texto, Simples };
+
+// A flat button in one of the forms' looks, at the top left of its parent, kLarguraBotaoBarra
+// (or `largura`) by kAlturaBotaoBarra.
+TSpeedButton* BotaoBarra(QWidget* pai, const QString& nome, const QString& caption,
+                         const QString& hint, TEstiloBotao estilo = TEstiloBotao::Barra,
+                         int largura = kLarguraBotaoBarra);

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "Ven111Statements.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Library.h"
 #include "core/U_Preview.h"
@@ -14,65 +15,6 @@
 QPointer<TF_RComissoesFaturamentoLiquidacao> F_RComissoesFaturamentoLiquidacao;
 
 namespace {
-
-const QString kFiltroEquipeAgente = QStringLiteral(
-    "   AND EV.CODIGO_EQUIPE_VENDA in (select c.caracter from zelta.clausula_in c where c.chave = "
-    "10) ");
-
-const char* const kSqlEquipes =
-    "select /*PRG #347*/ e.codigo_equipe_venda \"Código\", e.Descricao \"Descricao\"\n"
-    "  from zelta_ven.equipe_venda e, zelta_ven.equipe_venda_usuario eu\n"
-    " where e.id_equipe_venda = eu.id_equipe_venda\n"
-    "   and eu.username = user\n"
-    " order by to_char(e.codigo_equipe_venda,'FM00000')";
-
-const char* const kSqlAgentes =
-    "SELECT DISTINCT R.CODIGO_REPRESENTANTE \"Código\",\n"
-    "       R.NOME_FANTASIA \"Nome Fantasia\",\n"
-    "       R.RAZAO_SOCIAL \"Razão Social\"\n"
-    "  FROM ZELTA_VEN.V_ENTIDADE E,\n"
-    "       ZELTA_FIN.REPRESENTANTE R,\n"
-    "       ZELTA_VEN.EQUIPE_VENDA_MEMBRO EVM,\n"
-    "       ZELTA_VEN.EQUIPE_VENDA EV,\n"
-    "       (SELECT DISTINCT EVU.ID_EQUIPE_VENDA, EVU.USERNAME, EVU.VISUALIZA_PEDIDO_EQUIPE, "
-    "F.ID_ENTIDADE\n"
-    "          FROM ZELTA_VEN.EQUIPE_VENDA_USUARIO EVU, ZELTA_RH.FUNCIONARIO F\n"
-    "         WHERE F.USERNAME = EVU.USERNAME\n"
-    "           AND F.USERNAME = TRIM(USER)) EU\n"
-    " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE\n"
-    "   AND R.CODIGO_REPRESENTANTE = EVM.CODIGO_REPRESENTANTE\n"
-    "   AND EVM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA\n"
-    "   AND EV.ID_EQUIPE_VENDA  = EU.ID_EQUIPE_VENDA\n"
-    "   AND ((EU.VISUALIZA_PEDIDO_EQUIPE = 1) OR         (EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND "
-    "R.ID_ENTIDADE = EU.ID_ENTIDADE))\n";
-
-const char* const kSqlAgenteValido[] = {
-    "SELECT DISTINCT /*PRG# 344*/",
-    "       PED.CODIGO_REPRESENTANTE \"Agente\",",
-    "       REP.razao_social \"Descrição\",",
-    "       PED.SEQUENCIAL_ROMANEIO \"Romaneio\",",
-    "       PED.SEQUENCIAL_PEDIDO \"Pedido\"",
-    "  FROM ZELTA_VEN.PEDIDO PED,",
-    "       ZELTA_FIN.REPRESENTANTE REP",
-    " WHERE PED.CODIGO_REPRESENTANTE = REP.CODIGO_REPRESENTANTE",
-    "   AND REP.CODIGO_REPRESENTANTE = :agente",
-    "   AND PED.CODIGO_EMPRESA = :empresa",
-    "   AND EXISTS (SELECT 1",
-    "                 FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO EM,",
-    "                      ZELTA_VEN.EQUIPE_VENDA_USUARIO EU,",
-    "                      ZELTA_VEN.EQUIPE_VENDA EV",
-    "                WHERE EM.ID_EQUIPE_VENDA = EU.ID_EQUIPE_VENDA",
-    "                  AND EM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA",
-    "                  AND EU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA",
-    "                  AND EM.CODIGO_REPRESENTANTE = PED.CODIGO_REPRESENTANTE",
-    "                  AND EU.USERNAME = USER",
-    "               UNION ALL",
-    "               SELECT 1",
-    "                 FROM ZELTA_VEN.EQUIPE_VENDA_USUARIO EU",
-    "                WHERE EU.ID_EQUIPE_VENDA = PED.ID_EQUIPE_VENDA",
-    "                  AND EU.USERNAME = USER)",
-    " ORDER BY PED.SEQUENCIAL_PEDIDO DESC",
-};
 
 TLabel* rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y, int largura) {
   auto* l = new TLabel(pai, QString::fromLatin1(nome), QString::fromUtf8(texto));
@@ -230,8 +172,8 @@ void TF_RComissoesFaturamentoLiquidacao::MontaFiltroEquipes() {
 
 void TF_RComissoesFaturamentoLiquidacao::SpeedButton1Click(TObject*) {
   mmEquipe->SetFocus();
-  const Variant escolha =
-      F_PesquisaGlobal5->Open(QString::fromUtf8(kSqlEquipes), 1, 2, 2, pgWordSearch, QString());
+  const Variant escolha = F_PesquisaGlobal5->Open(QString::fromUtf8(kSqlPesquisaEquipes), 1, 2, 2,
+                                                  pgWordSearch, QString());
   if (escolha.IsNull()) return;
   mmEquipe->Lines().Add(VarToStr(escolha));
   mmEquipe->SetFocus();
@@ -249,8 +191,9 @@ void TF_RComissoesFaturamentoLiquidacao::mmEquipeKeyDown(TObject*, int& Key, TSh
 
 void TF_RComissoesFaturamentoLiquidacao::B_AgenteClick(TObject*) {
   MontaFiltroEquipes();
-  QString sql = QString::fromUtf8(kSqlAgentes);
-  if (!Trim(mmEquipe->Text()).isEmpty()) sql += kFiltroEquipeAgente;
+  // The look-up's last line ends in a line break, after which the team filter comes.
+  QString sql = QString::fromUtf8(kSqlPesquisaAgentes) + u'\n';
+  if (!Trim(mmEquipe->Text()).isEmpty()) sql += QString::fromUtf8(kSqlFiltroEquipeAgente);
   const Variant escolha = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
   if (escolha.IsNull()) return;
   edtRep->SetValue(escolha.AsDouble());
@@ -264,8 +207,7 @@ void TF_RComissoesFaturamentoLiquidacao::edtRepExit(TObject*) {
   }
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
-  for (const char* linha : kSqlAgenteValido)
-    q.SQL().Add(QString::fromUtf8(linha));
+  q.SQL().SetText(QString::fromUtf8(kSqlAgenteValido));
   q.ParamByName(QStringLiteral("agente")).SetAsFloat(edtRep->Value());
   q.ParamByName(QStringLiteral("empresa"))
       .SetAsFloat(Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());

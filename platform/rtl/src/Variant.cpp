@@ -31,6 +31,12 @@ bool isStringKind(VarType t) {
                           .arg(VarTypeName(from), QLatin1String(to)));
 }
 
+// A text that does not read as the kind asked for: the message quotes it.
+[[noreturn]] void textCastError(VarType from, const char* to, const QString& text) {
+  throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (%2): '%3'")
+                          .arg(VarTypeName(from), QLatin1String(to), text));
+}
+
 // Integers from floats round half away from zero (never ties-to-even).
 int64_t roundToInt64(double v, VarType from) {
   if (!std::isfinite(v) || std::fabs(v) >= 9.2233720368547758e18) castError(from, "Int64");
@@ -140,9 +146,7 @@ int64_t Variant::AsInt64() const {
       if (TryStrToInt64(s, v)) return v;
       double d = 0;
       if (TryStrToFloat(s, d)) return roundToInt64(d, m_type);
-      throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type "
-                                         "(Int64): '%2'")
-                              .arg(VarTypeName(m_type), s));
+      textCastError(m_type, "Int64", s);
     }
     case VarType::Null:
     case VarType::Array:
@@ -176,9 +180,7 @@ double Variant::AsDouble() const {
       const QString& s = std::get<QString>(m_data);
       double d = 0;
       if (TryStrToFloat(s, d)) return d;
-      throw EConvertError(
-          QStringLiteral("Could not convert variant of type (%1) into type (Double): '%2'")
-              .arg(VarTypeName(m_type), s));
+      textCastError(m_type, "Double", s);
     }
     case VarType::Null:
     case VarType::Array:
@@ -228,9 +230,7 @@ bool Variant::AsBool() const {
       if (SameText(s, QStringLiteral("False"))) return false;
       double d = 0;
       if (TryStrToFloat(s, d)) return d != 0;
-      throw EConvertError(
-          QStringLiteral("Could not convert variant of type (%1) into type (Boolean): '%2'")
-              .arg(VarTypeName(m_type), s));
+      textCastError(m_type, "Boolean", s);
     }
     case VarType::Null:
     case VarType::Array:
@@ -251,9 +251,7 @@ TDateTime Variant::AsDateTime() const {
     const QString& s = std::get<QString>(m_data);
     TDateTime v;
     if (TryStrToDateTime(s, v)) return v;
-    throw EConvertError(
-        QStringLiteral("Could not convert variant of type (%1) into type (Date): '%2'")
-            .arg(VarTypeName(m_type), s));
+    textCastError(m_type, "Date", s);
   }
   if (m_type == VarType::Null || m_type == VarType::Array) castError(m_type, "Date");
   return TDateTime(AsDouble());
@@ -265,9 +263,7 @@ TDateTime Variant::AsDateTime() const {
   if (IsString()) {
     ::Currency c;
     if (TryStrToCurr(std::get<QString>(m_data), c)) return c;
-    throw EConvertError(
-        QStringLiteral("Could not convert variant of type (%1) into type (Currency): '%2'")
-            .arg(VarTypeName(m_type), std::get<QString>(m_data)));
+    textCastError(m_type, "Currency", std::get<QString>(m_data));
   }
   if (m_type == VarType::Null || m_type == VarType::Array) castError(m_type, "Currency");
   return ::Currency(AsDouble());

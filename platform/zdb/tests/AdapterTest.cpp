@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "StatementFiles.h"
 #include "zdb/Connection.h"
 #include "zdb/DateText.h"
 #include "zdb/Erp.h"
@@ -163,12 +164,10 @@ TEST(Adapter, DeleteWithoutFromRemovesOnlyItsKey) {
 
 TEST(Adapter, TextIntoNumberOrDateColumnsIsConvertedInSessionFormat) {
   auto c = fresh();
-  c->execute("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
-             {{"CHAVE", 1}, {"DADOS", "12,5"}});
-  c->execute("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
-             {{"CHAVE", 1}, {"DADOS", "15/03/2026 10:20:30"}});
-  c->execute("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )",
-             {{"CHAVE", 1}, {"DADOS", "12"}});
+  const QString insert = zdbtest::statement("InsereClausulaIn");
+  c->execute(insert.arg("NUMERO ) "), {{"CHAVE", 1}, {"DADOS", "12,5"}});
+  c->execute(insert.arg("DATA )"), {{"CHAVE", 1}, {"DADOS", "15/03/2026 10:20:30"}});
+  c->execute(insert.arg("CARACTER ) "), {{"CHAVE", 1}, {"DADOS", "12"}});
   EXPECT_EQ(c->scalar("select sum(numero) from zelta.clausula_in").toDouble(), 12.5);
   EXPECT_EQ(c->scalar("select max(data) from zelta.clausula_in"), QVariant("2026-03-15 10:20:30"));
   EXPECT_EQ(c->scalar("select max(caracter) from zelta.clausula_in"), QVariant("12"));
@@ -180,7 +179,7 @@ TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
   auto c = fresh();
   c->beginTransaction();
   c->execute("INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, 'host')");
-  zdb::Statement set = c->prepare("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;");
+  zdb::Statement set = c->prepare(zdbtest::statement("SET_EMPRESA"));
   set.bind("empresa", 2.0);
   set.execute();
   EXPECT_EQ(c->company(), QVariant(qlonglong(2)));
@@ -200,28 +199,25 @@ TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
   EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
 
   // Outside a transaction the block's work stands on its own.
-  c->execute(
-      "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-      "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  c->execute(zdbtest::statement("zera_inconsistencia"));
   EXPECT_FALSE(c->inTransaction());
 }
 
 TEST(Adapter, SequencesAreNotGivenBackByARollback) {
+  const QString next = zdbtest::statement("ProximoSequencial");
   QTemporaryDir dir;
   qint64 first = 0;
   {
     auto c = Connection::open(dir.filePath("erp"), true);
     c->beginTransaction();
-    first = c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL SEQUENCIAL FROM DUAL").toLongLong();
+    first = c->scalar(next.arg("ZELTA_VEN.SQ_EQUIPE_VENDA")).toLongLong();
     c->rollback();
-    EXPECT_EQ(
-        c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL SEQUENCIAL FROM DUAL").toLongLong(),
-        first + 1);
+    EXPECT_EQ(c->scalar(next.arg("ZELTA_VEN.SQ_EQUIPE_VENDA")).toLongLong(), first + 1);
   }
   auto again = Connection::open(dir.filePath("erp"));
   EXPECT_EQ(again->scalar("select zelta_ven.sq_equipe_venda.nextval from dual").toLongLong(),
             first + 2);
-  EXPECT_EQ(errorCode(*again, "SELECT ZELTA_VEN.SQ_NAO_EXISTE.NEXTVAL SEQUENCIAL FROM DUAL"), 2289);
+  EXPECT_EQ(errorCode(*again, next.arg("ZELTA_VEN.SQ_NAO_EXISTE")), 2289);
 }
 
 // At its maximum a sequence refuses, in memory and in a folder alike, and keeps refusing.
@@ -252,7 +248,7 @@ TEST(Adapter, ASequenceAtItsMaximumRaisesOra08004) {
 
 TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {
   auto c = fresh();
-  zdb::Statement st = c->prepare("SELECT SYSDATE \"Data\" FROM DUAL");
+  zdb::Statement st = c->prepare(zdbtest::statement("DataHoraServidor"));
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.columnName(0), "Data");
   EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);
@@ -289,11 +285,9 @@ TEST(Adapter, OneStatementPerCallAndUnsupportedConstructsAreNamed) {
 
 TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
-  const QString sql =
-      "SELECT * FROM (\nSELECT /*PRG #4387*/ E.*, G.DESCRICAO GRUPO FROM ZELTA_VEN.EQUIPE_VENDA E, "
-      "ZELTA_FIN.GRUPO_REGIAO_VENDA G WHERE E.ID_GRUPO_REGIAO_VENDA = G.ID_GRUPO_REGIAO_VENDA (+) "
-      "ORDER BY ID_EQUIPE_VENDA\n)\n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE :p\n/* "
-      "Clausula ORDER BY */";
+  const QString sql = "SELECT * FROM (\n" + zdbtest::statement("Q_Equipe") +
+                      "\n)\n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE :p\n/* "
+                      "Clausula ORDER BY */";
   zdb::Statement st = c->prepare(sql);
   EXPECT_TRUE(st.translated().contains("LEFT JOIN ZELTA_FIN.GRUPO_REGIAO_VENDA G ON"))
       << st.translated().toStdString();

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "StatementFiles.h"
 #include "testsupport/Golden.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -17,9 +18,7 @@
 namespace {
 
 QString detailStatement() {
-  QFile f(QStringLiteral(NV_STATEMENTS_DIR "/Q_Relatorio.sql"));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  return QString::fromUtf8(f.readAll());
+  return zdbtest::statement("Q_Relatorio");
 }
 
 // The plan of the text the engine prepares for the statement.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "StatementFiles.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -75,13 +76,10 @@ TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
 
 TEST(Packages, CompanyRightsAndPermission) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
-  c->execute("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
-  EXPECT_EQ(c->scalar("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"),
-            QVariant(qlonglong(2)));
+  c->execute(zdbtest::statement("SET_EMPRESA"), {{"empresa", 2.0}});
+  EXPECT_EQ(c->scalar(zdbtest::statement("EmpresaAtual")), QVariant(qlonglong(2)));
 
-  const char* rights =
-      "SELECT NVL(zelta.pkg_zelta.get_NO_INSERT,0) NO_INSERT, NVL(zelta.pkg_zelta.get_NO_UPDATE,0) "
-      "NO_UPDATE, NVL(zelta.pkg_zelta.get_NO_DELETE,0) NO_DELETE from DUAL";
+  const QString rights = zdbtest::statement("SQL_DIREITOS");
   zdb::erp::setSetting(*c, "NO_INSERT", 1);
   zdb::erp::setSetting(*c, "NO_UPDATE", 2);
   zdb::Statement st = c->prepare(rights);
@@ -99,7 +97,7 @@ TEST(Packages, CompanyRightsAndPermission) {
 
 TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
-  const QString translate = "select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual";
+  const QString translate = zdbtest::statement("mensagem_erro");
   EXPECT_EQ(c->scalar(translate, {{"1", "ORA-00001: unique constraint (X) violated"}}),
             QVariant("Registro já cadastrado!"));
   EXPECT_EQ(c->scalar(translate, {{"1", "ORA-20001: Pedido bloqueado pelo financeiro"}}),
@@ -112,12 +110,11 @@ TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   c->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES "
       "(1, '2026-03-10 00:00:00', 7, 'NF', '123', 'Conta contábil não informada')");
-  c->execute("BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  const QString grava = zdbtest::statement("grava_inconsistencia");
+  c->execute(grava);
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 1);
-  c->execute(
-      "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-      "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-  c->execute("BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  c->execute(zdbtest::statement("zera_inconsistencia"));
+  c->execute(grava);
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 0);
 }
 

@@ -2,58 +2,17 @@
 // translation is the point) the SQLite text, compared with a reviewed reference.
 #include <gtest/gtest.h>
 
-#include <QFile>
-
+#include "StatementFiles.h"
+#include "hostapi/Fretes_CTRC.h"
 #include "testsupport/Golden.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
 namespace {
 
-// The plug-ins' own statement files (core/reports/sql, teams_ctrc/sql), gathered at configure.
-QString statementFile(const char* name) {
-  QFile f(QStringLiteral(NV_STATEMENTS_DIR "/%1").arg(name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
+using zdbtest::statement;
 
-const QString kTeamLookup =
-    "select /*PRG #347*/ e.codigo_equipe_venda \"Código\", e.Descricao \"Descricao\" "
-    "from zelta_ven.equipe_venda e, zelta_ven.equipe_venda_usuario eu "
-    "where e.id_equipe_venda = eu.id_equipe_venda and eu.username = user "
-    "order by to_char(e.codigo_equipe_venda,'FM00000')";
-
-const QString kAgentLookup =
-    "SELECT DISTINCT R.CODIGO_REPRESENTANTE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\", "
-    "R.RAZAO_SOCIAL \"Razão Social\" FROM ZELTA_VEN.V_ENTIDADE E, ZELTA_FIN.REPRESENTANTE R, "
-    "ZELTA_VEN.EQUIPE_VENDA_MEMBRO EVM, ZELTA_VEN.EQUIPE_VENDA EV, (SELECT DISTINCT "
-    "EVU.ID_EQUIPE_VENDA, EVU.USERNAME, EVU.VISUALIZA_PEDIDO_EQUIPE, F.ID_ENTIDADE FROM "
-    "ZELTA_VEN.EQUIPE_VENDA_USUARIO EVU, ZELTA_RH.FUNCIONARIO F WHERE F.USERNAME = EVU.USERNAME "
-    "AND F.USERNAME = TRIM(USER)) EU WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND "
-    "R.CODIGO_REPRESENTANTE = EVM.CODIGO_REPRESENTANTE AND EVM.ID_EQUIPE_VENDA = "
-    "EV.ID_EQUIPE_VENDA AND EV.ID_EQUIPE_VENDA  = EU.ID_EQUIPE_VENDA AND "
-    "((EU.VISUALIZA_PEDIDO_EQUIPE = 1) OR         (EU.VISUALIZA_PEDIDO_EQUIPE = 0 AND "
-    "R.ID_ENTIDADE = EU.ID_ENTIDADE))";
-
-const QString kAgentCheck =
-    "SELECT /*PRG# 344*/ DISTINCT PED.CODIGO_REPRESENTANTE \"Agente\", REP.razao_social "
-    "\"Descrição\", PED.SEQUENCIAL_ROMANEIO \"Romaneio\", PED.SEQUENCIAL_PEDIDO \"Pedido\" "
-    "FROM ZELTA_VEN.PEDIDO PED, ZELTA_FIN.REPRESENTANTE REP WHERE PED.CODIGO_REPRESENTANTE = "
-    "REP.CODIGO_REPRESENTANTE AND REP.CODIGO_REPRESENTANTE = :Agente AND PED.CODIGO_EMPRESA = "
-    ":Empresa AND EXISTS (SELECT 1 FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO EM, "
-    "ZELTA_VEN.EQUIPE_VENDA_USUARIO EU, ZELTA_VEN.EQUIPE_VENDA EV WHERE EM.ID_EQUIPE_VENDA = "
-    "EU.ID_EQUIPE_VENDA AND EM.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA AND EU.ID_EQUIPE_VENDA = "
-    "EV.ID_EQUIPE_VENDA AND EM.CODIGO_REPRESENTANTE = PED.CODIGO_REPRESENTANTE AND EU.USERNAME = "
-    "USER UNION ALL SELECT 1 FROM ZELTA_VEN.EQUIPE_VENDA_USUARIO EU WHERE EU.ID_EQUIPE_VENDA = "
-    "PED.ID_EQUIPE_VENDA AND EU.USERNAME = USER) ORDER BY PED.SEQUENCIAL_PEDIDO DESC";
-
-const QString kQEquipe = statementFile("Q_Equipe.sql");
-
-const QString kTipo =
-    "DECODE(R.TIPO_AGENTE, 'G', 'Gerente', 'S', 'Supervisor', 'V', 'Vendedor', 'R', "
-    "'Representante', 'D', 'Filial', 'P', 'Suplente', 'T', 'Promotor', 'M', 'Demonstrador', 'O', "
-    "'Operador de Telemarketing', 'A', 'Atendente')";
-
+// The shape in which the look-up dialogs send a caller's statement.
 QString wrap5(const QString& sql, const QString& filter = QString()) {
   return "SELECT * FROM (\n" + sql + "\n)\n/* Clausula WHERE */\n" +
          (filter.isEmpty() ? QString() : filter + "\n") + "/* Clausula ORDER BY */";
@@ -122,109 +81,73 @@ std::vector<Case> pluginStatements() {
   reportTeams[9] = 1;
   QVariantList reportAgent = report;
   reportAgent[3] = 102.0;
-  const QString insertIn =
-      "INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \n%1\nVALUES ( :CHAVE , :DADOS )";
-  const QString member =
-      "SELECT R.razao_social \"Razão Social\", R.Codigo_Representante \"Código\", " + kTipo +
-      " \"Tipo\" FROM ZELTA_FIN.Representante R WHERE R.TIPO_AGENTE IN ('G', 'S') AND NOT EXISTS "
-      "(SELECT CODIGO_REPRESENTANTE FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO WHERE CODIGO_REPRESENTANTE "
-      "= "
-      "R.CODIGO_REPRESENTANTE AND ID_EQUIPE_VENDA = 2 ) UNION ALL SELECT R.razao_social \"Razão "
-      "Social\", R.Codigo_Representante \"Código\", " +
-      kTipo +
-      " \"Tipo\" FROM ZELTA_FIN.Representante R WHERE R.TIPO_AGENTE NOT IN ('G', 'S') AND NOT "
-      "EXISTS (SELECT CODIGO_REPRESENTANTE FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO, ZELTA.CONFIG_ZELTA "
-      "WHERE CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE )";
-  const QString users =
-      "SELECT DISTINCT f.username \"Usuário\", f.nome \"Nome funcionário\" FROM "
-      "zelta_rh.funcionario "
-      "f WHERE NOT EXISTS(select 1 from zelta_ven.equipe_venda_usuario equ WHERE equ.username = "
-      "f.username AND equ.id_equipe_venda = 2)";
+  const QString insertIn = statement("InsereClausulaIn");
+  const QString sequence = statement("ProximoSequencial");
+  const QString teams = statement("PesquisaEquipes");
+  // The agents' look-up ends in a line break, as the report form sends it.
+  const QString agents = statement("PesquisaAgentes") + "\n";
+  const QString agentCheck = statement("AgenteValido");
+  const QString qEquipe = statement("Q_Equipe");
+  const QString charging = statement("TipoCobranca");
 
   std::vector<Case> cases = {
       // Shared SQL routines
-      {"NomeDaEmpresa",
-       "select RAZAO_SOCIAL NOME from ZELTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
-       {"empresa", 2.0}},
-      {"NomeDaEmpresa, no such company",
-       "select RAZAO_SOCIAL NOME from ZELTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
-       {"empresa", 9.0}},
-      {"SetEmpresa", "BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;", {"empresa", 1.0}, true},
-      {"LogotipoEmpresa",
-       "SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = "
-       "ZELTA.PKG_ZELTA.GET_EMPRESA",
-       {},
-       true},
-      {"LogotipoEmpresa, by code",
-       "SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = :empresa",
-       {"empresa", 1.0}},
-      {"EmpresaAtual", "select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual"},
-      {"DataHoraServidor", "SELECT SYSDATE \"Data\" FROM DUAL"},
-      {"LimpaClausulaIn", "DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave", {"Chave", 10}, true},
+      {"NomeDaEmpresa", statement("NomeDaEmpresa"), {"empresa", 2.0}},
+      {"NomeDaEmpresa, no such company", statement("NomeDaEmpresa"), {"empresa", 9.0}},
+      {"SetEmpresa", statement("SET_EMPRESA"), {"empresa", 1.0}, true},
+      {"LogotipoEmpresa", statement("LogotipoEmpresa"), {}, true},
+      {"LogotipoEmpresa, by code", statement("LogotipoEmpresaCodigo"), {"empresa", 1.0}},
+      {"EmpresaAtual", statement("EmpresaAtual")},
+      {"DataHoraServidor", statement("DataHoraServidor")},
+      {"LimpaClausulaIn", statement("LimpaClausulaIn"), {"Chave", 10}, true},
       {"InsereClausulaIn, number", insertIn.arg("NUMERO ) "), {"CHAVE", 3, "DADOS", "12,5"}},
       {"InsereClausulaIn, date", insertIn.arg("DATA )"), {"CHAVE", 3, "DADOS", "15/03/2026"}},
       {"InsereClausulaIn, text", insertIn.arg("CARACTER ) "), {"CHAVE", 10, "DADOS", "10"}},
       {"key list", "select chave, numero, data, caracter from zelta.clausula_in order by rowid"},
-      {"LeParametrosSessao",
-       "select * from zelta.zelta_session where name like '*BDE*%' order by n_value"},
-      {"LeParametrosSessao, delete",
-       "delete zelta.zelta_session where name like '*BDE*%'",
-       {},
-       true},
+      {"LeParametrosSessao", statement("LeParametrosSessao")},
+      {"LeParametrosSessao, delete", statement("ApagaParametrosSessao"), {}, true},
       {"session rows left", "select name from zelta.zelta_session"},
       // Data module and error handler
-      {"SET_NLS_PARAMETERS", "BEGIN ZELTA.SET_NLS_PARAMETERS; END;"},
+      {"SET_NLS_PARAMETERS", statement("SET_NLS_PARAMETERS")},
       {"mensagem_erro",
-       "select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual",
+       statement("mensagem_erro"),
        {"1", "ORA-02292: integrity constraint (ZELTA_VEN.FK) violated - child record found"}},
-      {"grava_inconsistencia",
-       "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"},
-      {"Q_Inconsistencia",
-       "select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n  from "
-       "zelta_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie"},
-      {"zera_inconsistencia",
-       "BEGIN  ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-       "ZELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
-       {},
-       true},
+      {"grava_inconsistencia", statement("grava_inconsistencia")},
+      {"Q_Inconsistencia", statement("Q_Inconsistencia")},
+      {"zera_inconsistencia", statement("zera_inconsistencia"), {}, true},
       // Commission report form and queries
-      {"team look-up", wrap5(kTeamLookup)},
+      {"team look-up", wrap5(teams)},
       {"team look-up, search",
-       wrap5(kTeamLookup, "WHERE Upper(\"Descricao\") LIKE :Valor"),
+       wrap5(teams, "WHERE Upper(\"Descricao\") LIKE :Valor"),
        {"Valor", "%SUL"}},
-      {"agent look-up", wrap5(kAgentLookup)},
-      {"agent look-up, teams",
-       wrap5(kAgentLookup + "   AND EV.CODIGO_EQUIPE_VENDA in (select c.caracter from "
-                            "zelta.clausula_in c where c.chave = 10) ")},
+      {"agent look-up", wrap5(agents)},
+      {"agent look-up, teams", wrap5(agents + statement("FiltroEquipeAgente"))},
       {"agent look-up, search",
-       wrap5(kAgentLookup, "WHERE Upper(\"Nome Fantasia\") LIKE :Valor"),
+       wrap5(agents, "WHERE Upper(\"Nome Fantasia\") LIKE :Valor"),
        {"Valor", "%AN%"}},
-      {"agent check", kAgentCheck, {"Agente", 102.0, "Empresa", 1.0}},
-      {"agent check, not visible", kAgentCheck, {"Agente", 104.0, "Empresa", 2.0}},
-      {"Q_Empresa", statementFile("Q_Empresa.sql"), {}, true},
-      {"Q_Relatorio", statementFile("Q_Relatorio.sql"), report, true},
-      {"QResumo", statementFile("QResumo.sql"), report},
-      {"Q_Relatorio, teams under key 10", statementFile("Q_Relatorio.sql"), reportTeams},
-      {"Q_Relatorio, one agent", statementFile("Q_Relatorio.sql"), reportAgent},
+      {"agent check", agentCheck, {"Agente", 102.0, "Empresa", 1.0}},
+      {"agent check, not visible", agentCheck, {"Agente", 104.0, "Empresa", 2.0}},
+      {"Q_Empresa", statement("Q_Empresa"), {}, true},
+      {"Q_Relatorio", statement("Q_Relatorio"), report, true},
+      {"QResumo", statement("QResumo"), report},
+      {"Q_Relatorio, teams under key 10", statement("Q_Relatorio"), reportTeams},
+      {"Q_Relatorio, one agent", statement("Q_Relatorio"), reportAgent},
       // List, detail and filter base forms
-      {"rights",
-       "SELECT NVL(zelta.pkg_zelta.get_NO_INSERT,0) NO_INSERT, "
-       "NVL(zelta.pkg_zelta.get_NO_UPDATE,0) NO_UPDATE, NVL(zelta.pkg_zelta.get_NO_DELETE,0) "
-       "NO_DELETE from DUAL"},
-      {"Q_Equipe", kQEquipe, {}, true},
+      {"rights", statement("SQL_DIREITOS")},
+      {"Q_Equipe", qEquipe, {}, true},
       {"title click",
-       "SELECT * FROM (" + kQEquipe +
+       "SELECT * FROM (" + qEquipe +
            ") X\n/* Clausula ORDER BY */\nORDER BY \"DESCRICAO\" ASC /* ORDER ASC */"},
-      {"filter check", "SELECT * FROM ( " + kQEquipe +
+      {"filter check", "SELECT * FROM ( " + qEquipe +
                            ") X where (DESCRICAO LIKE 'EQUIPE%') and 1 = 0/* Clausula ORDER BY */ "
                            "order by DESCRICAO desc"},
-      {"filter result", "SELECT * FROM ( " + kQEquipe + ") X where (GRUPO IS NULL)"},
+      {"filter result", "SELECT * FROM ( " + qEquipe + ") X where (GRUPO IS NULL)"},
       {"refresh row",
-       "SELECT * FROM ( " + kQEquipe + " )\n WHERE ID_EQUIPE_VENDA = :pChaveUnica",
+       "SELECT * FROM ( " + qEquipe + " )\n WHERE ID_EQUIPE_VENDA = :pChaveUnica",
        {"pChaveUnica", 2.0}},
-      {"harmless modify", "UPDATE DUAL SET DUMMY = DUMMY"},
+      {"harmless modify", statement("AtualizacaoInofensiva")},
       {"consult title click",
-       kTeamLookup.section(" order by", 0, 0) +
+       teams.section(" order by", 0, 0) +
            "\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"Descricao\""},
       {"multi-select look-up",
        "SELECT T.*  FROM (\nSELECT 0 SEL, E.CODIGO_EQUIPE_VENDA, E.DESCRICAO, 1 ATIVO FROM "
@@ -236,101 +159,54 @@ std::vector<Case> pluginStatements() {
        "upper(razao_social) like :WordSearch order by \"RAZAO_SOCIAL\" DESC /* ORDER DESC */",
        {"WordSearch", "%A%"}},
       // Sales-team register
-      {"ProximoSequencial",
-       "SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL SEQUENCIAL FROM DUAL",
-       {},
-       true},
+      {"ProximoSequencial", sequence.arg("ZELTA_VEN.SQ_EQUIPE_VENDA"), {}, true},
       {"Upd_Equipe insert",
-       "insert /*PRG #4387*/ into ZELTA_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, "
-       "DESCRICAO) values (:ID_EQUIPE_VENDA, :CODIGO_EQUIPE_VENDA, :DESCRICAO)",
+       statement("Upd_Equipe_Insert"),
        {"ID_EQUIPE_VENDA", 11.0, "CODIGO_EQUIPE_VENDA", 40.0, "DESCRICAO", "EQUIPE LESTE"}},
       {"Upd_Equipe modify",
-       "update /*PRG #4387*/ ZELTA_VEN.EQUIPE_VENDA set ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA, "
-       "CODIGO_EQUIPE_VENDA = :CODIGO_EQUIPE_VENDA, DESCRICAO = :DESCRICAO where ID_EQUIPE_VENDA = "
-       ":OLD_ID_EQUIPE_VENDA",
+       statement("Upd_Equipe_Modify"),
        {"ID_EQUIPE_VENDA", 11.0, "CODIGO_EQUIPE_VENDA", 41.0, "DESCRICAO", "EQUIPE LESTE II",
         "OLD_ID_EQUIPE_VENDA", 11.0}},
-      {"Q_EquipeMembro",
-       "SELECT EVM.ID_EQUIPE_VENDA_MEMBRO, EVM.ID_EQUIPE_VENDA, EVM.CODIGO_REPRESENTANTE, "
-       "R.NOME_FANTASIA NOME, " +
-           kTipo +
-           " TIPO, R.FONE, R.FAX, R.FONE_CELULAR, R.E_MAIL FROM ZELTA_FIN.REPRESENTANTE R, "
-           "ZELTA_VEN.EQUIPE_VENDA EV, ZELTA_VEN.EQUIPE_VENDA_MEMBRO EVM WHERE EVM.ID_EQUIPE_VENDA "
-           "= EV.ID_EQUIPE_VENDA AND EVM.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND "
-           "EV.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA ORDER BY EVM.CODIGO_REPRESENTANTE",
-       {"ID_EQUIPE_VENDA", 1.0},
-       true},
-      {"member look-up", wrap5(member) + "\nORDER BY \"Razão Social\""},
-      {"ProximoSequencial, member",
-       "SELECT ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO.NEXTVAL SEQUENCIAL FROM DUAL"},
+      {"Q_EquipeMembro", statement("Q_EquipeMembro"), {"ID_EQUIPE_VENDA", 1.0}, true},
+      {"member look-up",
+       wrap5(statement("AgentesDisponiveis").arg(2)) + "\nORDER BY \"Razão Social\""},
+      {"ProximoSequencial, member", sequence.arg("ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO")},
       {"Upd_Equipe_Membro insert",
-       "insert into /*PRG #4388*/ ZELTA_VEN.EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA_MEMBRO, "
-       "ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) values (:ID_EQUIPE_VENDA_MEMBRO, :ID_EQUIPE_VENDA, "
-       ":CODIGO_REPRESENTANTE)",
+       statement("Upd_Equipe_Membro_Insert"),
        {"ID_EQUIPE_VENDA_MEMBRO", 11.0, "ID_EQUIPE_VENDA", 11.0, "CODIGO_REPRESENTANTE", 101.0}},
       {"Upd_Equipe_Membro modify",
-       "update /*PRG #4388*/ ZELTA_VEN.EQUIPE_VENDA_MEMBRO set ID_EQUIPE_VENDA_MEMBRO = "
-       ":ID_EQUIPE_VENDA_MEMBRO, ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE = "
-       ":CODIGO_REPRESENTANTE where ID_EQUIPE_VENDA_MEMBRO = :OLD_ID_EQUIPE_VENDA_MEMBRO",
+       statement("Upd_Equipe_Membro_Modify"),
        {"ID_EQUIPE_VENDA_MEMBRO", 11.0, "ID_EQUIPE_VENDA", 11.0, "CODIGO_REPRESENTANTE", 104.0,
         "OLD_ID_EQUIPE_VENDA_MEMBRO", 11.0}},
       {"Upd_Equipe_Membro delete",
-       "delete /*PRG #4388*/ from ZELTA_VEN.EQUIPE_VENDA_MEMBRO where ID_EQUIPE_VENDA_MEMBRO = "
-       ":OLD_ID_EQUIPE_VENDA_MEMBRO",
+       statement("Upd_Equipe_Membro_Delete"),
        {"OLD_ID_EQUIPE_VENDA_MEMBRO", 11.0}},
-      {"Q_EquipeUsuario",
-       "select equ.* from zelta_ven.equipe_venda_usuario equ where equ.id_equipe_venda = "
-       ":id_equipe_venda order by equ.username",
-       {"id_equipe_venda", 1.0}},
-      {"user look-up", wrap5(users) + "\nORDER BY \"Usuário\""},
-      {"ProximoSequencial, user",
-       "SELECT ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO.NEXTVAL SEQUENCIAL FROM DUAL"},
+      {"Q_EquipeUsuario", statement("Q_EquipeUsuario"), {"id_equipe_venda", 1.0}},
+      {"user look-up", wrap5(statement("UsuariosDisponiveis").arg(2)) + "\nORDER BY \"Usuário\""},
+      {"ProximoSequencial, user", sequence.arg("ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO")},
       {"Upd_EquipeUsuario insert",
-       "insert into /*PRG #4388*/ zelta_ven.equipe_venda_usuario (ID_EQUIPE_VENDA_USUARIO, "
-       "ID_EQUIPE_VENDA, USERNAME, VISUALIZA_PEDIDO_EQUIPE) values (:ID_EQUIPE_VENDA_USUARIO, "
-       ":ID_EQUIPE_VENDA, :USERNAME, :VISUALIZA_PEDIDO_EQUIPE)",
+       statement("Upd_EquipeUsuario_Insert"),
        {"ID_EQUIPE_VENDA_USUARIO", 11.0, "ID_EQUIPE_VENDA", 11.0, "USERNAME", "BEATRIZ",
         "VISUALIZA_PEDIDO_EQUIPE", 0.0}},
       {"Upd_EquipeUsuario modify",
-       "update /*PRG #4388*/ zelta_ven.equipe_venda_usuario set ID_EQUIPE_VENDA = "
-       ":ID_EQUIPE_VENDA, USERNAME = :USERNAME, VISUALIZA_PEDIDO_EQUIPE = :VISUALIZA_PEDIDO_EQUIPE "
-       "where ID_EQUIPE_VENDA_USUARIO = :OLD_ID_EQUIPE_VENDA_USUARIO",
+       statement("Upd_EquipeUsuario_Modify"),
        {"ID_EQUIPE_VENDA", 11.0, "USERNAME", "BEATRIZ", "VISUALIZA_PEDIDO_EQUIPE", 1.0,
         "OLD_ID_EQUIPE_VENDA_USUARIO", 11.0}},
       {"Upd_EquipeUsuario delete",
-       "delete /*PRG #4388*/ from zelta_ven.equipe_venda_usuario where ID_EQUIPE_VENDA_USUARIO = "
-       ":OLD_ID_EQUIPE_VENDA_USUARIO",
+       statement("Upd_EquipeUsuario_Delete"),
        {"OLD_ID_EQUIPE_VENDA_USUARIO", 11.0}},
-      {"Upd_Equipe delete",
-       "delete /*PRG #4387*/ from ZELTA_VEN.EQUIPE_VENDA where ID_EQUIPE_VENDA = "
-       ":OLD_ID_EQUIPE_VENDA",
-       {"OLD_ID_EQUIPE_VENDA", 11.0}},
+      {"Upd_Equipe delete", statement("Upd_Equipe_Delete"), {"OLD_ID_EQUIPE_VENDA", 11.0}},
       // Freight bills
-      {"charging kind",
-       "SELECT DISTINCT TMP.tipo\n FROM ( \nSELECT EC.TIPO \n   FROM "
-       "ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,\n   ZELTA_FIN.ESPECIE_COBRANCA EC,     "
-       "\nZELTA_FIN.TITULO_RECEBER TR    \n  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA "
-       "\n    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  \n    AND "
-       "RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP",
-       {"SEQUENCIAL_NOTA_FRETE", 9001.0}},
-      {"charging kind, no title",
-       "SELECT DISTINCT TMP.tipo\n FROM ( \nSELECT EC.TIPO \n   FROM "
-       "ZELTA_FIN.RELACIONAMENTO_TITULO_RECEBER RC,\n   ZELTA_FIN.ESPECIE_COBRANCA EC,     "
-       "\nZELTA_FIN.TITULO_RECEBER TR    \n  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA "
-       "\n    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  \n    AND "
-       "RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP",
-       {"SEQUENCIAL_NOTA_FRETE", 9002.0}},
-      {"rural property",
-       "SELECT PROPRIEDADE, CIDADE, UF, CPF, INSCRICAO FROM ZELTA_FIN.PROPRIEDADE_RURAL WHERE "
-       "ID_PROPRIEDADE = :PROPRIEDADE",
-       {"PROPRIEDADE", 1.0}},
+      {"charging kind", charging, {"SEQUENCIAL_NOTA_FRETE", 9001.0}},
+      {"charging kind, no title", charging, {"SEQUENCIAL_NOTA_FRETE", 9002.0}},
+      {"charging kinds of a range",
+       statement("TipoCobrancaLote"),
+       {"PRIMEIRA", 9001.0, "ULTIMA", 9002.0}},
+      // The host's freight-bill list and rural-property queries, which the layouts open.
+      {"rural property", hostapi::kSqlPropriedadeRural, {"PROPRIEDADE", 1.0}},
       {"freight list",
-       "SELECT F.SEQUENCIAL_FRETE, F.NUMERO_CTRC, TO_CHAR(F.DATA_EMISSAO,'DD/MM/YYYY') "
-       "DATA_EMISSAO, F.NOME_REMETENTE, F.PROPRIEDADE_RURAL_REMETENTE, F.QUEMPAGA, F.OBSERVACAO "
-       "FROM ZELTA_FIS.FRETE_CTRC F WHERE F.CODIGO_EMPRESA = :Empresa AND F.DATA_EMISSAO BETWEEN "
-       ":Data_Inicial AND :Data_Final AND F.SITUACAO IN (DECODE(:Pendentes,'S','P','-'), "
-       "DECODE(:Impressos,'S','I','-'), DECODE(:Cancelados,'S','C','-')) ORDER BY F.NUMERO_CTRC",
-       {"Pendentes", "S", "Impressos", "S", "Cancelados", "N", "Empresa", 1.0, "Data_Inicial",
+       hostapi::kSqlListaFretes,
+       {"Pendentes", "P", "Impressos", "I", "Cancelados", "-", "Empresa", 1.0, "Data_Inicial",
         QDateTime(QDate(2026, 3, 1), QTime(0, 0)), "Data_Final",
         QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59))}},
   };
@@ -362,7 +238,7 @@ TEST(Statements, EveryStatementRunsOnTheDemoDatabase) {
     EXPECT_FALSE(out.contains("-- error")) << out.toStdString();
   }
   // The report finds rows of the demo's sales teams, with receipts.
-  zdb::Statement st = c->prepare(statementFile("Q_Relatorio.sql"));
+  zdb::Statement st = c->prepare(statement("Q_Relatorio"));
   st.bind("codigo_empresa", 1.0);
   st.bind("codigo_representante", 0.0);
   st.bind("data_inicial", QDate::currentDate().addMonths(-6));

@@ -18,7 +18,7 @@ const soap::Registries& unitRegistries() {
 
 TEST(WSMDFe, JournalPerKindAndOrder) {
   const QStringList calls = UnitCalls(WSMDFe::unitDescriptor);
-  EXPECT_EQ(calls.size(), 206);
+  ASSERT_EQ(calls.size(), 206);
   EXPECT_EQ(countByKind(calls), (QMap<QString, int>{{"RegisterInterface", 1},
                                                     {"RegisterDefaultSOAPAction", 1},
                                                     {"RegisterInvokeOptions", 1},
@@ -27,7 +27,6 @@ TEST(WSMDFe, JournalPerKindAndOrder) {
                                                     {"RegisterXSClass", 94},
                                                     {"RegisterXSInfo", 49},
                                                     {"RegisterExternalPropName", 21}}));
-  ASSERT_EQ(calls.size(), 206);
   EXPECT_EQ(calls[0], R"(RegisterInterface(IMDFe, "http://tempuri.org/", "utf-8", "", ""))");
   EXPECT_EQ(calls[1],
             R"(RegisterDefaultSOAPAction(IMDFe, "http://tempuri.org/IMDFe/%operationName%"))");

@@ -13,10 +13,8 @@ struct TDireitos {
   bool NO_Delete = true;
 };
 
-inline const QString SQL_DIREITOS = QStringLiteral(
-    "SELECT NVL(zelta.pkg_zelta.get_NO_INSERT,0) NO_INSERT, "
-    "NVL(zelta.pkg_zelta.get_NO_UPDATE,0) NO_UPDATE, "
-    "NVL(zelta.pkg_zelta.get_NO_DELETE,0) NO_DELETE from DUAL");
+// The statement that reads them (sql/SQL_DIREITOS.sql).
+extern const QString SQL_DIREITOS;
 
 // A right is denied exactly when the server's value is 1.
 bool DireitoNegado(const Variant& valor);

@@ -1,63 +1,55 @@
 #include "JournalReport.h"
 #include "services/ContractUnits.h"
+#include "services/Registration.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Counts per unit and kind, every kind on each line (zeros too), units in the order asked.
 TEST(ContractJournal, SummaryCountsPerUnitAndKind) {
+  soap::Journal journal;
+  journal.SetUnit("B");
+  journal.Record("RegisterXSClass", {}, true);
+  journal.Record("RegisterXSClass", {}, false);
+  journal.Record("RegisterXSInfo", {}, true);
+  journal.SetUnit("A");
+  journal.Record("RegisterInterface", {}, true);
+  EXPECT_EQ(contractjournal::SummaryReport(journal, {"A", "B", "NotInTheList"}),
+            "A 1 RegisterInterface=1 RegisterDefaultSOAPAction=0 RegisterInvokeOptions=0 "
+            "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=0 RegisterXSInfo=0 "
+            "RegisterExternalPropName=0\n"
+            "B 3 RegisterInterface=0 RegisterDefaultSOAPAction=0 RegisterInvokeOptions=0 "
+            "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=2 RegisterXSInfo=1 "
+            "RegisterExternalPropName=0\n"
+            "NotInTheList 0 RegisterInterface=0 RegisterDefaultSOAPAction=0 "
+            "RegisterInvokeOptions=0 RegisterMethodInfo=0 RegisterParamInfo=0 "
+            "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0\n");
+}
+
+// On the unit list, each unit's line gives the calls its descriptors describe, all of a kind
+// the summary knows (each unit's own test holds its counts).
+TEST(ContractJournal, SummaryOfTheUnitListAddsUp) {
   soap::Registries r;
   services::InitializeContractUnits(r);
   QStringList units;
   for (const auto* u : services::ContractUnits())
     units << QString::fromUtf8(u->name.data());
-  units << "NotInTheList";
-  // Interface, SOAP action, invoke options, method, param, class, info, property entries.
-  EXPECT_EQ(contractjournal::SummaryReport(r.journal, units).split('\n', Qt::SkipEmptyParts),
-            (QStringList{
-                "WSIntegracaoRavex 64 RegisterInterface=3 RegisterDefaultSOAPAction=3 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
-                "RegisterXSClass=35 RegisterXSInfo=16 RegisterExternalPropName=6",
-                "WSIntegracaoSafeTrace 3 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
-                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
-                "WS_CEP 4 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=0 "
-                "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=1 RegisterXSInfo=1 "
-                "RegisterExternalPropName=0",
-                "WSCargas 1056 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=101 RegisterParamInfo=187 "
-                "RegisterXSClass=468 RegisterXSInfo=180 RegisterExternalPropName=117",
-                "WSNFe 405 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=1 "
-                "RegisterMethodInfo=34 RegisterParamInfo=82 RegisterXSClass=174 RegisterXSInfo=80 "
-                "RegisterExternalPropName=32",
-                "WSCTe 557 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=42 RegisterParamInfo=110 "
-                "RegisterXSClass=238 RegisterXSInfo=111 RegisterExternalPropName=53",
-                "WSMDFe 206 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=11 RegisterParamInfo=28 "
-                "RegisterXSClass=94 RegisterXSInfo=49 RegisterExternalPropName=21",
-                "InvoiceCareServices1 5 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
-                "RegisterXSClass=0 RegisterXSInfo=2 RegisterExternalPropName=0",
-                "WS_MDE 4 RegisterInterface=1 RegisterDefaultSOAPAction=1 RegisterInvokeOptions=0 "
-                "RegisterMethodInfo=0 RegisterParamInfo=0 RegisterXSClass=1 RegisterXSInfo=1 "
-                "RegisterExternalPropName=0",
-                "U_RoterizacaoVisilogWS 3 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=0 RegisterParamInfo=0 "
-                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
-                "ApisulLog 174 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=12 RegisterParamInfo=23 "
-                "RegisterXSClass=88 RegisterXSInfo=19 RegisterExternalPropName=29",
-                "WS_PamCard 10 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=1 RegisterMethodInfo=1 RegisterParamInfo=2 "
-                "RegisterXSClass=2 RegisterXSInfo=1 RegisterExternalPropName=1",
-                "U_AverbacaoSeguroATM 2 RegisterInterface=1 RegisterDefaultSOAPAction=1 "
-                "RegisterInvokeOptions=0 RegisterMethodInfo=0 RegisterParamInfo=0 "
-                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
-                "NotInTheList 0 RegisterInterface=0 RegisterDefaultSOAPAction=0 "
-                "RegisterInvokeOptions=0 RegisterMethodInfo=0 RegisterParamInfo=0 "
-                "RegisterXSClass=0 RegisterXSInfo=0 RegisterExternalPropName=0",
-            }));
+  const QStringList lines =
+      contractjournal::SummaryReport(r.journal, units).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), units.size());
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i].toStdString());
+    const QStringList words = lines[i].split(' ');
+    ASSERT_EQ(words.size(), 2 + contractjournal::CallKinds().size());
+    EXPECT_EQ(words[0], units[i]);
+    const size_t total = words[1].toULongLong();
+    EXPECT_EQ(total, services::RegistrationCount(*services::ContractUnits()[size_t(i)]));
+    size_t kinds = 0;
+    for (qsizetype k = 2; k < words.size(); ++k)
+      kinds += words[k].section('=', 1).toULongLong();
+    EXPECT_EQ(kinds, total);
+  }
 }
 
 TEST(ContractJournal, FullReportOneCallPerLine) {

@@ -39,6 +39,11 @@ inline constexpr const char* kSqlListaFretes =
     "AND F.SITUACAO IN (:Pendentes, :Impressos, :Cancelados) "
     "ORDER BY F.NUMERO_CTRC";
 
+// The host's rural-property query, which the layouts open for a sender or receiver.
+inline constexpr const char* kSqlPropriedadeRural =
+    "select propriedade, cidade, uf, cpf, inscricao from zelta_fin.propriedade_rural "
+    "where id_propriedade = :PROPRIEDADE";
+
 struct __attribute__((visibility("default"))) HostError {
   QString message;
   bool database = false;  // raised by a dataset or the database

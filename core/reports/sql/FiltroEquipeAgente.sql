@@ -1,0 +1,1 @@
+   AND EV.CODIGO_EQUIPE_VENDA in (select c.caracter from zelta.clausula_in c where c.chave = 10) 

@@ -1,0 +1,1 @@
+delete zelta.zelta_session where name like '*BDE*%'

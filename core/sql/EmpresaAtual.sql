@@ -1,0 +1,1 @@
+select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual

@@ -1,0 +1,1 @@
+select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual

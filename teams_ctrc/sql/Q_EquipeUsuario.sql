@@ -1,0 +1,1 @@
+select equ.* from zelta_ven.equipe_venda_usuario equ where equ.id_equipe_venda = :id_equipe_venda order by equ.username

@@ -1,0 +1,1 @@
+delete /*PRG #4388*/ from zelta_ven.equipe_venda_usuario where ID_EQUIPE_VENDA_USUARIO = :OLD_ID_EQUIPE_VENDA_USUARIO

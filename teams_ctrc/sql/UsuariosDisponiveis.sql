@@ -1,0 +1,1 @@
+SELECT DISTINCT f.username "Usuário", f.nome "Nome funcionário" FROM zelta_rh.funcionario f WHERE NOT EXISTS(select 1 from zelta_ven.equipe_venda_usuario equ WHERE equ.username = f.username AND equ.id_equipe_venda = %1)
