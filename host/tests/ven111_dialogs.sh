@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # VEN111 through erp-host's own dialogs, for company 1 and company 2 (--company): the PDF's
-# header and figures are the company's, as the database itself sums them.
+# header and figures are the company's, as the database itself sums them. Then printed again
+# over company 1's file, which the print dialog replaces only when told so.
 set -euo pipefail
-HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5
+HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5 REPLACE=$6
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
@@ -53,4 +54,18 @@ for company in 1 2; do
     END { exit bad }' || status=1
 done
 [ "$status" = 0 ] || cat "$WORK"/out/*.txt
+
+# Printing company 1's report again to its file: asked first; "No" keeps it, "Yes" replaces it.
+pdf="$WORK/out/ven111-empresa1.pdf"
+before=$(md5sum <"$pdf")
+sleep 1
+PDF=ven111-empresa1 NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA \
+  --script "$REPLACE" --out "$WORK/out" --timeout 10000 >"$WORK/replace.txt" 2>&1 ||
+  { cat "$WORK/replace.txt"; status=1; }
+[ "$(grep -c 'dialog "O arquivo "ven111-empresa1.pdf" já existe. Deseja substituí-lo?" shown' \
+  "$WORK/replace.txt")" = 2 ] || { echo "the question was not asked twice"; cat "$WORK/replace.txt"; status=1; }
+pdftotext "$WORK/out/ven111-empresa1-outro.pdf" - | grep -qF "15/03/2026" ||
+  { echo "ven111-empresa1-outro.pdf: not printed under the other name"; status=1; }
+[ "$(md5sum <"$pdf")" != "$before" ] && pdftotext "$pdf" - | grep -qF "15/03/2026" ||
+  { echo "$pdf: not replaced after \"Sim\""; status=1; }
 exit "$status"
