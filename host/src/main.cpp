@@ -45,7 +45,8 @@ struct StartupFailure {
   bool isSet() const { return !title.isEmpty(); }
   // `inWindow`: someone can see the box (a display, or a script that answers it).
   void tell(bool inWindow) const {
-    std::fprintf(stderr, "erp-host: %s\n", reason.toLocal8Bit().constData());
+    std::fprintf(stderr, "erp-host: %s %s\n", title.toLocal8Bit().constData(),
+                 reason.toLocal8Bit().constData());
     if (!detail.isEmpty()) std::fprintf(stderr, "erp-host: %s\n", detail.toLocal8Bit().constData());
     if (!inWindow) return;
     vcl::DialogRequest r;
