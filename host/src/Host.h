@@ -26,10 +26,11 @@ class Host {
   ErpSession& session() { return m_session; }
   QStringList extraEntries;  // entry names beyond the known ones (--entry)
 
-  // Loads a plug-in and hands it the connection: session rows, then DBSync.
-  PluginModule* load(const QString& path, QString& error) {
+  // Loads a plug-in and hands it the connection: session rows, then DBSync. `error` and
+  // `detail` as PluginModule::load gives them.
+  PluginModule* load(const QString& path, QString& error, QString* detail = nullptr) {
     auto module = std::make_unique<PluginModule>();
-    if (!module->load(path, error)) return nullptr;
+    if (!module->load(path, error, detail)) return nullptr;
     m_session.writeSessionRows();
     module->dbSync(m_session.handle());
     m_modules.push_back(std::move(module));

@@ -38,12 +38,12 @@ bool isHelp(const QString& arg) {
 }
 
 // A whole number from `least` to `most`; else `error` says so (unless it already says why
-// another option was refused).
+// another option was refused). The clerk reads it too, in the host's message box.
 int wholeNumber(const QString& label, const QString& text, int least, int most, QString& error) {
   bool ok = false;
   const int n = text.trimmed().toInt(&ok);
   if ((!ok || n < least || n > most) && error.isEmpty())
-    error = QStringLiteral("%1 takes a whole number from %2 to %3, not \"%4\"")
+    error = QStringLiteral("A opção %1 aceita um número inteiro de %2 a %3, não \"%4\".")
                 .arg(label)
                 .arg(least)
                 .arg(most)
@@ -91,7 +91,7 @@ bool HostCommandLine::parse(HostOptions& options, QString& error) const {
 
   ErpSession::Options& s = options.session;
   if (isSet("db") && value("db").trimmed().isEmpty())
-    error = QStringLiteral("--db takes a folder, not an empty text");
+    error = QStringLiteral("A opção --db pede o nome de uma pasta, não um texto vazio.");
   s.dir = value("db");
   s.demo = isSet("demo");
   s.user = value("user").toUpper();
@@ -103,7 +103,8 @@ bool HostCommandLine::parse(HostOptions& options, QString& error) const {
   for (const QString& p : cli.values(QStringLiteral("param"))) {
     const qsizetype eq = p.indexOf(u'=');
     if (eq <= 0) {
-      if (error.isEmpty()) error = QStringLiteral("--param takes NAME=VALUE, not %1").arg(p);
+      if (error.isEmpty())
+        error = QStringLiteral("A opção --param pede NOME=VALOR, não \"%1\".").arg(p);
       continue;
     }
     const QString name = p.left(eq), text = p.mid(eq + 1);

@@ -31,8 +31,8 @@ class HostCommandLine {
   int& qtArgc() { return m_qtArgc; }
   char** qtArgv() { return m_qt.data(); }
   // Once the QApplication exists: reads the host's options and whatever Qt left (an unknown
-  // option is refused there). False with `error` set for an option the host refuses; --help
-  // and an unknown option end the process, as QCommandLineParser does.
+  // option is refused there). False with `error` set, in Portuguese, for an option the host
+  // refuses; --help and an unknown option end the process, as QCommandLineParser does.
   bool parse(HostOptions& options, QString& error) const;
 
  private:

@@ -1,16 +1,54 @@
 #include "PluginModule.h"
 
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 PluginModule::~PluginModule() {
   unload();
 }
 
-bool PluginModule::load(const QString& path, QString& error) {
+namespace {
+
+// What the user is told for the loader's message: the Portuguese reason comes first, the
+// loader's words are the technical detail.
+struct LoaderReason {
+  const char* loaderSays;
+  const char* reason;
+};
+constexpr LoaderReason kLoaderReasons[] = {
+    {"No such file or directory", "Falta uma biblioteca de que o plug-in depende."},
+    {"Permission denied", "Sem permissão de leitura do arquivo do plug-in."},
+    {"invalid ELF header", "O arquivo não é um plug-in (uma biblioteca compartilhada)."},
+    {"file too short", "O arquivo não é um plug-in (uma biblioteca compartilhada)."},
+    {"wrong ELF class", "O plug-in foi feito para outro tipo de computador."},
+    {"undefined symbol", "Falta ao plug-in uma função de que ele depende."},
+    {"version `", "Falta ao plug-in uma versão de biblioteca de que ele depende."},
+};
+
+QString reasonFor(const QString& path, const QString& loaderSays) {
+  // A name with a folder is looked up there only; one without is looked up in the library
+  // path, and the loader then names it first when it is not found.
+  const bool missing = path.contains(u'/')
+                           ? !QFileInfo::exists(path)
+                           : loaderSays.startsWith(path + u':') &&
+                                 loaderSays.contains(QLatin1String("No such file or directory"));
+  if (missing) return QStringLiteral("O arquivo não existe.");
+  if (QFileInfo(path).isDir()) return QStringLiteral("É uma pasta, não um arquivo.");
+  for (const LoaderReason& r : kLoaderReasons)
+    if (loaderSays.contains(QLatin1String(r.loaderSays))) return QString::fromUtf8(r.reason);
+  return QStringLiteral("O sistema não conseguiu carregá-lo.");
+}
+
+}  // namespace
+
+bool PluginModule::load(const QString& path, QString& error, QString* detail) {
   unload();
   void* h = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
-    error = QString::fromLocal8Bit(dlerror());
+    const QString loaderSays = QString::fromLocal8Bit(dlerror());
+    error = reasonFor(path, loaderSays);
+    if (detail) *detail = loaderSays;
     return false;
   }
   m_handle = h;
@@ -18,7 +56,9 @@ bool PluginModule::load(const QString& path, QString& error) {
   m_exited = false;
   for (const char* required : {"DBSync", "LibExit"}) {
     if (!symbol(QString::fromLatin1(required))) {
-      error = QStringLiteral("%1 não exporta %2.").arg(path, QLatin1String(required));
+      error = QStringLiteral("O arquivo não é um plug-in do ERP: não exporta %1.")
+                  .arg(QLatin1String(required));
+      if (detail) *detail = QStringLiteral("%1: no symbol %2").arg(path, QLatin1String(required));
       dlclose(h);
       m_handle = nullptr;
       return false;

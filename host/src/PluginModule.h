@@ -14,8 +14,9 @@ class PluginModule {
   PluginModule(const PluginModule&) = delete;
   PluginModule& operator=(const PluginModule&) = delete;
 
-  // False with `error` set when the file does not load or lacks DBSync or LibExit.
-  bool load(const QString& path, QString& error);
+  // False when the file does not load or lacks DBSync or LibExit: `error` says why in
+  // Portuguese, for the user; `detail`, when given, gets the loader's own words.
+  bool load(const QString& path, QString& error, QString* detail = nullptr);
   bool isLoaded() const { return m_handle != nullptr; }
   QString path() const { return m_path; }
 

@@ -285,6 +285,9 @@ bool ScriptRunner::handleDialog() {
   if (m_dialogs.note(dialog)) say(QStringLiteral("  dialog \"%1\" shown").arg(text));
   if (m_dialogs.hasAnswer()) {
     QString error, done;
+    // Armed first: the answer may open a dialog of its own (the print dialog's question before
+    // it replaces a file), whose loop must go on running the steps.
+    m_timer.start(10);
     if (!m_dialogs.answerNext(dialog, error, done))
       fail(QStringLiteral("dialog \"%1\": %2").arg(text, error));
     say(QStringLiteral("  dialog \"%1\" answered %2").arg(text, done));
@@ -398,9 +401,10 @@ void ScriptRunner::run(const Step& step) {
 }
 
 void ScriptRunner::stepLoad(const QStringList& a, int) {
-  QString error;
+  QString error, detail;
   const QString path = resolveInput(a[0]);
-  if (!host().load(path, error)) fail(QStringLiteral("cannot load %1: %2").arg(path, error));
+  if (!host().load(path, error, &detail))
+    fail(QStringLiteral("cannot load %1: %2 (%3)").arg(path, error, detail));
 }
 
 void ScriptRunner::stepCall(const QStringList& a, int) {

@@ -12,6 +12,7 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/DateEdit.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -93,6 +94,13 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   m_interface = std::make_unique<View>(*this);
 
   const auto printWith = [this, print](const QString& entry) {
+    // The plug-in would open and close an empty job: the user is told what is missing instead.
+    if (DBGrid1->SelectedRows().Count() == 0) {
+      MessageDlg(QStringLiteral("Nenhum frete selecionado. Selecione na lista os fretes a "
+                                "imprimir."),
+                 mtInformation, {mbOK});
+      return;
+    }
     RDprint1->SetPreview(cbVisualizar->Checked());
     // The plug-in walks the selected bills: the grid stays where it is meanwhile and follows
     // the list once, when the plug-in has reopened it.

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "db/TDataSource.h"
-#include "hostapi/ComponentAdapters.h"
+#include "hostadapters/ComponentAdapters.h"
 #include "hostapi/Fretes_CTRC.h"
 #include "teams_ctrc/C_EntryGrid2.h"
 
@@ -89,16 +89,16 @@ class TF_Fretes_CTRC_Host : public TF_EntryGrid2 {
     hostapi::DateEdit* edtDataFinal() override { return &m_dataFinal; }
 
    private:
-    hostapi::QueryAdapter m_fretes;
-    hostapi::QueryAdapter m_propriedade;
-    hostapi::GridAdapter m_grid;
-    hostapi::RDprintAdapter m_rdprint;
-    hostapi::CheckBoxAdapter m_pendentes;
-    hostapi::CheckBoxAdapter m_impressos;
-    hostapi::CheckBoxAdapter m_cancelados;
-    hostapi::LookupComboBoxAdapter m_empresa;
-    hostapi::DateEditAdapter m_dataInicial;
-    hostapi::DateEditAdapter m_dataFinal;
+    hostadapters::QueryAdapter m_fretes;
+    hostadapters::QueryAdapter m_propriedade;
+    hostadapters::GridAdapter m_grid;
+    hostadapters::RDprintAdapter m_rdprint;
+    hostadapters::CheckBoxAdapter m_pendentes;
+    hostadapters::CheckBoxAdapter m_impressos;
+    hostadapters::CheckBoxAdapter m_cancelados;
+    hostadapters::LookupComboBoxAdapter m_empresa;
+    hostadapters::DateEditAdapter m_dataInicial;
+    hostadapters::DateEditAdapter m_dataFinal;
   };
 
   std::unique_ptr<TDatabase> m_database;

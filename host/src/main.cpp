@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "ScriptRunner.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Translation.h"
 
 namespace {
 
@@ -32,26 +34,46 @@ int fatal(const QString& message) {
   return 2;
 }
 
-// Why the host cannot start: on the terminal and in a window.
+const QString kCannotStart = QStringLiteral("Não foi possível iniciar o ERP.");
+
+// Why the host cannot start: on the terminal and in a window, with the technical detail (the
+// loader's words) behind the box's details button.
 struct StartupFailure {
   QString title;
   QString reason;
+  QString detail;
   bool isSet() const { return !title.isEmpty(); }
-  void tell() const {
-    std::fprintf(stderr, "erp-host: %s\n", reason.toLocal8Bit().constData());
-    MessageBox(QStringLiteral("%1\n\n%2").arg(title, reason), vcl::dialogCaption(mtError), mtError,
-               {mbOK});
+  // `inWindow`: someone can see the box (a display, or a script that answers it).
+  void tell(bool inWindow) const {
+    std::fprintf(stderr, "erp-host: %s %s\n", title.toLocal8Bit().constData(),
+                 reason.toLocal8Bit().constData());
+    if (!detail.isEmpty()) std::fprintf(stderr, "erp-host: %s\n", detail.toLocal8Bit().constData());
+    if (!inWindow) return;
+    vcl::DialogRequest r;
+    r.type = mtError;
+    r.buttons = {mbOK};
+    r.caption = vcl::dialogCaption(mtError);
+    r.text = QStringLiteral("%1\n\n%2").arg(title, reason);
+    r.detail = detail;
+    vcl::builtInDialogs().ask(r);
   }
 };
 
 // Loads each plug-in; the first one that does not load is why the host cannot start.
 StartupFailure loadPlugins(Host& host, const QStringList& files) {
   for (const QString& p : files) {
-    QString error;
-    if (!host.load(p, error))
-      return {QStringLiteral("Não foi possível carregar o plug-in \"%1\".").arg(p), error};
+    QString error, detail;
+    if (!host.load(p, error, &detail))
+      return {QStringLiteral("Não foi possível carregar o plug-in \"%1\".").arg(p), error, detail};
   }
   return {};
+}
+
+// A platform nobody looks at (tests, scripts): without a script to answer it, a box there
+// would wait for ever.
+bool seenByNobody() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -61,32 +83,43 @@ int main(int argc, char** argv) {
   QApplication app(commandLine.qtArgc(), commandLine.qtArgv());
   QApplication::setApplicationName(QStringLiteral("erp-host"));
   HostOptions options;
-  if (QString bad; !commandLine.parse(options, bad)) return fatal(bad);
+  // A refused option is told like a database the host cannot use: a clerk who starts the host
+  // from an icon sees no terminal.
+  StartupFailure failure;
+  if (QString bad; !commandLine.parse(options, bad)) failure = {kCannotStart, bad, {}};
+  const int language = options.session.language;
+  // Qt's own dialogs (the file dialog, a box's details button) in the session's language.
+  vcl::loadQtTranslations(language >= 1 && language <= 3 ? language : 1);
 
   // Before the database: a failure to open it is told in the host's own message box.
   HostDialogService dialogs;
   std::unique_ptr<Host> host;
-  StartupFailure failure;
-  try {
-    host = std::make_unique<Host>(options.session);
-  } catch (const StartupError& e) {
-    failure = {QStringLiteral("Não foi possível iniciar o ERP."), e.text()};
-  } catch (const std::exception& e) {
-    failure = {QStringLiteral("Não foi possível iniciar o ERP."), QString::fromUtf8(e.what())};
+  if (!failure.isSet()) {
+    try {
+      host = std::make_unique<Host>(options.session);
+    } catch (const StartupError& e) {
+      failure = {kCannotStart, e.text(), {}};
+    } catch (const std::exception& e) {
+      failure = {kCannotStart, QString::fromUtf8(e.what()), {}};
+    }
   }
   if (host && options.companyNamed && !host->session().hasCompany(options.session.company))
-    return fatal(QStringLiteral("the database holds no company %1").arg(options.session.company));
+    failure = {
+        kCannotStart,
+        QStringLiteral("O banco de dados não tem a empresa %1.").arg(options.session.company),
+        {}};
   if (host) host->extraEntries = options.entries;
 
   if (options.scripted) {
-    ScriptRunner runner(host.get(), options.script, options.out, options.timeoutMs);
+    ScriptRunner runner(failure.isSet() ? nullptr : host.get(), options.script, options.out,
+                        options.timeoutMs);
     QString error;
     if (!runner.parse(error)) return fatal(error);
-    if (host) failure = loadPlugins(*host, options.plugins);
+    if (host && !failure.isSet()) failure = loadPlugins(*host, options.plugins);
     if (failure.isSet()) {
       // The script sees the message box as a person would, and answers it.
       QTimer::singleShot(0, &app, [&] {
-        failure.tell();
+        failure.tell(true);
         app.exit(2);
       });
       runner.start();
@@ -105,10 +138,10 @@ int main(int argc, char** argv) {
     host.reset();
     return rc;
   }
-  if (host)
+  if (host && !failure.isSet())
     failure = loadPlugins(*host, options.plugins.isEmpty() ? defaultPlugins() : options.plugins);
   if (failure.isSet()) {
-    failure.tell();
+    failure.tell(!seenByNobody());
     return 2;
   }
   int rc = 0;

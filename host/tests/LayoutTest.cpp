@@ -1,20 +1,29 @@
-// The host's windows and the freight-bill preview of the second plug-in, as the launcher opens
-// them on a demo database, checked as a person sees them (testsupport/LayoutCheck.h).
+// The host's windows, the common dialogs it shows for the plug-ins and the freight-bill preview
+// of the second plug-in, as the launcher opens them on a demo database, checked as a person sees
+// them (testsupport/LayoutCheck.h).
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Host.h"
 #include "HostDialogService.h"
 #include "Launcher.h"
 #include "testsupport/LayoutCheck.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/Buttons.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Guard.h"
+#include "vcl/Translation.h"
 
 namespace {
 
@@ -27,6 +36,8 @@ using Window = testsupport::LayoutCase<HostLayout>;
 class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<Window> {
  public:
   static void SetUpTestSuite() {
+    // As the host starts: Qt's own dialogs in the session's language.
+    ASSERT_TRUE(vcl::loadQtTranslations(1)) << "Qt's Portuguese translation is not installed";
     dialogs = new HostDialogService;
     dir = new QTemporaryDir;
     ErpSession::Options o;
@@ -55,6 +66,21 @@ class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<
     vcl::guarded(b, [b] { b->Click(); });
   }
 
+  // The print dialog as a plug-in opens it, proposing `file`; `onShow`, if any, is run on it
+  // once it shows, printing to the file, and the dialog is then cancelled.
+  static void printDialog(const QString& file, const std::function<void(QDialog*)>& onShow) {
+    std::optional<testsupport::WhenVisible> shown;
+    if (onShow)
+      shown.emplace(QStringLiteral("PrintDialog"), [&](QWidget* w) {
+        w->findChild<QCheckBox*>(QStringLiteral("chkPrintToFile"))->setChecked(true);
+        onShow(static_cast<QDialog*>(w));
+        if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+      });
+    TPrintDialog print;
+    print.FileName = file;
+    print.Execute();
+  }
+
   static inline QTemporaryDir* dir = nullptr;
   static inline Host* host = nullptr;
   static inline HostDialogService* dialogs = nullptr;
@@ -70,6 +96,28 @@ const Window kWindows[] = {
     {"F_Fretes_CTRC", [](HostLayout&) { HostLayout::host->openFretes(); }},
     {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Miravelo"); }},
     {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Veldano"); }},
+    // The common dialogs the host shows for the plug-ins, Qt's own parts translated.
+    {"PrintDialog",
+     [](HostLayout&) { HostLayout::printDialog(HostLayout::dir->filePath("Report.pdf"), {}); },
+     {},
+     {"Imprimir em arquivo", "Cancelar"}},
+    {"FileDialog",
+     [](HostLayout&) {
+       HostLayout::printDialog(HostLayout::dir->filePath("Report.pdf"), [](QDialog* d) {
+         d->findChild<QToolButton*>(QStringLiteral("B_Procurar"))->click();
+       });
+     },
+     {},
+     {"Nome do arquivo:", "Tamanho", "Data de modificação", "Pasta", "Cancelar"}},
+    // Printing over a file printed before: asked first.
+    {"MessageDlg",
+     [](HostLayout&) {
+       const QString file = HostLayout::dir->filePath("Relatorio.pdf");
+       QFile(file).open(QIODevice::WriteOnly);
+       HostLayout::printDialog(file, [](QDialog* d) { d->accept(); });
+     },
+     {},
+     {"já existe", "Deseja substituí-lo?", "Não"}},
 };
 
 TEST_P(HostLayout, WholeAndReadable) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The demo database as the host makes it: the second company's freight bills are listed, and
-# no stored text holds a C1 control character (text decoded with the wrong encoding).
+# The demo database as the host makes it: the second company's freight bills are listed, no
+# stored text holds a C1 control character (text decoded with the wrong encoding), and every
+# phone number is a Brazilian one: landline (DD) NNNN-NNNN, mobile (DD) 9NNNN-NNNN.
 set -uo pipefail
 HOST=$1 SCRIPT=$2 WORK=$3
 rm -rf "$WORK"
@@ -17,4 +18,17 @@ for db in "$WORK"/db/*.db; do
     status=1
   fi
 done
+phones=$(
+  sqlite3 "$WORK/db/zelta_fin.db" "select p from (select fone p from representante union all
+    select fax from representante union all select fone_celular from representante)
+    where p is not null"
+  sqlite3 "$WORK/db/zelta_fis.db" "select p from (select telefone_transportadora p from frete_ctrc
+    union all select fone_motorista from frete_ctrc) where p is not null"
+)
+[ "$(grep -c . <<<"$phones")" -gt 20 ] || { echo "the demo data holds no phone numbers"; status=1; }
+if bad=$(grep -vE '^\([1-9][0-9]\) ([2-5][0-9]{3}|9[0-9]{4})-[0-9]{4}$' <<<"$phones"); then
+  echo "phone numbers that are no Brazilian number:"
+  sort -u <<<"$bad"
+  status=1
+fi
 exit "$status"

@@ -2,9 +2,9 @@
 # What a script may not do: call a symbol that is no form entry point, give milliseconds that
 # are no number (or overflow), or have a variable's value expanded a second time; "" is an
 # argument (an empty text). A click waits for its button to be enabled, within the timeout.
-# Options the host refuses: a company the database lacks, session parameters that break their
-# options' rules, an empty folder name, a plug-in that does not load (refused in a message box;
-# --plugin is the host's, not Qt's). The hand-over as the files keep it.
+# Options the host refuses, in a message box as on the terminal: a company the database lacks,
+# session parameters that break their options' rules, an empty folder name, a plug-in that does
+# not load (--plugin is the host's, not Qt's). The hand-over as the files keep it.
 set -uo pipefail
 HOST=$1 PLUGIN=$2 WORK=$3
 rm -rf "$WORK"
@@ -32,13 +32,13 @@ done <<LIST
 2|sleep takes milliseconds from 0 to 3600000, not "2147483647"||sleep 2147483647
 2|sleep takes milliseconds from 0 to 3600000, not "-5"||sleep -5
 2|wait-window takes milliseconds from 0 to 3600000, not "soon"||wait-window F_Teste soon
-2|--timeout takes a whole number from 0 to 3600000, not "abc"|--timeout abc|echo x
-2|--company takes a whole number|--company dois|echo x
-2|the database holds no company 7|--company 7|echo x
-2|--param DEFAULT COMPANY takes a whole number from 1 to 999999, not "1 OR 1=1"|--param "DEFAULT COMPANY=1 OR 1=1"|echo x
-2|--param language takes a whole number from 1 to 3, not "9"|--param language=9|echo x
-2|--db takes a folder, not an empty text|--db ""|echo x
-2|dialog "Não foi possível carregar o plug-in|--plugin $WORK/none.so|expect-dialog "carregar o plug-in"\nanswer OK
+2|dialog "Não foi possível iniciar o ERP. A opção --timeout aceita um número inteiro de 0 a 3600000, não "abc"." shown|--timeout abc|expect-dialog "Não foi possível iniciar o ERP."\nanswer OK
+2|A opção --company aceita um número inteiro|--company dois|expect-dialog "Não foi possível iniciar o ERP."\nanswer OK
+2|dialog "Não foi possível iniciar o ERP. O banco de dados não tem a empresa 7." shown|--company 7|expect-dialog "Não foi possível iniciar o ERP."\nanswer OK
+2|A opção --param DEFAULT COMPANY aceita um número inteiro de 1 a 999999, não "1 OR 1=1".|--param "DEFAULT COMPANY=1 OR 1=1"|expect-dialog "Não foi possível iniciar o ERP."\nanswer OK
+2|A opção --param language aceita um número inteiro de 1 a 3, não "9".|--param language=9|expect-dialog "Não foi possível iniciar o ERP."\nanswer OK
+2|dialog "Não foi possível iniciar o ERP. A opção --db pede o nome de uma pasta, não um texto vazio." shown|--db ""|expect-dialog "Não foi possível iniciar o ERP."\nanswer OK
+2|dialog "Não foi possível carregar o plug-in "$WORK/none.so". O arquivo não existe." shown|--plugin $WORK/none.so|expect-dialog "carregar o plug-in"\nanswer OK
 0|Ex_Teste returned|--plugin $PLUGIN --entry Ex_Teste|call Ex_Teste modeless\nunload
 0|[1] echo \${B} \${C} done||echo \${A} \${C} done
 1|no control named Campo in the open windows||set Campo ""

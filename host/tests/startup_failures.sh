@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# erp-host on each kind of database folder it cannot use: the Portuguese message box is shown
-# (and answered by the script), the reason is on stderr, the exit code is 2, nothing crashes.
+# erp-host on each kind of database folder it cannot use, and on a plug-in it cannot load: the
+# Portuguese message box is shown (and answered by the script), the reason is on stderr, the
+# exit code is 2, nothing crashes.
 set -uo pipefail
 HOST=$1 SCRIPT=$2 WORK=$3
 chmod -R u+rwx "$WORK" 2>/dev/null
@@ -40,6 +41,38 @@ $WORK/readonly|somente leitura
 $WORK/readonly-file|somente leitura
 $WORK/garbage|não pôde ser aberto: ORA-00600: código de erro interno, argumentos: [o arquivo não é um banco de dados]
 $WORK/other|não contém um banco de dados do ERP
+LIST
+
+# A plug-in that is no shared library: the box says so in Portuguese; the loader's own words
+# are only the technical detail (the box's details, and the terminal).
+echo "not a library" >"$WORK/texto.so"
+printf 'expect-dialog "O arquivo não é um plug-in (uma biblioteca compartilhada)."\nanswer OK\n' \
+  >"$WORK/plugin.script"
+"$HOST" --db "$WORK/good" --plugin "$WORK/texto.so" --script "$WORK/plugin.script" \
+  >"$WORK/out.txt" 2>"$WORK/err.txt"
+rc=$?
+if [ "$rc" != 2 ] || ! grep -qF 'dialog "Não foi possível carregar o plug-in' "$WORK/out.txt" ||
+  grep -E 'dialog .*(ELF|too short)' "$WORK/out.txt" || ! grep -qE 'ELF|too short' "$WORK/err.txt"; then
+  echo "texto.so: exit code $rc, the box or the detail wrong:"
+  cat "$WORK/out.txt" "$WORK/err.txt"
+  status=1
+fi
+
+# Nobody sees the offscreen platform: without a script to answer it, the refusal is told on the
+# terminal alone and the host ends at once, as with a display it ends once the box is closed.
+while IFS='|' read -r options says; do
+  eval "extra=($options)"
+  timeout 60 "$HOST" "${extra[@]}" >"$WORK/out.txt" 2>"$WORK/err.txt"
+  rc=$?
+  if [ "$rc" != 2 ] || ! grep -qF -- "$says" "$WORK/err.txt"; then
+    echo "$options without a script: exit code $rc, expected 2 and \"$says\":"
+    cat "$WORK/out.txt" "$WORK/err.txt"
+    status=1
+  fi
+done <<LIST
+--db "$WORK/good" --language 4|A opção --language aceita um número inteiro de 1 a 3, não "4".
+--db "$WORK/a-file"|não é uma pasta
+--db "$WORK/good" --plugin "$WORK/texto.so"|O arquivo não é um plug-in
 LIST
 chmod -R u+rwx "$WORK"
 exit "$status"

@@ -3,8 +3,9 @@
 # header and figures are the company's, as the database itself sums them. Company 3 has no
 # sales parameters: its box opens empty, the figures are the list's first company's, and so
 # are the header and the logo.
+# Then printed again over company 1's file, which the print dialog replaces only when told so.
 set -euo pipefail
-HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5
+HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5 REPLACE=$6
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
@@ -60,4 +61,18 @@ for run in 1:1 2:2 3:1; do
     END { exit bad }' || status=1
 done
 [ "$status" = 0 ] || cat "$WORK"/out/*.txt
+
+# Printing company 1's report again to its file: asked first; "No" keeps it, "Yes" replaces it.
+pdf="$WORK/out/ven111-sessao1.pdf"
+before=$(md5sum <"$pdf")
+sleep 1
+PDF=ven111-sessao1 NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA \
+  --script "$REPLACE" --out "$WORK/out" --timeout 10000 >"$WORK/replace.txt" 2>&1 ||
+  { cat "$WORK/replace.txt"; status=1; }
+[ "$(grep -c 'dialog "O arquivo "ven111-sessao1.pdf" já existe. Deseja substituí-lo?" shown' \
+  "$WORK/replace.txt")" = 2 ] || { echo "the question was not asked twice"; cat "$WORK/replace.txt"; status=1; }
+pdftotext "$WORK/out/ven111-sessao1-outro.pdf" - | grep -qF "15/03/2026" ||
+  { echo "ven111-sessao1-outro.pdf: not printed under the other name"; status=1; }
+[ "$(md5sum <"$pdf")" != "$before" ] && pdftotext "$pdf" - | grep -qF "15/03/2026" ||
+  { echo "$pdf: not replaced after \"Sim\""; status=1; }
 exit "$status"

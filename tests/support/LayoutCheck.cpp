@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "testsupport/ToolOutput.h"
 #include "testsupport/WhenVisible.h"
@@ -96,7 +97,8 @@ class Checker {
     checkTextFits(w);
     checkDisabledColour(w);
     if (auto* t = qobject_cast<QTableView*>(w)) checkGrid(t);
-    if (auto* l = qobject_cast<QListWidget*>(w)) checkItemsFit(l);
+    if (auto* tree = qobject_cast<QTreeView*>(w)) checkTitlesFit(tree, tree->header());
+    if (auto* l = qobject_cast<QListView*>(w)) checkItemsFit(l);
     if (auto* tb = qobject_cast<QTabBar*>(w)) checkTabsFit(tb);
     if (compound(w)) return;
 
@@ -198,16 +200,41 @@ class Checker {
                    .arg(p.color(QPalette::Active, role).name()));
   }
 
-  void checkItemsFit(QListWidget* l) {
+  // The items of a list (a list box, a file dialog's places), each with its icon.
+  void checkItemsFit(QListView* l) {
+    QAbstractItemModel* m = l->model();
+    if (!m || l->viewMode() != QListView::ListMode || l->flow() != QListView::TopToBottom) return;
     const QFontMetrics fm(l->font());
     const int room = l->viewport()->width();
-    for (int i = 0; i < l->count(); ++i) {
-      const int needs = fm.horizontalAdvance(l->item(i)->text()) + kItemPadding;
+    const int iconWidth = l->iconSize().isValid()
+                              ? l->iconSize().width()
+                              : l->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, l);
+    for (int i = 0; i < m->rowCount(l->rootIndex()); ++i) {
+      if (l->isRowHidden(i)) continue;
+      const QModelIndex index = m->index(i, l->modelColumn(), l->rootIndex());
+      const QString text = index.data(Qt::DisplayRole).toString();
+      const bool icon = !index.data(Qt::DecorationRole).isNull();
+      const int needs = fm.horizontalAdvance(text) + kItemPadding + (icon ? iconWidth + 4 : 0);
       if (needs > room)
-        fault(l, QStringLiteral("item \"%1\" needs %2 pixels, has %3")
-                     .arg(l->item(i)->text())
-                     .arg(needs)
-                     .arg(room));
+        fault(l,
+              QStringLiteral("item \"%1\" needs %2 pixels, has %3").arg(text).arg(needs).arg(room));
+    }
+  }
+
+  // The column titles of a tree's header (a file dialog's details).
+  void checkTitlesFit(QAbstractItemView* view, const QHeaderView* h) {
+    QAbstractItemModel* m = view->model();
+    if (!m || !h->isVisible()) return;
+    const QFontMetrics fm(h->font());
+    for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
+      if (h->isSectionHidden(c)) continue;
+      const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const int needs = fm.horizontalAdvance(title) + 2 * kItemPadding;
+      if (needs > h->sectionSize(c))
+        fault(view, QStringLiteral("column title \"%1\" needs %2 pixels, has %3")
+                        .arg(title)
+                        .arg(needs)
+                        .arg(h->sectionSize(c)));
     }
   }
 

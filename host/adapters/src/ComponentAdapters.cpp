@@ -1,4 +1,4 @@
-#include "hostapi/ComponentAdapters.h"
+#include "hostadapters/ComponentAdapters.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
@@ -9,7 +9,10 @@
 #include "vcl/DateEdit.h"
 #include "vcl/StdCtrls.h"
 
-namespace hostapi {
+namespace hostadapters {
+
+using hostapi::Bookmark;
+using hostapi::HostError;
 
 namespace {
 
@@ -119,10 +122,10 @@ double DateEditAdapter::Date() const {
   return m_edit->Date().Value();
 }
 
-void RDprintAdapter::SetTamanhoQteLPP(TTamanhoLPP value) {
+void RDprintAdapter::SetTamanhoQteLPP(hostapi::TTamanhoLPP value) {
   m_component->SetTamanhoQteLPP(value);
 }
-void RDprintAdapter::SetFonteTamanhoPadrao(TFonteTamanho value) {
+void RDprintAdapter::SetFonteTamanhoPadrao(hostapi::TFonteTamanho value) {
   m_component->SetFonteTamanhoPadrao(value);
 }
 void RDprintAdapter::SetTamanhoQteLinhas(int lines) {
@@ -137,14 +140,16 @@ void RDprintAdapter::Abrir() {
 void RDprintAdapter::Novapagina() {
   hosted([&] { m_component->Novapagina(); });
 }
-void RDprintAdapter::Imp(int linha, int coluna, const QString& texto, TFonteAtributos atributos) {
+void RDprintAdapter::Imp(int linha, int coluna, const QString& texto,
+                         hostapi::TFonteAtributos atributos) {
   hosted([&] { m_component->Imp(linha, coluna, texto, atributos); });
 }
-void RDprintAdapter::ImpD(int linha, int coluna, const QString& texto, TFonteAtributos atributos) {
+void RDprintAdapter::ImpD(int linha, int coluna, const QString& texto,
+                          hostapi::TFonteAtributos atributos) {
   hosted([&] { m_component->ImpD(linha, coluna, texto, atributos); });
 }
 void RDprintAdapter::Fechar() {
   hosted([&] { m_component->Fechar(); });
 }
 
-}  // namespace hostapi
+}  // namespace hostadapters

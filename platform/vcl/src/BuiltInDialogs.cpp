@@ -1,7 +1,6 @@
 #include "BuiltInDialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,21 +49,12 @@ QMessageBox::Icon iconOf(TMsgDlgType type) {
   return QMessageBox::NoIcon;
 }
 
-// "Excel (*.xlsx)|*.xlsx|PDF (*.pdf)|*.pdf" → {"Excel (*.xlsx)", "PDF (*.pdf)"}.
-QStringList qtFilters(const QString& filter) {
-  const QStringList parts = filter.split(u'|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    out << (parts[i].contains(u'(') ? parts[i]
-                                    : QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]));
-  return out;
-}
-
 TModalResult messageBox(QWidget* parent, const DialogRequest& r) {
   QMessageBox box(parent);
   box.setObjectName(QStringLiteral("MessageDlg"));
   box.setWindowTitle(r.caption.isEmpty() ? QApplication::applicationDisplayName() : r.caption);
   box.setText(r.text);
+  if (!r.detail.isEmpty()) box.setDetailedText(r.detail);
   box.setIcon(iconOf(r.type));
   box.setWindowModality(Qt::ApplicationModal);
   TMsgDlgButtons buttons = r.buttons.bits() ? r.buttons : TMsgDlgButtons{mbOK};
@@ -100,34 +90,6 @@ DialogAnswer inputBox(QWidget* parent, const DialogRequest& r) {
   return a;
 }
 
-// Qt's own widget, not the desktop's native one: the same dialog everywhere, which scripts
-// operate as a person does.
-DialogAnswer fileDialog(QWidget* parent, const DialogRequest& r) {
-  const bool save = r.kind == DialogRequest::SaveFile;
-  QFileDialog dlg(parent, r.caption.isEmpty()
-                              ? (save ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"))
-                              : r.caption);
-  dlg.setObjectName(QStringLiteral("FileDialog"));
-  // The callers ask before replacing a file themselves.
-  dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Examinar:"));
-  dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-  dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-  dlg.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Salvar") : QStringLiteral("Abrir"));
-  dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-  const QStringList filters = qtFilters(r.filter);
-  if (!filters.isEmpty()) dlg.setNameFilters(filters);
-  if (!r.value.isEmpty()) dlg.selectFile(r.value);
-  DialogAnswer a;
-  if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-    a.value = dlg.selectedFiles().constFirst();
-    a.result = a.value.isEmpty() ? mrCancel : mrOk;
-  }
-  return a;
-}
-
 // The built-in dialogs: Qt's, inside this layer only.
 class QtDialogs : public DialogProvider {
  public:
@@ -143,7 +105,7 @@ class QtDialogs : public DialogProvider {
         return inputBox(parent, r);
       case DialogRequest::SaveFile:
       case DialogRequest::OpenFile:
-        return fileDialog(parent, r);
+        return showFileDialog(parent, r);
       case DialogRequest::Print:
         return showPrintDialog(parent, r);
     }

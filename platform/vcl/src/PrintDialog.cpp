@@ -32,6 +32,15 @@ void tell(const QString& text) {
   builtInDialogs().ask(r);
 }
 
+bool confirmed(const QString& text) {
+  DialogRequest r;
+  r.type = mtConfirmation;
+  r.buttons = {mbYes, mbNo};
+  r.caption = dialogCaption(mtConfirmation);
+  r.text = text;
+  return builtInDialogs().ask(r).result == mrYes;
+}
+
 class PrintDialog : public QDialog {
  public:
   PrintDialog(QWidget* parent, const DialogRequest& r) : QDialog(parent) {
@@ -121,7 +130,20 @@ class PrintDialog : public QDialog {
         tell(QStringLiteral("Informe o nome do arquivo."));
         return;
       }
-      const QString folder = QFileInfo(name).absolutePath();
+      // Every report proposes the same default name: a file printed earlier is replaced only
+      // when the user says so, as desktop print dialogs ask.
+      const QFileInfo file(name);
+      if (file.isDir()) {
+        tell(QStringLiteral("\"%1\" é uma pasta: informe o nome do arquivo.")
+                 .arg(QDir::toNativeSeparators(name)));
+        return;
+      }
+      // The name alone: the whole path is in the dialog, and wrapped in a box it is unreadable.
+      if (file.exists() &&
+          !confirmed(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
+                         .arg(file.fileName())))
+        return;
+      const QString folder = file.absolutePath();
       if (!QDir().mkpath(folder)) {
         tell(QStringLiteral("Não foi possível criar a pasta \"%1\".")
                  .arg(QDir::toNativeSeparators(folder)));

@@ -98,6 +98,7 @@ TEST(HostDialogs, WithoutAnOverrideTheHostTableAnswers) {
 #include <QDialog>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -123,15 +124,16 @@ TEST(BuiltInDialogs, MessageButtonsAndPrintToFileByDefault) {
   EXPECT_EQ(vcl::builtInDialogs().ask(msg).result, mrNo);
 
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
+  const QTemporaryDir dir;  // a file that is not there yet: nothing to ask
   vcl::DialogRequest print;
   print.kind = vcl::DialogRequest::Print;
-  print.value = "/tmp/ven111.pdf";
+  print.value = dir.filePath("ven111.pdf");
   print.maxPage = 3;
   acceptNextDialog();
   const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
   EXPECT_EQ(a.result, mrOk);
   EXPECT_TRUE(a.printToFile);  // no printer: to a file
-  EXPECT_EQ(a.value, "/tmp/ven111.pdf");
+  EXPECT_EQ(a.value, dir.filePath("ven111.pdf"));
   EXPECT_EQ(a.fileFormat, "PDF");
   EXPECT_TRUE(a.allPages);
 }
@@ -139,6 +141,7 @@ TEST(BuiltInDialogs, MessageButtonsAndPrintToFileByDefault) {
 }  // namespace
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QToolButton>
@@ -215,6 +218,55 @@ TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
   ASSERT_GE(seen.size(), 3);
   EXPECT_EQ(seen[1], "MessageDlg");
   EXPECT_TRUE(seen[2].startsWith("Nenhuma impressora instalada")) << seen[2].toStdString();
+}
+
+// A file printed before is replaced only when the user says so: "Não" leaves the dialog open
+// for another name, "Sim" prints over it; a folder is no file to print to.
+TEST(BuiltInDialogs, PrintDialogAsksBeforeReplacingAFile) {
+  const QTemporaryDir dir;
+  const QString printed = dir.filePath("Report.pdf");
+  QFile(printed).open(QIODevice::WriteOnly);
+  QStringList asked;
+  int stage = 0;
+  onEachDialog([&](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      asked << box->text();
+      const bool question = box->text().contains("já existe");
+      const int want = !question ? mrOk : asked.size() == 2 ? mrNo : mrYes;
+      for (QAbstractButton* b : box->buttons())
+        if (b->property(vcl::kModalResultProperty).toInt() == want) b->click();
+      return want != mrYes;  // the last answer
+    }
+    w->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+    auto* file = w->findChild<QLineEdit*>("edtFileName");
+    switch (stage++) {
+      case 0:  // a folder: said so, the dialog stays
+        file->setText(dir.path());
+        static_cast<QDialog*>(w)->accept();
+        return true;
+      case 1:  // the file printed before: "Não"
+        file->setText(printed);
+        static_cast<QDialog*>(w)->accept();
+        return true;
+      default:  // still open: "Sim" this time
+        static_cast<QDialog*>(w)->accept();
+        return true;
+    }
+  });
+  vcl::DialogRequest print;
+  print.kind = vcl::DialogRequest::Print;
+  print.value = printed;
+  const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
+  EXPECT_EQ(a.result, mrOk);
+  EXPECT_EQ(a.value, printed);
+  ASSERT_EQ(asked.size(), 3) << asked.join(" | ").toStdString();
+  EXPECT_TRUE(asked[0].endsWith("é uma pasta: informe o nome do arquivo."))
+      << asked[0].toStdString();
+  const QString question =
+      QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg("Report.pdf");
+  EXPECT_EQ(asked[1], question);
+  EXPECT_EQ(asked[2], question);
+  EXPECT_EQ(stage, 3);
 }
 
 }  // namespace

@@ -280,9 +280,12 @@ void fillAgents(ConnectionData* cd) {
               QStringLiteral("%1.%2.%3-00").arg(a.code).arg(a.entity % 1000).arg(a.code % 97),
               "F"});
     representante({a.code, a.entity, a.name, a.fantasy, a.type,
-                   QStringLiteral("(67) 3321-%1").arg(a.code * 7),
-                   QStringLiteral("(67) 3321-%1").arg(a.code * 7 + 1),
-                   QStringLiteral("(67) 99%1-0000").arg(a.code * 31),
+                   // Landlines (DD) NNNN-NNNN, mobiles (DD) 9NNNN-NNNN.
+                   QStringLiteral("(67) 3321-%1").arg(a.code * 7, 4, 10, QChar(u'0')),
+                   QStringLiteral("(67) 3321-%1").arg(a.code * 7 + 1, 4, 10, QChar(u'0')),
+                   QStringLiteral("(67) 99%1-%2")
+                       .arg(a.code * 31 % 1000, 3, 10, QChar(u'0'))
+                       .arg(a.code, 4, 10, QChar(u'0')),
                    QStringLiteral("%1@zelta.com.br")
                        .arg(QString::fromUtf8(a.fantasy).toLower().remove(u' '))});
     if (a.user) funcionario({fid++, a.entity, a.user, a.name});

@@ -247,3 +247,78 @@ TEST(Packages, EngineMessagesInPortuguese) {
     EXPECT_EQ(zdb::erp::inPortuguese(QString::fromUtf8(c.engine)), QString::fromUtf8(c.shown))
         << c.engine;
 }
+
+// Whatever a list filter's criterion makes the server raise (checked as the filter dialog checks
+// it, then while the list reads its rows) reaches the user in Portuguese, through the dialog's
+// translation and through the server's error function.
+TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
+  auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
+  const struct {
+    const char* criterion;
+    const char* shown;
+  } cases[] = {
+      {"NOME = 'X'", "ORA-00904: \"NOME\": identificador inválido"},
+      {"X.NOME = 1", "ORA-00904: \"X.NOME\": identificador inválido"},
+      {"FOO(DESCRICAO) = 1", "ORA-00904: \"FOO\": identificador inválido"},
+      {"DESCRICAO = = 1", "ORA-00900: instrução SQL inválida"},
+      {"DESCRICAO = 1 /* x", "ORA-00900: fim de comentário não encontrado"},
+      {"(DESCRICAO = 'X'", "ORA-00907: parêntese direito não encontrado"},
+      {"DESCRICAO = 'X')", "ORA-00907: parêntese esquerdo não encontrado"},
+      {"DESCRICAO = 'X", "ORA-01756: o string entre aspas não foi encerrado adequadamente"},
+      {"DESCRICAO = 'X'; DELETE FROM ZELTA_VEN.EQUIPE_VENDA",
+       "ORA-00933: o comando SQL não foi encerrado adequadamente"},
+      {"`X` = 1", "ORA-00911: caractere inválido"},
+      {"DESCRICAO = :X", "ORA-01008: nem todas as variáveis são limitadas (X)"},
+      {"NVL(DESCRICAO) = 'X'", "ORA-00909: número inválido de argumentos (NVL)"},
+      {"SUBSTR(DESCRICAO) = 'X'",
+       "ORA-00600: código de erro interno, argumentos: [número inválido de argumentos para a "
+       "função SUBSTR]"},
+      {"DECODE(DESCRICAO) = 1", "ORA-00938: não há argumentos suficientes para a função (DECODE)"},
+      {"DESCRICAO IN (SELECT X FROM ZELTA.NADA)",
+       "ORA-00942: a tabela ou view não existe (ZELTA.NADA)"},
+      {"DESCRICAO(+) = 'X'", "ORA-03001: recurso não implementado"},
+      {"SYSDATE * 2 > 1", "ORA-00932: tipos de dados inconsistentes"},
+      {"SYSDATE + SYSDATE > 1", "ORA-00975: não é permitido data + data"},
+      {"1 / 0 = 1", "ORA-01476: o divisor é igual a zero"},
+      {"TO_NUMBER(DESCRICAO) = 1", "ORA-01722: número inválido"},
+      {"TO_CHAR(1, 'ABC') = 'X'", "ORA-01481: modelo de formato de número inválido"},
+      {"DESCRICAO || RPAD('X', 4000, 'X') = 'A'",
+       "ORA-01489: o resultado da concatenação de strings é longo demais"},
+      {"TO_DATE(DESCRICAO, 'DD/MM/YYYY') < SYSDATE",
+       "ORA-01858: foi encontrado um caractere não numérico onde era esperado um numérico"},
+      {"TO_DATE('31/02/2026', 'DD/MM/YYYY') < SYSDATE",
+       "ORA-01847: o dia do mês deve estar entre 1 e o último dia do mês"},
+      {"TO_DATE('10/13/2026', 'DD/MM/YYYY') < SYSDATE", "ORA-01843: mês inválido"},
+      {"TO_DATE('10/10', 'DD/MM/YYYY') < SYSDATE",
+       "ORA-01840: o valor de entrada não é longo o suficiente para o formato de data"},
+      {"TO_DATE('10/10/2026 10', 'DD/MM/YYYY') < SYSDATE",
+       "ORA-01830: a imagem do formato de data termina antes de converter toda a string de "
+       "entrada"},
+      {"TO_DATE('10/10/0000', 'DD/MM/YYYY') < SYSDATE",
+       "ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não deve ser 0"},
+      {"TO_DATE('25:00', 'HH24:MI') < SYSDATE", "ORA-01850: a hora deve estar entre 0 e 23"},
+      {"TO_DATE('10:61', 'HH24:MI') < SYSDATE", "ORA-01851: os minutos devem estar entre 0 e 59"},
+  };
+  const QString list = "select * from zelta_ven.equipe_venda";
+  for (const auto& k : cases) {
+    const QString criterion = QString::fromUtf8(k.criterion);
+    QString raised, english;
+    try {
+      for (const QString& where : {"(" + criterion + ") and 1 = 0", "(" + criterion + ")"}) {
+        zdb::Statement st = c->prepare("SELECT * FROM ( " + list + ") X where " + where);
+        while (st.step()) {
+        }
+      }
+    } catch (const zdb::Error& e) {
+      raised = e.message();
+      english = e.text();
+    }
+    ASSERT_FALSE(raised.isEmpty()) << k.criterion << ": no error";
+    EXPECT_EQ(zdb::erp::inPortuguese(raised), QString::fromUtf8(k.shown)) << k.criterion;
+    const QString server =
+        c->scalar("select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", raised}})
+            .toString();
+    EXPECT_FALSE(server.isEmpty() || server.contains(english))
+        << k.criterion << ": " << server.toStdString();
+  }
+}

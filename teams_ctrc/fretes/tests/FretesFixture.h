@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/TQuery.h"
-#include "hostapi/ComponentAdapters.h"
+#include "hostadapters/ComponentAdapters.h"
 #include "testsupport/ErpTestDatabase.h"
 #include "textprint/RDprint.h"
 
@@ -61,9 +61,9 @@ class TestFretesForm : public TF_Fretes_CTRC {
 
  private:
   QTemporaryDir m_dir;
-  hostapi::QueryAdapter m_fretes{&fretes};
-  hostapi::QueryAdapter m_propriedade{&propriedade};
-  hostapi::RDprintAdapter m_rdprint{&rdprint};
+  hostadapters::QueryAdapter m_fretes{&fretes};
+  hostadapters::QueryAdapter m_propriedade{&propriedade};
+  hostadapters::RDprintAdapter m_rdprint{&rdprint};
 };
 
 // The list query of the host's form.

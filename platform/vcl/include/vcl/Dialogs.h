@@ -63,6 +63,7 @@ struct DialogRequest {
   TMsgDlgButtons buttons;
   QString caption;
   QString text;    // message or prompt
+  QString detail;  // message box: the technical detail, shown when the user asks for it
   QString value;   // default input text or initial file name
   QString filter;  // file dialogs: "Excel (*.xlsx)|*.xlsx"
   QString defaultExt;

@@ -109,4 +109,8 @@ QString localizerFilePath();
 void setActiveLocalizer(TcxLocalizer* localizer);
 // A grid resource text: the active localizer's, else `fallback`.
 QString resourceString(const QString& resource, const QString& fallback);
+// Installs Qt's own translation for the language (1 Portuguese, 2 Spanish, 3 English, Qt's
+// own), in place of the one installed before, for the whole application: the host calls it for
+// the session's language. False when that translation is not installed.
+bool loadQtTranslations(int language);
 }  // namespace vcl

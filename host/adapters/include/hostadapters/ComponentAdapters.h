@@ -13,15 +13,15 @@ class TRDprint;
 
 // The host's side of the interfaces: each adapter offers one of the host's components to the
 // plug-ins and turns the component's failures into hostapi::HostError.
-namespace hostapi {
+namespace hostadapters {
 
-class QueryAdapter final : public Query {
+class QueryAdapter final : public hostapi::Query {
  public:
   explicit QueryAdapter(TQuery* query) : m_query(query) {}
   void Close() override;
   void Open() override;
   bool IsEmpty() const override;
-  void GotoBookmark(const Bookmark& bookmark) override;
+  void GotoBookmark(const hostapi::Bookmark& bookmark) override;
   void SetParamAsString(const QString& name, const QString& value) override;
   void SetParamAsFloat(const QString& name, double value) override;
   void SetParamAsDateTime(const QString& name, double value) override;
@@ -38,17 +38,17 @@ class QueryAdapter final : public Query {
   TQuery* m_query;
 };
 
-class GridAdapter final : public MultiSelectGrid {
+class GridAdapter final : public hostapi::MultiSelectGrid {
  public:
   explicit GridAdapter(TDBGrid* grid) : m_grid(grid) {}
   int SelectedCount() const override;
-  Bookmark SelectedRow(int index) const override;
+  hostapi::Bookmark SelectedRow(int index) const override;
 
  private:
   TDBGrid* m_grid;
 };
 
-class CheckBoxAdapter final : public CheckBox {
+class CheckBoxAdapter final : public hostapi::CheckBox {
  public:
   explicit CheckBoxAdapter(TCheckBox* box) : m_box(box) {}
   bool Checked() const override;
@@ -57,7 +57,7 @@ class CheckBoxAdapter final : public CheckBox {
   TCheckBox* m_box;
 };
 
-class LookupComboBoxAdapter final : public LookupComboBox {
+class LookupComboBoxAdapter final : public hostapi::LookupComboBox {
  public:
   explicit LookupComboBoxAdapter(TDBLookupComboBox* box) : m_box(box) {}
   QVariant KeyValue() const override;
@@ -66,7 +66,7 @@ class LookupComboBoxAdapter final : public LookupComboBox {
   TDBLookupComboBox* m_box;
 };
 
-class DateEditAdapter final : public DateEdit {
+class DateEditAdapter final : public hostapi::DateEdit {
  public:
   explicit DateEditAdapter(TcxDateEdit* edit) : m_edit(edit) {}
   double Date() const override;
@@ -75,21 +75,23 @@ class DateEditAdapter final : public DateEdit {
   TcxDateEdit* m_edit;
 };
 
-class RDprintAdapter final : public RDprint {
+class RDprintAdapter final : public hostapi::RDprint {
  public:
   explicit RDprintAdapter(textprint::TRDprint* component) : m_component(component) {}
-  void SetTamanhoQteLPP(TTamanhoLPP value) override;
-  void SetFonteTamanhoPadrao(TFonteTamanho value) override;
+  void SetTamanhoQteLPP(hostapi::TTamanhoLPP value) override;
+  void SetFonteTamanhoPadrao(hostapi::TFonteTamanho value) override;
   void SetTamanhoQteLinhas(int lines) override;
   void SetTamanhoQteColunas(int columns) override;
   void Abrir() override;
   void Novapagina() override;
-  void Imp(int linha, int coluna, const QString& texto, TFonteAtributos atributos) override;
-  void ImpD(int linha, int coluna, const QString& texto, TFonteAtributos atributos) override;
+  void Imp(int linha, int coluna, const QString& texto,
+           hostapi::TFonteAtributos atributos) override;
+  void ImpD(int linha, int coluna, const QString& texto,
+            hostapi::TFonteAtributos atributos) override;
   void Fechar() override;
 
  private:
   textprint::TRDprint* m_component;
 };
 
-}  // namespace hostapi
+}  // namespace hostadapters
