@@ -743,38 +743,78 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
   resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
 }
 
-// v cut after `places` decimal places (before the point when negative) on its shortest decimal
-// form, which is the number the server would hold; rounding takes halves away from zero.
-double decimalCut(double v, qint64 places, Cut how) {
-  if (!std::isfinite(v) || v == 0) return v;
-  char buf[64];
-  const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  const std::string text(buf, written.ptr);  // [-]d[.ddd]e±x
-  const bool negative = text[0] == '-';
-  const size_t e = text.find('e');
+// A number as decimal digits: 0.d1d2d3... x 10^point, no trailing zeros.
+struct DecimalDigits {
+  bool negative = false;
   std::string digits;
-  for (size_t i = negative ? 1 : 0; i < e; ++i)
-    if (text[i] != '.') digits += text[i];
-  const qint64 exponent = std::stoll(text.substr(e + 1));  // of the first digit
-  const qint64 keep = exponent + places + 1;
-  if (keep >= qint64(digits.size())) return v;
-  if (keep < 0) return 0;
-  std::string kept = digits.substr(0, size_t(keep));
-  if (how == Cut::Round && digits[size_t(keep)] >= '5') {
-    qint64 i = keep - 1;
-    for (; i >= 0 && kept[size_t(i)] == '9'; --i)
-      kept[size_t(i)] = '0';
-    if (i >= 0)
-      ++kept[size_t(i)];
-    else
-      kept.insert(kept.begin(), '1');
+  qint64 point = 0;
+};
+
+DecimalDigits exactDigits(qint64 i) {
+  DecimalDigits d;
+  d.negative = i < 0;
+  d.digits = std::to_string(i < 0 ? 0 - quint64(i) : quint64(i));
+  d.point = qint64(d.digits.size());
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the next one when asked.
+void keepDigits(DecimalDigits& d, qint64 keep, bool round) {
+  if (keep >= qint64(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
   }
-  if (kept.empty()) return 0;
-  const std::string out = (negative ? "-" : "") + kept + 'e' + std::to_string(exponent - keep + 1);
+  const bool up = round && d.digits[size_t(keep)] >= '5';
+  d.digits.resize(size_t(keep));
+  if (up) {
+    qint64 i = keep - 1;
+    for (; i >= 0 && d.digits[size_t(i)] == '9'; --i)
+      d.digits[size_t(i)] = '0';
+    if (i >= 0) {
+      ++d.digits[size_t(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+}
+
+// The decimal a double stands for: the server computes in decimal and the double carries that
+// number to about 15 significant digits, so its shortest form is cut there (as the display
+// does); 3.4499999999999997 from 1.15 * 3 is the server's 3.45.
+DecimalDigits heldDigits(double v) {
+  DecimalDigits d;
+  char buf[64];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buf, written.ptr);  // d[.ddd]e±x
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  d.negative = v < 0;
+  d.point = std::stoll(text.substr(e + 1)) + 1;
+  keepDigits(d, 15, true);
+  return d;
+}
+
+double toDouble(const DecimalDigits& d) {
+  if (d.digits.empty()) return 0;
+  const std::string out = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
   double r = 0;
   if (std::from_chars(out.data(), out.data() + out.size(), r).ec != std::errc())
-    return negative ? -HUGE_VAL : HUGE_VAL;
+    return d.negative ? -HUGE_VAL : HUGE_VAL;
   return r;
+}
+
+// The number cut after `places` decimal places (before the point when negative).
+double decimalCut(DecimalDigits d, qint64 places, Cut how) {
+  keepDigits(d, d.point + places, how == Cut::Round);
+  return toDouble(d);
 }
 
 // ROUND and TRUNC of a number: the precision is truncated to a whole number and may be
@@ -804,7 +844,12 @@ void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how) {
       if (!__builtin_mul_overflow(q, unit, &r)) return sqlite3_result_int64(ctx, r);
     }
   }
-  const double r = decimalCut(n.real(), places, how) + 0.0;  // no negative zero
+  if (n.kind == Operand::Real && !std::isfinite(n.d))
+    return resultError(ctx, 1426, "numeric overflow");
+  const DecimalDigits held = n.kind == Operand::Int ? exactDigits(n.i) : heldDigits(n.d);
+  double r = decimalCut(held, places, how) + 0.0;  // no negative zero
+  // The largest doubles carry more than the server's digits: one kept whole stays as it was.
+  if (!std::isfinite(r) && held.point + places >= qint64(held.digits.size())) r = n.real();
   if (!std::isfinite(r)) return resultError(ctx, 1426, "numeric overflow");
   if (places <= 0) return resultNumber(ctx, r);
   sqlite3_result_double(ctx, r);
