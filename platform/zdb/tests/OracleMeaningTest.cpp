@@ -153,6 +153,39 @@ TEST(OracleMeaning, RoundAndTruncOfComputedValues) {
     check(*c, k);
 }
 
+// The engine's own LIKE, INSTR and HEX mean what SQLite's did: a case-sensitive LIKE whose '_' is
+// one character, with ESCAPE.
+TEST(OracleMeaning, LikeInstrAndHex) {
+  const Case cases[] = {
+      {"select count(*) from dual where 'EQUIPE SUL' like 'EQUIPE%'", qlonglong(1)},
+      {"select count(*) from dual where 'EQUIPE SUL' like 'equipe%'", qlonglong(0)},
+      {"select count(*) from dual where 'EQUIPE SUL' like '%SUL'", qlonglong(1)},
+      {"select count(*) from dual where 'EQUIPE SUL' like '%P_E%'", qlonglong(0)},
+      {"select count(*) from dual where 'EQUIPE SUL' like '%P%E%S_L'", qlonglong(1)},
+      {"select count(*) from dual where 'AÇOUGUE' like 'A_OUGUE'", qlonglong(1)},
+      {"select count(*) from dual where 'AÇOUGUE' like 'A__OUGUE'", qlonglong(0)},
+      {"select count(*) from dual where 'mississippi' like '%iss%ipp%'", qlonglong(1)},
+      {"select count(*) from dual where 'mississippi' like '%iss%ipx%'", qlonglong(0)},
+      {"select count(*) from dual where 'ab' like 'a%%%b'", qlonglong(1)},
+      {"select count(*) from dual where 'ab' like 'a_%b'", qlonglong(0)},
+      {"select count(*) from dual where '100%' like '100\\%' escape '\\'", qlonglong(1)},
+      {"select count(*) from dual where '1000' like '100\\%' escape '\\'", qlonglong(0)},
+      {"select count(*) from dual where 'a_b' like '%!_%' escape '!'", qlonglong(1)},
+      {"select count(*) from dual where 'x' like 'x' escape 'ab'", {}, 1425},
+      {"select count(*) from dual where 'x' not like '%y%'", qlonglong(1)},
+      {"select instr('banana', 'an') from dual", qlonglong(2)},
+      {"select instr('AÇOUGUE', 'OU') from dual", qlonglong(3)},
+      {"select instr('banana', 'x') from dual", qlonglong(0)},
+      {"select instr('an', 'banana') from dual", qlonglong(0)},
+      {"select instr(null, 'a') from dual", QVariant()},
+      {"select hex('Ab') from dual", "4162"},
+      {"select hex(zeroblob(2)) from dual", "0000"},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
   auto c = zdb::erp::openMemory("ana");
   c->execute(
