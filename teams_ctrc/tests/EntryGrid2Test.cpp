@@ -1,9 +1,15 @@
 #include "Biblioteca2.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include "core/U_Erro.h"
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
 #include "teams_ctrc/U_Equipe.h"
+#include "vcl/Guard.h"
 
 namespace {
 
@@ -198,6 +204,81 @@ TEST_F(ListaEquipes, ACriterionOnlyReadsWhateverItCalls) {
   EXPECT_GE(pendentes, 2);
   EXPECT_EQ(host->company(), QVariant(1));
   EXPECT_EQ(host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequencia + 1);
+}
+
+// `chamada` n times in one row, as MAX of MAXes of a hundred arguments.
+QString muitasVezes(const QString& chamada, int n) {
+  QStringList fora;
+  for (int feitas = 0; feitas < n; feitas += 100)
+    fora << "MAX(" + QStringList(std::min(100, n - feitas), chamada).join(", ") + ")";
+  return "MAX(" + fora.join(", ") + ")";
+}
+
+// A criterion whose rows cost much (costly functions on large values, many calls in a row,
+// rows without end sorted or windowed) comes back soon after the interactive limit, typed in
+// the dialog as the clerk types it: cancelled, the clerk reads that the time limit ran out,
+// and the list stays as it was. Values far over the interactive limit are refused at once.
+TEST_F(ListaEquipes, CostlyCriteriaComeBackWithinTheTimeLimit) {
+  lista->FormShow(nullptr);
+  host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
+  const QStringList antes = codigos();
+  const QString sqlAntes = sql();
+  const QString semFim =
+      "EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) ";
+  const QString custo = "LENGTH(SUBSTR(LOWER(HEX(ZEROBLOB(500000 + N))), 2)) >= 0";
+  const QString letras =
+      "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual "
+      "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
+  const struct {
+    QString criterio;
+    const char* erro;  // in the text the clerk reads
+  } casos[] = {
+      {muitasVezes("LENGTH(LOWER(HEX(ZEROBLOB(950000 + \"CODIGO_EQUIPE_VENDA\"))))", 2000) + " > 0",
+       "tempo limite de 1 s"},
+      {semFim + "SELECT 1 FROM R WHERE " + custo + " AND N = 0)", "tempo limite de 1 s"},
+      {semFim + "SELECT 1 FROM (SELECT N FROM R WHERE " + custo +
+           " ORDER BY N DESC LIMIT 3) WHERE N = \"CODIGO_EQUIPE_VENDA\")",
+       "tempo limite de 1 s"},
+      {semFim + "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM R WHERE " + custo +
+           ") WHERE C = 0)",
+       "tempo limite de 1 s"},
+      {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE " +
+           muitasVezes("(X LIKE '%" + QString(96, 'a') + "b' || \"CODIGO_EQUIPE_VENDA\")", 200) +
+           " = 1)",
+       "tempo limite de 1 s"},
+      {semFim + "SELECT 1 FROM R WHERE LENGTH(LOWER(ZEROBLOB(60000000 + N))) = 0)", "ORA-01706"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.criterio.left(160).toStdString());
+    QString lido;
+    WhenVisible erro("F_Erro", [&](QWidget*) {
+      lido = F_Erro->Memo1->Text();
+      F_Erro->SpeedButton1->click();
+    });
+    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->MemoWhere->SetText(c.criterio);
+      try {
+        f->B_OK->Click();
+      } catch (const EAbort&) {
+      }
+      // Refused by the dialog's own check: its message, and the dialog stays open.
+      if (!f->Aceito()) {
+        if (!dialogs.asked().empty()) lido = dialogs.last().text;
+        f->B_Cancela->Click();
+      }
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    EXPECT_LT(relogio.elapsed(), 6000);
+    EXPECT_TRUE(*digita);
+    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)))
+        << lido.toStdString() << " after " << relogio.elapsed() << " ms";
+    EXPECT_FALSE(lido.contains("usuário solicitou")) << lido.toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+    EXPECT_EQ(codigos(), antes);
+  }
 }
 
 TEST_F(ListaEquipes, OrdinaryCriteriaStillFilter) {

@@ -11,7 +11,7 @@ namespace {
 struct Text {
   int code;
   const char* english;     // the English sentence, a pattern (what follows it is detail)
-  const char* portuguese;  // the same in Portuguese
+  const char* portuguese;  // the same in Portuguese; %1 takes the number the English one holds
 };
 
 constexpr Text kTexts[] = {
@@ -37,6 +37,11 @@ constexpr Text kTexts[] = {
     {955, "name is already used by an existing object",
      "o nome já está sendo usado por um objeto existente"},
     {1008, "not all variables bound", "nem todas as variáveis são limitadas"},
+    // A statement cancelled by its time limit: nobody asked for it.
+    {1013,
+     "user requested cancel of current operation \\(the statement ran longer than ([0-9.]+) "
+     "s\\)",
+     "a instrução foi cancelada por ultrapassar o tempo limite de %1 s"},
     {1013, "user requested cancel of current operation",
      "o usuário solicitou o cancelamento da operação atual"},
     {1031, "insufficient privileges", "privilégios insuficientes"},
@@ -153,6 +158,7 @@ QString inPortuguese(const QString& message) {
     if (!f.hasMatch()) continue;
     const QString detail = rest.mid(f.capturedEnd());
     QString text = QString::fromUtf8(t.portuguese);
+    if (text.contains(QLatin1String("%1"))) text = text.arg(f.captured(1).replace(u'.', u','));
     if (code == 600) {
       // Its arguments are the engine's words: shown only where they are known.
       const QString argument = shownArgument(detail);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "Formats.h"
 #include "Internal.h"
 
 namespace zdb {
@@ -89,346 +92,6 @@ void resultNumber(sqlite3_context* ctx, double d) {
     sqlite3_result_int64(ctx, qint64(d));
   else
     sqlite3_result_double(ctx, d);
-}
-
-// ---- number formats: 9, 0, '.', D, ',', G, FM, S, MI -------------------------------------
-
-QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f, bool* ok) {
-  *ok = true;
-  QString fmt = fmtIn.toUpper();
-  bool fm = false;
-  if (fmt.startsWith(QLatin1String("FM"))) {
-    fm = true;
-    fmt.remove(0, 2);
-  }
-  bool leadS = false, trailS = false, trailMI = false;
-  if (fmt.startsWith(u'S')) {
-    leadS = true;
-    fmt.remove(0, 1);
-  }
-  if (fmt.endsWith(QLatin1String("MI"))) {
-    trailMI = true;
-    fmt.chop(2);
-  } else if (fmt.endsWith(u'S')) {
-    trailS = true;
-    fmt.chop(1);
-  }
-  int point = -1;
-  for (int i = 0; i < fmt.size(); ++i) {
-    const QChar c = fmt[i];
-    if (c == u'.' || c == u'D') {
-      if (point >= 0) {
-        *ok = false;
-        return {};
-      }
-      point = i;
-    } else if (c != u'9' && c != u'0' && c != u',' && c != u'G') {
-      *ok = false;
-      return {};
-    }
-  }
-  const QString intFmt = point < 0 ? fmt : fmt.left(point);
-  const QString decFmt = point < 0 ? QString() : fmt.mid(point + 1);
-  const int decDigits = int(decFmt.count(u'9') + decFmt.count(u'0'));
-  const int intDigits = int(intFmt.count(u'9') + intFmt.count(u'0'));
-  const bool negative = value < 0;
-  const double scaled = std::round(std::fabs(value) * std::pow(10.0, decDigits));
-  const QString all = QString::number(scaled, 'f', 0);
-  QString ip = all.left(std::max<qsizetype>(0, all.size() - decDigits));
-  QString dp = all.right(decDigits).rightJustified(decDigits, u'0');
-  if (ip.isEmpty()) ip = QStringLiteral("0");
-  const bool zeroInt = ip == QLatin1String("0");
-  if ((zeroInt ? 0 : ip.size()) > intDigits) return QString(fmtIn.size() + 1, u'#');
-
-  // Integer part, right to left.
-  const int firstZero = int(intFmt.indexOf(u'0'));
-  QString intOut;
-  int d = int(ip.size()) - 1;
-  bool anyDigit = false;
-  for (int i = int(intFmt.size()) - 1; i >= 0; --i) {
-    const QChar c = intFmt[i];
-    const bool fill = firstZero >= 0 && i >= firstZero;
-    if (c == u',' || c == u'G') {
-      const QString sep = c == u',' ? QStringLiteral(",") : f.thousandSeparator;
-      intOut.prepend((d >= 0 && !(zeroInt && !fill)) || fill ? sep : QStringLiteral(" "));
-      continue;
-    }
-    if (d >= 0 && !(zeroInt && !fill)) {
-      intOut.prepend(ip[d--]);
-      anyDigit = true;
-    } else if (fill) {
-      intOut.prepend(u'0');
-      anyDigit = true;
-    } else {
-      intOut.prepend(u' ');
-    }
-  }
-  if (!anyDigit && decDigits == 0 && !intOut.isEmpty()) intOut[intOut.size() - 1] = u'0';
-  QString out = intOut;
-  if (point >= 0) out += (fmt[point] == u'D' ? f.decimalSeparator : QStringLiteral(".")) + dp;
-  // Sign: a blank (or '-') just before the first printed character, as the server does.
-  const bool isNegative = negative && scaled != 0;
-  if (leadS || trailS) {
-    const QString sign = isNegative ? QStringLiteral("-") : QStringLiteral("+");
-    int first = 0;
-    while (first < out.size() && out[first] == u' ')
-      ++first;
-    if (leadS)
-      out.insert(first, sign);
-    else
-      out += sign;
-  } else if (trailMI) {
-    out += isNegative ? QStringLiteral("-") : QStringLiteral(" ");
-  } else {
-    int first = 0;
-    while (first < out.size() && out[first] == u' ')
-      ++first;
-    out.insert(first, isNegative ? u'-' : u' ');
-  }
-  if (fm) out = out.trimmed();
-  return out;
-}
-
-// ---- date formats ------------------------------------------------------------------------
-
-const char* const kMonths[] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
-                               "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
-                               "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
-const char* const kDays[] = {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
-                             "SEXTA-FEIRA",   "SÁBADO",      "DOMINGO"};
-
-struct DateElem {
-  const char* name;
-  int digits;  // for reading: max digits; 0 = not numeric
-};
-const DateElem kElems[] = {{"YYYY", 4}, {"RRRR", 4}, {"HH24", 2}, {"HH12", 2}, {"MONTH", 0},
-                           {"YYY", 3},  {"MON", 0},  {"DAY", 0},  {"YY", 2},   {"RR", 2},
-                           {"MM", 2},   {"DD", 2},   {"DY", 0},   {"HH", 2},   {"MI", 2},
-                           {"SS", 2},   {"AM", 0},   {"PM", 0},   {"D", 1},    {"Y", 1}};
-
-const DateElem* elemAt(const QString& fmt, int i) {
-  for (const DateElem& e : kElems)
-    if (fmt.mid(i).startsWith(QLatin1String(e.name), Qt::CaseInsensitive)) return &e;
-  return nullptr;
-}
-
-QString toCharDate(const QDateTime& dt, const QString& fmt) {
-  QString out;
-  bool fm = false;
-  const QDate d = dt.date();
-  const QTime t = dt.time();
-  for (int i = 0; i < fmt.size();) {
-    if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) {
-      fm = !fm;
-      i += 2;
-      continue;
-    }
-    if (fmt[i] == u'"') {
-      const int end = int(fmt.indexOf(u'"', i + 1));
-      out += fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
-      i = end < 0 ? int(fmt.size()) : end + 1;
-      continue;
-    }
-    const DateElem* e = elemAt(fmt, i);
-    if (!e) {
-      out += fmt[i++];
-      continue;
-    }
-    const QString name = QLatin1String(e->name);
-    auto num = [&](int v, int w) {
-      return fm ? QString::number(v) : QString::number(v).rightJustified(w, u'0');
-    };
-    if (name == "YYYY" || name == "RRRR")
-      out += num(d.year(), 4);
-    else if (name == "YYY")
-      out += num(d.year() % 1000, 3);
-    else if (name == "YY" || name == "RR")
-      out += num(d.year() % 100, 2);
-    else if (name == "Y")
-      out += QString::number(d.year() % 10);
-    else if (name == "MM")
-      out += num(d.month(), 2);
-    else if (name == "DD")
-      out += num(d.day(), 2);
-    else if (name == "D")
-      out += QString::number(d.dayOfWeek() % 7 + 1);
-    else if (name == "HH24")
-      out += num(t.hour(), 2);
-    else if (name == "HH" || name == "HH12")
-      out += num(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2);
-    else if (name == "MI")
-      out += num(t.minute(), 2);
-    else if (name == "SS")
-      out += num(t.second(), 2);
-    else if (name == "AM" || name == "PM")
-      out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-    else if (name == "MON")
-      out += QString::fromUtf8(kMonths[d.month() - 1]).left(3);
-    else if (name == "MONTH") {
-      const QString m = QString::fromUtf8(kMonths[d.month() - 1]);
-      out += fm ? m : m.leftJustified(9);
-    } else if (name == "DY")
-      out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]).left(3);
-    else if (name == "DAY")
-      out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
-    i += int(name.size());
-  }
-  return out;
-}
-
-struct DateError {
-  int code;
-  const char* text;
-};
-
-// Reads text against a mask; separators of the text need not be those of the mask.
-bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError* err) {
-  const QString text = textIn.trimmed();
-  int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-  bool pm = false, hasAmPm = false;
-  const int thisYear = QDate::currentDate().year();
-  int p = 0;
-  auto isSep = [](QChar c) { return !c.isLetterOrNumber(); };
-  for (int i = 0; i < fmt.size();) {
-    if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 ||
-        fmt.mid(i, 2).compare(QLatin1String("FX"), Qt::CaseInsensitive) == 0) {
-      i += 2;
-      continue;
-    }
-    if (fmt[i] == u'"') {
-      const int end = int(fmt.indexOf(u'"', i + 1));
-      const QString lit = fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
-      if (text.mid(p, lit.size()).compare(lit, Qt::CaseInsensitive) != 0) {
-        *err = {1861, "literal does not match format string"};
-        return false;
-      }
-      p += int(lit.size());
-      i = end < 0 ? int(fmt.size()) : end + 1;
-      continue;
-    }
-    const DateElem* e = elemAt(fmt, i);
-    if (!e) {
-      // A separator of the mask matches any run of separators in the text.
-      if (p < text.size() && isSep(text[p])) {
-        while (p < text.size() && isSep(text[p]))
-          ++p;
-      } else if (p < text.size() && !isSep(fmt[i])) {
-        *err = {1861, "literal does not match format string"};
-        return false;
-      }
-      ++i;
-      continue;
-    }
-    const QString name = QLatin1String(e->name);
-    i += int(name.size());
-    while (p < text.size() && text[p].isSpace())
-      ++p;
-    if (p >= text.size()) {
-      *err = {1840, "input value not long enough for date format"};
-      return false;
-    }
-    if (e->digits > 0) {
-      int start = p;
-      while (p < text.size() && p - start < e->digits && text[p].isDigit())
-        ++p;
-      if (p == start) {
-        *err = {1858, "a non-numeric character was found where a numeric was expected"};
-        return false;
-      }
-      const int v = text.mid(start, p - start).toInt();
-      const int len = p - start;
-      if (name == "YYYY" || name == "RRRR")
-        year = v;
-      else if (name == "YY" || name == "RR") {
-        if (len > 2)
-          year = v;
-        else if (name == "RR")
-          year = (v < 50 ? 2000 : 1900) + v;
-        else
-          year = thisYear / 100 * 100 + v;
-      } else if (name == "YYY")
-        year = thisYear / 1000 * 1000 + v;
-      else if (name == "Y")
-        year = thisYear / 10 * 10 + v;
-      else if (name == "MM")
-        month = v;
-      else if (name == "DD")
-        day = v;
-      else if (name == "HH24")
-        hour = v;
-      else if (name == "HH" || name == "HH12")
-        hour = v;
-      else if (name == "MI")
-        minute = v;
-      else if (name == "SS")
-        second = v;
-      if ((name == "MM") && (v < 1 || v > 12)) {
-        *err = {1843, "not a valid month"};
-        return false;
-      }
-    } else if (name == "MON" || name == "MONTH") {
-      bool found = false;
-      for (int m = 0; m < 12 && !found; ++m) {
-        const QString full = QString::fromUtf8(kMonths[m]);
-        for (const QString& cand : {full, full.left(3)}) {
-          if (text.mid(p, cand.size()).compare(cand, Qt::CaseInsensitive) == 0) {
-            month = m + 1;
-            p += int(cand.size());
-            found = true;
-            break;
-          }
-        }
-      }
-      if (!found) {
-        *err = {1843, "not a valid month"};
-        return false;
-      }
-    } else if (name == "AM" || name == "PM") {
-      hasAmPm = true;
-      pm = text.mid(p, 2).compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
-      p += 2;
-    } else {
-      while (p < text.size() && text[p].isLetter())
-        ++p;
-    }
-  }
-  while (p < text.size() && text[p].isSpace())
-    ++p;
-  if (p < text.size()) {
-    *err = {1830, "date format picture ends before converting entire input string"};
-    return false;
-  }
-  if (hasAmPm && hour >= 1 && hour <= 12) hour = hour % 12 + (pm ? 12 : 0);
-  if (year < 1 || year > 9999) {
-    *err = {1841, "(full) year must be between -4713 and +9999, and not be 0"};
-    return false;
-  }
-  if (hour > 23) {
-    *err = {1850, "hour must be between 0 and 23"};
-    return false;
-  }
-  if (minute > 59) {
-    *err = {1851, "minutes must be between 0 and 59"};
-    return false;
-  }
-  if (second > 59) {
-    *err = {1852, "seconds must be between 0 and 59"};
-    return false;
-  }
-  const QDate d(year, month, 1);
-  if (day < 1 || day > d.daysInMonth()) {
-    *err = {1847, "day of month must be between 1 and last day of month"};
-    return false;
-  }
-  *out = QDateTime(QDate(year, month, day), QTime(hour, minute, second));
-  return true;
-}
-
-// The session's short date format (dd/mm/yyyy) as a server mask.
-QString sessionMask(const SessionFormat& f) {
-  QString m = f.shortDateFormat.toUpper();
-  m.replace(QLatin1String("YYYY"), QLatin1String("YYYY"));
-  return m;
 }
 
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -743,38 +406,78 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
   resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
 }
 
-// v cut after `places` decimal places (before the point when negative) on its shortest decimal
-// form, which is the number the server would hold; rounding takes halves away from zero.
-double decimalCut(double v, qint64 places, Cut how) {
-  if (!std::isfinite(v) || v == 0) return v;
-  char buf[64];
-  const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  const std::string text(buf, written.ptr);  // [-]d[.ddd]e±x
-  const bool negative = text[0] == '-';
-  const size_t e = text.find('e');
+// A number as decimal digits: 0.d1d2d3... x 10^point, no trailing zeros.
+struct DecimalDigits {
+  bool negative = false;
   std::string digits;
-  for (size_t i = negative ? 1 : 0; i < e; ++i)
-    if (text[i] != '.') digits += text[i];
-  const qint64 exponent = std::stoll(text.substr(e + 1));  // of the first digit
-  const qint64 keep = exponent + places + 1;
-  if (keep >= qint64(digits.size())) return v;
-  if (keep < 0) return 0;
-  std::string kept = digits.substr(0, size_t(keep));
-  if (how == Cut::Round && digits[size_t(keep)] >= '5') {
-    qint64 i = keep - 1;
-    for (; i >= 0 && kept[size_t(i)] == '9'; --i)
-      kept[size_t(i)] = '0';
-    if (i >= 0)
-      ++kept[size_t(i)];
-    else
-      kept.insert(kept.begin(), '1');
+  qint64 point = 0;
+};
+
+DecimalDigits exactDigits(qint64 i) {
+  DecimalDigits d;
+  d.negative = i < 0;
+  d.digits = std::to_string(i < 0 ? 0 - quint64(i) : quint64(i));
+  d.point = qint64(d.digits.size());
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the next one when asked.
+void keepDigits(DecimalDigits& d, qint64 keep, bool round) {
+  if (keep >= qint64(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
   }
-  if (kept.empty()) return 0;
-  const std::string out = (negative ? "-" : "") + kept + 'e' + std::to_string(exponent - keep + 1);
+  const bool up = round && d.digits[size_t(keep)] >= '5';
+  d.digits.resize(size_t(keep));
+  if (up) {
+    qint64 i = keep - 1;
+    for (; i >= 0 && d.digits[size_t(i)] == '9'; --i)
+      d.digits[size_t(i)] = '0';
+    if (i >= 0) {
+      ++d.digits[size_t(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+}
+
+// The decimal a double stands for: the server computes in decimal and the double carries that
+// number to about 15 significant digits, so its shortest form is cut there (as the display
+// does); 3.4499999999999997 from 1.15 * 3 is the server's 3.45.
+DecimalDigits heldDigits(double v) {
+  DecimalDigits d;
+  char buf[64];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buf, written.ptr);  // d[.ddd]e±x
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  d.negative = v < 0;
+  d.point = std::stoll(text.substr(e + 1)) + 1;
+  keepDigits(d, 15, true);
+  return d;
+}
+
+double toDouble(const DecimalDigits& d) {
+  if (d.digits.empty()) return 0;
+  const std::string out = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
   double r = 0;
   if (std::from_chars(out.data(), out.data() + out.size(), r).ec != std::errc())
-    return negative ? -HUGE_VAL : HUGE_VAL;
+    return d.negative ? -HUGE_VAL : HUGE_VAL;
   return r;
+}
+
+// The number cut after `places` decimal places (before the point when negative).
+double decimalCut(DecimalDigits d, qint64 places, Cut how) {
+  keepDigits(d, d.point + places, how == Cut::Round);
+  return toDouble(d);
 }
 
 // ROUND and TRUNC of a number: the precision is truncated to a whole number and may be
@@ -804,7 +507,12 @@ void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how) {
       if (!__builtin_mul_overflow(q, unit, &r)) return sqlite3_result_int64(ctx, r);
     }
   }
-  const double r = decimalCut(n.real(), places, how) + 0.0;  // no negative zero
+  if (n.kind == Operand::Real && !std::isfinite(n.d))
+    return resultError(ctx, 1426, "numeric overflow");
+  const DecimalDigits held = n.kind == Operand::Int ? exactDigits(n.i) : heldDigits(n.d);
+  double r = decimalCut(held, places, how) + 0.0;  // no negative zero
+  // The largest doubles carry more than the server's digits: one kept whole stays as it was.
+  if (!std::isfinite(r) && held.point + places >= qint64(held.digits.size())) r = n.real();
   if (!std::isfinite(r)) return resultError(ctx, 1426, "numeric overflow");
   if (places <= 0) return resultNumber(ctx, r);
   sqlite3_result_double(ctx, r);
@@ -883,10 +591,20 @@ void trimSide(sqlite3_context* ctx, int argc, sqlite3_value** v, bool left, bool
   const SessionFormat& f = cdOf(ctx)->format;
   const QString s = valueText(v[0], f);
   const QString set = argc > 1 ? valueText(v[1], f) : QStringLiteral(" ");
+  // A long set is looked up sorted, so that the cut costs the text's length, not times the set's.
+  std::vector<char16_t> sorted;
+  if (set.size() > 16) {
+    sorted.assign(set.utf16(), set.utf16() + set.size());
+    std::sort(sorted.begin(), sorted.end());
+  }
+  const auto inSet = [&](QChar c) {
+    return sorted.empty() ? set.contains(c)
+                          : std::binary_search(sorted.begin(), sorted.end(), c.unicode());
+  };
   qsizetype b = 0, e = s.size();
-  while (left && b < e && set.contains(s[b]))
+  while (left && b < e && inSet(s[b]))
     ++b;
-  while (right && e > b && set.contains(s[e - 1]))
+  while (right && e > b && inSet(s[e - 1]))
     --e;
   resultTextOrNull(ctx, s.mid(b, e - b));
 }
@@ -900,20 +618,151 @@ void fnRtrim(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   trimSide(ctx, argc, v, false, true);
 }
 
+// Where `what` first occurs in `s` from `from` on, or -1; linear in their lengths (memmem), where
+// a plain search can cost their product.
+qsizetype findBytes(QByteArrayView s, qsizetype from, QByteArrayView what) {
+  const void* at =
+      memmem(s.data() + from, size_t(s.size() - from), what.data(), size_t(what.size()));
+  return at ? static_cast<const char*>(at) - s.data() : -1;
+}
+
+qsizetype charCount(QByteArrayView utf8) {
+  qsizetype n = 0;
+  for (const char c : utf8)
+    n += (c & 0xc0) != 0x80;
+  return n;
+}
+
 // REPLACE(s, what[, with]): without "with" (or with NULL) the matches are removed.
 void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
   const SessionFormat& f = cdOf(ctx)->format;
-  QString s = valueText(v[0], f);
-  const QString what = isNull(v[1]) ? QString() : valueText(v[1], f);
-  const QString with = argc > 2 && !isNull(v[2]) ? valueText(v[2], f) : QString();
-  if (!what.isEmpty()) {
-    const qint64 grows = qint64(s.count(what)) * (with.size() - what.size());
-    if (s.size() + grows > kMaxText && grows > 0)
-      return resultError(ctx, kTooLong, "result of string concatenation is too long");
-    s.replace(what, with);
+  const QByteArray s = valueText(v[0], f).toUtf8();
+  const QByteArray what = isNull(v[1]) ? QByteArray() : valueText(v[1], f).toUtf8();
+  const QByteArray with = argc > 2 && !isNull(v[2]) ? valueText(v[2], f).toUtf8() : QByteArray();
+  if (what.isEmpty()) return resultTextOrNull(ctx, QString::fromUtf8(s));
+  qint64 matches = 0;
+  for (qsizetype at = findBytes(s, 0, what); at >= 0; at = findBytes(s, at + what.size(), what))
+    ++matches;
+  const qint64 grows = matches * (charCount(with) - charCount(what));
+  if (grows > 0 && charCount(s) + grows > kMaxText)
+    return resultError(ctx, kTooLong, "result of string concatenation is too long");
+  QByteArray out;
+  out.reserve(s.size() + matches * (with.size() - what.size()));
+  qsizetype from = 0;
+  for (qsizetype at = findBytes(s, 0, what); at >= 0; at = findBytes(s, from, what)) {
+    out.append(s.constData() + from, at - from).append(with);
+    from = at + what.size();
   }
-  resultTextOrNull(ctx, s);
+  out.append(s.constData() + from, s.size() - from);
+  resultTextOrNull(ctx, QString::fromUtf8(out));
+}
+
+// INSTR(s, what): the position of the first `what` in `s` (characters, or bytes of two blobs),
+// 0 when there is none; found in linear time.
+void fnInstr(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (isNull(v[0]) || isNull(v[1])) return sqlite3_result_null(ctx);
+  const bool blobs =
+      sqlite3_value_type(v[0]) == SQLITE_BLOB && sqlite3_value_type(v[1]) == SQLITE_BLOB;
+  const auto bytesOf = [blobs](sqlite3_value* x) {
+    const void* p = blobs ? sqlite3_value_blob(x) : sqlite3_value_text(x);
+    return QByteArrayView(static_cast<const char*>(p), p ? sqlite3_value_bytes(x) : 0);
+  };
+  const QByteArrayView s = bytesOf(v[0]), what = bytesOf(v[1]);
+  if (what.isEmpty()) return sqlite3_result_int64(ctx, 1);
+  if (s.size() < what.size()) return sqlite3_result_int64(ctx, 0);
+  const qsizetype at = findBytes(s, 0, what);
+  if (at < 0) return sqlite3_result_int64(ctx, 0);
+  sqlite3_result_int64(ctx, 1 + (blobs ? at : charCount(s.first(at))));
+}
+
+// HEX of a value's bytes, upper case.
+void fnHex(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v[0]));
+  const qsizetype n = p ? sqlite3_value_bytes(v[0]) : 0;
+  static const char kDigits[] = "0123456789ABCDEF";
+  QByteArray out(2 * n, Qt::Uninitialized);
+  for (qsizetype i = 0; i < n; ++i) {
+    out[2 * i] = kDigits[p[i] >> 4];
+    out[2 * i + 1] = kDigits[p[i] & 15];
+  }
+  resultUtf8(ctx, out.constData(), int(out.size()));
+}
+
+// The length in bytes of the UTF-8 character that starts with `lead`.
+int utf8Length(unsigned char lead) {
+  return lead < 0xc0 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+}
+
+// text LIKE pattern [ESCAPE e] as the server has it: case-sensitive, '%' any run, '_' one
+// character. Done here rather than by SQLite so that its time counts against the statement's
+// limit; a match costs at most the text's length times the pattern's.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  for (int i = 0; i < argc; ++i)
+    if (isNull(v[i])) return sqlite3_result_null(ctx);
+  const auto* pat = sqlite3_value_text(v[0]);
+  const int np = sqlite3_value_bytes(v[0]);
+  const int limit =
+      sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+  if (np > limit)
+    return resultError(
+        ctx, kValueTooLarge,
+        QStringLiteral("user function result value was too large (a LIKE pattern over %1 bytes)")
+            .arg(limit));
+  QByteArrayView escape;
+  if (argc > 2) {
+    escape = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v[2])),
+                            sqlite3_value_bytes(v[2]));
+    if (escape.isEmpty() || utf8Length(uchar(escape[0])) != escape.size())
+      return resultError(ctx, 1425, "escape character must be character string of length 1");
+  }
+  struct Token {
+    enum Kind { Any, One, Char } kind;
+    int at = 0, size = 0;
+  };
+  std::vector<Token> tokens;
+  for (int i = 0; i < np;) {
+    int size = std::min(utf8Length(pat[i]), np - i);
+    if (!escape.isEmpty() && QByteArrayView(pat + i, size) == escape) {
+      i += size;
+      if (i >= np) return sqlite3_result_int(ctx, 0);  // an escape at the end matches nothing
+      size = std::min(utf8Length(pat[i]), np - i);
+      tokens.push_back({Token::Char, i, size});
+    } else if (pat[i] == '%') {
+      if (tokens.empty() || tokens.back().kind != Token::Any) tokens.push_back({Token::Any});
+    } else {
+      tokens.push_back({pat[i] == '_' ? Token::One : Token::Char, i, size});
+    }
+    i += size;
+  }
+  const auto* text = sqlite3_value_text(v[1]);
+  const size_t nt = size_t(sqlite3_value_bytes(v[1]));
+  const auto next = [&](size_t i) { return std::min(nt, i + size_t(utf8Length(text[i]))); };
+  // Left to right; on a mismatch the last '%' takes one character more.
+  size_t t = 0, p = 0, afterAny = SIZE_MAX, anyFrom = 0;
+  while (t < nt) {
+    const Token* k = p < tokens.size() ? &tokens[p] : nullptr;
+    if (k && k->kind == Token::Any) {
+      afterAny = ++p;
+      anyFrom = t;
+    } else if (k && k->kind == Token::One) {
+      t = next(t);
+      ++p;
+    } else if (k && t + size_t(k->size) <= nt &&
+               std::memcmp(text + t, pat + k->at, size_t(k->size)) == 0) {
+      t += size_t(k->size);
+      ++p;
+    } else if (afterAny != SIZE_MAX) {
+      p = afterAny;
+      anyFrom = next(anyFrom);
+      t = anyFrom;
+    } else {
+      return sqlite3_result_int(ctx, 0);
+    }
+  }
+  while (p < tokens.size() && tokens[p].kind == Token::Any)
+    ++p;
+  sqlite3_result_int(ctx, p == tokens.size());
 }
 
 struct FnDef {
@@ -962,6 +811,10 @@ const FnDef kFunctions[] = {
     {"rtrim", 2, fnRtrim, true},
     {"replace", 2, fnReplace, true},
     {"replace", 3, fnReplace, true},
+    {"instr", 2, fnInstr, true},
+    {"hex", 1, fnHex, true},
+    {"like", 2, fnLike, true},
+    {"like", 3, fnLike, true},
 };
 
 }  // namespace
@@ -973,9 +826,13 @@ struct FunctionSlot {
   ConnectionData* cd;
 };
 
+// A statement's time limit is looked at after every call: SQLite looks only where its loops go
+// round, and one row may call many costly functions.
 void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(ctx));
   try {
-    static_cast<FunctionSlot*>(sqlite3_user_data(ctx))->fn(ctx, argc, v);
+    slot->fn(ctx, argc, v);
+    if (slot->cd->pastDeadline()) resultError(ctx, kCancelled, slot->cd->refusal);
   } catch (const Error& e) {
     resultError(ctx, e.code(), e.text());
   } catch (const std::bad_alloc&) {

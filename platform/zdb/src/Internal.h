@@ -47,6 +47,9 @@ struct ConnectionData {
   // The earliest deadline of the statements stepping now; none when max().
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   int deadlineMs = 0;  // the limit that set it, for the message
+  // Whether the running statements are past their deadline; when they are, the refusal tells
+  // so. Cheap enough to ask every few steps and after every function of the engine.
+  bool pastDeadline();
 
   void addLog(const QString& text) {
     log.push_back(text);
@@ -59,6 +62,9 @@ struct ConnectionData {
   [[noreturn]] void raise(const Error& e);
   void exec(const char* sql);  // internal statements, never logged
 };
+
+// The clock of the statements' deadlines: the coarse monotonic one, read in nanoseconds.
+std::chrono::steady_clock::time_point deadlineClock();
 
 using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 

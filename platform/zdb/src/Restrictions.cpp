@@ -18,19 +18,20 @@ const char* const kVirtualTables[] = {"dbstat",    "sqlite_dbpage", "sqlite_stmt
 const char* const kFunctions[] = {"fts3_tokenizer", "load_extension", "readfile", "writefile",
                                   "edit"};
 
-// SQLite's own functions without side effects; the engine's are marked where registered.
-// Left out on purpose: random and randomblob, changes and last_insert_rowid, the sqlite_ ones.
+// SQLite's own functions without side effects; the engine's are marked where registered (LIKE,
+// INSTR and HEX among them, so that their time counts against an interactive statement's limit).
+// Left out on purpose: random and randomblob, changes and last_insert_rowid, the sqlite_ ones,
+// and GLOB and QUOTE, which the server does not have and whose time nothing would count.
 const char* const kPureBuiltins[] = {
-    "abs",        "avg",        "ceil",        "ceiling",      "char",         "coalesce",
-    "concat",     "concat_ws",  "count",       "cume_dist",    "date",         "datetime",
-    "dense_rank", "exp",        "first_value", "floor",        "glob",         "group_concat",
-    "hex",        "if",         "ifnull",      "iif",          "instr",        "julianday",
-    "lag",        "last_value", "lead",        "length",       "like",         "likelihood",
-    "likely",     "ln",         "log",         "log10",        "max",          "min",
-    "nth_value",  "ntile",      "nullif",      "octet_length", "percent_rank", "pow",
-    "power",      "quote",      "rank",        "row_number",   "sign",         "sqrt",
-    "strftime",   "string_agg", "substring",   "sum",          "time",         "total",
-    "typeof",     "unicode",    "unixepoch",   "unlikely",     "zeroblob"};
+    "abs",          "avg",        "ceil",        "ceiling",   "char",         "coalesce",
+    "concat",       "concat_ws",  "count",       "cume_dist", "date",         "datetime",
+    "dense_rank",   "exp",        "first_value", "floor",     "group_concat", "if",
+    "ifnull",       "iif",        "julianday",   "lag",       "last_value",   "lead",
+    "length",       "likelihood", "likely",      "ln",        "log",          "log10",
+    "max",          "min",        "nth_value",   "ntile",     "nullif",       "octet_length",
+    "percent_rank", "pow",        "power",       "rank",      "row_number",   "sign",
+    "sqrt",         "strftime",   "string_agg",  "substring", "sum",          "time",
+    "total",        "typeof",     "unicode",     "unixepoch", "unlikely",     "zeroblob"};
 
 bool listed(const char* name, const char* const* list, size_t n) {
   if (!name) return false;

@@ -49,10 +49,18 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
         kCancelled,
         !refusal.isEmpty() ? refusal : QStringLiteral("user requested cancel of current operation"),
         statement);
+  // The limit in force, which is lower while an interactive statement runs.
   if ((rc & 0xff) == SQLITE_TOOBIG)
     return Error(kValueTooLarge,
                  QStringLiteral("user function result value was too large (over %1 MB)")
-                     .arg(kMaxValueBytes / (1024 * 1024)),
+                     .arg((db ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) : kMaxValueBytes) /
+                          (1024 * 1024)),
+                 statement);
+  if (msg.startsWith(QLatin1String("LIKE or GLOB pattern too complex")))
+    return Error(kValueTooLarge,
+                 QStringLiteral("user function result value was too large (a LIKE pattern over "
+                                "%1 bytes)")
+                     .arg(db ? sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0),
                  statement);
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:

@@ -1,5 +1,8 @@
 #include "zdb/Statement.h"
 
+#include <ctime>
+#include <iterator>
+
 #include "Internal.h"
 
 namespace zdb {
@@ -41,30 +44,47 @@ struct StatementData {
   }
 };
 
+std::chrono::steady_clock::time_point deadlineClock() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) +
+                                               std::chrono::nanoseconds(ts.tv_nsec));
+}
+
+bool ConnectionData::pastDeadline() {
+  if (deadline == std::chrono::steady_clock::time_point::max() || deadlineClock() < deadline)
+    return false;
+  refusal = QStringLiteral(
+                "user requested cancel of current operation (the statement ran longer than %1 "
+                "s)")
+                .arg(QString::number(deadlineMs / 1000.0));
+  return true;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How many virtual machine steps run between two looks at the clock (well under a millisecond).
-constexpr int kStepsBetweenChecks = 10000;
+// How many virtual machine steps run between two looks at the clock. SQLite looks only where a
+// loop goes round, so a row's own expressions are bounded by the engine's functions looking too.
+constexpr int kStepsBetweenChecks = 100;
 
 int overTime(void* p) {
-  auto* cd = static_cast<ConnectionData*>(p);
-  if (Clock::now() < cd->deadline) return 0;
-  cd->refusal = QStringLiteral(
-                    "user requested cancel of current operation (the statement ran longer than "
-                    "%1 s)")
-                    .arg(QString::number(cd->deadlineMs / 1000.0));
-  return 1;
+  return static_cast<ConnectionData*>(p)->pastDeadline();
 }
 
-// While a statement is prepared or steps: the read-only rule of an interactive one, and the
-// earliest deadline of those running.
+// While a statement is prepared or steps: the read-only rule and the lower limits of an
+// interactive one, and the earliest deadline of those running.
 class Running {
  public:
-  Running(ConnectionData* cd, bool readOnly, Clock::time_point deadline, int limitMs)
-      : cd_(cd), readOnly_(readOnly), saved_(cd->deadline), savedMs_(cd->deadlineMs) {
-    if (readOnly_) ++cd_->readOnly;
+  Running(ConnectionData* cd, bool interactive, Clock::time_point deadline, int limitMs)
+      : cd_(cd), interactive_(interactive), saved_(cd->deadline), savedMs_(cd->deadlineMs) {
+    if (interactive_) {
+      ++cd_->readOnly;
+      for (size_t i = 0; i < std::size(kInteractiveLimits); ++i)
+        savedLimits_[i] =
+            sqlite3_limit(cd_->db, kInteractiveLimits[i].id, kInteractiveLimits[i].value);
+    }
     if (deadline < cd_->deadline) {
       cd_->deadline = deadline;
       cd_->deadlineMs = limitMs;
@@ -73,7 +93,11 @@ class Running {
       sqlite3_progress_handler(cd_->db, kStepsBetweenChecks, overTime, cd_);
   }
   ~Running() {
-    if (readOnly_) --cd_->readOnly;
+    if (interactive_) {
+      --cd_->readOnly;
+      for (size_t i = 0; i < std::size(kInteractiveLimits); ++i)
+        sqlite3_limit(cd_->db, kInteractiveLimits[i].id, savedLimits_[i]);
+    }
     cd_->deadline = saved_;
     cd_->deadlineMs = savedMs_;
     if (saved_ == Clock::time_point::max()) sqlite3_progress_handler(cd_->db, 0, nullptr, nullptr);
@@ -82,10 +106,20 @@ class Running {
   Running& operator=(const Running&) = delete;
 
  private:
+  struct Limit {
+    int id;
+    int value;
+  };
+  static constexpr Limit kInteractiveLimits[] = {
+      {SQLITE_LIMIT_LENGTH, kInteractiveMaxValueBytes},
+      {SQLITE_LIMIT_SQL_LENGTH, kInteractiveMaxValueBytes},
+      {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kInteractiveMaxPatternBytes},
+  };
   ConnectionData* cd_;
-  bool readOnly_;
+  bool interactive_;
   Clock::time_point saved_;
   int savedMs_;
+  int savedLimits_[std::size(kInteractiveLimits)] = {};
 };
 
 FieldType typeFromDecl(const QString& declIn) {
@@ -395,7 +429,7 @@ bool Statement::step() {
       }
     d->cd->addLog(d->logged);
     d->limitMs = d->cd->timeLimitMs[int(d->use)];
-    d->deadline = d->limitMs > 0 ? Clock::now() + std::chrono::milliseconds(d->limitMs)
+    d->deadline = d->limitMs > 0 ? deadlineClock() + std::chrono::milliseconds(d->limitMs)
                                  : Clock::time_point::max();
   }
   d->cd->refusal.clear();

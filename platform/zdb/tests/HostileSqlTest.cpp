@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "zdb/Connection.h"
@@ -27,6 +28,7 @@ TEST(HostileSql, MalformedOrHugeStatementsAreRefused) {
   const struct {
     QString sql;
     int code;
+    int limitMs = 1000;
   } cases[] = {
       {"SELECT 1 FROM dual UNION", 936},
       {"SELECT 1 FROM dual UNION ALL", 936},
@@ -221,6 +223,95 @@ TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
   // The connection stays usable, with no limit left behind.
   c->setTimeLimit(zdb::StatementUse::Ordinary, 0);
   EXPECT_EQ(c->scalar(long_).toInt(), 300000);
+}
+
+// `call` n times in one row: MAX of MAXes, a hundred arguments each, so the tree stays shallow.
+QString manyCalls(const QString& call, int n) {
+  QStringList outer;
+  for (int done = 0; done < n; done += 100)
+    outer << "MAX(" + QStringList(std::min(100, n - done), call).join(", ") + ")";
+  return "MAX(" + outer.join(", ") + ")";
+}
+
+// Rows without end, or many of them, each calling costly functions on large values: one step of
+// the engine may cost far more than between two looks at the clock.
+QString endless(const QString& where) {
+  return "(WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) SELECT N FROM "
+         "R WHERE " +
+         where + ")";
+}
+
+// A text of a million letters a, made once in the statement (LIMIT keeps it from being copied
+// into every use).
+const QString kLetters =
+    "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual "
+    "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
+
+// However costly each step of an interactive statement, it comes back soon after its limit:
+// its values are kept small while it runs and the engine's functions look at the clock too. An
+// ordinary statement keeps the engine's own limits.
+TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
+  const QString lower = "LENGTH(LOWER(HEX(ZEROBLOB(950000 + LENGTH(DUMMY)))))";
+  const QString sub = "LENGTH(SUBSTR(UPPER(HEX(ZEROBLOB(500000 + N))), 2))";
+  const QString like = "(X LIKE '%" + QString(96, 'a') + "b' || LENGTH(DUMMY))";
+  const struct {
+    QString sql;
+    int code;
+    int limitMs = 1000;
+  } cases[] = {
+      {"SELECT " + manyCalls(lower, 2000) + " FROM dual", 1013},
+      {"SELECT " + manyCalls("LENGTH(HEX(ZEROBLOB(900000 + LENGTH(DUMMY))))", 2000) + " FROM dual",
+       1013},
+      {"SELECT MAX(N) FROM " + endless(sub + " >= 0"), 1013},
+      {"SELECT MAX(N) FROM (SELECT N FROM " + endless(sub + " >= 0") + " ORDER BY N DESC LIMIT 3)",
+       1013},
+      {"SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM " +
+           endless(sub + " >= 0") + ")",
+       1013},
+      {"SELECT " + manyCalls(like, 200) + " FROM (SELECT " + kLetters +
+           " X FROM dual LIMIT 1), dual",
+       1013},
+      // Values far over the interactive limit are refused as they would be made.
+      {"SELECT MAX(N) FROM " + endless("LENGTH(LOWER(ZEROBLOB(60000000 + N))) > 0"), 1706},
+      {"SELECT LENGTH(HEX(ZEROBLOB(30000000))) FROM dual", 1706},
+      {"SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(101, '%') + "'", 1706},
+      // A search for a long text in a long one costs their lengths, not their product.
+      {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
+           " FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+       0, 4000},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql.left(160).toStdString());
+    c->setTimeLimit(zdb::StatementUse::Interactive, k.limitMs);
+    QElapsedTimer t;
+    t.start();
+    int code = 0;
+    QString message;
+    try {
+      zdb::Statement st = c->prepare(k.sql, zdb::StatementUse::Interactive);
+      while (st.step()) {
+      }
+    } catch (const zdb::Error& e) {
+      code = e.code();
+      message = e.message();
+    }
+    EXPECT_EQ(code, k.code) << message.toStdString();
+    EXPECT_LT(t.elapsed(), k.limitMs + 5000) << code;
+    if (k.code == 1013) {
+      EXPECT_TRUE(message.contains("(the statement ran longer than 1 s)")) << message.toStdString();
+    }
+    if (k.code == 1706) {
+      EXPECT_TRUE(message.contains("over 2 MB") || message.contains("LIKE pattern over 100 bytes"))
+          << message.toStdString();
+    }
+  }
+  // The system's own statements still make values up to the engine's limit, and look at no
+  // clock.
+  EXPECT_EQ(c->scalar("SELECT LENGTH(HEX(ZEROBLOB(10000000))) FROM dual").toInt(), 20000000);
+  EXPECT_EQ(
+      c->scalar("SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(200, '%') + "'").toInt(), 1);
+  EXPECT_EQ(c->scalar("SELECT " + manyCalls(lower, 30) + " FROM dual").toInt(), 1900002);
 }
 
 TEST(HostileSql, RolePasswordIsMaskedWhateverItsSpelling) {

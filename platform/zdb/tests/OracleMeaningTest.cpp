@@ -127,6 +127,65 @@ TEST(OracleMeaning, RoundAndTruncAtAnyPrecision) {
     check(*c, k);
 }
 
+// A value computed in floating point is the decimal the server would hold: 1.15 * 3 is 3.45
+// there, not 3.4499999999999997.
+TEST(OracleMeaning, RoundAndTruncOfComputedValues) {
+  const Case cases[] = {
+      {"select round(1.15 * 3, 1) from dual", 3.5},
+      {"select round(-1.15 * 3, 1) from dual", -3.5},
+      {"select trunc(1.15 * 3, 2) from dual", 3.45},
+      {"select round(1.005 * 100) from dual", qlonglong(101)},
+      {"select trunc(4.35 * 100) from dual", qlonglong(435)},
+      {"select trunc((0.7 + 0.1) * 10) from dual", qlonglong(8)},
+      {"select round(3 * 0.35, 1) from dual", 1.1},
+      {"select round(0.1 + 0.2, 20) from dual", 0.3},
+      // Weights summed as the report sums them.
+      {"select round(467.318 + 738.833 + 530.904, 2) from dual", 1737.06},
+      {"select round(2.675 + 0.01, 2) from dual", 2.69},
+      {"select trunc(0.1 * 3, 1) from dual", 0.3},
+      // Digits past the fifteenth are the double's own, not the server's.
+      {"select round(1.7976931348623157e308, 1) from dual", 1.7976931348623157e308},
+      {"select round(123456789012344.5) from dual", qlonglong(123456789012345)},
+      {"select round(9223372036854775807, -19) from dual", 1e19},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// The engine's own LIKE, INSTR and HEX mean what SQLite's did: a case-sensitive LIKE whose '_' is
+// one character, with ESCAPE.
+TEST(OracleMeaning, LikeInstrAndHex) {
+  const Case cases[] = {
+      {"select count(*) from dual where 'EQUIPE SUL' like 'EQUIPE%'", qlonglong(1)},
+      {"select count(*) from dual where 'EQUIPE SUL' like 'equipe%'", qlonglong(0)},
+      {"select count(*) from dual where 'EQUIPE SUL' like '%SUL'", qlonglong(1)},
+      {"select count(*) from dual where 'EQUIPE SUL' like '%P_E%'", qlonglong(0)},
+      {"select count(*) from dual where 'EQUIPE SUL' like '%P%E%S_L'", qlonglong(1)},
+      {"select count(*) from dual where 'AÇOUGUE' like 'A_OUGUE'", qlonglong(1)},
+      {"select count(*) from dual where 'AÇOUGUE' like 'A__OUGUE'", qlonglong(0)},
+      {"select count(*) from dual where 'mississippi' like '%iss%ipp%'", qlonglong(1)},
+      {"select count(*) from dual where 'mississippi' like '%iss%ipx%'", qlonglong(0)},
+      {"select count(*) from dual where 'ab' like 'a%%%b'", qlonglong(1)},
+      {"select count(*) from dual where 'ab' like 'a_%b'", qlonglong(0)},
+      {"select count(*) from dual where '100%' like '100\\%' escape '\\'", qlonglong(1)},
+      {"select count(*) from dual where '1000' like '100\\%' escape '\\'", qlonglong(0)},
+      {"select count(*) from dual where 'a_b' like '%!_%' escape '!'", qlonglong(1)},
+      {"select count(*) from dual where 'x' like 'x' escape 'ab'", {}, 1425},
+      {"select count(*) from dual where 'x' not like '%y%'", qlonglong(1)},
+      {"select instr('banana', 'an') from dual", qlonglong(2)},
+      {"select instr('AÇOUGUE', 'OU') from dual", qlonglong(3)},
+      {"select instr('banana', 'x') from dual", qlonglong(0)},
+      {"select instr('an', 'banana') from dual", qlonglong(0)},
+      {"select instr(null, 'a') from dual", QVariant()},
+      {"select hex('Ab') from dual", "4162"},
+      {"select hex(zeroblob(2)) from dual", "0000"},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
   auto c = zdb::erp::openMemory("ana");
   c->execute(

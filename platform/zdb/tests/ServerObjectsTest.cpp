@@ -231,6 +231,13 @@ TEST(Packages, EngineMessagesInPortuguese) {
        "ORA-01031: privilégios insuficientes"},
       {"ORA-01013: user requested cancel of current operation",
        "ORA-01013: o usuário solicitou o cancelamento da operação atual"},
+      // Cancelled by its time limit, not by the user.
+      {"ORA-01013: user requested cancel of current operation (the statement ran longer than "
+       "10 s)",
+       "ORA-01013: a instrução foi cancelada por ultrapassar o tempo limite de 10 s"},
+      {"ORA-01013: user requested cancel of current operation (the statement ran longer than "
+       "0.3 s)",
+       "ORA-01013: a instrução foi cancelada por ultrapassar o tempo limite de 0,3 s"},
       {"ORA-08004: sequence SQ_X.NEXTVAL exceeds MAXVALUE and cannot be instantiated",
        "ORA-08004: a sequência excede o valor máximo e não pode ser instanciada"},
       {"ORA-00911: invalid character", "ORA-00911: caractere inválido"},

@@ -39,6 +39,12 @@ inline constexpr int kInteractiveTimeLimitMs = 10000;
 // The longest text or blob a statement may make or read (SQLite's length limit): larger ones
 // give ORA-01706 instead of gigabytes of memory.
 inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
+// While an interactive statement is prepared or steps, its time limit is looked at every few
+// steps and after each of the engine's functions, and far lower limits bound what one step may
+// cost: the longest value it may make or read, and the longest LIKE or GLOB pattern (whose match
+// costs the value's length times the pattern's).
+inline constexpr int kInteractiveMaxValueBytes = 2 * 1024 * 1024;
+inline constexpr int kInteractiveMaxPatternBytes = 100;
 
 class ZDB_EXPORT Connection {
  public:

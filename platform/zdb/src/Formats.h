@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "zdb/Connection.h"
+
+namespace zdb {
+
+// The server's number format models (9, 0, '.', D, ',', G, FM, S, MI): value as TO_CHAR writes
+// it; *ok false for a model the server refuses (ORA-01481).
+QString toCharNumber(double value, const QString& fmt, const SessionFormat& f, bool* ok);
+
+// dt as TO_CHAR writes it in the date model fmt (YYYY, MM, DD, HH24, MI, SS, MONTH, DAY, ...).
+QString toCharDate(const QDateTime& dt, const QString& fmt);
+
+// Why a text does not read as a date: the server's code and text.
+struct DateError {
+  int code;
+  const char* text;
+};
+
+// Reads text against a mask as TO_DATE does; separators of the text need not be those of the
+// mask.
+bool toDate(const QString& text, const QString& fmt, QDateTime* out, DateError* err);
+
+// The session's short date format (dd/mm/yyyy) as a server mask.
+QString sessionMask(const SessionFormat& f);
+
+}  // namespace zdb
