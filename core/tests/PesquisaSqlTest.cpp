@@ -47,32 +47,32 @@ TEST(PesquisaSql, PredicadoTrimsAndPlacesTheWildcards) {
 
 TEST(PesquisaSql, SearchesReplaceTheOneFilterLineAndBindTheValue) {
   QStringList linhas = MontaInvolucro(QStringLiteral("select * from t"), QStringLiteral("NOME"));
-  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "  ana ", Caixa::Maiusculas), "%ANA%");
-  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "ana' or 1=1 --", Caixa::Maiusculas),
+  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "  ana ", Letras::Maiusculas), "%ANA%");
+  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "ana' or 1=1 --", Letras::Maiusculas),
             "%ANA' OR 1=1 --%");
   EXPECT_EQ(linhas, (QStringList{"SELECT * FROM (", "select * from t", ")", MarcaWhere, kFiltro,
                                  MarcaOrderBy, "ORDER BY \"NOME\""}))
       << "two searches leave one filter line, the typed text never enters the statement";
 
   struct Caso {
-    Caixa caixa;
+    Letras letras;
     const char* linha;
     const char* valor;
   };
   const Caso casos[] = {
-      {Caixa::Minusculas, "WHERE Lower(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ána"},
-      {Caixa::Identico, "WHERE \"NO\"\"ME\" = :PARAMETRO_PESQUISA", "Ána"},
-      {Caixa::Maiusculas, "WHERE Upper(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ÁNA"},
+      {Letras::Minusculas, "WHERE Lower(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ána"},
+      {Letras::Identico, "WHERE \"NO\"\"ME\" = :PARAMETRO_PESQUISA", "Ána"},
+      {Letras::Maiusculas, "WHERE Upper(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ÁNA"},
   };
   for (const Caso& c : casos) {
-    EXPECT_EQ(AplicaFiltro(linhas, "NO\"ME", "=", "Ána", c.caixa), QString::fromUtf8(c.valor));
+    EXPECT_EQ(AplicaFiltro(linhas, "NO\"ME", "=", "Ána", c.letras), QString::fromUtf8(c.valor));
     EXPECT_EQ(linhas[4], QString::fromUtf8(c.linha));
   }
 }
 
 TEST(PesquisaSql, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
   QStringList linhas = MontaInvolucro(QStringLiteral("select * from t"));
-  AplicaFiltro(linhas, "NOME", "Contendo", "a", Caixa::Maiusculas);
+  AplicaFiltro(linhas, "NOME", "Contendo", "a", Letras::Maiusculas);
   AplicaOrdem(linhas, "CODIGO");
   AplicaOrdem(linhas, "NOME");
   AplicaOrdem(linhas, "NOME");
@@ -80,7 +80,7 @@ TEST(PesquisaSql, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
                                  MarcaOrderBy, "ORDER BY \"NOME\""}));
   // A caller's SELECT holding markers of its own: the dialog's lines are the last ones.
   QStringList proprio = MontaInvolucro(MarcaWhere + "\nselect 1 x from dual\n" + MarcaOrderBy);
-  AplicaFiltro(proprio, "X", "=", "1", Caixa::Identico);
+  AplicaFiltro(proprio, "X", "=", "1", Letras::Identico);
   AplicaOrdem(proprio, "X");
   EXPECT_EQ(proprio.size(), 7);
   EXPECT_EQ(proprio[1], MarcaWhere + "\nselect 1 x from dual\n" + MarcaOrderBy);

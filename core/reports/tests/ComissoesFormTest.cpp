@@ -241,8 +241,8 @@ TEST_F(Comissoes, CabecalhoDaEmpresaDosNumeros) {
   }
   const struct {
     int sessao;
-    int escolhida;  // 0: the box as the form opened
-    const char* caixa;
+    int escolhida;      // 0: the box as the form opened
+    const char* texto;  // the company box
     const char* cabecalho;
     QSize logo;
   } casos[] = {
@@ -257,7 +257,7 @@ TEST_F(Comissoes, CabecalhoDaEmpresaDosNumeros) {
     form->edtDataFatIni->SetText(QStringLiteral("01/03/2026"));
     form->edtDataFatFim->SetText(QStringLiteral("31/03/2026"));
     if (c.escolhida) form->cmbEmpresa->SetKeyValue(Variant(int32_t(c.escolhida)));
-    EXPECT_EQ(form->cmbEmpresa->Text(), QString::fromUtf8(c.caixa)) << c.sessao;
+    EXPECT_EQ(form->cmbEmpresa->Text(), QString::fromUtf8(c.texto)) << c.sessao;
     imprime(dir.filePath("r.pdf"));
     const double figuras = form->Q_Relatorio->ParamByName("codigo_empresa").AsFloat();
     EXPECT_EQ(form->ppRelatorio->elementAs<report::Label>("ppEmpresa").caption(),
