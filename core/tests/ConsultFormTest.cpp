@@ -1,6 +1,6 @@
 #include "LibraryFixture.h"
 #include "core/C_Consult_Form5.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "vcl/StdCtrls.h"

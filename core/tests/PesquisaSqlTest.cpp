@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 
 using namespace pesquisa;
 

@@ -4,7 +4,7 @@
 #include <QScopeGuard>
 #include <memory>
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"

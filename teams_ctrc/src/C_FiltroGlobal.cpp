@@ -1,7 +1,7 @@
 #include "teams_ctrc/C_FiltroGlobal.h"
 
 #include "core/C_Global_Form5.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TField.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

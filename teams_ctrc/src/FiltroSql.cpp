@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "rtl/Format.h"
 #include "zdb/SqlLexer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/C_PesquisaBase.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "rtl/Variant.h"

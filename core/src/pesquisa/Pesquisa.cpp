@@ -1,4 +1,4 @@
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 
 #include "rtl/Format.h"
 #include "zdb/SqlLexer.h"
