@@ -12,7 +12,7 @@ namespace {
 
 const QString kFiltro = QStringLiteral("WHERE Upper(\"NOME\") LIKE :PARAMETRO_PESQUISA");
 
-TEST(PesquisaSql, WrapperCarriesTheCallersSelectAndTheTrimmedQuotedOrderColumn) {
+TEST(LookupStatements, WrapperCarriesTheCallersSelectAndTheTrimmedQuotedOrderColumn) {
   EXPECT_EQ(MontaInvolucro(QStringLiteral("select a\nfrom t"), QStringLiteral("  NOME  ")),
             (QStringList{"SELECT * FROM (", "select a\nfrom t", ")", MarcaWhere, MarcaOrderBy,
                          "ORDER BY \"NOME\""}));
@@ -22,7 +22,7 @@ TEST(PesquisaSql, WrapperCarriesTheCallersSelectAndTheTrimmedQuotedOrderColumn) 
             QStringLiteral("ORDER BY \"a\"\"b\""));
 }
 
-TEST(PesquisaSql, PredicadoTrimsAndPlacesTheWildcards) {
+TEST(LookupStatements, PredicadoTrimsAndPlacesTheWildcards) {
   struct Caso {
     const char* operador;
     const char* valor;
@@ -45,7 +45,7 @@ TEST(PesquisaSql, PredicadoTrimsAndPlacesTheWildcards) {
   }
 }
 
-TEST(PesquisaSql, SearchesReplaceTheOneFilterLineAndBindTheValue) {
+TEST(LookupStatements, SearchesReplaceTheOneFilterLineAndBindTheValue) {
   QStringList linhas = MontaInvolucro(QStringLiteral("select * from t"), QStringLiteral("NOME"));
   EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "  ana ", Letras::Maiusculas), "%ANA%");
   EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "ana' or 1=1 --", Letras::Maiusculas),
@@ -70,7 +70,7 @@ TEST(PesquisaSql, SearchesReplaceTheOneFilterLineAndBindTheValue) {
   }
 }
 
-TEST(PesquisaSql, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
+TEST(LookupStatements, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
   QStringList linhas = MontaInvolucro(QStringLiteral("select * from t"));
   AplicaFiltro(linhas, "NOME", "Contendo", "a", Letras::Maiusculas);
   AplicaOrdem(linhas, "CODIGO");
@@ -86,7 +86,7 @@ TEST(PesquisaSql, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
   EXPECT_EQ(proprio[1], MarcaWhere + "\nselect 1 x from dual\n" + MarcaOrderBy);
 }
 
-TEST(PesquisaSql, ConsultationTitleClickAddsTheMarkersOnce) {
+TEST(LookupStatements, ConsultationTitleClickAddsTheMarkersOnce) {
   QStringList linhas{"select * from zelta_ven.equipe_venda"};
   AplicaOrdemConsulta(linhas, "DESCRICAO");
   EXPECT_EQ(linhas, (QStringList{"select * from zelta_ven.equipe_venda", MarcaWhere, MarcaOrderBy,
@@ -96,7 +96,7 @@ TEST(PesquisaSql, ConsultationTitleClickAddsTheMarkersOnce) {
                                  "ORDER BY \"Có\"\"digo\""}));
 }
 
-TEST(PesquisaSql, OrdenaTextoFindsTheStatementsOwnClauses) {
+TEST(LookupStatements, OrdenaTextoFindsTheStatementsOwnClauses) {
   struct Caso {
     const char* nome;
     const char* sql;
@@ -139,7 +139,7 @@ TEST(PesquisaSql, OrdenaTextoFindsTheStatementsOwnClauses) {
   }
 }
 
-TEST(PesquisaSql, RowColoursOfTheMultiSelectList) {
+TEST(LookupStatements, RowColoursOfTheMultiSelectList) {
   struct Caso {
     bool selecionada, filtroVisivel;
     const char* ativo;
@@ -159,7 +159,7 @@ TEST(PesquisaSql, RowColoursOfTheMultiSelectList) {
 }
 
 // The list forms' title click.
-TEST(PesquisaSql, ListTitleClickTogglesAndReplacesTheOrder) {
+TEST(LookupStatements, ListTitleClickTogglesAndReplacesTheOrder) {
   EXPECT_EQ(NomeColuna("NO\"ME"), "\"NO\"\"ME\"");
   const QString base = "SELECT * FROM T ORDER BY ID\r\n";
   const QString primeiro = OrdenaPorTitulo(base, "NOME");
