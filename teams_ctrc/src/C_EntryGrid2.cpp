@@ -8,7 +8,7 @@
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 #include "teams_ctrc/U_Listagem.h"
 #include "teams_ctrc/U_Listagem5.h"
 

@@ -5,7 +5,7 @@
 #include "db/TField.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 #include "vcl/Dialogs.h"
 #include "zdb/Erp.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 
 using namespace filtro;
 

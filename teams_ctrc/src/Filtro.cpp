@@ -1,4 +1,4 @@
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 
 #include <QRegularExpression>
 
