@@ -7,10 +7,10 @@
 
 namespace {
 
-class Consulta : public Biblioteca {
+class Consulta : public LibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca::SetUp();
+    LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->executeScript(
         QStringLiteral("CREATE TABLE zelta.ITEM_T (ID INTEGER, \"NO\"\"ME\" VARCHAR2(40));"
@@ -29,7 +29,7 @@ class Consulta : public Biblioteca {
   }
   void TearDown() override {
     delete form;
-    Biblioteca::TearDown();
+    LibraryFixture::TearDown();
   }
   QStringList linhas() const { return q->SQL().Lines().Lines(); }
 

@@ -12,10 +12,10 @@
 namespace {
 
 // The library synchronised on a host database with a small register of people.
-class Pesquisa : public Biblioteca {
+class Pesquisa : public LibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca::SetUp();
+    LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->executeScript(QStringLiteral(
         "CREATE TABLE zelta.PESSOA_T (ID INTEGER, NOME VARCHAR2(40), ATIVO INTEGER);"
