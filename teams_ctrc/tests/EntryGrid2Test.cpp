@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
@@ -7,15 +7,15 @@
 
 namespace {
 
-class ListaEquipes : public Biblioteca2 {
+class ListaEquipes : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     Application->CreateForm(lista);
   }
   void TearDown() override {
     delete lista;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   QString sql() const { return lista->Q_Equipe->SQL().Text(); }
   QStringList codigos() const {

@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -14,10 +14,10 @@
 
 namespace {
 
-class Equipes : public Biblioteca2 {
+class Equipes : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     Application->CreateForm(lista);
     lista->FormShow(nullptr);
     detalhe = lista->Detalhe();
@@ -27,7 +27,7 @@ class Equipes : public Biblioteca2 {
   void TearDown() override {
     delete detalhe;
     delete lista;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   int equipes(const QString& where = "1 = 1") {
     return valor("select count(*) from zelta_ven.equipe_venda where " + where).toInt();
@@ -440,7 +440,7 @@ TEST_F(Equipes, DoubleClickOnTheTitlesOpensNothing) {
 
 namespace {
 
-TEST_F(Biblioteca2, EachListOwnsItsDetailForm) {
+TEST_F(SecondLibraryFixture, EachListOwnsItsDetailForm) {
   TF_Equipe* primeira = nullptr;
   TF_Equipe* segunda = nullptr;
   Application->CreateForm(primeira);

@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QKeyEvent>
 
@@ -9,10 +9,10 @@ namespace {
 
 // The dialog on a list with a text, a number and a date column, in hidden mode so that it
 // knows the list's fields.
-class Filtro : public Biblioteca2 {
+class Filtro : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     lista.SetDatabaseName("Data_Base");
     lista.SQL().Add(
         "select descricao, codigo_equipe_venda, sysdata data from (select e.*, "
@@ -26,7 +26,7 @@ class Filtro : public Biblioteca2 {
   }
   void TearDown() override {
     delete dialogo;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   void campo(const QString& nome) {
     dialogo->ListFieldWhere->SetItemIndex(dialogo->ListFieldWhere->Items().indexOf(nome));

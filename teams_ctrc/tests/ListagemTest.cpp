@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QTemporaryDir>
 
@@ -12,10 +12,10 @@
 
 namespace {
 
-class Listagens : public Biblioteca2 {
+class Listagens : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     q.SetDatabaseName("Data_Base");
     q.SQL().Add(
         "select id_equipe_venda, codigo_equipe_venda, descricao, id_grupo_regiao_venda, "
@@ -27,7 +27,7 @@ class Listagens : public Biblioteca2 {
   }
   void TearDown() override {
     delete grade;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   // Left and width of each header label, in order.
   static QList<QPair<double, double>> colunas(report::Band& b) {
