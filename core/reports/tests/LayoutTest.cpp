@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ComissoesFixture.h"
+#include "CommissionsFixture.h"
 #include "core/C_Consult_Form5.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal2.h"
@@ -128,7 +128,7 @@ const Window kWindows[] = {
      }},
 };
 
-class Layout : public Comissoes, public ::testing::WithParamInterface<Window> {};
+class Layout : public CommissionsFixture, public ::testing::WithParamInterface<Window> {};
 
 TEST_P(Layout, WholeAndReadable) {
   Context c{form, *host};
