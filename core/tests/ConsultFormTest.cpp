@@ -7,7 +7,7 @@
 
 namespace {
 
-class Consulta : public LibraryFixture {
+class ConsultForm : public LibraryFixture {
  protected:
   void SetUp() override {
     LibraryFixture::SetUp();
@@ -39,7 +39,7 @@ class Consulta : public LibraryFixture {
   TDBGrid* grid = nullptr;
 };
 
-TEST_F(Consulta, TitleClicksAddTheMarkersOnceAndReplaceOnlyTheOrderLine) {
+TEST_F(ConsultForm, TitleClicksAddTheMarkersOnceAndReplaceOnlyTheOrderLine) {
   ASSERT_EQ(grid->ColumnCount(), 2);
   grid->OnTitleClick(grid->Columns(1));
   EXPECT_EQ(linhas(),
@@ -55,7 +55,7 @@ TEST_F(Consulta, TitleClicksAddTheMarkersOnceAndReplaceOnlyTheOrderLine) {
   EXPECT_TRUE(q->Active());
 }
 
-TEST_F(Consulta, ToolbarAndLocateTakesTheFocusOff) {
+TEST_F(ConsultForm, ToolbarAndLocateTakesTheFocusOff) {
   EXPECT_EQ(form->Caption(), QStringLiteral("F_Consult_Form5"));
   EXPECT_EQ(form->B_Sair->Hint(), QStringLiteral("Fechar a janela"));
   EXPECT_FALSE(form->b_grafico->Visible());

@@ -7,7 +7,7 @@
 
 namespace {
 
-class ListaEquipes : public SecondLibraryFixture {
+class TeamList : public SecondLibraryFixture {
  protected:
   void SetUp() override {
     SecondLibraryFixture::SetUp();
@@ -29,7 +29,7 @@ class ListaEquipes : public SecondLibraryFixture {
   TF_Equipe* lista = nullptr;
 };
 
-TEST_F(ListaEquipes, RightsFromTheServerAndFailClosed) {
+TEST_F(TeamList, RightsFromTheServerAndFailClosed) {
   // Before the rights are read nothing may be changed.
   EXPECT_FALSE(lista->B_Novo->Enabled());
   EXPECT_FALSE(lista->B_Altera->Enabled());
@@ -70,7 +70,7 @@ TEST_F(ListaEquipes, RightsFromTheServerAndFailClosed) {
   EXPECT_THROW(lista->B_NovoClick(nullptr), Exception);
 }
 
-TEST_F(ListaEquipes, TitleClicksToggleAndTheFilterStartsWithThatField) {
+TEST_F(TeamList, TitleClicksToggleAndTheFilterStartsWithThatField) {
   lista->FormShow(nullptr);
   const QString base = sql();
   TColumn* descricao = lista->DBGrid1->Columns(1);
@@ -91,7 +91,7 @@ TEST_F(ListaEquipes, TitleClicksToggleAndTheFilterStartsWithThatField) {
   EXPECT_EQ(lista->SQL_INICIAL_Filtro, base);
 }
 
-TEST_F(ListaEquipes, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
+TEST_F(TeamList, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
   lista->FormShow(nullptr);
   const QString base = lista->SQL_INICIAL_Filtro;
   lista->ULTIMO_CRITERIO_Filtro = "\"DESCRICAO\" like '%E%'";
@@ -123,7 +123,7 @@ TEST_F(ListaEquipes, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
 // The criterion is free SQL run by the engine as an interactive statement: whatever it names,
 // it only reads. Each hostile one is refused with a message, and the list, the pending
 // inconsistencies, the session's company and the team sequence stay as they were.
-TEST_F(ListaEquipes, ACriterionOnlyReadsWhateverItCalls) {
+TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   lista->FormShow(nullptr);
   host->setCompany(1);
   host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
@@ -200,7 +200,7 @@ TEST_F(ListaEquipes, ACriterionOnlyReadsWhateverItCalls) {
   EXPECT_EQ(host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequencia + 1);
 }
 
-TEST_F(ListaEquipes, OrdinaryCriteriaStillFilter) {
+TEST_F(TeamList, OrdinaryCriteriaStillFilter) {
   lista->FormShow(nullptr);
   const struct {
     const char* criterio;
@@ -236,7 +236,7 @@ TEST_F(ListaEquipes, OrdinaryCriteriaStillFilter) {
   }
 }
 
-TEST_F(ListaEquipes, CancelledDialogChangesNothing) {
+TEST_F(TeamList, CancelledDialogChangesNothing) {
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = 10";
   const QString antes = sql();
@@ -251,7 +251,7 @@ TEST_F(ListaEquipes, CancelledDialogChangesNothing) {
   EXPECT_EQ(lista->ULTIMO_CRITERIO_Filtro, "\"CODIGO_EQUIPE_VENDA\" = 10");
 }
 
-TEST_F(ListaEquipes, TextAgainstANumberMatchesNothingInsteadOfAnError) {
+TEST_F(TeamList, TextAgainstANumberMatchesNothingInsteadOfAnError) {
   // Oracle raises ORA-01722; this engine compares the text as text: an empty list.
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = '1 OR 1=1'";
@@ -260,7 +260,7 @@ TEST_F(ListaEquipes, TextAgainstANumberMatchesNothingInsteadOfAnError) {
   EXPECT_TRUE(dialogs.asked().empty());
 }
 
-TEST_F(ListaEquipes, RefreshingOneRowFromTheDatabase) {
+TEST_F(TeamList, RefreshingOneRowFromTheDatabase) {
   lista->FormShow(nullptr);
   TQuery& q = *lista->Q_Equipe;
   const QString modificacao = lista->Upd_Equipe->ModifySQL().Text();
@@ -289,7 +289,7 @@ TEST_F(ListaEquipes, RefreshingOneRowFromTheDatabase) {
   EXPECT_EQ(lista->Upd_Equipe->ModifySQL().Text(), modificacao);
 }
 
-TEST_F(ListaEquipes, EnterLeavesTheGridForTheNextControl) {
+TEST_F(TeamList, EnterLeavesTheGridForTheNextControl) {
   lista->Show();
   lista->DBGrid1->setFocus();
   QChar enter(13);
