@@ -4,7 +4,7 @@
 # name of a class, struct, union, enum, namespace, function, type alias or macro it declares
 # (a function may start in lower case: ToolOutput.h declares toolOutput). Files of the original
 # system's units keep the unit's name, so a name that starts as one does is not checked:
-#   U_<name>, C_<name>, fvl<Name>   (U_ZELTA.h, C_Print_Form5.h, fvlCobranca104.h)
+#   U_<name>, U<Name>, C_<name>, fvl<Name>   (U_ZELTA.h, UDeDadosParaJSON.h, C_Print_Form5.h, fvlCob104.h)
 # The rule is README.md's "Names" section. HeaderNamesPending.txt lists the headers named
 # before the rule that are still to be renamed; it only shrinks: a listed header that keeps the
 # rule (or is gone) fails the check until its line is removed.
@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT (the source folder) is not set")
 endif()
-set(unit_pattern "^(U_|C_|fvl[A-Z0-9])")
+set(unit_pattern "^(U_|U[A-Z]|C_|fvl[A-Z0-9])")
 
 file(GLOB_RECURSE headers LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*.h")
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/HeaderNamesPending.txt" pending REGEX "^[^#]")
@@ -80,7 +80,7 @@ if(offending)
   string(APPEND report
          "Rename each file to the main thing it holds (git mv, then its CMake list and includes), "
          "or rename that thing to the file; if it holds two things, give each its own header. "
-         "Units of the original system (U_*, C_*, fvl*) keep their names. README.md, \"Names\".")
+         "Units of the original system (U_*, U<Name>, C_*, fvl*) keep their names. README.md, \"Names\".")
   message(SEND_ERROR "${report}")
 endif()
 if(kept)
