@@ -1,7 +1,7 @@
 #include "textprint/RDprint.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/FileError.h"
+#include "rtl/FailureReason.h"
 #include "textprint/Escp.h"
 #include "textprint/Preview.h"
 #include "textprint/Printers.h"
