@@ -1,5 +1,5 @@
 // The host's windows and the freight-bill preview of the second plug-in, as the launcher opens
-// them on a demo database, checked as a person sees them (testsupport/LayoutCheck.h).
+// them on a demo database, checked as a person sees them (testsupport/CheckWindow.h).
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -12,7 +12,7 @@
 #include "Host.h"
 #include "HostDialogService.h"
 #include "Launcher.h"
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 #include "vcl/Buttons.h"
 #include "vcl/Guard.h"
 

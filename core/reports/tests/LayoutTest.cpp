@@ -1,5 +1,5 @@
 // Every window of the first plug-in a user reaches, at its design size, checked as a person sees
-// it (testsupport/LayoutCheck.h); the host's windows and the second plug-in's have tables of
+// it (testsupport/CheckWindow.h); the host's windows and the second plug-in's have tables of
 // their own beside their code.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "core/U_Preview.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "core/U_RelatorioExportar.h"
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 #include "vcl/Dialogs.h"
 
 namespace {
