@@ -9,7 +9,7 @@
 
 #include "Modes.h"
 
-#include "TitlesJson.h"
+#include "ReadTitlesJson.h"
 #include "WriteSlips.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
