@@ -4,9 +4,9 @@
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "testsupport/Golden.h"
+#include "textprint/DumpJob.h"
 #include "textprint/Escp.h"
 #include "textprint/Glyphs.h"
-#include "textprint/TextDump.h"
 
 #include <gtest/gtest.h>
 
