@@ -2,7 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FailureReason.h"
-#include "textprint/Escp.h"
+#include "textprint/EscpStream.h"
 #include "textprint/Preview.h"
 #include "textprint/Printers.h"
 #include "textprint/Render.h"

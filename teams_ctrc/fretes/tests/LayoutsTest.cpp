@@ -5,7 +5,7 @@
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "testsupport/Golden.h"
 #include "textprint/DumpJob.h"
-#include "textprint/Escp.h"
+#include "textprint/EscpStream.h"
 #include "textprint/Glyphs.h"
 
 #include <gtest/gtest.h>
