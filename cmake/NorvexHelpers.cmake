@@ -73,3 +73,12 @@ function(nv_statements target header)
                  COPYONLY)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# nv_add_check(<name> <script> [ARGS ...]): a CMake script (cmake -P) over the source tree as a
+# test; it gets ROOT (the sources) and BUILD (this build tree) and fails with a message.
+function(nv_add_check name script)
+  cmake_parse_arguments(C "" "" "ARGS" ${ARGN})
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
+                   ${C_ARGS} -P ${PROJECT_SOURCE_DIR}/${script})
+endfunction()

@@ -3,7 +3,7 @@
 // the PDF files'.
 
 #include "Paired.h"
-#include "Process.h"
+#include "RunProgram.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 // them (the returns, the titles' JSON, the remittances), to compare outputs across changes.
 
 #include "Paired.h"
-#include "Process.h"
+#include "RunProgram.h"
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/TitleProperties.h"
 #include "bankslip/fvlCobrancaBatch.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Paired.h"
-#include "Process.h"
+#include "RunProgram.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/C_Consult_Form5.h"
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TQuery.h"
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* AOwner) : TF_Single_Form5(AOwner) {

@@ -1,16 +1,16 @@
 #include "LibraryFixture.h"
 #include "core/C_Consult_Form5.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
 
-class Consulta : public Biblioteca {
+class ConsultForm : public LibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca::SetUp();
+    LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->executeScript(
         QStringLiteral("CREATE TABLE zelta.ITEM_T (ID INTEGER, \"NO\"\"ME\" VARCHAR2(40));"
@@ -29,7 +29,7 @@ class Consulta : public Biblioteca {
   }
   void TearDown() override {
     delete form;
-    Biblioteca::TearDown();
+    LibraryFixture::TearDown();
   }
   QStringList linhas() const { return q->SQL().Lines().Lines(); }
 
@@ -39,7 +39,7 @@ class Consulta : public Biblioteca {
   TDBGrid* grid = nullptr;
 };
 
-TEST_F(Consulta, TitleClicksAddTheMarkersOnceAndReplaceOnlyTheOrderLine) {
+TEST_F(ConsultForm, TitleClicksAddTheMarkersOnceAndReplaceOnlyTheOrderLine) {
   ASSERT_EQ(grid->ColumnCount(), 2);
   grid->OnTitleClick(grid->Columns(1));
   EXPECT_EQ(linhas(),
@@ -55,7 +55,7 @@ TEST_F(Consulta, TitleClicksAddTheMarkersOnceAndReplaceOnlyTheOrderLine) {
   EXPECT_TRUE(q->Active());
 }
 
-TEST_F(Consulta, ToolbarAndLocateTakesTheFocusOff) {
+TEST_F(ConsultForm, ToolbarAndLocateTakesTheFocusOff) {
   EXPECT_EQ(form->Caption(), QStringLiteral("F_Consult_Form5"));
   EXPECT_EQ(form->B_Sair->Hint(), QStringLiteral("Fechar a janela"));
   EXPECT_FALSE(form->b_grafico->Visible());

@@ -17,7 +17,7 @@ namespace {
 const char kSenha[] = "ZU7K2M9Q4X8B3N6V1C5L0P2R7T9W4";
 
 // A data module of its own; Database1 logs in by itself on a fresh in-memory database.
-class ModuloDeDados : public ::testing::Test {
+class DataModule : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("NORVEX_ZELTA_USER_PASSWORD", kSenha, 1);
@@ -42,7 +42,7 @@ class ModuloDeDados : public ::testing::Test {
   std::unique_ptr<TDataModule_Library> dm;
 };
 
-TEST_F(ModuloDeDados, SelfLoginSetsRoleLanguageAndDefaultCompany) {
+TEST_F(DataModule, SelfLoginSetsRoleLanguageAndDefaultCompany) {
   struct Caso {
     const char* params;
     int empresa;
@@ -66,7 +66,7 @@ TEST_F(ModuloDeDados, SelfLoginSetsRoleLanguageAndDefaultCompany) {
   }
 }
 
-TEST_F(ModuloDeDados, AWrongOrMissingPasswordFailsWithoutShowingIt) {
+TEST_F(DataModule, AWrongOrMissingPasswordFailsWithoutShowingIt) {
   setenv("NORVEX_ZELTA_USER_PASSWORD", "ERRADA", 1);
   try {
     conectaSozinho(QString());
@@ -82,7 +82,7 @@ TEST_F(ModuloDeDados, AWrongOrMissingPasswordFailsWithoutShowingIt) {
   unsetenv("NORVEX_ZELTA_USER_PASSWORD_FILE");
 }
 
-TEST(SenhaDoPapel, AFileReadableByOthersIsRefused) {
+TEST(RolePasswordFile, AFileReadableByOthersIsRefused) {
   unsetenv("NORVEX_ZELTA_USER_PASSWORD");
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("senha"));
@@ -98,13 +98,13 @@ TEST(SenhaDoPapel, AFileReadableByOthersIsRefused) {
   unsetenv("NORVEX_ZELTA_USER_PASSWORD_FILE");
 }
 
-TEST_F(ModuloDeDados, SetEmpresaMakesTheCompanyCurrent) {
+TEST_F(DataModule, SetEmpresaMakesTheCompanyCurrent) {
   zdb::Connection& conn = conectaSozinho(QString());
   dm->SetEmpresa(7);
   EXPECT_EQ(conn.company().toInt(), 7);
 }
 
-TEST_F(ModuloDeDados, CarriesThePictureListsAndTheGridStylesInItsOrder) {
+TEST_F(DataModule, CarriesThePictureListsAndTheGridStylesInItsOrder) {
   QStringList ordem;
   for (QObject* c : dm->children())
     ordem << c->objectName();
@@ -136,7 +136,7 @@ TEST_F(ModuloDeDados, CarriesThePictureListsAndTheGridStylesInItsOrder) {
   EXPECT_NE(r.StyleSheets(1)->Style(QStringLiteral("BandHeader")), nullptr);
 }
 
-TEST(Localizador, TheGridTextsFileBesideTheHostIsLoadedAtTheSecondLanguage) {
+TEST(DataModuleLocalizer, TheGridTextsFileBesideTheHostIsLoadedAtTheSecondLanguage) {
   const QString path = QDir(QCoreApplication::applicationDirPath())
                            .filePath(QStringLiteral("traducaodevexpress.ini"));
   QFile::remove(path);

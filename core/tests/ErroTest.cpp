@@ -19,10 +19,10 @@ const QString kZera = QStringLiteral(
 const QString kTraducao =
     QStringLiteral("select zelta.pkg_erro.mensagem_erro(:1) mensagem from dual");
 
-class Erro : public Biblioteca {
+class Erro : public LibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca::SetUp();
+    LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->execute(
         QStringLiteral("insert into zelta.erro_traducao (ordem, padrao, mensagem) "

@@ -13,7 +13,7 @@
 
 // The library started as at load, a host connection on a fresh ERP database, dialogs
 // recorded; LibExit at the end.
-class Biblioteca : public ::testing::Test {
+class LibraryFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     InicializaBiblioteca();

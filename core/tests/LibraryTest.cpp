@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST_F(Biblioteca, StartUpCreatesTheLibraryObjectsInOrderHiddenAndUnconnected) {
+TEST_F(LibraryFixture, StartUpCreatesTheLibraryObjectsInOrderHiddenAndUnconnected) {
   QStringList nomes;
   for (QObject* o : Application->Owner()->children())
     nomes << o->objectName();
@@ -23,7 +23,7 @@ TEST_F(Biblioteca, StartUpCreatesTheLibraryObjectsInOrderHiddenAndUnconnected) {
   EXPECT_EQ(EstadoBiblioteca(), TEstadoBiblioteca::Carregada);
 }
 
-TEST_F(Biblioteca, DBSyncTakesTheHostsParametersAndLanguage) {
+TEST_F(LibraryFixture, DBSyncTakesTheHostsParametersAndLanguage) {
   struct Caso {
     const char* nome;
     QList<std::pair<QString, QString>> linhas;
@@ -58,7 +58,7 @@ TEST_F(Biblioteca, DBSyncTakesTheHostsParametersAndLanguage) {
   }
 }
 
-TEST_F(Biblioteca, SecondDBSyncEmptiesTheParametersAndAdoptsAgain) {
+TEST_F(LibraryFixture, SecondDBSyncEmptiesTheParametersAndAdoptsAgain) {
   sessao(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
   SincronizaBanco(handle());
   ASSERT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 2);
@@ -68,7 +68,7 @@ TEST_F(Biblioteca, SecondDBSyncEmptiesTheParametersAndAdoptsAgain) {
   EXPECT_TRUE(database1().Adopted());
 }
 
-TEST_F(Biblioteca, TheHostConnectionOutlivesEveryClosingOfTheLibrary) {
+TEST_F(LibraryFixture, TheHostConnectionOutlivesEveryClosingOfTheLibrary) {
   SincronizaBanco(handle());
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -84,7 +84,7 @@ TEST_F(Biblioteca, TheHostConnectionOutlivesEveryClosingOfTheLibrary) {
   EXPECT_EQ(host->scalar(QStringLiteral("select 2 from dual")).toInt(), 2);
 }
 
-TEST_F(Biblioteca, AFailedDBSyncLeavesTheLibraryUnusableAndNeverLogsInByItself) {
+TEST_F(LibraryFixture, AFailedDBSyncLeavesTheLibraryUnusableAndNeverLogsInByItself) {
   sessao(QStringLiteral("*BDE*SERVER NAME"), QStringLiteral(":memory:"), 1);
   SincronizaBanco(handle());
   // The session table gone: step 5 fails on the adopted connection.
@@ -111,7 +111,7 @@ TEST_F(Biblioteca, AFailedDBSyncLeavesTheLibraryUnusableAndNeverLogsInByItself) 
   EXPECT_FALSE(database1().Connected());
 }
 
-TEST_F(Biblioteca, ModalFormsShowWithinAnEighthOfADayOfTheServerClock) {
+TEST_F(LibraryFixture, ModalFormsShowWithinAnEighthOfADayOfTheServerClock) {
   SincronizaBanco(handle());
   struct Caso {
     qint64 offset;
@@ -144,7 +144,7 @@ TEST_F(Biblioteca, ModalFormsShowWithinAnEighthOfADayOfTheServerClock) {
   }
 }
 
-TEST_F(Biblioteca, ModelessFormsSkipTheCheckButReadTheClock) {
+TEST_F(LibraryFixture, ModelessFormsSkipTheCheckButReadTheClock) {
   SincronizaBanco(handle());
   host->setClockOffset(86400);
   host->clearStatementLog();
@@ -161,7 +161,7 @@ TEST_F(Biblioteca, ModelessFormsSkipTheCheckButReadTheClock) {
   EXPECT_TRUE(vivo.isNull());
 }
 
-TEST_F(Biblioteca, ErrorsGoToTheDefaultBoxBeforeDBSyncAndToFErroAfter) {
+TEST_F(LibraryFixture, ErrorsGoToTheDefaultBoxBeforeDBSyncAndToFErroAfter) {
   vcl::handleException(nullptr, std::make_exception_ptr(Exception(QStringLiteral("antes"))));
   ASSERT_EQ(dialogs.asked().size(), 1u);
   EXPECT_EQ(dialogs.last().text, QStringLiteral("antes"));
@@ -180,7 +180,7 @@ TEST_F(Biblioteca, ErrorsGoToTheDefaultBoxBeforeDBSyncAndToFErroAfter) {
   EXPECT_TRUE(dialogs.asked().empty());
 }
 
-TEST_F(Biblioteca, LibExitFreesInOrderOnceAndDropsTheHandler) {
+TEST_F(LibraryFixture, LibExitFreesInOrderOnceAndDropsTheHandler) {
   SincronizaBanco(handle());
   QStringList ordem;
   for (QObject* o : Application->Owner()->children())
@@ -197,7 +197,7 @@ TEST_F(Biblioteca, LibExitFreesInOrderOnceAndDropsTheHandler) {
   EXPECT_EQ(zdb::Connection::fromHandle(handle()), host.get());
 }
 
-TEST_F(Biblioteca, ADBSyncAfterLibExitStartsTheLibraryAgain) {
+TEST_F(LibraryFixture, ADBSyncAfterLibExitStartsTheLibraryAgain) {
   FinalizaBiblioteca();
   SincronizaBanco(handle());
   EXPECT_EQ(EstadoBiblioteca(), TEstadoBiblioteca::Sincronizada);
@@ -206,7 +206,7 @@ TEST_F(Biblioteca, ADBSyncAfterLibExitStartsTheLibraryAgain) {
   EXPECT_NO_THROW(VerificaBibliotecaPronta());
 }
 
-TEST_F(Biblioteca, TheSecondLibraryKeepsTheReportLookUpUntilUnload) {
+TEST_F(LibraryFixture, TheSecondLibraryKeepsTheReportLookUpUntilUnload) {
   QPointer<QObject> report = F_PesquisaGlobal5Report.data();
   FinalizaBiblioteca(false);
   EXPECT_FALSE(report.isNull());

@@ -1,6 +1,6 @@
 // The host's windows, the common dialogs it shows for the plug-ins and the freight-bill preview
 // of the second plug-in, as the launcher opens them on a demo database, checked as a person sees
-// them (testsupport/LayoutCheck.h).
+// them (testsupport/CheckWindow.h).
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -18,7 +18,7 @@
 #include "Host.h"
 #include "HostDialogService.h"
 #include "Launcher.h"
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 #include "testsupport/WhenVisible.h"
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"

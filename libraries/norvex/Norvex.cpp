@@ -1,5 +1,5 @@
 // Main unit of the first plug-in: its exports and its load and unload blocks.
-#include "NorvexUnits.h"
+#include "CarregaUnidades.h"
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "core/U_Library.h"

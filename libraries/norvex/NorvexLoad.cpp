@@ -3,7 +3,7 @@
 // block runs after the units' start-up code.
 #include <cstdlib>
 
-#include "NorvexUnits.h"
+#include "CarregaUnidades.h"
 #include "core/U_Library.h"
 #include "vcl/Guard.h"
 

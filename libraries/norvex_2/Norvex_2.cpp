@@ -1,5 +1,5 @@
 // Main unit of the second plug-in: its exports and the units' start-up it runs at load.
-#include "NorvexUnits.h"
+#include "CarregaUnidades.h"
 #include "bankslip/BankslipLoad.h"
 #include "core/U_Library.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "TeamsStatements.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 #include "teams_ctrc/U_Listagem.h"
 #include "teams_ctrc/U_Listagem5.h"
 

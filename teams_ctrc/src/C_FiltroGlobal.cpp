@@ -1,11 +1,11 @@
 #include "teams_ctrc/C_FiltroGlobal.h"
 
 #include "core/C_Global_Form5.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TField.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 #include "vcl/Dialogs.h"
 #include "zdb/Erp.h"
 

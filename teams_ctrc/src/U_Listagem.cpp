@@ -1,6 +1,6 @@
 #include "teams_ctrc/U_Listagem.h"
 
-#include "teams_ctrc/ListagemColunas.h"
+#include "teams_ctrc/ColunaListagem.h"
 #include "vcl/DBGrids.h"
 
 QPointer<TF_Listagem> F_Listagem;

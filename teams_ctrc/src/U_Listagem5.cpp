@@ -1,7 +1,7 @@
 #include "teams_ctrc/U_Listagem5.h"
 
 #include "db/TField.h"
-#include "teams_ctrc/ListagemColunas.h"
+#include "teams_ctrc/ColunaListagem.h"
 #include "vcl/DBGrids.h"
 #include "vcl/GridViews.h"
 

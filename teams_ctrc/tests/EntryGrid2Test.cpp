@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QElapsedTimer>
 
@@ -13,15 +13,15 @@
 
 namespace {
 
-class ListaEquipes : public Biblioteca2 {
+class TeamList : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     Application->CreateForm(lista);
   }
   void TearDown() override {
     delete lista;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   QString sql() const { return lista->Q_Equipe->SQL().Text(); }
   QStringList codigos() const {
@@ -35,7 +35,7 @@ class ListaEquipes : public Biblioteca2 {
   TF_Equipe* lista = nullptr;
 };
 
-TEST_F(ListaEquipes, RightsFromTheServerAndFailClosed) {
+TEST_F(TeamList, RightsFromTheServerAndFailClosed) {
   // Before the rights are read nothing may be changed.
   EXPECT_FALSE(lista->B_Novo->Enabled());
   EXPECT_FALSE(lista->B_Altera->Enabled());
@@ -76,7 +76,7 @@ TEST_F(ListaEquipes, RightsFromTheServerAndFailClosed) {
   EXPECT_THROW(lista->B_NovoClick(nullptr), Exception);
 }
 
-TEST_F(ListaEquipes, TitleClicksToggleAndTheFilterStartsWithThatField) {
+TEST_F(TeamList, TitleClicksToggleAndTheFilterStartsWithThatField) {
   lista->FormShow(nullptr);
   const QString base = sql();
   TColumn* descricao = lista->DBGrid1->Columns(1);
@@ -97,7 +97,7 @@ TEST_F(ListaEquipes, TitleClicksToggleAndTheFilterStartsWithThatField) {
   EXPECT_EQ(lista->SQL_INICIAL_Filtro, base);
 }
 
-TEST_F(ListaEquipes, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
+TEST_F(TeamList, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
   lista->FormShow(nullptr);
   const QString base = lista->SQL_INICIAL_Filtro;
   lista->ULTIMO_CRITERIO_Filtro = "\"DESCRICAO\" like '%E%'";
@@ -129,7 +129,7 @@ TEST_F(ListaEquipes, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
 // The criterion is free SQL run by the engine as an interactive statement: whatever it names,
 // it only reads. Each hostile one is refused with a message, and the list, the pending
 // inconsistencies, the session's company and the team sequence stay as they were.
-TEST_F(ListaEquipes, ACriterionOnlyReadsWhateverItCalls) {
+TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   lista->FormShow(nullptr);
   host->setCompany(1);
   host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
@@ -218,7 +218,7 @@ QString muitasVezes(const QString& chamada, int n) {
 // rows without end sorted or windowed) comes back soon after the interactive limit, typed in
 // the dialog as the clerk types it: cancelled, the clerk reads that the time limit ran out,
 // and the list stays as it was. Values far over the interactive limit are refused at once.
-TEST_F(ListaEquipes, CostlyCriteriaComeBackWithinTheTimeLimit) {
+TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
   host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
   const QStringList antes = codigos();
@@ -281,7 +281,7 @@ TEST_F(ListaEquipes, CostlyCriteriaComeBackWithinTheTimeLimit) {
   }
 }
 
-TEST_F(ListaEquipes, OrdinaryCriteriaStillFilter) {
+TEST_F(TeamList, OrdinaryCriteriaStillFilter) {
   lista->FormShow(nullptr);
   const struct {
     const char* criterio;
@@ -317,7 +317,7 @@ TEST_F(ListaEquipes, OrdinaryCriteriaStillFilter) {
   }
 }
 
-TEST_F(ListaEquipes, CancelledDialogChangesNothing) {
+TEST_F(TeamList, CancelledDialogChangesNothing) {
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = 10";
   const QString antes = sql();
@@ -332,7 +332,7 @@ TEST_F(ListaEquipes, CancelledDialogChangesNothing) {
   EXPECT_EQ(lista->ULTIMO_CRITERIO_Filtro, "\"CODIGO_EQUIPE_VENDA\" = 10");
 }
 
-TEST_F(ListaEquipes, TextAgainstANumberMatchesNothingInsteadOfAnError) {
+TEST_F(TeamList, TextAgainstANumberMatchesNothingInsteadOfAnError) {
   // Oracle raises ORA-01722; this engine compares the text as text: an empty list.
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = '1 OR 1=1'";
@@ -341,7 +341,7 @@ TEST_F(ListaEquipes, TextAgainstANumberMatchesNothingInsteadOfAnError) {
   EXPECT_TRUE(dialogs.asked().empty());
 }
 
-TEST_F(ListaEquipes, RefreshingOneRowFromTheDatabase) {
+TEST_F(TeamList, RefreshingOneRowFromTheDatabase) {
   lista->FormShow(nullptr);
   TQuery& q = *lista->Q_Equipe;
   const QString modificacao = lista->Upd_Equipe->ModifySQL().Text();
@@ -370,7 +370,7 @@ TEST_F(ListaEquipes, RefreshingOneRowFromTheDatabase) {
   EXPECT_EQ(lista->Upd_Equipe->ModifySQL().Text(), modificacao);
 }
 
-TEST_F(ListaEquipes, EnterLeavesTheGridForTheNextControl) {
+TEST_F(TeamList, EnterLeavesTheGridForTheNextControl) {
   lista->Show();
   lista->DBGrid1->setFocus();
   QChar enter(13);

@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -14,10 +14,10 @@
 
 namespace {
 
-class Equipes : public Biblioteca2 {
+class Teams : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     Application->CreateForm(lista);
     lista->FormShow(nullptr);
     detalhe = lista->Detalhe();
@@ -27,7 +27,7 @@ class Equipes : public Biblioteca2 {
   void TearDown() override {
     delete detalhe;
     delete lista;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   int equipes(const QString& where = "1 = 1") {
     return valor("select count(*) from zelta_ven.equipe_venda where " + where).toInt();
@@ -43,7 +43,7 @@ class Equipes : public Biblioteca2 {
   TF_Equipe_Detalhe* detalhe = nullptr;
 };
 
-TEST_F(Equipes, NextSequenceValueNeverGivenBack) {
+TEST_F(Teams, NextSequenceValueNeverGivenBack) {
   const double primeiro = ProximoSequencial(" ZELTA_VEN.SQ_EQUIPE_VENDA ");
   host->beginTransaction();
   const double segundo = ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA");
@@ -62,7 +62,7 @@ TEST_F(Equipes, NextSequenceValueNeverGivenBack) {
   EXPECT_TRUE(host->statementLog().isEmpty()) << "refused before any SQL";
 }
 
-TEST_F(Equipes, SavingOutsideAndInsideTheHostsTransaction) {
+TEST_F(Teams, SavingOutsideAndInsideTheHostsTransaction) {
   nova("77");
   detalhe->Grava();
   EXPECT_EQ(equipes("codigo_equipe_venda = 77"), 1);
@@ -94,7 +94,7 @@ TEST_F(Equipes, SavingOutsideAndInsideTheHostsTransaction) {
   EXPECT_EQ(equipes("codigo_equipe_venda = 78"), 0) << "the host rolled its transaction back";
 }
 
-TEST_F(Equipes, MissingTeamCodeStopsThePostWithItsMessage) {
+TEST_F(Teams, MissingTeamCodeStopsThePostWithItsMessage) {
   nova("");
   try {
     detalhe->Grava();
@@ -107,7 +107,7 @@ TEST_F(Equipes, MissingTeamCodeStopsThePostWithItsMessage) {
   EXPECT_EQ(equipes(), 4);
 }
 
-TEST_F(Equipes, DeleteAnsweredNoStartsNothing) {
+TEST_F(Teams, DeleteAnsweredNoStartsNothing) {
   dialogs.answer(mrNo);
   host->clearStatementLog();
   TQuery* tabela = &q();
@@ -119,7 +119,7 @@ TEST_F(Equipes, DeleteAnsweredNoStartsNothing) {
         << s.toStdString();
 }
 
-TEST_F(Equipes, RecordChangedComparesTextsAndInsertsByNulls) {
+TEST_F(Teams, RecordChangedComparesTextsAndInsertsByNulls) {
   EXPECT_FALSE(RegistroAlterado(nullptr));
   q().Edit();
   EXPECT_FALSE(RegistroAlterado(&q()));
@@ -157,7 +157,7 @@ QString mostradoPeloErro(TSpeedButton* botao) {
   return mostrado;
 }
 
-TEST_F(Equipes, ATeamCodeIsStoredOnce) {
+TEST_F(Teams, ATeamCodeIsStoredOnce) {
   nova("10");
   EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava), "Registro já cadastrado!");
   EXPECT_EQ(equipes("codigo_equipe_venda = 10"), 1);
@@ -177,7 +177,7 @@ TEST_F(Equipes, ATeamCodeIsStoredOnce) {
 }
 
 // Members and users go with their team; a team that orders refer to is kept.
-TEST_F(Equipes, DeletingATeamTakesItsMembersAndUsers) {
+TEST_F(Teams, DeletingATeamTakesItsMembersAndUsers) {
   nova("81");
   detalhe->Grava();
   const qint64 id = q().FieldByName("ID_EQUIPE_VENDA").AsInteger();
@@ -213,7 +213,7 @@ TEST_F(Equipes, DeletingATeamTakesItsMembersAndUsers) {
 
 // A refused delete or save leaves the list on the row the clerk was on, and the question
 // names the team that would go.
-TEST_F(Equipes, ARefusedDeleteOrSaveKeepsTheListOnItsRow) {
+TEST_F(Teams, ARefusedDeleteOrSaveKeepsTheListOnItsRow) {
   lista->Show();
   const auto naLinha = [this](qint64 id) {
     EXPECT_EQ(q().FieldByName("ID_EQUIPE_VENDA").AsInteger(), id);
@@ -246,7 +246,7 @@ TEST_F(Equipes, ARefusedDeleteOrSaveKeepsTheListOnItsRow) {
 
 // The insert right alone lets a clerk give the team he creates all its members and users; a
 // team stored before stays unchangeable.
-TEST_F(Equipes, AnInsertOnlyUserCompletesTheTeamHeCreates) {
+TEST_F(Teams, AnInsertOnlyUserCompletesTheTeamHeCreates) {
   direito("NO_UPDATE", 1);
   const auto escolhe = [](const char* texto) {
     return std::make_unique<WhenVisible>("F_PesquisaGlobal5", [texto](QWidget*) {
@@ -298,7 +298,7 @@ TEST_F(Equipes, AnInsertOnlyUserCompletesTheTeamHeCreates) {
   EXPECT_EQ(equipes("descricao = 'OUTRA'"), 0);
 }
 
-TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
+TEST_F(Teams, EmptyListsSayThereIsNothingToDelete) {
   nova("79");
   detalhe->Grava();
   detalhe->FormShow(nullptr);
@@ -338,7 +338,7 @@ TEST_F(Equipes, EmptyListsSayThereIsNothingToDelete) {
                                              "Deseja realmente excluir o usuário PEDRO?"}));
 }
 
-TEST_F(Equipes, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {
+TEST_F(Teams, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {
   // Team 1 has agents 101 (a manager, also in team 2), 102 and 103.
   const auto oferecidos = [](qint64 equipe) {
     QStringList codigos;
@@ -359,7 +359,7 @@ TEST_F(Equipes, AgentsOfferedFollowTheTeamAndTheConfigurationTable) {
   EXPECT_EQ(SqlUsuariosDisponiveis(1234567890123).count("1234567890123"), 1);
 }
 
-TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
+TEST_F(Teams, ReadOnlyShowingChangesNoMemberOrUserRow) {
   direito("NO_UPDATE", 1);
   q().Locate("ID_EQUIPE_VENDA", 1);
   bool visto = false;
@@ -403,7 +403,7 @@ TEST_F(Equipes, ReadOnlyShowingChangesNoMemberOrUserRow) {
 }
 
 // Every showing starts in the first field, also after the user left the cursor elsewhere.
-TEST_F(Equipes, EachShowingStartsInTheFirstField) {
+TEST_F(Teams, EachShowingStartsInTheFirstField) {
   q().Locate("ID_EQUIPE_VENDA", 1);
   TQuery* tabela = &q();
   for (int vez = 0; vez < 2; ++vez) {
@@ -418,7 +418,7 @@ TEST_F(Equipes, EachShowingStartsInTheFirstField) {
 }
 
 // A double click on the titles sorts; only one on a row opens it.
-TEST_F(Equipes, DoubleClickOnTheTitlesOpensNothing) {
+TEST_F(Teams, DoubleClickOnTheTitlesOpensNothing) {
   lista->Show();
   int abertos = 0;
   lista->DBGrid1->OnDblClick = [&](TObject*) { ++abertos; };
@@ -440,7 +440,7 @@ TEST_F(Equipes, DoubleClickOnTheTitlesOpensNothing) {
 
 namespace {
 
-TEST_F(Biblioteca2, EachListOwnsItsDetailForm) {
+TEST_F(SecondLibraryFixture, EachListOwnsItsDetailForm) {
   TF_Equipe* primeira = nullptr;
   TF_Equipe* segunda = nullptr;
   Application->CreateForm(primeira);

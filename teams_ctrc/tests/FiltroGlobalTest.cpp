@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QKeyEvent>
 
@@ -9,10 +9,10 @@ namespace {
 
 // The dialog on a list with a text, a number and a date column, in hidden mode so that it
 // knows the list's fields.
-class Filtro : public Biblioteca2 {
+class FilterDialog : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     lista.SetDatabaseName("Data_Base");
     lista.SQL().Add(
         "select descricao, codigo_equipe_venda, sysdata data from (select e.*, "
@@ -26,7 +26,7 @@ class Filtro : public Biblioteca2 {
   }
   void TearDown() override {
     delete dialogo;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   void campo(const QString& nome) {
     dialogo->ListFieldWhere->SetItemIndex(dialogo->ListFieldWhere->Items().indexOf(nome));
@@ -36,7 +36,7 @@ class Filtro : public Biblioteca2 {
   TF_FiltroGlobal* dialogo = nullptr;
 };
 
-TEST_F(Filtro, ComparisonsQuoteTextsAndDatesAndKeepPlainNumbers) {
+TEST_F(FilterDialog, ComparisonsQuoteTextsAndDatesAndKeepPlainNumbers) {
   const struct {
     const char* campo;
     const char* digitado;
@@ -59,7 +59,7 @@ TEST_F(Filtro, ComparisonsQuoteTextsAndDatesAndKeepPlainNumbers) {
   EXPECT_EQ(dialogs.last().text, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
 }
 
-TEST_F(Filtro, PatternsAndThePeriod) {
+TEST_F(FilterDialog, PatternsAndThePeriod) {
   campo("DESCRICAO");
   for (const auto& [opcao, esperado] :
        std::initializer_list<std::pair<int, const char*>>{{1, " \"DESCRICAO\" like 'D''A%'"},
@@ -88,7 +88,7 @@ TEST_F(Filtro, PatternsAndThePeriod) {
   }
 }
 
-TEST_F(Filtro, OkWithNothingHasNoWhereAndChecksWithOneEqualsZero) {
+TEST_F(FilterDialog, OkWithNothingHasNoWhereAndChecksWithOneEqualsZero) {
   dialogo->MemoWhere->SetText("");
   host->clearStatementLog();
   dialogo->B_OKClick(nullptr);
@@ -101,7 +101,7 @@ TEST_F(Filtro, OkWithNothingHasNoWhereAndChecksWithOneEqualsZero) {
 }
 
 // A criterion the server cannot read: the clerk is told so in Portuguese.
-TEST_F(Filtro, ACriterionInErrorIsToldInPortuguese) {
+TEST_F(FilterDialog, ACriterionInErrorIsToldInPortuguese) {
   dialogo->MemoWhere->SetText("DESCRICAO = = 1");
   dialogs.answer(mrOk);
   EXPECT_THROW(dialogo->B_OKClick(nullptr), EAbort);
@@ -116,7 +116,7 @@ TEST_F(Filtro, ACriterionInErrorIsToldInPortuguese) {
 namespace {
 
 // Esc answers as "&Cancela": the list's SQL comes back unchanged.
-TEST_F(Filtro, EscCancels) {
+TEST_F(FilterDialog, EscCancels) {
   dialogo->MemoWhere->SetText("descricao = 'X'");
   WhenVisible esc("F_FiltroGlobal", [](QWidget* w) {
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -1,11 +1,11 @@
 // Every window of the sales-team register as the user reaches it from ex_equipe, at its design
-// size and on each page, checked as a person sees it (testsupport/LayoutCheck.h).
+// size and on each page, checked as a person sees it (testsupport/CheckWindow.h).
 #include <functional>
 
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Equipe_Detalhe.h"
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 #include "vcl/Guard.h"
 
 namespace {
@@ -20,13 +20,13 @@ void click(TSpeedButton* b) {
   vcl::guarded(b, [b] { b->Click(); });
 }
 
-class Layout : public Biblioteca2, public ::testing::WithParamInterface<Window> {
+class Layout : public SecondLibraryFixture, public ::testing::WithParamInterface<Window> {
  public:
-  using Biblioteca2::direito;
+  using SecondLibraryFixture::direito;
 
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     AbreEquipe(false);
   }
 };

@@ -1,4 +1,4 @@
-#include "Biblioteca2.h"
+#include "SecondLibraryFixture.h"
 
 #include <QTemporaryDir>
 
@@ -12,10 +12,10 @@
 
 namespace {
 
-class Listagens : public Biblioteca2 {
+class Listings : public SecondLibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca2::SetUp();
+    SecondLibraryFixture::SetUp();
     q.SetDatabaseName("Data_Base");
     q.SQL().Add(
         "select id_equipe_venda, codigo_equipe_venda, descricao, id_grupo_regiao_venda, "
@@ -27,7 +27,7 @@ class Listagens : public Biblioteca2 {
   }
   void TearDown() override {
     delete grade;
-    Biblioteca2::TearDown();
+    SecondLibraryFixture::TearDown();
   }
   // Left and width of each header label, in order.
   static QList<QPair<double, double>> colunas(report::Band& b) {
@@ -42,7 +42,7 @@ class Listagens : public Biblioteca2 {
   TDBGrid* grade = nullptr;
 };
 
-TEST_F(Listagens, ColumnsTurnThePageAndTheOnesThatDoNotFitAreLeftOut) {
+TEST_F(Listings, ColumnsTurnThePageAndTheOnesThatDoNotFitAreLeftOut) {
   const struct {
     const char* campo;
     int largura;
@@ -74,7 +74,7 @@ TEST_F(Listagens, ColumnsTurnThePageAndTheOnesThatDoNotFitAreLeftOut) {
   EXPECT_EQ(listagem5.QRLabel5->left(), 393 + 328);
 }
 
-TEST_F(Listagens, NarrowGridStaysPortraitWithAlignmentsByType) {
+TEST_F(Listings, NarrowGridStaysPortraitWithAlignmentsByType) {
   grade->AddColumn("CODIGO_EQUIPE_VENDA", "Equipe", 112);
   grade->AddColumn("DESCRICAO", "Descrição", 495);
   TF_Listagem5 listagem5(nullptr);
@@ -92,7 +92,7 @@ TEST_F(Listagens, NarrowGridStaysPortraitWithAlignmentsByType) {
   EXPECT_TRUE(vazia.ColumnHeaderBand1->elements().empty());
 }
 
-TEST_F(Listagens, TheTeamListPrintsToPdf) {
+TEST_F(Listings, TheTeamListPrintsToPdf) {
   host->setCompany(1);
   TF_Equipe* lista = nullptr;
   Application->CreateForm(lista);
@@ -116,7 +116,7 @@ TEST_F(Listagens, TheTeamListPrintsToPdf) {
 
 // The list form's print opens the pack's preview: maximized, the whole page in view, titled as
 // the listing; both listing bases open it alike.
-TEST_F(Listagens, ThePreviewOpensMaximizedAndZoomedToFit) {
+TEST_F(Listings, ThePreviewOpensMaximizedAndZoomedToFit) {
   host->setCompany(1);
   TF_Equipe* lista = nullptr;
   Application->CreateForm(lista);

@@ -1,7 +1,7 @@
 // slip-tool [--png DIR] TITLES.json: per title, tab-separated, the bank code, the nosso-número
 // digit, the free field, the 44-digit bar code and the typeable line; a title that fails prints
 // its message instead. --png DIR also writes each bar picture; --pdf DIR each slip as a PDF and
-// --ficha DIR its compensation picture (Slips.h), their paths added to the title's line.
+// --ficha DIR its compensation picture (WriteSlips.h), their paths added to the title's line.
 //
 // --remessa FILE [--batch key=value]... TITLES.json writes the remittance through the batch;
 // --batch sets NumeroArquivo, DataArquivo (yyyy-mm-dd or yyyy-mm-ddThh:mm:ss), LayoutArquivo
@@ -9,8 +9,8 @@
 
 #include "Modes.h"
 
-#include "Slips.h"
-#include "TitlesJson.h"
+#include "ReadTitlesJson.h"
+#include "WriteSlips.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"

@@ -3,7 +3,7 @@
 
 #include "Arguments.h"
 #include "Modes.h"
-#include "Slips.h"
+#include "WriteSlips.h"
 
 #include "bankslip/BankslipLoad.h"
 #include "rtl/Exceptions.h"

@@ -1,7 +1,7 @@
-// The slip preview of each slip face, checked as a person sees it (testsupport/LayoutCheck.h).
+// The slip preview of each slip face, checked as a person sees it (testsupport/CheckWindow.h).
 #include "SlipFixture.h"
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 
 namespace bankslip::forms::tests {
 namespace {

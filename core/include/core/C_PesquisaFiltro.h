@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/C_PesquisaBase.h"
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "rtl/Variant.h"
@@ -60,7 +60,7 @@ class TF_PesquisaFiltro : public TF_PesquisaBase {
   Variant Abre(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                pgStyle Style, const QString& OrderField);
   void MostraFiltro(bool visivel);
-  pesquisa::Caixa CaixaEscolhida() const;
+  pesquisa::Letras LetrasEscolhidas() const;
   // Replaces the statement keeping the values of its parameters.
   void TrocaSQL(const QStringList& linhas);
   QStringList LinhasSQL() const { return Query->SQL().Lines().Lines(); }

@@ -50,6 +50,6 @@ class TF_PesquisaGlobal5Report : public TF_PesquisaFiltro {
   TField* CampoAtivo() const;
   void LeValores(TStringList& lista);
 
-  bool m_restaurandoCaixas = false;
+  bool m_restaurandoMarcas = false;
   bool m_larguraAutomatica = true;
 };

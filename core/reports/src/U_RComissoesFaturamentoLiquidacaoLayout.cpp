@@ -143,10 +143,10 @@ void TF_RComissoesFaturamentoLiquidacao::MontaRelatorio() {
            0, f.topo, 27.3, fonte(8, false, true), Qt::AlignRight);
     rotulo(cab, QString::fromLatin1(f.nome), QString(), 28.8, f.topo, 230, fonte(8, false, true));
   }
-  auto& caixa = cab.add<Shape>(QStringLiteral("ppShapeCodigo"));
-  caixa.setOutline(false);
-  caixa.setFillColor(QColor(0xC0, 0xC0, 0xC0));
-  caixa.setBounds(mm(271.5), mm(32.0), mm(13.2), mm(5.8));
+  auto& fundo = cab.add<Shape>(QStringLiteral("ppShapeCodigo"));
+  fundo.setOutline(false);
+  fundo.setFillColor(QColor(0xC0, 0xC0, 0xC0));
+  fundo.setBounds(mm(271.5), mm(32.0), mm(13.2), mm(5.8));
   rotulo(cab, QStringLiteral("ppCodigo"), QStringLiteral("VEN111"), 271.5, 33.2, 13.2,
          fonte(9, true), Qt::AlignHCenter);
   linhaH(cab, QStringLiteral("ppLinhaCabecalho1"), 0, 37.6, largura);

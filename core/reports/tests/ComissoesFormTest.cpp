@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "ComissoesFixture.h"
+#include "CommissionsFixture.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Preview.h"
 #include "report/Elements.h"
@@ -30,10 +30,11 @@ const CasoDatas kDatas[] = {
 
 }  // namespace
 
-class ComissoesDatas : public Comissoes, public ::testing::WithParamInterface<CasoDatas> {};
+class CommissionDates : public CommissionsFixture,
+                        public ::testing::WithParamInterface<CasoDatas> {};
 
 // Each message stops the action silently; the next click runs again (the guard let go).
-TEST_P(ComissoesDatas, MensagemOuRelatorio) {
+TEST_P(CommissionDates, MessageOrReport) {
   const CasoDatas& c = GetParam();
   QTemporaryDir dir;
   form->edtDataFatIni->SetText(QString::fromUtf8(c.inicio));
@@ -58,10 +59,10 @@ TEST_P(ComissoesDatas, MensagemOuRelatorio) {
   EXPECT_TRUE(QFile::exists(dir.filePath("depois.pdf")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Form, ComissoesDatas, ::testing::ValuesIn(kDatas),
+INSTANTIATE_TEST_SUITE_P(Form, CommissionDates, ::testing::ValuesIn(kDatas),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Comissoes, DatasCortadasNoDiaEParametros) {
+TEST_F(CommissionsFixture, DatesCutToTheDayInTheParameters) {
   QTemporaryDir dir;
   form->edtDataFatIni->SetDate(TDateTime(46082.75));  // 01/03/2026 18:00
   form->edtDataFatFim->SetDate(TDateTime(46112.5));   // 31/03/2026 12:00
@@ -76,7 +77,7 @@ TEST_F(Comissoes, DatasCortadasNoDiaEParametros) {
 }
 
 // Blank lines set no filter; " 12 " and "12" are stored as the same text, twice.
-TEST_F(Comissoes, MemoDeEquipes) {
+TEST_F(CommissionsFixture, TeamsMemo) {
   QTemporaryDir dir;
   form->mmEquipe->SetText(QStringLiteral("   \r\n\r\n \t "));
   imprime(dir.filePath("todas.pdf"));
@@ -103,7 +104,7 @@ TEST_F(Comissoes, MemoDeEquipes) {
   EXPECT_EQ(form->Q_Relatorio->RecordCount(), 5);
 }
 
-TEST_F(Comissoes, ChecagemDoAgente) {
+TEST_F(CommissionsFixture, AgentCheck) {
   host->clearStatementLog();
   form->edtRep->SetValue(0);
   form->edtRepExit(form->edtRep);
@@ -128,7 +129,7 @@ TEST_F(Comissoes, ChecagemDoAgente) {
 }
 
 // The guard leaves the agent field first, so the check runs before the report.
-TEST_F(Comissoes, GuardaSaiDoCampoAntes) {
+TEST_F(CommissionsFixture, GuardLeavesTheFieldFirst) {
   QTemporaryDir dir;
   form->edtRep->SetFocus();
   form->edtRep->SetValue(102);
@@ -157,7 +158,7 @@ class Reentrante : public vcl::DialogRecorder {
 
 }  // namespace
 
-TEST_F(Comissoes, SegundoCliqueRecusado) {
+TEST_F(CommissionsFixture, SecondClickRefused) {
   Reentrante r;
   r.form = form;
   vcl::setDialogProvider(&r);
@@ -171,7 +172,7 @@ TEST_F(Comissoes, SegundoCliqueRecusado) {
   EXPECT_FALSE(form->AcaoEmAndamento());
 }
 
-TEST(TaxaGeral, ArredondaLongeDoZero) {
+TEST(TaxaGeral, RoundsHalfAwayFromZero) {
   EXPECT_EQ(TaxaGeral(10, 300), QStringLiteral("3,33"));
   EXPECT_EQ(TaxaGeral(1, 8), QStringLiteral("12,50"));
   EXPECT_EQ(TaxaGeral(0, 0), QStringLiteral("0,00"));
@@ -180,7 +181,7 @@ TEST(TaxaGeral, ArredondaLongeDoZero) {
 }
 
 // "&Visualiza" shows the report in the preview, which is released once closed.
-TEST_F(Comissoes, VisualizaNaPrevia) {
+TEST_F(CommissionsFixture, ShowsInThePreview) {
   int paginas = 0;
   bool executado = false;
   QTimer::singleShot(0, [&] {
@@ -202,7 +203,7 @@ TEST_F(Comissoes, VisualizaNaPrevia) {
 
 // The team look-up adds the chosen code as the memo's last line; the agent look-up, with the
 // memo's teams under key 10, fills the agent and runs the check.
-TEST_F(Comissoes, PesquisasDeEquipeEAgente) {
+TEST_F(CommissionsFixture, TeamAndAgentLookups) {
   auto confirma = [] {
     QTimer::singleShot(0, [] {
       if (F_PesquisaGlobal5 && F_PesquisaGlobal5->isVisible())
@@ -226,7 +227,7 @@ TEST_F(Comissoes, PesquisasDeEquipeEAgente) {
 
 // The header's company and logo are those of the figures: the box's company, or the list's
 // first one when the session's company has no sales parameters and the box shows none.
-TEST_F(Comissoes, CabecalhoDaEmpresaDosNumeros) {
+TEST_F(CommissionsFixture, CompanyHeaderFromTheFigures) {
   const QSize tamanhos[] = {{4, 3}, {5, 3}, {6, 3}};
   for (int empresa = 1; empresa <= 3; ++empresa) {
     QImage logo(tamanhos[empresa - 1], QImage::Format_RGB32);
@@ -241,8 +242,8 @@ TEST_F(Comissoes, CabecalhoDaEmpresaDosNumeros) {
   }
   const struct {
     int sessao;
-    int escolhida;  // 0: the box as the form opened
-    const char* caixa;
+    int escolhida;      // 0: the box as the form opened
+    const char* texto;  // the company box
     const char* cabecalho;
     QSize logo;
   } casos[] = {
@@ -257,7 +258,7 @@ TEST_F(Comissoes, CabecalhoDaEmpresaDosNumeros) {
     form->edtDataFatIni->SetText(QStringLiteral("01/03/2026"));
     form->edtDataFatFim->SetText(QStringLiteral("31/03/2026"));
     if (c.escolhida) form->cmbEmpresa->SetKeyValue(Variant(int32_t(c.escolhida)));
-    EXPECT_EQ(form->cmbEmpresa->Text(), QString::fromUtf8(c.caixa)) << c.sessao;
+    EXPECT_EQ(form->cmbEmpresa->Text(), QString::fromUtf8(c.texto)) << c.sessao;
     imprime(dir.filePath("r.pdf"));
     const double figuras = form->Q_Relatorio->ParamByName("codigo_empresa").AsFloat();
     EXPECT_EQ(form->ppRelatorio->elementAs<report::Label>("ppEmpresa").caption(),

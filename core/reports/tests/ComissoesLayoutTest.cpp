@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "ComissoesFixture.h"
+#include "CommissionsFixture.h"
 #include "report/Elements.h"
 #include "testsupport/Golden.h"
 
@@ -23,7 +23,7 @@ QStringList bandas(const report::PageStore& store) {
 
 // DIEGO's single row has no agent subtotal; ANA's and CARLOS's two rows have one; the team's
 // subtotal follows; then the summary's sub-report.
-TEST_F(Comissoes, GruposERodapes) {
+TEST_F(CommissionsFixture, GroupsAndFooters) {
   QTemporaryDir dir;
   form->ppRelatorio->setPrintDateTime(TDateTime(46113.5));
   imprime(dir.filePath("r.pdf"));
@@ -38,7 +38,7 @@ TEST_F(Comissoes, GruposERodapes) {
 }
 
 // On demo data an agent's rows never straddle a page: the group moves to the next page.
-TEST(ComissoesDemo, AgenteNaoSeParteEntrePaginas) {
+TEST(CommissionsDemo, AnAgentIsNotSplitAcrossPages) {
   InicializaBiblioteca();
   auto host = zdb::erp::openMemory("ZELTA");
   zdb::erp::fillDemo(*host, 1);

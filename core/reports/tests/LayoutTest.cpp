@@ -1,11 +1,11 @@
 // Every window of the first plug-in a user reaches, at its design size, checked as a person sees
-// it (testsupport/LayoutCheck.h); the host's windows and the second plug-in's have tables of
+// it (testsupport/CheckWindow.h); the host's windows and the second plug-in's have tables of
 // their own beside their code.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ComissoesFixture.h"
+#include "CommissionsFixture.h"
 #include "core/C_Consult_Form5.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal2.h"
@@ -16,7 +16,7 @@
 #include "core/U_Preview.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "core/U_RelatorioExportar.h"
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 #include "vcl/Dialogs.h"
 
 namespace {
@@ -128,7 +128,7 @@ const Window kWindows[] = {
      }},
 };
 
-class Layout : public Comissoes, public ::testing::WithParamInterface<Window> {};
+class Layout : public CommissionsFixture, public ::testing::WithParamInterface<Window> {};
 
 TEST_P(Layout, WholeAndReadable) {
   Context c{form, *host};

@@ -101,10 +101,10 @@ void TF_PesquisaFiltro::B_CancelaClick(TObject*) {
   SetModalResult(mrCancel);
 }
 
-pesquisa::Caixa TF_PesquisaFiltro::CaixaEscolhida() const {
-  if (RadioMinuscula->Checked()) return pesquisa::Caixa::Minusculas;
-  if (RadioIdentico->Checked()) return pesquisa::Caixa::Identico;
-  return pesquisa::Caixa::Maiusculas;
+pesquisa::Letras TF_PesquisaFiltro::LetrasEscolhidas() const {
+  if (RadioMinuscula->Checked()) return pesquisa::Letras::Minusculas;
+  if (RadioIdentico->Checked()) return pesquisa::Letras::Identico;
+  return pesquisa::Letras::Maiusculas;
 }
 
 void TF_PesquisaFiltro::MostraFiltro(bool visivel) {
@@ -172,7 +172,7 @@ void TF_PesquisaFiltro::Pesquisa() {
   TCursorGuard cursor;
   QStringList linhas = LinhasSQL();
   const QString valor = pesquisa::AplicaFiltro(linhas, ComboBox1->Text(), ComboBox2->Text(),
-                                               Word_Search->Text(), CaixaEscolhida());
+                                               Word_Search->Text(), LetrasEscolhidas());
   TrocaSQL(linhas);
   Query->ParamByName(pesquisa::Parametro).SetAsString(valor);
   Query->Open();

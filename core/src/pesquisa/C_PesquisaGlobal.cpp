@@ -2,7 +2,7 @@
 
 #include <QScopeGuard>
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 #include "vcl/Dialogs.h"

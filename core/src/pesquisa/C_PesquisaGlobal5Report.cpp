@@ -19,7 +19,7 @@ QPixmap DesenhoMarca(Marca marca) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const auto caixa = [&p](const QRectF& r, bool marcada) {
+  const auto quadrado = [&p](const QRectF& r, bool marcada) {
     p.setPen(QPen(QColor(0, 0, 128), 1.2));
     p.setBrush(Qt::white);
     p.drawRect(r);
@@ -30,8 +30,8 @@ QPixmap DesenhoMarca(Marca marca) {
                               r.topRight() + QPointF(-1.5, 1.5)}));
   };
   const QRectF cima(1.5, 1.5, 10, 10), baixo(8.5, 8.5, 10, 10);
-  caixa(cima, marca != Marca::Nenhum);
-  caixa(baixo, marca == Marca::Todos);
+  quadrado(cima, marca != Marca::Nenhum);
+  quadrado(baixo, marca == Marca::Todos);
   return pixmap;
 }
 
@@ -111,7 +111,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* AOwner)
   realign(this);
 
   chkAtivos->OnClick = [this](TObject*) {
-    if (!m_restaurandoCaixas) Pesquisa();
+    if (!m_restaurandoMarcas) Pesquisa();
   };
   chkInativos->OnClick = chkAtivos->OnClick;
   btnSelecionarTodos->OnClick = [this](TObject*) { MarcaTodos(1); };
@@ -255,7 +255,7 @@ void TF_PesquisaGlobal5Report::Pesquisa() {
   TCursorGuard cursor;
   QStringList linhas = LinhasSQL();
   const QString valor = pesquisa::AplicaFiltro(linhas, ComboBox1->Text(), ComboBox2->Text(),
-                                               Word_Search->Text(), CaixaEscolhida());
+                                               Word_Search->Text(), LetrasEscolhidas());
   if (filtroAtivo) {
     const QString coluna = pesquisa::NomeColuna(p.nomeCampoAtivo);
     if (chkAtivos->Checked() && !chkInativos->Checked())
@@ -275,10 +275,10 @@ void TF_PesquisaGlobal5Report::FormShow(TObject*) {
   Word_Search->SetFocus();
   Word_Search->SelectAll();
   // One search for the reset boxes: unticking first would ask for a situation.
-  m_restaurandoCaixas = true;
+  m_restaurandoMarcas = true;
   chkInativos->SetChecked(false);
   chkAtivos->SetChecked(true);
-  m_restaurandoCaixas = false;
+  m_restaurandoMarcas = false;
   Pesquisa();
 }
 

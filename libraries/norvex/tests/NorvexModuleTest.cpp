@@ -52,7 +52,7 @@ void clica(QWidget* janela, const char* botao) {
   b->click();
 }
 
-class Modulo : public ::testing::Test {
+class NorvexModule : public ::testing::Test {
  protected:
   void SetUp() override {
     host = zdb::erp::openMemory();
@@ -101,7 +101,7 @@ class Modulo : public ::testing::Test {
   FormFn comissoes = nullptr;
 };
 
-TEST_F(Modulo, LoadsWithItsObjectsAndSyncsOnTheHostsConnection) {
+TEST_F(NorvexModule, LoadsWithItsObjectsAndSyncsOnTheHostsConnection) {
   EXPECT_EQ(biblioteca(), (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                        "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
   sessao(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 2);
@@ -118,7 +118,7 @@ TEST_F(Modulo, LoadsWithItsObjectsAndSyncsOnTheHostsConnection) {
   EXPECT_TRUE(perguntas.feitas.empty()) << "a second DBSync with no rows is fine";
 }
 
-TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
+TEST_F(NorvexModule, ModalAndModelessThroughTheClockCheck) {
   dbSync(nullptr, host->handle(), nullptr);
   for (qint64 offset : {qint64(10800), qint64(-10800)}) {
     SCOPED_TRACE(offset);
@@ -153,7 +153,7 @@ TEST_F(Modulo, ModalAndModelessThroughTheClockCheck) {
   // LibExit (in TearDown) closes it while the library is still there.
 }
 
-TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
+TEST_F(NorvexModule, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   comissoes(nullptr, 1);
   ASSERT_EQ(perguntas.feitas.size(), 1u);
   EXPECT_EQ(perguntas.feitas[0].type, 1) << "error box";
@@ -183,7 +183,7 @@ TEST_F(Modulo, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
       << "the form whose action failed stays open";
 }
 
-TEST_F(Modulo, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
+TEST_F(NorvexModule, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
   host->executeScript(QStringLiteral("DROP TABLE zelta.ZELTA_SESSION;"));
   QString mostrado;
   WhenVisible erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
@@ -205,7 +205,7 @@ TEST_F(Modulo, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
   EXPECT_EQ(visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao")), nullptr);
 }
 
-TEST_F(Modulo, LibExitTwiceAndUnload) {
+TEST_F(NorvexModule, LibExitTwiceAndUnload) {
   dbSync(nullptr, host->handle(), nullptr);
   comissoes(nullptr, 0);
   libExit();

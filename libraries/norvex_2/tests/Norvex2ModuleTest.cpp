@@ -63,7 +63,7 @@ std::vector<QStringList> bibliotecas() {
 
 using testsupport::visibleWindow;
 
-class Modulo2 : public ::testing::Test {
+class Norvex2Module : public ::testing::Test {
  protected:
   void SetUp() override {
     host = zdb::erp::openMemory();
@@ -79,7 +79,7 @@ const QStringList kObjetos{
     "F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
     "F_Erro",           "DataModule_Library"};
 
-TEST_F(Modulo2, LoadsBesideTheFirstPluginEachWithItsOwnObjects) {
+TEST_F(Norvex2Module, LoadsBesideTheFirstPluginEachWithItsOwnObjects) {
   Plugin primeiro(NORVEX_LIBRARY);
   Plugin segundo(NORVEX_2_LIBRARY);
   ASSERT_TRUE(primeiro.lib && segundo.lib) << dlerror();
@@ -107,7 +107,7 @@ TEST_F(Modulo2, LoadsBesideTheFirstPluginEachWithItsOwnObjects) {
   EXPECT_EQ(zdb::Connection::fromHandle(host->handle()), host.get());
 }
 
-TEST_F(Modulo2, TheRegisterModelessThenLibExitWithItOpen) {
+TEST_F(Norvex2Module, TheRegisterModelessThenLibExitWithItOpen) {
   Plugin segundo(NORVEX_2_LIBRARY);
   ASSERT_TRUE(segundo.lib) << dlerror();
   auto equipe = segundo.entry<FormFn>("ex_equipe");
@@ -122,7 +122,7 @@ TEST_F(Modulo2, TheRegisterModelessThenLibExitWithItOpen) {
   EXPECT_EQ(dlclose(segundo.lib), 0);
 }
 
-TEST_F(Modulo2, FreightBillExportsWithoutAListGiveAClearError) {
+TEST_F(Norvex2Module, FreightBillExportsWithoutAListGiveAClearError) {
   Plugin segundo(NORVEX_2_LIBRARY);
   ASSERT_TRUE(segundo.lib) << dlerror();
   segundo.dbSync(nullptr, host->handle(), nullptr);

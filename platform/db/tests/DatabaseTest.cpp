@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "DbTest.h"
 #include "db/TDatabase.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "DbTest.h"
 #include "rtl/DateTime.h"
 
 namespace {

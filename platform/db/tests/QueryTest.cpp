@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "DbTest.h"
 #include "db/TDataSource.h"
 #include "db/TUpdateSQL.h"
 #include "rtl/DateTime.h"

@@ -1,6 +1,6 @@
 #include "report/Archive.h"
 
-#include "rtl/FileError.h"
+#include "rtl/FailureReason.h"
 
 #include "rtl/Exceptions.h"
 

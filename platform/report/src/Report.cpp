@@ -1,6 +1,6 @@
 #include "report/Report.h"
 
-#include "rtl/FileError.h"
+#include "rtl/FailureReason.h"
 
 #include "LayoutEngine.h"
 #include "report/Archive.h"

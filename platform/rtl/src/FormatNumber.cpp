@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "FormatDecimal.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

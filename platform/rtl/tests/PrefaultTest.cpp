@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rtl/Prefault.h"
+#include "rtl/PrefaultPages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "soap/Journal.h"
 #include "soap/Namespaces.h"
 
-#include "rtl/Prefault.h"
+#include "rtl/PrefaultPages.h"
 
 #include <cstdint>
 #include <utility>

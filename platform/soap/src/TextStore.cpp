@@ -1,6 +1,6 @@
 #include "soap/TextStore.h"
 
-#include "rtl/Prefault.h"
+#include "rtl/PrefaultPages.h"
 #include "rtl/StringList.h"
 
 #if defined(__SSE2__)

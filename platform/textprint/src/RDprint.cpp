@@ -1,8 +1,8 @@
 #include "textprint/RDprint.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/FileError.h"
-#include "textprint/Escp.h"
+#include "rtl/FailureReason.h"
+#include "textprint/EscpStream.h"
 #include "textprint/Preview.h"
 #include "textprint/Printers.h"
 #include "textprint/Render.h"

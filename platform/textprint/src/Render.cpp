@@ -1,7 +1,7 @@
 #include "textprint/Render.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/FileError.h"
+#include "rtl/FailureReason.h"
 #include "textprint/Glyphs.h"
 
 #include <QFile>

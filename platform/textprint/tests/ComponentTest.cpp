@@ -1,8 +1,8 @@
 #include "rtl/Exceptions.h"
 #include "testsupport/FileBytes.h"
+#include "textprint/DumpJob.h"
 #include "textprint/Preview.h"
 #include "textprint/RDprint.h"
-#include "textprint/TextDump.h"
 #include "vcl/DialogRecorder.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "testsupport/ToolOutput.h"
-#include "textprint/Escp.h"
+#include "textprint/EscpStream.h"
 #include "textprint/Render.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
+#include "textprint/DumpJob.h"
 #include "textprint/Glyphs.h"
-#include "textprint/TextDump.h"
 
 #include <QStringList>
 

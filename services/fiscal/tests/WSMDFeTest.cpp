@@ -1,5 +1,5 @@
 #include "DestroyLog.h"
-#include "PropertyTable.h"
+#include "ExpectPropertyTable.h"
 #include "UnitCalls.h"
 #include "WSMDFe.h"
 

@@ -1,6 +1,6 @@
 #include "ApisulLog.h"
 #include "DestroyLog.h"
-#include "PropertyTable.h"
+#include "ExpectPropertyTable.h"
 #include "UnitCalls.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "FretesFixture.h"
+#include "TestFretesForm.h"
 #include "fretes/U_Fretes_CTRC.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"

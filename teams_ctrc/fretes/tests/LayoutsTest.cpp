@@ -1,12 +1,12 @@
-#include "FretesFixture.h"
+#include "TestFretesForm.h"
 #include "fretes/ImpressaoFreteCTRC.h"
 #include "fretes/U_Fretes_CTRC.h"
 #include "fretes/U_Impressao_Frete_CTRC_Miravelo.h"
 #include "fretes/U_Impressao_Frete_CTRC_Veldano.h"
 #include "testsupport/Golden.h"
-#include "textprint/Escp.h"
+#include "textprint/DumpJob.h"
+#include "textprint/EscpStream.h"
 #include "textprint/Glyphs.h"
-#include "textprint/TextDump.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 // Statement texts of the list forms' filter dialog, kept apart from the form so they can be
 // checked as text. The markers, identifier quoting and the title-click sorting are the
-// look-ups' (core/PesquisaSql.h).
+// look-ups' (core/Pesquisa.h).
 namespace filtro {
 
 // A text between single quotes, inner quotes doubled.

@@ -1,8 +1,8 @@
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 
 #include <QRegularExpression>
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 #include "rtl/Format.h"
 #include "zdb/SqlLexer.h"
 

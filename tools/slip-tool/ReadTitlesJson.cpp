@@ -1,4 +1,4 @@
-#include "TitlesJson.h"
+#include "ReadTitlesJson.h"
 
 #include "bankslip/MappedFile.h"
 #include "bankslip/TitleProperties.h"

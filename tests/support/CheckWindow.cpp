@@ -1,4 +1,4 @@
-#include "testsupport/LayoutCheck.h"
+#include "testsupport/CheckWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

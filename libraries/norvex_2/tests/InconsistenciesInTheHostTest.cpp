@@ -27,7 +27,7 @@ Saida roda(const QString& programa, const QStringList& argumentos,
           QString::fromUtf8(p.readAll())};
 }
 
-TEST(InconsistenciasNoHost, ArquivoDoRelatorioReabreNoVisualizador) {
+TEST(InconsistenciesInTheHost, TheReportArchiveReopensInTheViewer) {
   QTemporaryDir dir;
   const QString db = dir.filePath(QStringLiteral("db"));
   const QString out = dir.filePath(QStringLiteral("out"));

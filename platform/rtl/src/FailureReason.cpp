@@ -1,4 +1,4 @@
-#include "rtl/FileError.h"
+#include "rtl/FailureReason.h"
 
 #include <QDir>
 #include <QFileInfo>

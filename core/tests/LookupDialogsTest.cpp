@@ -12,10 +12,10 @@
 namespace {
 
 // The library synchronised on a host database with a small register of people.
-class Pesquisa : public Biblioteca {
+class LookupDialogs : public LibraryFixture {
  protected:
   void SetUp() override {
-    Biblioteca::SetUp();
+    LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->executeScript(QStringLiteral(
         "CREATE TABLE zelta.PESSOA_T (ID INTEGER, NOME VARCHAR2(40), ATIVO INTEGER);"
@@ -38,7 +38,7 @@ class Pesquisa : public Biblioteca {
 
 const QString kPessoas = QStringLiteral("select ID, NOME from zelta.PESSOA_T");
 
-TEST_F(Pesquisa, Global5SearchWithOneRowConfirmsAtOnceAndBindsTheTypedValue) {
+TEST_F(LookupDialogs, Global5SearchWithOneRowConfirmsAtOnceAndBindsTheTypedValue) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
   QString statement;
   int linhasComDuas = 0;
@@ -67,7 +67,7 @@ TEST_F(Pesquisa, Global5SearchWithOneRowConfirmsAtOnceAndBindsTheTypedValue) {
   EXPECT_FALSE(f->Query->Active());
 }
 
-TEST_F(Pesquisa, KeysGoThroughTheFormsLayer) {
+TEST_F(LookupDialogs, KeysGoThroughTheFormsLayer) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
   QWidget* focoAposBusca = nullptr;
   int linhas = -1;
@@ -95,7 +95,7 @@ TEST_F(Pesquisa, KeysGoThroughTheFormsLayer) {
   ASSERT_TRUE(*esc);
 }
 
-TEST_F(Pesquisa, Global5HidesRowidAndOrdersByTheTrimmedColumn) {
+TEST_F(LookupDialogs, Global5HidesRowidAndOrdersByTheTrimmedColumn) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
   WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
     EXPECT_EQ(f->ComboBox1->Items(), (QStringList{"ID", "NOME"}));
@@ -117,7 +117,7 @@ TEST_F(Pesquisa, Global5HidesRowidAndOrdersByTheTrimmedColumn) {
   EXPECT_TRUE(r.IsNull());
 }
 
-TEST_F(Pesquisa, SingleStyleHasNoFilterRowAndOkOnTheGridReturnsTheRow) {
+TEST_F(LookupDialogs, SingleStyleHasNoFilterRowAndOkOnTheGridReturnsTheRow) {
   TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
   WhenVisible acao(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget*) {
     EXPECT_EQ(f->Tag, 0);
@@ -131,7 +131,7 @@ TEST_F(Pesquisa, SingleStyleHasNoFilterRowAndOkOnTheGridReturnsTheRow) {
   EXPECT_EQ(r.AsInteger(), 5);
 }
 
-TEST_F(Pesquisa, Global2NeverConfirmsByItselfAndCountsOperatorsItsOwnWay) {
+TEST_F(LookupDialogs, Global2NeverConfirmsByItselfAndCountsOperatorsItsOwnWay) {
   TF_PesquisaGlobal2* f = F_PesquisaGlobal2;
   int linhas = -1;
   WhenVisible acao(QStringLiteral("F_PesquisaGlobal2"), [&](QWidget*) {
@@ -149,7 +149,7 @@ TEST_F(Pesquisa, Global2NeverConfirmsByItselfAndCountsOperatorsItsOwnWay) {
   EXPECT_EQ(r.AsInteger(), 2);
 }
 
-TEST_F(Pesquisa, PreparedQueryKeepsTheConfirmedRowAndSortsByTitle) {
+TEST_F(LookupDialogs, PreparedQueryKeepsTheConfirmedRowAndSortsByTitle) {
   TF_PesquisaGlobal* f = F_PesquisaGlobal;
   f->Query->SQL().Add(QStringLiteral(
       "select ID, NOME from zelta.PESSOA_T where upper(NOME) like :WordSearch order by NOME"));
@@ -183,7 +183,7 @@ TEST_F(Pesquisa, PreparedQueryKeepsTheConfirmedRowAndSortsByTitle) {
   EXPECT_EQ(f->GetResults(2).AsString(), QStringLiteral("ANA"));
 }
 
-TEST_F(Pesquisa, FailingTitleClickPutsTheStatementBackAfterOneMessage) {
+TEST_F(LookupDialogs, FailingTitleClickPutsTheStatementBackAfterOneMessage) {
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
   q.SQL().Add(QStringLiteral("select max(ID) from zelta.PESSOA_T"));
@@ -211,7 +211,7 @@ TEST_F(Pesquisa, FailingTitleClickPutsTheStatementBackAfterOneMessage) {
 
 const QString kComSel = QStringLiteral("select 0 SEL, ID, NOME, ATIVO from zelta.PESSOA_T");
 
-TEST_F(Pesquisa, MultiSelectReturnsTheTickedRowsInOrder) {
+TEST_F(LookupDialogs, MultiSelectReturnsTheTickedRowsInOrder) {
   TF_PesquisaGlobal5Report* f = F_PesquisaGlobal5Report;
   f->parametrosPesquisa.Sql = kComSel;
   f->parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -263,7 +263,7 @@ TEST_F(Pesquisa, MultiSelectReturnsTheTickedRowsInOrder) {
   EXPECT_EQ(f->parametrosPesquisa.DefaultOperator.AsInteger(), 3);
 }
 
-TEST_F(Pesquisa, MultiSelectWithOneRowTakesItUntickedAndSingleModeTakesTheCurrentRow) {
+TEST_F(LookupDialogs, MultiSelectWithOneRowTakesItUntickedAndSingleModeTakesTheCurrentRow) {
   TF_PesquisaGlobal5Report* f = F_PesquisaGlobal5Report;
   f->Word_Search->SetText(QStringLiteral("bea"));
   f->parametrosPesquisa.Sql = kComSel;
@@ -287,7 +287,7 @@ TEST_F(Pesquisa, MultiSelectWithOneRowTakesItUntickedAndSingleModeTakesTheCurren
   EXPECT_EQ(simples->Lines(), (QStringList{"MARIANA"}));
 }
 
-TEST_F(Pesquisa, MultiSelectAsksForASituationAndCancelReturnsNoList) {
+TEST_F(LookupDialogs, MultiSelectAsksForASituationAndCancelReturnsNoList) {
   TF_PesquisaGlobal5Report* f = F_PesquisaGlobal5Report;
   // ATIVO only in a comment: not an active-flag column of the result.
   f->parametrosPesquisa.Sql = QStringLiteral("select ID, NOME /* INATIVO */ from zelta.PESSOA_T");
@@ -325,7 +325,7 @@ TEST_F(Pesquisa, MultiSelectAsksForASituationAndCancelReturnsNoList) {
 namespace {
 
 // The typed value stays between calls, whatever look-up opens next, in every dialog.
-TEST_F(Pesquisa, TypedValueStaysBetweenCallsOfAnyLookUp) {
+TEST_F(LookupDialogs, TypedValueStaysBetweenCallsOfAnyLookUp) {
   const QString kIds = QStringLiteral("select ID, NOME from zelta.PESSOA_T where ATIVO = 1");
   const struct {
     TF_PesquisaFiltro* dialogo;

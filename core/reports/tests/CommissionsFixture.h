@@ -13,7 +13,7 @@
 
 // The library synchronised on the commission fixture (user ANA, current company 1) and the
 // VEN111 form shown modeless, dialogs recorded.
-class Comissoes : public ::testing::Test {
+class CommissionsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     InicializaBiblioteca();

@@ -1,4 +1,4 @@
-#include "rtl/Prefault.h"
+#include "rtl/PrefaultPages.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Slips.h"
+#include "WriteSlips.h"
 
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "bankslip/fvlCobranca.h"

@@ -16,7 +16,7 @@
 #include "zdb/Erp.h"
 
 // The second library started and synchronised on a fresh demo database, dialogs recorded.
-class Biblioteca2 : public ::testing::Test {
+class SecondLibraryFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     InicializaBiblioteca();

@@ -1,4 +1,4 @@
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 
 #include "rtl/Format.h"
 #include "zdb/SqlLexer.h"
@@ -57,7 +57,7 @@ QStringList MontaInvolucro(const QString& sql, const QString& orderField) {
 }
 
 QString AplicaFiltro(QStringList& linhas, const QString& coluna, const QString& operador,
-                     const QString& valorDigitado, Caixa caixa) {
+                     const QString& valorDigitado, Letras letras) {
   const int w = ultimaLinhaCom(linhas, MarcaWhere);
   const int o = ultimaLinhaCom(linhas, MarcaOrderBy);
   int posicao;
@@ -70,16 +70,16 @@ QString AplicaFiltro(QStringList& linhas, const QString& coluna, const QString& 
   }
   QString expressao = NomeColuna(coluna);
   QString valor = valorDigitado;
-  switch (caixa) {
-    case Caixa::Maiusculas:
+  switch (letras) {
+    case Letras::Maiusculas:
       expressao = QStringLiteral("Upper(") + expressao + u')';
       valor = valor.toUpper();
       break;
-    case Caixa::Minusculas:
+    case Letras::Minusculas:
       expressao = QStringLiteral("Lower(") + expressao + u')';
       valor = valor.toLower();
       break;
-    case Caixa::Identico:
+    case Letras::Identico:
       break;
   }
   const Comparacao cmp = Predicado(operador, valor);

@@ -1,4 +1,4 @@
-#include "FretesFixture.h"
+#include "TestFretesForm.h"
 
 #include "rtl/DateTime.h"
 

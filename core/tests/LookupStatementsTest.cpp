@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/PesquisaSql.h"
+#include "core/Pesquisa.h"
 
 using namespace pesquisa;
 
@@ -12,7 +12,7 @@ namespace {
 
 const QString kFiltro = QStringLiteral("WHERE Upper(\"NOME\") LIKE :PARAMETRO_PESQUISA");
 
-TEST(PesquisaSql, WrapperCarriesTheCallersSelectAndTheTrimmedQuotedOrderColumn) {
+TEST(LookupStatements, WrapperCarriesTheCallersSelectAndTheTrimmedQuotedOrderColumn) {
   EXPECT_EQ(MontaInvolucro(QStringLiteral("select a\nfrom t"), QStringLiteral("  NOME  ")),
             (QStringList{"SELECT * FROM (", "select a\nfrom t", ")", MarcaWhere, MarcaOrderBy,
                          "ORDER BY \"NOME\""}));
@@ -22,7 +22,7 @@ TEST(PesquisaSql, WrapperCarriesTheCallersSelectAndTheTrimmedQuotedOrderColumn) 
             QStringLiteral("ORDER BY \"a\"\"b\""));
 }
 
-TEST(PesquisaSql, PredicadoTrimsAndPlacesTheWildcards) {
+TEST(LookupStatements, PredicadoTrimsAndPlacesTheWildcards) {
   struct Caso {
     const char* operador;
     const char* valor;
@@ -45,34 +45,34 @@ TEST(PesquisaSql, PredicadoTrimsAndPlacesTheWildcards) {
   }
 }
 
-TEST(PesquisaSql, SearchesReplaceTheOneFilterLineAndBindTheValue) {
+TEST(LookupStatements, SearchesReplaceTheOneFilterLineAndBindTheValue) {
   QStringList linhas = MontaInvolucro(QStringLiteral("select * from t"), QStringLiteral("NOME"));
-  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "  ana ", Caixa::Maiusculas), "%ANA%");
-  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "ana' or 1=1 --", Caixa::Maiusculas),
+  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "  ana ", Letras::Maiusculas), "%ANA%");
+  EXPECT_EQ(AplicaFiltro(linhas, "NOME", "Contendo", "ana' or 1=1 --", Letras::Maiusculas),
             "%ANA' OR 1=1 --%");
   EXPECT_EQ(linhas, (QStringList{"SELECT * FROM (", "select * from t", ")", MarcaWhere, kFiltro,
                                  MarcaOrderBy, "ORDER BY \"NOME\""}))
       << "two searches leave one filter line, the typed text never enters the statement";
 
   struct Caso {
-    Caixa caixa;
+    Letras letras;
     const char* linha;
     const char* valor;
   };
   const Caso casos[] = {
-      {Caixa::Minusculas, "WHERE Lower(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ána"},
-      {Caixa::Identico, "WHERE \"NO\"\"ME\" = :PARAMETRO_PESQUISA", "Ána"},
-      {Caixa::Maiusculas, "WHERE Upper(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ÁNA"},
+      {Letras::Minusculas, "WHERE Lower(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ána"},
+      {Letras::Identico, "WHERE \"NO\"\"ME\" = :PARAMETRO_PESQUISA", "Ána"},
+      {Letras::Maiusculas, "WHERE Upper(\"NO\"\"ME\") = :PARAMETRO_PESQUISA", "ÁNA"},
   };
   for (const Caso& c : casos) {
-    EXPECT_EQ(AplicaFiltro(linhas, "NO\"ME", "=", "Ána", c.caixa), QString::fromUtf8(c.valor));
+    EXPECT_EQ(AplicaFiltro(linhas, "NO\"ME", "=", "Ána", c.letras), QString::fromUtf8(c.valor));
     EXPECT_EQ(linhas[4], QString::fromUtf8(c.linha));
   }
 }
 
-TEST(PesquisaSql, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
+TEST(LookupStatements, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
   QStringList linhas = MontaInvolucro(QStringLiteral("select * from t"));
-  AplicaFiltro(linhas, "NOME", "Contendo", "a", Caixa::Maiusculas);
+  AplicaFiltro(linhas, "NOME", "Contendo", "a", Letras::Maiusculas);
   AplicaOrdem(linhas, "CODIGO");
   AplicaOrdem(linhas, "NOME");
   AplicaOrdem(linhas, "NOME");
@@ -80,13 +80,13 @@ TEST(PesquisaSql, TitleClickAfterASearchKeepsTheFilterAndReplacesTheOrder) {
                                  MarcaOrderBy, "ORDER BY \"NOME\""}));
   // A caller's SELECT holding markers of its own: the dialog's lines are the last ones.
   QStringList proprio = MontaInvolucro(MarcaWhere + "\nselect 1 x from dual\n" + MarcaOrderBy);
-  AplicaFiltro(proprio, "X", "=", "1", Caixa::Identico);
+  AplicaFiltro(proprio, "X", "=", "1", Letras::Identico);
   AplicaOrdem(proprio, "X");
   EXPECT_EQ(proprio.size(), 7);
   EXPECT_EQ(proprio[1], MarcaWhere + "\nselect 1 x from dual\n" + MarcaOrderBy);
 }
 
-TEST(PesquisaSql, ConsultationTitleClickAddsTheMarkersOnce) {
+TEST(LookupStatements, ConsultationTitleClickAddsTheMarkersOnce) {
   QStringList linhas{"select * from zelta_ven.equipe_venda"};
   AplicaOrdemConsulta(linhas, "DESCRICAO");
   EXPECT_EQ(linhas, (QStringList{"select * from zelta_ven.equipe_venda", MarcaWhere, MarcaOrderBy,
@@ -96,7 +96,7 @@ TEST(PesquisaSql, ConsultationTitleClickAddsTheMarkersOnce) {
                                  "ORDER BY \"Có\"\"digo\""}));
 }
 
-TEST(PesquisaSql, OrdenaTextoFindsTheStatementsOwnClauses) {
+TEST(LookupStatements, OrdenaTextoFindsTheStatementsOwnClauses) {
   struct Caso {
     const char* nome;
     const char* sql;
@@ -139,7 +139,7 @@ TEST(PesquisaSql, OrdenaTextoFindsTheStatementsOwnClauses) {
   }
 }
 
-TEST(PesquisaSql, RowColoursOfTheMultiSelectList) {
+TEST(LookupStatements, RowColoursOfTheMultiSelectList) {
   struct Caso {
     bool selecionada, filtroVisivel;
     const char* ativo;
@@ -159,7 +159,7 @@ TEST(PesquisaSql, RowColoursOfTheMultiSelectList) {
 }
 
 // The list forms' title click.
-TEST(PesquisaSql, ListTitleClickTogglesAndReplacesTheOrder) {
+TEST(LookupStatements, ListTitleClickTogglesAndReplacesTheOrder) {
   EXPECT_EQ(NomeColuna("NO\"ME"), "\"NO\"\"ME\"");
   const QString base = "SELECT * FROM T ORDER BY ID\r\n";
   const QString primeiro = OrdenaPorTitulo(base, "NOME");

@@ -66,7 +66,7 @@ struct Relatorio {
 
 }  // namespace
 
-TEST(RelatorioBase, GuardaComHandlerCompartilhado) {
+TEST(PrintForm, GuardWithASharedHandler) {
   vcl::ScopedDialogRecorder dialogs;
   auto* f = vcl::CreateForm<TF_Teste>(nullptr);
   f->Show();
@@ -101,7 +101,7 @@ TEST(RelatorioBase, GuardaComHandlerCompartilhado) {
   vcl::Free(f);
 }
 
-TEST(RelatorioBase, EnterNaDataVaiAoProximo) {
+TEST(PrintForm, EnterInTheDateGoesToTheNext) {
   auto* f = vcl::CreateForm<TF_Teste>(nullptr);
   f->Show();
   f->data->SetFocus();
@@ -131,7 +131,7 @@ void tecla(TF_Preview& p, int key, TShiftState shift = {}) {
   p.NumEdit1KeyDown(p.NumEdit1, key, shift);
 }
 
-TEST(Previa, TeclasDePaginacao) {
+TEST(Preview, PagingKeys) {
   Relatorio rel;
   naPrevia(rel.r, [](TF_Preview& p) {
     // The window settings of this preview: maximized, at page width.
@@ -174,7 +174,7 @@ TEST(Previa, TeclasDePaginacao) {
   });
 }
 
-TEST(Previa, ZoomEGeracaoPorExibicao) {
+TEST(Preview, ZoomAndGenerationPerShowing) {
   Relatorio rel;
   int passagens = 0;
   rel.r.setBeforePrint([&] { ++passagens; });
@@ -195,7 +195,7 @@ TEST(Previa, ZoomEGeracaoPorExibicao) {
   EXPECT_GT(passagens, antes);
 }
 
-class Exportacao : public ::testing::Test {
+class Export : public ::testing::Test {
  protected:
   void SetUp() override {
     q.SetDatabase(&db.database());
@@ -213,7 +213,7 @@ class Exportacao : public ::testing::Test {
 };
 
 // Text stays text (leading zeros), numbers and dates keep their kinds.
-TEST_F(Exportacao, PlanilhaDiretaMantemTexto) {
+TEST_F(Export, DirectSpreadsheetKeepsTexts) {
   const QString arquivo = dir.filePath("r.xlsx");
   dialogs.answer(mrNo);
   form->exportar_excel2(&q, arquivo);
@@ -242,7 +242,7 @@ TEST_F(Exportacao, PlanilhaDiretaMantemTexto) {
   EXPECT_EQ(form->XLS().sheetCount(), 1);
 }
 
-TEST_F(Exportacao, ErroMostraACausa) {
+TEST_F(Export, AnErrorShowsTheCause) {
   dialogs.answer(mrOk);
   form->exportar_excel2(&q, dir.filePath("nao/existe/r.xlsx"));
   EXPECT_TRUE(
@@ -251,7 +251,7 @@ TEST_F(Exportacao, ErroMostraACausa) {
   EXPECT_GT(dialogs.last().text.size(), 90);
 }
 
-TEST_F(Exportacao, SobrescreverNaoNadaGrava) {
+TEST_F(Export, OverwriteNoWritesNothing) {
   Relatorio rel(3);
   const QString arquivo = dir.filePath("r.pdf");
   QFile f(arquivo);
@@ -271,7 +271,7 @@ TEST_F(Exportacao, SobrescreverNaoNadaGrava) {
 
 // Without an office suite the spreadsheet program is "not installed": the error reaches the
 // caller, and opening a file warns with the real cause.
-TEST_F(Exportacao, SemOffice) {
+TEST_F(Export, WithoutAnOfficeSuite) {
   qputenv("NV_OFFICE_SUITE", "");
   EXPECT_THROW(form->exportar_excel(&q, dir.filePath("e.xlsx"), 0), Exception);
   dialogs.answer(mrOk);
@@ -281,7 +281,7 @@ TEST_F(Exportacao, SemOffice) {
   qunsetenv("NV_OFFICE_SUITE");
 }
 
-TEST_F(Exportacao, ComOfficeAbreOArquivo) {
+TEST_F(Export, WithAnOfficeSuiteOpensTheFile) {
   qputenv("NV_OFFICE_SUITE", "/bin/true");
   dialogs.answer(mrOk);
   form->exportar_excel(&q, dir.filePath("e.xlsx"), 0);
@@ -301,7 +301,7 @@ QString celulaNoArquivo(const QString& arquivo, const QString& ref) {
 }
 
 // Through the spreadsheet program, what reads as a number or a date becomes one.
-TEST_F(Exportacao, PlanilhaDoProgramaLeNumerosEDatas) {
+TEST_F(Export, ProgramsSpreadsheetReadsNumbersAndDates) {
   q.Close();
   q.SQL().Clear();
   q.SQL().Add(
@@ -337,7 +337,7 @@ TEST_F(Exportacao, PlanilhaDoProgramaLeNumerosEDatas) {
   EXPECT_TRUE(celulaNoArquivo(arquivo, "A1").startsWith("t=\"s\"|")) << "the header is text";
 }
 
-TEST_F(Exportacao, DialogoExportar) {
+TEST_F(Export, ExportDialog) {
   Relatorio rel(3);
   auto* d = vcl::CreateForm<TF_RelatorioExportar>(nullptr);
   d->Q_Registro = &q;

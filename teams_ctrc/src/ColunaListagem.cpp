@@ -1,4 +1,4 @@
-#include "teams_ctrc/ListagemColunas.h"
+#include "teams_ctrc/ColunaListagem.h"
 
 #include "vcl/Controls.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "teams_ctrc/FiltroSql.h"
+#include "teams_ctrc/Filtro.h"
 
 using namespace filtro;
 
-TEST(FiltroSql, ConditionFromCriterionAndExtra) {
+TEST(FilterStatements, ConditionFromCriterionAndExtra) {
   const struct {
     QString criterio, extra, esperado;
   } casos[] = {
@@ -18,7 +18,7 @@ TEST(FiltroSql, ConditionFromCriterionAndExtra) {
     EXPECT_EQ(Condicao(c.criterio, c.extra), c.esperado) << c.criterio.toStdString();
 }
 
-TEST(FiltroSql, SortTextAndTheStatements) {
+TEST(FilterStatements, SortTextAndTheStatements) {
   EXPECT_EQ(Ordenacao({"NOME", "CODIGO desc"}), "NOME,\"CODIGO\" desc");
   // Names that are not plain identifiers, and the quoted name a title click remembers.
   EXPECT_EQ(Ordenacao({"Razão Social", "\"NOME\"", "a\"b desc"}),
@@ -32,7 +32,7 @@ TEST(FiltroSql, SortTextAndTheStatements) {
             "SELECT * FROM ( B) X where (A = 1) and 1 = 0/* Clausula ORDER BY */ order by NOME");
 }
 
-TEST(FiltroSql, ValuesAndNames) {
+TEST(FilterStatements, ValuesAndNames) {
   EXPECT_EQ(Literal("OLHO D'AGUA"), "'OLHO D''AGUA'");
   for (const char* n : {"12.5", "-3", "+7", "0"})
     EXPECT_TRUE(NumeroSimples(n)) << n;
@@ -41,7 +41,7 @@ TEST(FiltroSql, ValuesAndNames) {
 }
 
 // What it may call is the engine's to refuse (the list form's tests); here: one condition.
-TEST(FiltroSql, CriterionStaysOneCondition) {
+TEST(FilterStatements, CriterionStaysOneCondition) {
   for (const char* aceito :
        {"\"NOME\" like 'A%'", "(A = 1) OR (B IN (SELECT X FROM DUAL))", "X = 'a; drop table t'",
         "\"DELETE\" = 1", "UPPER(NOME) = 'UPDATE'", "X = '`[?$#@'", ""})

@@ -32,7 +32,8 @@ Comparacao Predicado(const QString& operador, const QString& valor);
 // 1 in it); TF_PesquisaGlobal5Report offers the same list.
 const QStringList& OperadoresPesquisa5();
 
-enum class Caixa { Maiusculas, Minusculas, Identico };
+// How a search compares letters: both sides in capitals, both in small letters, or as typed.
+enum class Letras { Maiusculas, Minusculas, Identico };
 
 // The lines a dialog runs: the caller's SELECT wrapped, both markers, and the initial order
 // line when orderField is not blank.
@@ -41,7 +42,7 @@ QStringList MontaInvolucro(const QString& sql, const QString& orderField = {});
 // Replaces the filter line after the last WHERE marker (two searches leave one line).
 // Returns the value to bind to PARAMETRO_PESQUISA.
 QString AplicaFiltro(QStringList& linhas, const QString& coluna, const QString& operador,
-                     const QString& valorDigitado, Caixa caixa);
+                     const QString& valorDigitado, Letras letras);
 
 // Title click of the look-up dialogs: the order line after the last ORDER BY marker becomes
 // "ORDER BY" the quoted column; the filter line stays.

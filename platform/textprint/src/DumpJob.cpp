@@ -1,4 +1,4 @@
-#include "textprint/TextDump.h"
+#include "textprint/DumpJob.h"
 
 #include "textprint/Glyphs.h"
 

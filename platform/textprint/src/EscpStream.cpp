@@ -1,4 +1,4 @@
-#include "textprint/Escp.h"
+#include "textprint/EscpStream.h"
 
 #include "textprint/Glyphs.h"
 
