@@ -51,8 +51,10 @@ QString expandFileName(const QString& fileName) {
   QString out = fileName;
   static const QString token = QStringLiteral("($MyDocuments)");
   if (out.contains(token, Qt::CaseInsensitive)) {
+    // A fresh account may have no Documents folder yet: its home stands in, as a file there
+    // can be written where the proposed folder could not.
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty()) docs = QDir::homePath();
+    if (docs.isEmpty() || !QDir(docs).exists()) docs = QDir::homePath();
     out.replace(token, docs, Qt::CaseInsensitive);
   }
   out.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -170,8 +170,10 @@ TEST(Output, PrintDialogChoosesFileOrCancels) {
   EXPECT_EQ(service.asked.pageCount, 3);
   EXPECT_TRUE(service.asked.allowPrintToFile);
   EXPECT_EQ(service.asked.fileFormat, "PDF");
+  // The Documents folder, or the home where the account has none yet.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   EXPECT_EQ(service.asked.fileName,
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Report.pdf");
+            (QDir(documents).exists() ? documents : QDir::homePath()) + "/Report.pdf");
 
   PrintOptions toFile = service.asked;
   toFile.printToFile = true;
@@ -321,6 +323,24 @@ TEST(Output, DevicesByName) {
   EXPECT_EQ(service.previews, 1);
   EXPECT_THROW(r.report.setDeviceType("Fax"), Exception);
   EXPECT_EQ(expandFileName("C:\\tmp\\rel.pdf"), "C:/tmp/rel.pdf");
+}
+
+// "($MyDocuments)" on an account without a Documents folder is its home: the proposed file can
+// be written where it is proposed.
+TEST(Output, MyDocumentsWithoutTheFolderIsTheHome) {
+  const QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+  const QString proposed = QStringLiteral("($MyDocuments)\\Report.pdf");
+  EXPECT_EQ(expandFileName(proposed), home.filePath("Report.pdf"));
+  QDir(home.path()).mkdir("Documents");
+  EXPECT_EQ(expandFileName(proposed), home.filePath("Documents/Report.pdf"));
+  qputenv("HOME", oldHome);
+  if (oldConfig.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // The page picture plays back like the page, and fonts keep their size on any device.

@@ -1,8 +1,10 @@
 // The file dialog: Qt's own widget, not the desktop's native one, so it is the same everywhere
 // and scripts operate it as a person does; its columns readable in Portuguese.
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -106,7 +108,16 @@ DialogAnswer showFileDialog(QWidget* parent, const DialogRequest& r) {
   fitColumns(dlg);
   const QStringList filters = qtFilters(r.filter);
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
-  if (!r.value.isEmpty()) dlg.selectFile(r.value);
+  if (!r.value.isEmpty()) {
+    // The proposed file's folder, or the nearest one that exists, with the name alone in its
+    // box: a full path there would be read against the folder shown.
+    const QFileInfo proposed(r.value);
+    QDir folder = proposed.absoluteDir();
+    while (!folder.exists() && folder.cdUp()) {
+    }
+    dlg.setDirectory(folder);
+    dlg.selectFile(proposed.fileName());
+  }
   DialogAnswer a;
   if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
     a.value = dlg.selectedFiles().constFirst();

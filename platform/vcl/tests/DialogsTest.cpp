@@ -270,3 +270,36 @@ TEST(BuiltInDialogs, PrintDialogAsksBeforeReplacingAFile) {
 }
 
 }  // namespace
+
+// The file dialog opens in the proposed file's folder, or the nearest one that exists, with the
+// file's name alone in its box: what "Salvar" then writes is the file in the folder shown.
+TEST(BuiltInDialogs, FileDialogOpensInTheProposedFilesFolder) {
+  const QTemporaryDir dir;
+  const struct {
+    QString proposed;
+    QString folder;
+  } cases[] = {
+      {dir.filePath("Report.pdf"), dir.path()},
+      {dir.filePath("Documents/ainda/nao/Report.pdf"), dir.path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proposed.toStdString());
+    QString shown, typed;
+    onEachDialog([&](QWidget* w) {
+      auto* files = qobject_cast<QFileDialog*>(w);
+      if (!files) return true;
+      shown = files->directory().absolutePath();
+      typed = files->findChild<QLineEdit*>("fileNameEdit")->text();
+      QMetaObject::invokeMethod(files, "accept");
+      return false;
+    });
+    vcl::DialogRequest save;
+    save.kind = vcl::DialogRequest::SaveFile;
+    save.value = c.proposed;
+    const vcl::DialogAnswer a = vcl::builtInDialogs().ask(save);
+    EXPECT_EQ(shown, c.folder);
+    EXPECT_EQ(typed, "Report.pdf");
+    EXPECT_EQ(a.result, mrOk);
+    EXPECT_EQ(a.value, QDir(c.folder).filePath("Report.pdf"));
+  }
+}
