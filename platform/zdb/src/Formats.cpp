@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zdb {
+namespace zdb::formats {
 
 namespace {
 
@@ -347,4 +347,4 @@ QString sessionMask(const SessionFormat& f) {
   return m;
 }
 
-}  // namespace zdb
+}  // namespace zdb::formats

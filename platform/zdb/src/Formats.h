@@ -5,7 +5,7 @@
 
 #include "zdb/Connection.h"
 
-namespace zdb {
+namespace zdb::formats {
 
 // The server's number format models (9, 0, '.', D, ',', G, FM, S, MI): value as TO_CHAR writes
 // it; *ok false for a model the server refuses (ORA-01481).
@@ -27,4 +27,4 @@ bool toDate(const QString& text, const QString& fmt, QDateTime* out, DateError* 
 // The session's short date format (dd/mm/yyyy) as a server mask.
 QString sessionMask(const SessionFormat& f);
 
-}  // namespace zdb
+}  // namespace zdb::formats

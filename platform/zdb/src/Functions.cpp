@@ -132,7 +132,8 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   QDateTime dt;
   const bool hasFmt = argc > 1 && !isNull(v[1]);
   if (looksLikeDate(v[0], &dt))
-    return resultText(ctx, toCharDate(dt, hasFmt ? argText(v[1]) : sessionMask(f)));
+    return resultText(ctx,
+                      formats::toCharDate(dt, hasFmt ? argText(v[1]) : formats::sessionMask(f)));
   const int type = sqlite3_value_type(v[0]);
   if (!hasFmt) return resultText(ctx, valueText(v[0], f));
   double d = 0;
@@ -141,7 +142,7 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   else if (!parseNumber(argText(v[0]), f, &d))
     return resultError(ctx, kInvalidNumber, "invalid number");
   bool ok = true;
-  const QString s = toCharNumber(d, argText(v[1]), f, &ok);
+  const QString s = formats::toCharNumber(d, argText(v[1]), f, &ok);
   if (!ok) return resultError(ctx, 1481, "invalid number format model");
   resultText(ctx, s);
 }
@@ -153,8 +154,9 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   QDateTime dt;
   const bool hasFmt = argc > 1 && !isNull(v[1]);
   if (!hasFmt && parseDateText(text, dt)) return resultText(ctx, dateText(dt));
-  DateError err{0, ""};
-  if (!toDate(text, hasFmt ? argText(v[1]) : sessionMask(cdOf(ctx)->format), &dt, &err))
+  formats::DateError err{0, ""};
+  if (!formats::toDate(text, hasFmt ? argText(v[1]) : formats::sessionMask(cdOf(ctx)->format), &dt,
+                       &err))
     return resultError(ctx, err.code, QString::fromLatin1(err.text));
   resultText(ctx, dateText(dt));
 }
@@ -281,14 +283,14 @@ void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
   if (text.isEmpty()) return sqlite3_result_null(ctx);
   QDateTime dt;
   if (parseDateText(text, dt)) return resultText(ctx, dateText(dt));
-  const QString mask = sessionMask(cdOf(ctx)->format);
-  DateError err{0, ""};
-  if (toDate(text, mask, &dt, &err)) return resultText(ctx, dateText(dt));
+  const QString mask = formats::sessionMask(cdOf(ctx)->format);
+  formats::DateError err{0, ""};
+  if (formats::toDate(text, mask, &dt, &err)) return resultText(ctx, dateText(dt));
   // With a time of day the text is read by the mask and the time; without one, the mask's
   // error is the one to tell.
-  DateError withTime{0, ""};
+  formats::DateError withTime{0, ""};
   if (text.contains(u' ')) {
-    if (toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &withTime))
+    if (formats::toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &withTime))
       return resultText(ctx, dateText(dt));
     err = withTime;
   }

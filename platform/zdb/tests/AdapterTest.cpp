@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "StatementFiles.h"
+#include "StatementFile.h"
 #include "zdb/Connection.h"
 #include "zdb/DateText.h"
 #include "zdb/Erp.h"
@@ -164,7 +164,7 @@ TEST(Adapter, DeleteWithoutFromRemovesOnlyItsKey) {
 
 TEST(Adapter, TextIntoNumberOrDateColumnsIsConvertedInSessionFormat) {
   auto c = fresh();
-  const QString insert = zdbtest::statement("InsereClausulaIn");
+  const QString insert = zdbtest::statementFile("InsereClausulaIn");
   c->execute(insert.arg("NUMERO ) "), {{"CHAVE", 1}, {"DADOS", "12,5"}});
   c->execute(insert.arg("DATA )"), {{"CHAVE", 1}, {"DADOS", "15/03/2026 10:20:30"}});
   c->execute(insert.arg("CARACTER ) "), {{"CHAVE", 1}, {"DADOS", "12"}});
@@ -179,7 +179,7 @@ TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
   auto c = fresh();
   c->beginTransaction();
   c->execute("INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, 'host')");
-  zdb::Statement set = c->prepare(zdbtest::statement("SET_EMPRESA"));
+  zdb::Statement set = c->prepare(zdbtest::statementFile("SET_EMPRESA"));
   set.bind("empresa", 2.0);
   set.execute();
   EXPECT_EQ(c->company(), QVariant(qlonglong(2)));
@@ -199,12 +199,12 @@ TEST(Adapter, BlocksRunInASavepointAndNeverCommitTheHostsTransaction) {
   EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
 
   // Outside a transaction the block's work stands on its own.
-  c->execute(zdbtest::statement("zera_inconsistencia"));
+  c->execute(zdbtest::statementFile("zera_inconsistencia"));
   EXPECT_FALSE(c->inTransaction());
 }
 
 TEST(Adapter, SequencesAreNotGivenBackByARollback) {
-  const QString next = zdbtest::statement("ProximoSequencial");
+  const QString next = zdbtest::statementFile("ProximoSequencial");
   QTemporaryDir dir;
   qint64 first = 0;
   {
@@ -248,7 +248,7 @@ TEST(Adapter, ASequenceAtItsMaximumRaisesOra08004) {
 
 TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {
   auto c = fresh();
-  zdb::Statement st = c->prepare(zdbtest::statement("DataHoraServidor"));
+  zdb::Statement st = c->prepare(zdbtest::statementFile("DataHoraServidor"));
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.columnName(0), "Data");
   EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);
@@ -285,7 +285,7 @@ TEST(Adapter, OneStatementPerCallAndUnsupportedConstructsAreNamed) {
 
 TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
-  const QString sql = "SELECT * FROM (\n" + zdbtest::statement("Q_Equipe") +
+  const QString sql = "SELECT * FROM (\n" + zdbtest::statementFile("Q_Equipe") +
                       "\n)\n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE :p\n/* "
                       "Clausula ORDER BY */";
   zdb::Statement st = c->prepare(sql);

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "StatementFiles.h"
+#include "StatementFile.h"
 #include "testsupport/Golden.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -18,7 +18,7 @@
 namespace {
 
 QString detailStatement() {
-  return zdbtest::statement("Q_Relatorio");
+  return zdbtest::statementFile("Q_Relatorio");
 }
 
 // The plan of the text the engine prepares for the statement.

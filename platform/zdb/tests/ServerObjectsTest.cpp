@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "StatementFiles.h"
+#include "StatementFile.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -76,10 +76,10 @@ TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
 
 TEST(Packages, CompanyRightsAndPermission) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
-  c->execute(zdbtest::statement("SET_EMPRESA"), {{"empresa", 2.0}});
-  EXPECT_EQ(c->scalar(zdbtest::statement("EmpresaAtual")), QVariant(qlonglong(2)));
+  c->execute(zdbtest::statementFile("SET_EMPRESA"), {{"empresa", 2.0}});
+  EXPECT_EQ(c->scalar(zdbtest::statementFile("EmpresaAtual")), QVariant(qlonglong(2)));
 
-  const QString rights = zdbtest::statement("SQL_DIREITOS");
+  const QString rights = zdbtest::statementFile("SQL_DIREITOS");
   zdb::erp::setSetting(*c, "NO_INSERT", 1);
   zdb::erp::setSetting(*c, "NO_UPDATE", 2);
   zdb::Statement st = c->prepare(rights);
@@ -97,7 +97,7 @@ TEST(Packages, CompanyRightsAndPermission) {
 
 TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
-  const QString translate = zdbtest::statement("mensagem_erro");
+  const QString translate = zdbtest::statementFile("mensagem_erro");
   EXPECT_EQ(c->scalar(translate, {{"1", "ORA-00001: unique constraint (X) violated"}}),
             QVariant("Registro já cadastrado!"));
   EXPECT_EQ(c->scalar(translate, {{"1", "ORA-20001: Pedido bloqueado pelo financeiro"}}),
@@ -110,10 +110,10 @@ TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
   c->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES "
       "(1, '2026-03-10 00:00:00', 7, 'NF', '123', 'Conta contábil não informada')");
-  const QString grava = zdbtest::statement("grava_inconsistencia");
+  const QString grava = zdbtest::statementFile("grava_inconsistencia");
   c->execute(grava);
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 1);
-  c->execute(zdbtest::statement("zera_inconsistencia"));
+  c->execute(zdbtest::statementFile("zera_inconsistencia"));
   c->execute(grava);
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_contabilizacao").toInt(), 0);
 }

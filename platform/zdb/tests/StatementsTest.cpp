@@ -2,7 +2,7 @@
 // translation is the point) the SQLite text, compared with a reviewed reference.
 #include <gtest/gtest.h>
 
-#include "StatementFiles.h"
+#include "StatementFile.h"
 #include "hostapi/Fretes_CTRC.h"
 #include "testsupport/Golden.h"
 #include "zdb/Connection.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using zdbtest::statement;
+using zdbtest::statementFile;
 
 // The shape in which the look-up dialogs send a caller's statement.
 QString wrap5(const QString& sql, const QString& filter = QString()) {
@@ -81,59 +81,59 @@ std::vector<Case> pluginStatements() {
   reportTeams[9] = 1;
   QVariantList reportAgent = report;
   reportAgent[3] = 102.0;
-  const QString insertIn = statement("InsereClausulaIn");
-  const QString sequence = statement("ProximoSequencial");
-  const QString teams = statement("PesquisaEquipes");
+  const QString insertIn = statementFile("InsereClausulaIn");
+  const QString sequence = statementFile("ProximoSequencial");
+  const QString teams = statementFile("PesquisaEquipes");
   // The agents' look-up ends in a line break, as the report form sends it.
-  const QString agents = statement("PesquisaAgentes") + "\n";
-  const QString agentCheck = statement("AgenteValido");
-  const QString qEquipe = statement("Q_Equipe");
-  const QString charging = statement("TipoCobranca");
+  const QString agents = statementFile("PesquisaAgentes") + "\n";
+  const QString agentCheck = statementFile("AgenteValido");
+  const QString qEquipe = statementFile("Q_Equipe");
+  const QString charging = statementFile("TipoCobranca");
 
   std::vector<Case> cases = {
       // Shared SQL routines
-      {"NomeDaEmpresa", statement("NomeDaEmpresa"), {"empresa", 2.0}},
-      {"NomeDaEmpresa, no such company", statement("NomeDaEmpresa"), {"empresa", 9.0}},
-      {"SetEmpresa", statement("SET_EMPRESA"), {"empresa", 1.0}, true},
-      {"LogotipoEmpresa", statement("LogotipoEmpresa"), {}, true},
-      {"LogotipoEmpresa, by code", statement("LogotipoEmpresaCodigo"), {"empresa", 1.0}},
-      {"EmpresaAtual", statement("EmpresaAtual")},
-      {"DataHoraServidor", statement("DataHoraServidor")},
-      {"LimpaClausulaIn", statement("LimpaClausulaIn"), {"Chave", 10}, true},
+      {"NomeDaEmpresa", statementFile("NomeDaEmpresa"), {"empresa", 2.0}},
+      {"NomeDaEmpresa, no such company", statementFile("NomeDaEmpresa"), {"empresa", 9.0}},
+      {"SetEmpresa", statementFile("SET_EMPRESA"), {"empresa", 1.0}, true},
+      {"LogotipoEmpresa", statementFile("LogotipoEmpresa"), {}, true},
+      {"LogotipoEmpresa, by code", statementFile("LogotipoEmpresaCodigo"), {"empresa", 1.0}},
+      {"EmpresaAtual", statementFile("EmpresaAtual")},
+      {"DataHoraServidor", statementFile("DataHoraServidor")},
+      {"LimpaClausulaIn", statementFile("LimpaClausulaIn"), {"Chave", 10}, true},
       {"InsereClausulaIn, number", insertIn.arg("NUMERO ) "), {"CHAVE", 3, "DADOS", "12,5"}},
       {"InsereClausulaIn, date", insertIn.arg("DATA )"), {"CHAVE", 3, "DADOS", "15/03/2026"}},
       {"InsereClausulaIn, text", insertIn.arg("CARACTER ) "), {"CHAVE", 10, "DADOS", "10"}},
       {"key list", "select chave, numero, data, caracter from zelta.clausula_in order by rowid"},
-      {"LeParametrosSessao", statement("LeParametrosSessao")},
-      {"LeParametrosSessao, delete", statement("ApagaParametrosSessao"), {}, true},
+      {"LeParametrosSessao", statementFile("LeParametrosSessao")},
+      {"LeParametrosSessao, delete", statementFile("ApagaParametrosSessao"), {}, true},
       {"session rows left", "select name from zelta.zelta_session"},
       // Data module and error handler
-      {"SET_NLS_PARAMETERS", statement("SET_NLS_PARAMETERS")},
+      {"SET_NLS_PARAMETERS", statementFile("SET_NLS_PARAMETERS")},
       {"mensagem_erro",
-       statement("mensagem_erro"),
+       statementFile("mensagem_erro"),
        {"1", "ORA-02292: integrity constraint (ZELTA_VEN.FK) violated - child record found"}},
-      {"grava_inconsistencia", statement("grava_inconsistencia")},
-      {"Q_Inconsistencia", statement("Q_Inconsistencia")},
-      {"zera_inconsistencia", statement("zera_inconsistencia"), {}, true},
+      {"grava_inconsistencia", statementFile("grava_inconsistencia")},
+      {"Q_Inconsistencia", statementFile("Q_Inconsistencia")},
+      {"zera_inconsistencia", statementFile("zera_inconsistencia"), {}, true},
       // Commission report form and queries
       {"team look-up", wrap5(teams)},
       {"team look-up, search",
        wrap5(teams, "WHERE Upper(\"Descricao\") LIKE :Valor"),
        {"Valor", "%SUL"}},
       {"agent look-up", wrap5(agents)},
-      {"agent look-up, teams", wrap5(agents + statement("FiltroEquipeAgente"))},
+      {"agent look-up, teams", wrap5(agents + statementFile("FiltroEquipeAgente"))},
       {"agent look-up, search",
        wrap5(agents, "WHERE Upper(\"Nome Fantasia\") LIKE :Valor"),
        {"Valor", "%AN%"}},
       {"agent check", agentCheck, {"Agente", 102.0, "Empresa", 1.0}},
       {"agent check, not visible", agentCheck, {"Agente", 104.0, "Empresa", 2.0}},
-      {"Q_Empresa", statement("Q_Empresa"), {}, true},
-      {"Q_Relatorio", statement("Q_Relatorio"), report, true},
-      {"QResumo", statement("QResumo"), report},
-      {"Q_Relatorio, teams under key 10", statement("Q_Relatorio"), reportTeams},
-      {"Q_Relatorio, one agent", statement("Q_Relatorio"), reportAgent},
+      {"Q_Empresa", statementFile("Q_Empresa"), {}, true},
+      {"Q_Relatorio", statementFile("Q_Relatorio"), report, true},
+      {"QResumo", statementFile("QResumo"), report},
+      {"Q_Relatorio, teams under key 10", statementFile("Q_Relatorio"), reportTeams},
+      {"Q_Relatorio, one agent", statementFile("Q_Relatorio"), reportAgent},
       // List, detail and filter base forms
-      {"rights", statement("SQL_DIREITOS")},
+      {"rights", statementFile("SQL_DIREITOS")},
       {"Q_Equipe", qEquipe, {}, true},
       {"title click",
        "SELECT * FROM (" + qEquipe +
@@ -145,7 +145,7 @@ std::vector<Case> pluginStatements() {
       {"refresh row",
        "SELECT * FROM ( " + qEquipe + " )\n WHERE ID_EQUIPE_VENDA = :pChaveUnica",
        {"pChaveUnica", 2.0}},
-      {"harmless modify", statement("AtualizacaoInofensiva")},
+      {"harmless modify", statementFile("AtualizacaoInofensiva")},
       {"consult title click",
        teams.section(" order by", 0, 0) +
            "\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"Descricao\""},
@@ -161,46 +161,47 @@ std::vector<Case> pluginStatements() {
       // Sales-team register
       {"ProximoSequencial", sequence.arg("ZELTA_VEN.SQ_EQUIPE_VENDA"), {}, true},
       {"Upd_Equipe insert",
-       statement("Upd_Equipe_Insert"),
+       statementFile("Upd_Equipe_Insert"),
        {"ID_EQUIPE_VENDA", 11.0, "CODIGO_EQUIPE_VENDA", 40.0, "DESCRICAO", "EQUIPE LESTE"}},
       {"Upd_Equipe modify",
-       statement("Upd_Equipe_Modify"),
+       statementFile("Upd_Equipe_Modify"),
        {"ID_EQUIPE_VENDA", 11.0, "CODIGO_EQUIPE_VENDA", 41.0, "DESCRICAO", "EQUIPE LESTE II",
         "OLD_ID_EQUIPE_VENDA", 11.0}},
-      {"Q_EquipeMembro", statement("Q_EquipeMembro"), {"ID_EQUIPE_VENDA", 1.0}, true},
+      {"Q_EquipeMembro", statementFile("Q_EquipeMembro"), {"ID_EQUIPE_VENDA", 1.0}, true},
       {"member look-up",
-       wrap5(statement("AgentesDisponiveis").arg(2)) + "\nORDER BY \"Razão Social\""},
+       wrap5(statementFile("AgentesDisponiveis").arg(2)) + "\nORDER BY \"Razão Social\""},
       {"ProximoSequencial, member", sequence.arg("ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO")},
       {"Upd_Equipe_Membro insert",
-       statement("Upd_Equipe_Membro_Insert"),
+       statementFile("Upd_Equipe_Membro_Insert"),
        {"ID_EQUIPE_VENDA_MEMBRO", 11.0, "ID_EQUIPE_VENDA", 11.0, "CODIGO_REPRESENTANTE", 101.0}},
       {"Upd_Equipe_Membro modify",
-       statement("Upd_Equipe_Membro_Modify"),
+       statementFile("Upd_Equipe_Membro_Modify"),
        {"ID_EQUIPE_VENDA_MEMBRO", 11.0, "ID_EQUIPE_VENDA", 11.0, "CODIGO_REPRESENTANTE", 104.0,
         "OLD_ID_EQUIPE_VENDA_MEMBRO", 11.0}},
       {"Upd_Equipe_Membro delete",
-       statement("Upd_Equipe_Membro_Delete"),
+       statementFile("Upd_Equipe_Membro_Delete"),
        {"OLD_ID_EQUIPE_VENDA_MEMBRO", 11.0}},
-      {"Q_EquipeUsuario", statement("Q_EquipeUsuario"), {"id_equipe_venda", 1.0}},
-      {"user look-up", wrap5(statement("UsuariosDisponiveis").arg(2)) + "\nORDER BY \"Usuário\""},
+      {"Q_EquipeUsuario", statementFile("Q_EquipeUsuario"), {"id_equipe_venda", 1.0}},
+      {"user look-up",
+       wrap5(statementFile("UsuariosDisponiveis").arg(2)) + "\nORDER BY \"Usuário\""},
       {"ProximoSequencial, user", sequence.arg("ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO")},
       {"Upd_EquipeUsuario insert",
-       statement("Upd_EquipeUsuario_Insert"),
+       statementFile("Upd_EquipeUsuario_Insert"),
        {"ID_EQUIPE_VENDA_USUARIO", 11.0, "ID_EQUIPE_VENDA", 11.0, "USERNAME", "BEATRIZ",
         "VISUALIZA_PEDIDO_EQUIPE", 0.0}},
       {"Upd_EquipeUsuario modify",
-       statement("Upd_EquipeUsuario_Modify"),
+       statementFile("Upd_EquipeUsuario_Modify"),
        {"ID_EQUIPE_VENDA", 11.0, "USERNAME", "BEATRIZ", "VISUALIZA_PEDIDO_EQUIPE", 1.0,
         "OLD_ID_EQUIPE_VENDA_USUARIO", 11.0}},
       {"Upd_EquipeUsuario delete",
-       statement("Upd_EquipeUsuario_Delete"),
+       statementFile("Upd_EquipeUsuario_Delete"),
        {"OLD_ID_EQUIPE_VENDA_USUARIO", 11.0}},
-      {"Upd_Equipe delete", statement("Upd_Equipe_Delete"), {"OLD_ID_EQUIPE_VENDA", 11.0}},
+      {"Upd_Equipe delete", statementFile("Upd_Equipe_Delete"), {"OLD_ID_EQUIPE_VENDA", 11.0}},
       // Freight bills
       {"charging kind", charging, {"SEQUENCIAL_NOTA_FRETE", 9001.0}},
       {"charging kind, no title", charging, {"SEQUENCIAL_NOTA_FRETE", 9002.0}},
       {"charging kinds of a range",
-       statement("TipoCobrancaLote"),
+       statementFile("TipoCobrancaLote"),
        {"PRIMEIRA", 9001.0, "ULTIMA", 9002.0}},
       // The host's freight-bill list and rural-property queries, which the layouts open.
       {"rural property", hostapi::kSqlPropriedadeRural, {"PROPRIEDADE", 1.0}},
@@ -238,7 +239,7 @@ TEST(Statements, EveryStatementRunsOnTheDemoDatabase) {
     EXPECT_FALSE(out.contains("-- error")) << out.toStdString();
   }
   // The report finds rows of the demo's sales teams, with receipts.
-  zdb::Statement st = c->prepare(statement("Q_Relatorio"));
+  zdb::Statement st = c->prepare(statementFile("Q_Relatorio"));
   st.bind("codigo_empresa", 1.0);
   st.bind("codigo_representante", 0.0);
   st.bind("data_inicial", QDate::currentDate().addMonths(-6));

@@ -9,7 +9,7 @@ namespace zdbtest {
 
 // A statement as the plug-in sends it: its file, gathered at configure time from the forms'
 // sql/ folders (without the file's last line breaks, as the plug-in embeds it).
-inline QString statement(const char* name) {
+inline QString statementFile(const char* name) {
   QFile f(QStringLiteral(NV_STATEMENTS_DIR "/%1.sql").arg(QLatin1String(name)));
   if (!f.open(QIODevice::ReadOnly)) {
     ADD_FAILURE() << "no statement file " << name << ".sql";
