@@ -1,6 +1,6 @@
 #include "bankslip/FileBytes.h"
 #include "bankslip/MappedFile.h"
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // header and detail records, and the return's header and detail loop with the amounts that
 // stand at the same positions for all of them.
 
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "rtl/StringList.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // Fields of the fixed-width CNAB records: building a record position by position, and reading
 // amounts, dates and codes back from a return line.
 
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
