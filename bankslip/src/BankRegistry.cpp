@@ -1,6 +1,6 @@
 #include "bankslip/BankRegistry.h"
 
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"

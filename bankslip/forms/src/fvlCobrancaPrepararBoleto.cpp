@@ -1,7 +1,7 @@
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 
 #include "bankslip/BankRegistry.h"
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/SlipRoutines.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"

@@ -1,6 +1,6 @@
 // The slip face of each row of the bank table, and the correspondents that change one.
 
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 
 #include "bancos/BankClasses.h"
 #include "bankslip/fvlCobranca.h"
