@@ -5,7 +5,7 @@
 
 #include "bankslip/BankslipLoad.h"
 #include "bankslip/SlipRoutines.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
 
