@@ -1,6 +1,6 @@
 #include "bankslip/fvlCobranca.h"
 
-#include "LargePages.h"
+#include "PaginasGrandes.h"
 #include "bankslip/BankRegistry.h"
 #include "bankslip/SlipOutput.h"
 #include "bankslip/SlipRoutines.h"
