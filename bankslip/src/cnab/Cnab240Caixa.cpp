@@ -3,7 +3,7 @@
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabArquivos.h"
 #include "cnab/CnabCampos.h"
-#include "cnab/TextosPermanentes.h"
+#include "cnab/Permanente.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

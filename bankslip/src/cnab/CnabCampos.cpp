@@ -2,7 +2,7 @@
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/TextosPermanentes.h"
+#include "cnab/Permanente.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -359,7 +359,7 @@ class LinhaRetorno {
   // The same field without a copy where it repeats the last line's text: that text itself
   // (valid until the next field is read), or else the new text, kept in `proprio`.
   // `doArquivo`: a field that every line of the file repeats (the beneficiary's), whose new
-  // text is made permanent (TextosPermanentes.h).
+  // text is made permanent (Permanente.h).
   const QString& Trecho(int posicao, int n, QString& proprio, bool doArquivo = false) const {
     const QByteArrayView fatia = Fatia(posicao, n);
     // An empty field stays as the line gives it (null past its end).
