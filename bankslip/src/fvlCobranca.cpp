@@ -3,7 +3,7 @@
 #include "PaginasGrandes.h"
 #include "bankslip/BankRegistry.h"
 #include "bankslip/SlipOutput.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

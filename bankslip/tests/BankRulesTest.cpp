@@ -3,7 +3,7 @@
 #include "TitulosFixture.h"
 
 #include "bankslip/BankRegistry.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/DateTime.h"
 

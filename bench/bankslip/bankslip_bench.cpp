@@ -4,7 +4,7 @@
 // compensation pictures against the PDF files of the same slips.
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"

@@ -2,7 +2,7 @@
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/FaceBoleto.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/fvlCobCodBar.h"

@@ -2,7 +2,7 @@
 
 // Width helpers of the bank rules; every piece goes through AjustarTexto.
 
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Format.h"
 

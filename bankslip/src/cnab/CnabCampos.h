@@ -4,7 +4,7 @@
 // amounts, dates and codes back from a return line.
 
 #include "bankslip/LinhasRetorno.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Currency.h"
