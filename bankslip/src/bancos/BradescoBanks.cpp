@@ -2,7 +2,7 @@
 // "P". Bank 237 also issues through the correspondents 320, 422, 229 and 707.
 
 #include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 

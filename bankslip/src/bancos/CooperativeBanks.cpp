@@ -1,7 +1,7 @@
 // Cooperative banks: SICREDI (748) and SICOOB (756).
 
 #include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 

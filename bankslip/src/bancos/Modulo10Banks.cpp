@@ -2,7 +2,7 @@
 // 212, 643, 604), 341, 653, 275, 356 and 453.
 
 #include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 

@@ -2,7 +2,7 @@
 // 422, 479, 745) and HSBC (399), registered or not.
 
 #include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 

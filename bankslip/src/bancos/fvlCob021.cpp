@@ -1,7 +1,7 @@
 // BANESTES (021): two-digit nosso-número digit; the free field is the ASBACE key.
 
 #include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
