@@ -2,7 +2,7 @@
 // layout, 104 has a CNAB 240 and a CNAB 400 one (src/cnab).
 
 #include "bancos/BankClasses.h"
-#include "cnab/CnabArquivos.h"
+#include "cnab/Cnab.h"
 #include "cnab/CnabCampos.h"
 
 #define NV_ARQUIVOS_CNAB400(codigo)                                                                \

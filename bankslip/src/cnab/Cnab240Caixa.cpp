@@ -1,7 +1,7 @@
 // Bank 104 (Caixa): choice of layout, and the CNAB 240 remittance and return.
 
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/CnabArquivos.h"
+#include "cnab/Cnab.h"
 #include "cnab/CnabCampos.h"
 #include "cnab/Permanente.h"
 #include "rtl/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab400Comum.h"
-#include "cnab/CnabArquivos.h"
+#include "cnab/Cnab.h"
 #include "cnab/CnabCampos.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
