@@ -1,7 +1,7 @@
 // File operations of the banks with a layout of their own: 341 and 653 share one CNAB 400
 // layout, 104 has a CNAB 240 and a CNAB 400 one (src/cnab).
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "cnab/Cnab.h"
 #include "cnab/CnabCampos.h"
 

@@ -1,7 +1,7 @@
 // Bradesco-style banks (237, 329, 457, 094): modulo 11 with weights 2 to 7, remainder 1 gives
 // "P". Bank 237 also issues through the correspondents 320, 422, 229 and 707.
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bancos/Regras.h"
 
 using namespace bankslip::regras;

@@ -1,6 +1,6 @@
 // Cooperative banks: SICREDI (748) and SICOOB (756).
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bancos/Regras.h"
 
 using namespace bankslip::regras;

@@ -1,7 +1,7 @@
 // Banks whose nosso-número digit is a modulo 10: the agency-carteira family (707, 224, 246,
 // 212, 643, 604), 341, 653, 275, 356 and 453.
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bancos/Regras.h"
 
 using namespace bankslip::regras;

@@ -1,7 +1,7 @@
 // Banks whose nosso-número digit is a modulo 11 of the nosso número (001, 004, 033, 347, 409,
 // 422, 479, 745) and HSBC (399), registered or not.
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bancos/Regras.h"
 
 using namespace bankslip::regras;

@@ -2,7 +2,7 @@
 
 #include "bankslip/FaceBoleto.h"
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bankslip/fvlCobranca.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // BANESTES (021): two-digit nosso-número digit; the free field is the ASBACE key.
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bancos/Regras.h"
 
 using namespace bankslip::regras;

@@ -1,6 +1,6 @@
 // Caixa Econômica Federal (104): slip rules. Its CNAB 240 and CNAB 400 files live beside.
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bancos/Regras.h"
 
 using namespace bankslip::regras;
