@@ -1,7 +1,7 @@
 // Per bank: the nosso-número digit, the free field, the 44-digit code, the typeable line and the
 // five slip texts, for the worked examples of each bank's rules and a few ordinary slips.
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 struct CasoBanco {
@@ -475,7 +475,7 @@ const CasoBanco kCasos[] = {
      {"1234/1234567-7", "24000000000000001-2", "1 ", "RC", ""}},
 };
 
-class BancoTest : public ComBancos, public ::testing::WithParamInterface<CasoBanco> {};
+class BancoTest : public RegisteredBanks, public ::testing::WithParamInterface<CasoBanco> {};
 
 TEST_P(BancoTest, DigitoCampoLivreCodigoLinhaETextos) {
   const CasoBanco& caso = GetParam();
@@ -496,4 +496,4 @@ TEST_P(BancoTest, DigitoCampoLivreCodigoLinhaETextos) {
 INSTANTIATE_TEST_SUITE_P(Bancos, BancoTest, ::testing::ValuesIn(kCasos));
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

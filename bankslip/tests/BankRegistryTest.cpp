@@ -1,4 +1,4 @@
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
@@ -6,14 +6,14 @@
 
 #include <functional>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 const char* const kOrdem[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
                               "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
                               "212", "643", "224", "021", "604", "329", "457", "094"};
 
-class Registro : public ComBancos {};
+class Registro : public RegisteredBanks {};
 
 TEST_F(Registro, AsVinteEOitoClassesNaOrdemDeCarga) {
   QStringList esperado;
@@ -215,4 +215,4 @@ TEST_F(Registro, DataJulianoDoHsbc) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

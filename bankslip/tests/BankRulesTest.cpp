@@ -1,6 +1,6 @@
 // Bank rules whose result depends on more than one slip: correspondents, the clock, switches.
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/AjustarTexto.h"
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-class Regras : public ComBancos {
+class Regras : public RegisteredBanks {
  protected:
   static QString Livre(TfvlTitulo& t) { return t.CodigoBarra()->Codigo.mid(19); }
 };
@@ -187,4 +187,4 @@ TEST_F(Regras, DigitoComLetraNoNossoNumeroLevanta) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

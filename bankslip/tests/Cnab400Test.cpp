@@ -1,7 +1,7 @@
 // CNAB 400 of banks 341 and 653: a remittance checked position by position against the record
 // tables and then byte for byte, and returns laid out field by field.
 
-#include "CnabFixture.h"
+#include "CnabFiles.h"
 
 #include "bankslip/BankRegistry.h"
 #include "rtl/Exceptions.h"
@@ -9,7 +9,7 @@
 
 #include <utility>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 // Movements and document kinds of the remittance, one title each (title 0 and 1 in full).
@@ -37,7 +37,7 @@ const Variacao kVariacoes[] = {
     {"toRemessaRegistrar", "01", "edCheque", "99"},
 };
 
-class Cnab400 : public ComArquivos {
+class Cnab400 : public CnabFiles {
  protected:
   void Preencher(TfvlCobranca& c, const QString& banco) {
     c.DataArquivo = EncodeDate(2026, 12, 15);
@@ -721,4 +721,4 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

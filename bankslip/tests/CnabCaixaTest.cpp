@@ -1,14 +1,14 @@
 // Bank 104's files: the CNAB 240 and CNAB 400 remittances checked field by field against the
 // record tables and then byte for byte, and returns laid out field by field.
 
-#include "CnabFixture.h"
+#include "CnabFiles.h"
 
 #include "rtl/Exceptions.h"
 #include "testsupport/Golden.h"
 
 #include <span>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 using O = TTipoOcorrencia;
@@ -73,7 +73,7 @@ QString Seq(int n, int largura) {
   return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
 }
 
-class Caixa : public ComArquivos {
+class Caixa : public CnabFiles {
  protected:
   // Title i: movement i of `movimentos` (round again when they run out), document kind i; the
   // first four vary interest, discount, protest, write-off, issue and payer.
@@ -906,4 +906,4 @@ TEST_F(Caixa, RetornoCortadoAntesDoTrailerRecusado) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

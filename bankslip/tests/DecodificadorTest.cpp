@@ -1,6 +1,6 @@
 // The bar picture read back by an outside decoder (zbarimg, from Debian's zbar-tools).
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/fvlCobCodBar.h"
 
@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 // The picture on white, with a quiet zone of ten narrow bars and more on each side.
@@ -22,7 +22,7 @@ QImage ComZonaDeSilencio(const QImage& barras) {
   return pagina;
 }
 
-class Decodificador : public ComBancos {};
+class Decodificador : public RegisteredBanks {};
 
 TEST_F(Decodificador, ZbarLeOsMesmos44Digitos) {
   const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
@@ -47,4 +47,4 @@ TEST_F(Decodificador, ZbarLeOsMesmos44Digitos) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

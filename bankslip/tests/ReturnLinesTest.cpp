@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 QString Gravar(const QTemporaryDir& dir, const QByteArray& bytes) {
@@ -120,4 +120,4 @@ TEST(FileBytes, CadaArquivoOsSeus) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

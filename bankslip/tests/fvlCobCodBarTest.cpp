@@ -1,12 +1,12 @@
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/Exceptions.h"
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-class CodigoBarra : public ComBancos {};
+class CodigoBarra : public RegisteredBanks {};
 
 TEST_F(CodigoBarra, DigitoGeralZeroViraUm) {
   // The 43 characters of this slip weigh a multiple of 11.
@@ -112,4 +112,4 @@ TEST(Barras, CodigoComLetraLevantaEmVezDeFiguraVazia) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

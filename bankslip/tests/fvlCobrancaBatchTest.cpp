@@ -1,7 +1,7 @@
 // The collection batch: remittance and return through the bank classes, what a failing file
 // leaves behind, the file's encoding, and the text report.
 
-#include "CnabFixture.h"
+#include "CnabFiles.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -9,10 +9,10 @@
 
 #include <QPointer>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-class Lote : public ComBancos {
+class Lote : public RegisteredBanks {
  protected:
   QString Caminho(const char* nome) const {
     return QDir(dir.path()).filePath(QString::fromUtf8(nome));
@@ -384,4 +384,4 @@ TEST_F(Lote, Relatorio) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -1,4 +1,4 @@
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 TEST(Titulo, ValoresDeCriacao) {
@@ -379,4 +379,4 @@ TEST(Propriedades, LeituraDiretaDaOTextoDeLer) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -13,7 +13,7 @@
 #include <utility>
 
 // Titles for the tests, filled through the published property paths.
-namespace bankslip::testes {
+namespace bankslip::tests {
 
 using Propriedades = std::initializer_list<std::pair<const char*, const char*>>;
 
@@ -61,9 +61,9 @@ inline QString Mensagem(const std::function<void()>& acao) {
 }
 
 // Every test program starts with the library's load.
-class ComBancos : public ::testing::Test {
+class RegisteredBanks : public ::testing::Test {
  protected:
   void SetUp() override { BankslipLoad(); }
 };
 
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -4,7 +4,7 @@
 // return lines laid out field by field, and a batch of titles with a common beneficiary and
 // payer.
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobrancaBatch.h"
@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 
 // A field of a record: line (from 0), first position (from 1), the expected text.
 struct Posicao {
@@ -236,7 +236,7 @@ void ConferirOcorrencias(const QString& banco,
 }
 
 // The remittance tests write into a directory of their own.
-class ComArquivos : public ComBancos {
+class CnabFiles : public RegisteredBanks {
  protected:
   QByteArray Remessa(TfvlCobranca& c) {
     c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
@@ -264,4 +264,4 @@ class ComArquivos : public ComBancos {
   QTemporaryDir dir;
 };
 
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests
