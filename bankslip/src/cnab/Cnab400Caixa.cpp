@@ -1,9 +1,10 @@
 // Bank 104 (Caixa): CNAB 400 remittance and return.
 
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/Cnab400Comum.h"
 #include "cnab/Cnab.h"
 #include "cnab/CnabCampos.h"
+#include "cnab/GerarRemessa400.h"
+#include "cnab/LerRetorno400.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
