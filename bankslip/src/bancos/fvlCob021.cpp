@@ -48,7 +48,8 @@ QString TfvlBanco021::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
 
 QString TfvlBanco021::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const TfvlContaBancaria& c = Conta(t);
-  const QString chave = Nosso(t, 8) + Z((c.NumeroConta + c.DigitoConta).left(11), 11) + "4021";
+  const QString chave =
+      Nosso(t, 8) + ZerosEsquerda((c.NumeroConta + c.DigitoConta).left(11), 11) + "4021";
   return chave + CalcularDuploDigitoAsbace(chave);
 }
 
