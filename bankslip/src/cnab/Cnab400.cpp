@@ -6,10 +6,13 @@
 #include "cnab/CnabCampos.h"
 #include "cnab/GerarRemessa400.h"
 #include "cnab/LerRetorno400.h"
+#include "cnab/Palavras.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
 namespace bankslip::cnab {
+
+using namespace palavras;
 
 namespace {
 

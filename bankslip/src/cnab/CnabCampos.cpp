@@ -1,4 +1,5 @@
 #include "cnab/CnabCampos.h"
+#include "cnab/Palavras.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobrancaBatch.h"
@@ -13,6 +14,8 @@
 #include <utility>
 
 namespace bankslip::cnab {
+
+using namespace palavras;
 
 namespace {
 

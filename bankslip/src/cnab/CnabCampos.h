@@ -3,10 +3,11 @@
 // Fields of the fixed-width CNAB records: building a record position by position, and reading
 // amounts, dates and codes back from a return line.
 
-#include "bankslip/LinhasRetorno.h"
 #include "bankslip/AjustarTexto.h"
+#include "bankslip/LinhasRetorno.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
+#include "cnab/Palavras.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
@@ -16,7 +17,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -198,101 +198,6 @@ void ExigirRetorno(const LinhasRetorno& retorno);
 // A return whose header names another bank.
 [[noreturn]] void OutroBanco(const QString& codigo, const QString& nome);
 
-// Whether every character is up to blank, as Trim would leave nothing: seen from the start, where
-// a record has its type.
-inline bool EmBranco(QByteArrayView s) {
-  for (const char c : s)
-    if (uchar(c) > ' ') return false;
-  return true;
-}
-
-// Four characters at once, as one word.
-inline uint64_t Quatro(const char16_t* p) {
-  uint64_t x = 0;
-  std::memcpy(&x, p, sizeof x);
-  return x;
-}
-inline constexpr uint64_t kQuatroBrancos = 0x0020'0020'0020'0020u;
-// Eight bytes at once.
-inline uint64_t Oito(const char* p) {
-  uint64_t x = 0;
-  std::memcpy(&x, p, sizeof x);
-  return x;
-}
-inline constexpr uint64_t kOitoBrancos = 0x2020'2020'2020'2020u;
-inline constexpr uint64_t kOitoZeros = 0x3030'3030'3030'3030u;
-
-// The words below take a field's first character as their lowest byte.
-static_assert(std::endian::native == std::endian::little);
-
-// Whether the eight bytes in `x` are all digits: each has "3" as its high half, and still has
-// it with 6 added (a carry out of a byte comes only from one that is no digit).
-inline bool OitoDigitos(uint64_t x) {
-  constexpr uint64_t kAltos = 0xF0F0'F0F0'F0F0'F0F0u;
-  return ((x & kAltos) | (((x + 0x0606'0606'0606'0606u) & kAltos) >> 4)) == 0x3333'3333'3333'3333u;
-}
-
-// The number that eight digits write: pairs, then fours, then the whole, in two multiplications.
-inline uint64_t NumeroDeOito(uint64_t x) {
-  x -= kOitoZeros;
-  x = x * 10 + (x >> 8);
-  constexpr uint64_t kPares = 0x0000'00FF'0000'00FFu;
-  return (((x & kPares) * (100 + (1'000'000ull << 32))) +
-          (((x >> 16) & kPares) * (1 + (10'000ull << 32)))) >>
-         32;
-}
-
-// Without the characters up to blank at both ends, as Trim. Inline: a return line has a
-// dozen fields read through it; a blank field is passed a word at a time.
-inline QStringView Aparado(QStringView s) {
-  qsizetype b = 0, e = s.size();
-  const char16_t* p = s.utf16();
-  while (b + 4 <= e && Quatro(p + b) == kQuatroBrancos)
-    b += 4;
-  while (b < e && s[b].unicode() <= u' ')
-    ++b;
-  while (e > b && s[e - 1].unicode() <= u' ')
-    --e;
-  return s.sliced(b, e - b);
-}
-inline QByteArrayView Aparado(QByteArrayView s) {
-  qsizetype b = 0, e = s.size();
-  const char* p = s.data();
-  while (b + 8 <= e && Oito(p + b) == kOitoBrancos)
-    b += 8;
-  while (b < e && uchar(p[b]) <= ' ')
-    ++b;
-  while (e > b && uchar(p[e - 1]) <= ' ')
-    --e;
-  return s.sliced(b, e - b);
-}
-
-// Whether two fields hold the same bytes. A field is short: compared a word at a time, the last
-// word over the end of the others.
-inline bool MesmosBytes(QByteArrayView a, QByteArrayView b) {
-  const qsizetype n = a.size();
-  if (n != b.size()) return false;
-  const char *x = a.data(), *y = b.data();
-  const auto palavra = [](const char* p, auto tipo) {
-    decltype(tipo) w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  if (n >= 8) {
-    uint64_t diferentes = 0;
-    for (qsizetype i = 0; i + 8 <= n; i += 8)
-      diferentes |= Oito(x + i) ^ Oito(y + i);
-    return (diferentes | (Oito(x + n - 8) ^ Oito(y + n - 8))) == 0;
-  }
-  if (n >= 4)
-    return ((palavra(x, uint32_t()) ^ palavra(y, uint32_t())) |
-            (palavra(x + n - 4, uint32_t()) ^ palavra(y + n - 4, uint32_t()))) == 0;
-  if (n >= 2)
-    return ((palavra(x, uint16_t()) ^ palavra(y, uint16_t())) |
-            (palavra(x + n - 2, uint16_t()) ^ palavra(y + n - 2, uint16_t()))) == 0;
-  return n == 0 || *x == *y;
-}
-
 // The texts that the lines of one file repeat at the same place (the beneficiary's document,
 // agency and account, the portfolio): a field with the same bytes as the last one read at its
 // place is that same text, so reading it makes no new string and the titles hold one copy of
@@ -309,7 +214,7 @@ class TrechosRepetidos {
     // A place that differs line after line (the nosso número) holds a text of each title: it
     // is compared again only now and then.
     if (ultimo.diferentes >= kDiferentes && ++ultimo.diferentes % kDiferentes != 0) return nullptr;
-    if (MesmosBytes(ultimo.bytes, fatia)) {
+    if (palavras::MesmosBytes(ultimo.bytes, fatia)) {
       ultimo.diferentes = 0;
       return &ultimo.texto;
     }
@@ -456,9 +361,9 @@ inline void ExigirSegmento240(const LinhaRetorno& linha, QLatin1StringView codig
   uint32_t banco = 0, esperado = 0;
   std::memcpy(&banco, p, 3);
   std::memcpy(&esperado, codigo.data(), 3);
-  const uint64_t numero = (Oito(p + 8) << 24) | 0x30'3030u;
-  if (banco != esperado || !OitoDigitos(numero) ||
-      NumeroDeOito(numero) != uint64_t(linha.Indice() - 1)) [[unlikely]]
+  const uint64_t numero = (palavras::Oito(p + 8) << 24) | 0x30'3030u;
+  if (banco != esperado || !palavras::OitoDigitos(numero) ||
+      palavras::NumeroDeOito(numero) != uint64_t(linha.Indice() - 1)) [[unlikely]]
     SegmentoRecusado(linha, codigo);
 }
 

@@ -2,6 +2,7 @@
 
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/CnabCampos.h"
+#include "cnab/Palavras.h"
 #include "cnab/Permanente.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -9,6 +10,8 @@
 #include <memory>
 
 namespace bankslip::cnab {
+
+using namespace palavras;
 
 namespace {
 
