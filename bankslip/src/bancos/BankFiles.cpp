@@ -3,7 +3,8 @@
 
 #include "bancos/NV_BANCOS.h"
 #include "cnab/Cnab.h"
-#include "cnab/CnabCampos.h"
+#include "cnab/LinhaRetorno.h"
+#include "cnab/Registro.h"
 
 #define NV_ARQUIVOS_CNAB400(codigo)                                                                \
   bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa) { \

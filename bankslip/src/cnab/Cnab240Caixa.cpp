@@ -2,8 +2,9 @@
 
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab.h"
-#include "cnab/CnabCampos.h"
+#include "cnab/LinhaRetorno.h"
 #include "cnab/Permanente.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -3,10 +3,11 @@
 
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab.h"
-#include "cnab/CnabCampos.h"
 #include "cnab/GerarRemessa400.h"
 #include "cnab/LerRetorno400.h"
+#include "cnab/LinhaRetorno.h"
 #include "cnab/Palavras.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -2,9 +2,10 @@
 
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab.h"
-#include "cnab/CnabCampos.h"
 #include "cnab/GerarRemessa400.h"
 #include "cnab/LerRetorno400.h"
+#include "cnab/LinhaRetorno.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

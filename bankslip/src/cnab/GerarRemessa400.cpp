@@ -1,7 +1,7 @@
 #include "cnab/GerarRemessa400.h"
 
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/CnabCampos.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -1,9 +1,10 @@
 #include "cnab/LerRetorno400.h"
 
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/CnabCampos.h"
+#include "cnab/LinhaRetorno.h"
 #include "cnab/Palavras.h"
 #include "cnab/Permanente.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -107,4 +107,17 @@ inline bool MesmosBytes(QByteArrayView a, QByteArrayView b) {
   return n == 0 || *x == *y;
 }
 
+// Whether a field holds only digits, and the number such a field writes.
+inline bool SoDigitos(QByteArrayView texto) {
+  for (const char c : texto)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+inline int64_t Digitos(QByteArrayView texto) {
+  int64_t n = 0;
+  for (const char c : texto)
+    n = n * 10 + (c - '0');
+  return n;
+}
+
 }  // namespace bankslip::cnab::palavras
