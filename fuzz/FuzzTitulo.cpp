@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"

@@ -1,7 +1,7 @@
 #include "bankslip/BankRegistry.h"
 
-#include "bankslip/SlipFace.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 

@@ -1,6 +1,6 @@
 #include "bankslip/FileBytes.h"
 
-#include "LargePages.h"
+#include "PaginasGrandes.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "bankslip/fvlCobCodBar.h"
 
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "rtl/Exceptions.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "bankslip/fvlCobranca.h"
 
-#include "LargePages.h"
+#include "PaginasGrandes.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/BankRegistry.h"
 #include "bankslip/SlipOutput.h"
-#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

@@ -1,7 +1,7 @@
 #include "bankslip/fvlCobrancaBatch.h"
 
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/BankRegistry.h"
-#include "bankslip/SlipRoutines.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -1,7 +1,7 @@
 // Per bank: the nosso-número digit, the free field, the 44-digit code, the typeable line and the
 // five slip texts, for the worked examples of each bank's rules and a few ordinary slips.
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-struct CasoBanco {
+struct BankCase {
   QString banco;
   std::vector<std::pair<QString, QString>> propriedades;  // over the base slip
   QString digito;
@@ -25,14 +25,14 @@ struct CasoBanco {
   std::array<QString, 5> textos;  // agency/issuer, nosso número, carteira, kind, bank use
 };
 
-std::ostream& operator<<(std::ostream& os, const CasoBanco& c) {
+std::ostream& operator<<(std::ostream& os, const BankCase& c) {
   os << c.banco.toStdString();
   for (const auto& [k, v] : c.propriedades)
     os << " " << k.toStdString() << "=" << v.toStdString();
   return os;
 }
 
-const CasoBanco kCasos[] = {
+const BankCase kCasos[] = {
     {"707",
      {{"Cedente.ContaBancaria.CodigoAgencia", "123"},
       {"Carteira", "1"},
@@ -475,11 +475,11 @@ const CasoBanco kCasos[] = {
      {"1234/1234567-7", "24000000000000001-2", "1 ", "RC", ""}},
 };
 
-class BancoTest : public ComBancos, public ::testing::WithParamInterface<CasoBanco> {};
+class BankTest : public RegisteredBanks, public ::testing::WithParamInterface<BankCase> {};
 
-TEST_P(BancoTest, DigitoCampoLivreCodigoLinhaETextos) {
-  const CasoBanco& caso = GetParam();
-  auto t = Titulo(caso.banco, caso.propriedades);
+TEST_P(BankTest, DigitFreeFieldCodeLineAndTexts) {
+  const BankCase& caso = GetParam();
+  auto t = MakeTitle(caso.banco, caso.propriedades);
   EXPECT_EQ(t->DigitoNossoNumero(), caso.digito);
   const auto barra = t->CodigoBarra();
   EXPECT_EQ(barra->Codigo.mid(19), caso.campoLivre);
@@ -493,7 +493,7 @@ TEST_P(BancoTest, DigitoCampoLivreCodigoLinhaETextos) {
   EXPECT_EQ(textos.UsoBanco, caso.textos[4]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, BancoTest, ::testing::ValuesIn(kCasos));
+INSTANTIATE_TEST_SUITE_P(EveryBank, BankTest, ::testing::ValuesIn(kCasos));
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -1,4 +1,4 @@
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
@@ -6,16 +6,16 @@
 
 #include <functional>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 const char* const kOrdem[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
                               "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
                               "212", "643", "224", "021", "604", "329", "457", "094"};
 
-class Registro : public ComBancos {};
+class BankRegistryTest : public RegisteredBanks {};
 
-TEST_F(Registro, AsVinteEOitoClassesNaOrdemDeCarga) {
+TEST_F(BankRegistryTest, TheTwentyEightClassesInLoadOrder) {
   QStringList esperado;
   for (const char* codigo : kOrdem)
     esperado << BankClassName(QLatin1String(codigo));
@@ -41,7 +41,7 @@ TEST_F(Registro, AsVinteEOitoClassesNaOrdemDeCarga) {
   }
 }
 
-TEST_F(Registro, NomesDosBancos) {
+TEST_F(BankRegistryTest, BankNames) {
   const struct {
     const char* codigo;
     const char* nome;
@@ -81,31 +81,31 @@ TEST_F(Registro, NomesDosBancos) {
   }
 }
 
-TEST_F(Registro, CodigoAjustadoEMapeado) {
-  auto um = Titulo("1", {{"Cedente.CodigoConvenio", "123456"}});
+TEST_F(BankRegistryTest, CodeFittedAndMapped) {
+  auto um = MakeTitle("1", {{"Cedente.CodigoConvenio", "123456"}});
   EXPECT_EQ(CodigoBancoTitulo(*um), QLatin1String("001"));
   EXPECT_EQ(um->CodigoBarra()->Codigo.left(3), QLatin1String("001"));
 
-  auto bradesco = Titulo("237", {{"Carteira", "6"}, {"NossoNumero", "55"}});
-  auto correspondente = Titulo("229", {{"Carteira", "6"}, {"NossoNumero", "55"}});
+  auto bradesco = MakeTitle("237", {{"Carteira", "6"}, {"NossoNumero", "55"}});
+  auto correspondente = MakeTitle("229", {{"Carteira", "6"}, {"NossoNumero", "55"}});
   EXPECT_EQ(correspondente->DigitoNossoNumero(), bradesco->DigitoNossoNumero());
   EXPECT_EQ(correspondente->CodigoBarra()->Codigo, bradesco->CodigoBarra()->Codigo);
   EXPECT_EQ(correspondente->CodigoBarra()->Codigo.left(3), QLatin1String("237"));
 }
 
-TEST_F(Registro, BancoSemClasseNaLibrary) {
-  auto t = Titulo("999");
-  EXPECT_EQ(Mensagem([&] { t->DigitoNossoNumero(); }),
+TEST_F(BankRegistryTest, BankWithoutClassInTheLibrary) {
+  auto t = MakeTitle("999");
+  EXPECT_EQ(MessageOf([&] { t->DigitoNossoNumero(); }),
             QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
-  EXPECT_EQ(Mensagem([&] { t->CodigoBarra(); }),
+  EXPECT_EQ(MessageOf([&] { t->CodigoBarra(); }),
             QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
-  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
+  EXPECT_EQ(MessageOf([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
             QString::fromUtf8("O banco 999 não está disponível"));
 
   TfvlTitulo semBanco;
-  EXPECT_EQ(Mensagem([&] { semBanco.Cedente.ContaBancaria->Banco.Nome(); }),
+  EXPECT_EQ(MessageOf([&] { semBanco.Cedente.ContaBancaria->Banco.Nome(); }),
             QString::fromUtf8("O banco 000 não está disponível"));
-  EXPECT_EQ(Mensagem([&] { semBanco.DigitoNossoNumero(); }),
+  EXPECT_EQ(MessageOf([&] { semBanco.DigitoNossoNumero(); }),
             QString::fromUtf8("Os boletos para o banco 000 não estão disponíveis"));
 
   TextosBoleto textos = MontarTextosBoleto(*t);  // the slip goes on with its defaults
@@ -114,45 +114,45 @@ TEST_F(Registro, BancoSemClasseNaLibrary) {
 }
 
 // A test-only bank: counts its instances; one operation published, which raises.
-class BancoDeTeste : public BankClass {
+class TestBank : public BankClass {
  public:
-  BancoDeTeste() { ++vivos; }
-  ~BancoDeTeste() override { --vivos; }
+  TestBank() { ++vivos; }
+  ~TestBank() override { --vivos; }
   static inline int vivos = 0;
 };
 
-TEST_F(Registro, ClasseSemOperacaoEInstanciaLiberadaEmTodoCaminho) {
+TEST_F(BankRegistryTest, ClassWithoutOperationAndInstanceFreedOnEveryPath) {
   BankRegistry teste;
   teste
       .RegisterClass(QStringLiteral("TfvlBanco999"),
-                     [] { return std::unique_ptr<BankClass>(std::make_unique<BancoDeTeste>()); })
+                     [] { return std::unique_ptr<BankClass>(std::make_unique<TestBank>()); })
       .Publish(QStringLiteral("GetCampoLivreCodigoBarra"),
                [](BankClass&, BankCall&) { throw Exception(QStringLiteral("falha do banco")); });
   const ScopedBankRegistry escopo(teste);
 
-  auto t = Titulo("999");
-  EXPECT_EQ(Mensagem([&] { t->DigitoNossoNumero(); }),
+  auto t = MakeTitle("999");
+  EXPECT_EQ(MessageOf([&] { t->DigitoNossoNumero(); }),
             QString::fromUtf8(
                 "O cálculo do dígito do nosso número para o banco 999 não está disponível"));
-  EXPECT_EQ(Mensagem([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
+  EXPECT_EQ(MessageOf([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
             QString::fromUtf8("O nome do banco 999 não está disponível"));
-  EXPECT_EQ(Mensagem([&] { t->CodigoBarra(); }), QLatin1String("falha do banco"));
-  EXPECT_EQ(BancoDeTeste::vivos, 0);
+  EXPECT_EQ(MessageOf([&] { t->CodigoBarra(); }), QLatin1String("falha do banco"));
+  EXPECT_EQ(TestBank::vivos, 0);
 
   BankCall call;
-  EXPECT_EQ(Mensagem([&] {
+  EXPECT_EQ(MessageOf([&] {
               DispatchBank(QStringLiteral("999"), QStringLiteral("GerarRemessa"), call,
                            QStringLiteral("sem classe %1"), QStringLiteral("sem remessa %1"));
             }),
             QLatin1String("sem remessa 999"));
-  EXPECT_EQ(BancoDeTeste::vivos, 0);
+  EXPECT_EQ(TestBank::vivos, 0);
 
-  auto outro = Titulo("341");  // not in the test registry
-  EXPECT_EQ(Mensagem([&] { outro->CodigoBarra(); }),
+  auto outro = MakeTitle("341");  // not in the test registry
+  EXPECT_EQ(MessageOf([&] { outro->CodigoBarra(); }),
             QString::fromUtf8("Os boletos para o banco 341 não estão disponíveis"));
 }
 
-TEST_F(Registro, ArquivosDosBancosSemLayout) {
+TEST_F(BankRegistryTest, FilesOfBanksWithoutLayout) {
   const auto remessa = [](const char* codigo, bool& resultado, TStringList& linhas) {
     BankCall call;
     call.Remessa = &linhas;
@@ -171,20 +171,20 @@ TEST_F(Registro, ArquivosDosBancosSemLayout) {
   bool resultado = true;
   TStringList linhas;
   EXPECT_EQ(
-      Mensagem([&] { retorno("347", resultado); }),
+      MessageOf([&] { retorno("347", resultado); }),
       QString::fromUtf8(
           "Processamento de arquivo retorno não está disponível para o banco 347 - SUDAMERIS"));
-  EXPECT_EQ(Mensagem([&] { remessa("604", resultado, linhas); }),
+  EXPECT_EQ(MessageOf([&] { remessa("604", resultado, linhas); }),
             QString::fromUtf8("Geração de arquivo remessa não está disponível para o banco 604 - "
                               "BANCO INDUSTRIAL DO BRASIL"));
   EXPECT_EQ(
-      Mensagem([&] { remessa("275", resultado, linhas); }),
+      MessageOf([&] { remessa("275", resultado, linhas); }),
       QString::fromUtf8(
           "Geração de arquivo remessa não está disponível para o banco 275 - Banco Real S.A."));
-  EXPECT_EQ(Mensagem([&] { retorno("356", resultado); }),
+  EXPECT_EQ(MessageOf([&] { retorno("356", resultado); }),
             QString::fromUtf8("Processamento de arquivo retorno não está disponível para o banco "
                               "356 - Banco Real ABN AMRO"));
-  EXPECT_EQ(Mensagem([&] { remessa("001", resultado, linhas); }),
+  EXPECT_EQ(MessageOf([&] { remessa("001", resultado, linhas); }),
             QString::fromUtf8("Geração de arquivo remessa não está disponível para o banco 001 - "
                               "Banco do Brasil SA"));
   for (const char* codigo : {"094", "224", "237", "329", "457", "707", "748", "756"}) {
@@ -198,15 +198,15 @@ TEST_F(Registro, ArquivosDosBancosSemLayout) {
   }
 }
 
-TEST_F(Registro, DigitoDeDoisCaracteresSoNo021) {
+TEST_F(BankRegistryTest, TwoCharacterDigitOnlyFor021) {
   for (const char* codigo : kOrdem) {
-    auto t = Titulo(QLatin1String(codigo), {{"Cedente.CodigoConvenio", "123456"}});
+    auto t = MakeTitle(QLatin1String(codigo), {{"Cedente.CodigoConvenio", "123456"}});
     EXPECT_EQ(t->DigitoNossoNumero().size(), QLatin1String(codigo) == QLatin1String("021") ? 2 : 1)
         << codigo;
   }
 }
 
-TEST_F(Registro, DataJulianoDoHsbc) {
+TEST_F(BankRegistryTest, HsbcDataJuliano) {
   BankCall call;
   call.DT = EncodeDate(2026, 2, 1);
   DispatchBank(QStringLiteral("399"), QStringLiteral("DataJuliano"), call, QStringLiteral("%1"),
@@ -215,4 +215,4 @@ TEST_F(Registro, DataJulianoDoHsbc) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -1,25 +1,25 @@
 // Bank rules whose result depends on more than one slip: correspondents, the clock, switches.
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/BankRegistry.h"
-#include "bankslip/SlipRoutines.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/DateTime.h"
 
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-class Regras : public ComBancos {
+class BankRules : public RegisteredBanks {
  protected:
   static QString Livre(TfvlTitulo& t) { return t.CodigoBarra()->Codigo.mid(19); }
 };
 
 // Check digits worked out by hand for each bank's rules.
-TEST_F(Regras, DigitosDosExemplosResolvidos) {
+TEST_F(BankRules, DigitsOfTheWorkedExamples) {
   using P = std::vector<std::pair<QString, QString>>;
   const struct {
     const char* banco;
@@ -70,16 +70,16 @@ TEST_F(Regras, DigitosDosExemplosResolvidos) {
       {"021", P{{"NossoNumero", "1"}}, "91"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(Titulo(QLatin1String(c.banco), c.propriedades)->DigitoNossoNumero(),
+    EXPECT_EQ(MakeTitle(QLatin1String(c.banco), c.propriedades)->DigitoNossoNumero(),
               QLatin1String(c.digito))
         << c.banco;
 }
 
-TEST_F(Regras, Bradesco422DependeDoAno) {
+TEST_F(BankRules, Bradesco422DependsOnTheYear) {
   const QString yy = AjustarTexto(QString::number(YearOf(Now()) % 100), 2, false, '0');
-  auto t = Titulo("237", {{"Carteira", "9"},
-                          {"NossoNumero", "123"},
-                          {"Cedente.ContaBancaria.BancoCorrespondente", "422"}});
+  auto t = MakeTitle("237", {{"Carteira", "9"},
+                             {"NossoNumero", "123"},
+                             {"Cedente.ContaBancaria.BancoCorrespondente", "422"}});
   const QString numero = yy + "00000123" + CalcularModulo11B("00000123");
   const int r = CalcularModulo11("09" + numero, 7, true).toInt();
   const QString digito = r == 0 ? "0" : r == 1 ? "P" : QString::number(11 - r);
@@ -90,40 +90,40 @@ TEST_F(Regras, Bradesco422DependeDoAno) {
   EXPECT_EQ(textos.UsoBanco, QLatin1String("CIP130"));
 }
 
-TEST_F(Regras, BradescoCorrespondentes) {
-  auto semCorrespondente = Titulo("237", {{"Carteira", "9"}, {"NossoNumero", "1"}});
-  auto c320 = Titulo("237", {{"Carteira", "9"},
-                             {"NossoNumero", "1"},
-                             {"Cedente.ContaBancaria.BancoCorrespondente", "320"},
-                             {"Cedente.ContaBancaria.CodigoAgenciaCorrespondente", "45"}});
+TEST_F(BankRules, BradescoCorrespondents) {
+  auto semCorrespondente = MakeTitle("237", {{"Carteira", "9"}, {"NossoNumero", "1"}});
+  auto c320 = MakeTitle("237", {{"Carteira", "9"},
+                                {"NossoNumero", "1"},
+                                {"Cedente.ContaBancaria.BancoCorrespondente", "320"},
+                                {"Cedente.ContaBancaria.CodigoAgenciaCorrespondente", "45"}});
   // 320 changes the digit only.
   EXPECT_EQ(Livre(*c320), Livre(*semCorrespondente));
   EXPECT_NE(c320->DigitoNossoNumero(), semCorrespondente->DigitoNossoNumero());
 
-  auto c707 = Titulo("237", {{"Carteira", "9"},
-                             {"NossoNumero", "1"},
-                             {"Cedente.CodigoCedente", "7777"},
-                             {"Cedente.ContaBancaria.BancoCorrespondente", "707"}});
+  auto c707 = MakeTitle("237", {{"Carteira", "9"},
+                                {"NossoNumero", "1"},
+                                {"Cedente.CodigoCedente", "7777"},
+                                {"Cedente.ContaBancaria.BancoCorrespondente", "707"}});
   EXPECT_EQ(Livre(*c707).mid(17, 7), QLatin1String("0007777"));
   EXPECT_EQ(c707->DigitoNossoNumero(), semCorrespondente->DigitoNossoNumero());
   EXPECT_EQ(MontarTextosBoleto(*c707).NossoNumero, QLatin1String("09/00000000001-1"));
 
   // A five-character issuer code is shown zero-filled to seven; nine characters stay whole.
-  auto curto = Titulo("237", {{"Cedente.CodigoCedente", "12345"}});
+  auto curto = MakeTitle("237", {{"Cedente.CodigoCedente", "12345"}});
   EXPECT_EQ(MontarTextosBoleto(*curto).AgenciaCodigoCedente, QLatin1String("1234-5/0012345-7"));
-  auto longo = Titulo("237", {{"Cedente.CodigoCedente", "123456789"}});
+  auto longo = MakeTitle("237", {{"Cedente.CodigoCedente", "123456789"}});
   EXPECT_EQ(MontarTextosBoleto(*longo).AgenciaCodigoCedente, QLatin1String("1234-5/123456789-7"));
 }
 
-TEST_F(Regras, HsbcRegistradoOuNao) {
-  auto curto = Titulo("399", {{"CobrancaRegistrada", "0"},
-                              {"NossoNumero", "123"},
-                              {"Cedente.CodigoCedente", "1"},
-                              {"DataJuliana", "3546"}});
+TEST_F(BankRules, HsbcRegisteredOrNot) {
+  auto curto = MakeTitle("399", {{"CobrancaRegistrada", "0"},
+                                 {"NossoNumero", "123"},
+                                 {"Cedente.CodigoCedente", "1"},
+                                 {"DataJuliana", "3546"}});
   EXPECT_EQ(Livre(*curto), QLatin1String("0000001") + QString(13, '0') + "3546" + "2");
   // Any value but 0 is registered for digit and free field; only 1 formats the texts.
-  auto dois = Titulo("399", {{"CobrancaRegistrada", "2"}, {"NossoNumero", "1234567890"}});
-  auto um = Titulo("399", {{"CobrancaRegistrada", "1"}, {"NossoNumero", "1234567890"}});
+  auto dois = MakeTitle("399", {{"CobrancaRegistrada", "2"}, {"NossoNumero", "1234567890"}});
+  auto um = MakeTitle("399", {{"CobrancaRegistrada", "1"}, {"NossoNumero", "1234567890"}});
   EXPECT_EQ(Livre(*dois), Livre(*um));
   const TextosBoleto textos = MontarTextosBoleto(*dois);
   EXPECT_EQ(textos.AgenciaCodigoCedente, QLatin1String("4321"));
@@ -131,60 +131,60 @@ TEST_F(Regras, HsbcRegistradoOuNao) {
   EXPECT_TRUE(textos.EspecieDocumento.isEmpty());
 }
 
-TEST_F(Regras, SicrediTipoDeCobranca) {
+TEST_F(BankRules, SicrediCollectionType) {
   for (const char* registrada : {"0", "2", "7"}) {
-    auto t = Titulo("748", {{"CobrancaRegistrada", registrada}});
+    auto t = MakeTitle("748", {{"CobrancaRegistrada", registrada}});
     EXPECT_EQ(Livre(*t).left(1), QLatin1String("3")) << registrada;
   }
-  auto vazio =
-      Titulo("748", {{"Cedente.CodigoCedente", ""}, {"Cedente.ContaBancaria.NumeroConta", "987"}});
+  auto vazio = MakeTitle(
+      "748", {{"Cedente.CodigoCedente", ""}, {"Cedente.ContaBancaria.NumeroConta", "987"}});
   EXPECT_EQ(Livre(*vazio).mid(17, 5), QLatin1String("00987"));
 }
 
-TEST_F(Regras, SicoobParcelaECedente) {
+TEST_F(BankRules, SicoobInstalmentAndBeneficiary) {
   const struct {
     const char* parcela;
     const char* posicoes;
   } parcelas[] = {{"1", "100"}, {"001", "001"}, {"", "000"}, {"12", "120"}};
   for (const auto& p : parcelas) {
-    auto t = Titulo("756", {{"Parcela", p.parcela}});
+    auto t = MakeTitle("756", {{"Parcela", p.parcela}});
     EXPECT_EQ(Livre(*t).mid(22), QLatin1String(p.posicoes)) << p.parcela;
   }
-  auto t = Titulo("756", {{"Cedente.CodigoCedente", "0012345"}});
+  auto t = MakeTitle("756", {{"Cedente.CodigoCedente", "0012345"}});
   EXPECT_EQ(Livre(*t).mid(7, 6), QLatin1String("012345"));
 }
 
-TEST_F(Regras, BanestesContaLongaEDuploDigitoQueDaVolta) {
-  auto longa = Titulo("021", {{"NossoNumero", "1"},
-                              {"Cedente.ContaBancaria.NumeroConta", "123456789012"},
-                              {"Cedente.ContaBancaria.DigitoConta", "3"}});
+TEST_F(BankRules, BanestesLongAccountAndWrappingDoubleDigit) {
+  auto longa = MakeTitle("021", {{"NossoNumero", "1"},
+                                 {"Cedente.ContaBancaria.NumeroConta", "123456789012"},
+                                 {"Cedente.ContaBancaria.DigitoConta", "3"}});
   EXPECT_EQ(Livre(*longa).mid(8, 11), QLatin1String("12345678901"));
   // Modulo-10 digit 9, remainder 1 with it: the first digit turns to 0 and the second follows.
-  auto volta = Titulo("021", {{"NossoNumero", "172"},
-                              {"Cedente.ContaBancaria.NumeroConta", "123"},
-                              {"Cedente.ContaBancaria.DigitoConta", "8"}});
+  auto volta = MakeTitle("021", {{"NossoNumero", "172"},
+                                 {"Cedente.ContaBancaria.NumeroConta", "123"},
+                                 {"Cedente.ContaBancaria.DigitoConta", "8"}});
   EXPECT_EQ(Livre(*volta), QLatin1String("0000017200000001238402106"));
 }
 
-TEST_F(Regras, VencimentoDoUnibancoNoCampoLivre) {
-  auto t = Titulo("409", {{"DataVencimento", "2024-03-05"}});
+TEST_F(BankRules, UnibancoDueDateInTheFreeField) {
+  auto t = MakeTitle("409", {{"DataVencimento", "2024-03-05"}});
   EXPECT_EQ(Livre(*t).mid(2, 6), QLatin1String("240305"));
 }
 
-TEST_F(Regras, NossoNumeroMaisLongoGuardaOsUltimosDigitos) {
-  auto nove = Titulo("341", {{"NossoNumero", "912345678"}});
-  auto oito = Titulo("341", {{"NossoNumero", "12345678"}});
+TEST_F(BankRules, LongerNossoNumeroKeepsItsLastDigits) {
+  auto nove = MakeTitle("341", {{"NossoNumero", "912345678"}});
+  auto oito = MakeTitle("341", {{"NossoNumero", "12345678"}});
   EXPECT_EQ(Livre(*nove), Livre(*oito));
   EXPECT_EQ(nove->DigitoNossoNumero(), oito->DigitoNossoNumero());
 }
 
-TEST_F(Regras, DigitoComLetraNoNossoNumeroLevanta) {
+TEST_F(BankRules, LetterInNossoNumeroRaises) {
   for (const char* banco : {"341", "001", "237", "756", "021", "104"}) {
-    auto t = Titulo(QLatin1String(banco), {{"NossoNumero", "12A45"}});
+    auto t = MakeTitle(QLatin1String(banco), {{"NossoNumero", "12A45"}});
     EXPECT_THROW(t->DigitoNossoNumero(), EConvertError) << banco;
     EXPECT_THROW(t->CodigoBarra(), EConvertError) << banco;
   }
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

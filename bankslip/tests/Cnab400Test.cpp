@@ -1,7 +1,7 @@
 // CNAB 400 of banks 341 and 653: a remittance checked position by position against the record
 // tables and then byte for byte, and returns laid out field by field.
 
-#include "CnabFixture.h"
+#include "CnabFiles.h"
 
 #include "bankslip/BankRegistry.h"
 #include "rtl/Exceptions.h"
@@ -9,7 +9,7 @@
 
 #include <utility>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 // Movements and document kinds of the remittance, one title each (title 0 and 1 in full).
@@ -37,7 +37,7 @@ const Variacao kVariacoes[] = {
     {"toRemessaRegistrar", "01", "edCheque", "99"},
 };
 
-class Cnab400 : public ComArquivos {
+class Cnab400 : public CnabFiles {
  protected:
   void Preencher(TfvlCobranca& c, const QString& banco) {
     c.DataArquivo = EncodeDate(2026, 12, 15);
@@ -45,59 +45,59 @@ class Cnab400 : public ComArquivos {
     for (size_t i = 0; i < std::size(kVariacoes); ++i) {
       const Variacao& v = kVariacoes[i];
       if (i == 0) {
-        Adicionar(c, banco,
-                  {{"TipoOcorrencia", v.ocorrencia},
-                   {"EspecieDocumento", v.especie},
-                   {"AceiteDocumento", "adSim"},
-                   {"ValorDocumento", "12.5"},
-                   {"ValorMoraJuros", "0.41"},
-                   {"DataDesconto", "2026-12-10"},
-                   {"ValorDesconto", "1.5"},
-                   {"ValorIOF", "0.1"},
-                   {"ValorAbatimento", "3.34"}});
+        AddTitle(c, banco,
+                 {{"TipoOcorrencia", v.ocorrencia},
+                  {"EspecieDocumento", v.especie},
+                  {"AceiteDocumento", "adSim"},
+                  {"ValorDocumento", "12.5"},
+                  {"ValorMoraJuros", "0.41"},
+                  {"DataDesconto", "2026-12-10"},
+                  {"ValorDesconto", "1.5"},
+                  {"ValorIOF", "0.1"},
+                  {"ValorAbatimento", "3.34"}});
       } else if (i == 1) {
-        Adicionar(c, banco,
-                  {{"TipoOcorrencia", v.ocorrencia},
-                   {"EspecieDocumento", v.especie},
-                   // Zeros on the left beyond the field are not digits of the number.
-                   {"NossoNumero", "023456789"},
-                   {"Sacado.TipoInscricao", "tiPessoaJuridica"},
-                   {"Sacado.Nome", "Supermercado Bom Preço do Sul Ltda"},
-                   {"Sacado.Endereco.Estado", "S"}});
+        AddTitle(c, banco,
+                 {{"TipoOcorrencia", v.ocorrencia},
+                  {"EspecieDocumento", v.especie},
+                  // Zeros on the left beyond the field are not digits of the number.
+                  {"NossoNumero", "023456789"},
+                  {"Sacado.TipoInscricao", "tiPessoaJuridica"},
+                  {"Sacado.Nome", "Supermercado Bom Preço do Sul Ltda"},
+                  {"Sacado.Endereco.Estado", "S"}});
       } else {
-        Adicionar(c, banco, {{"TipoOcorrencia", v.ocorrencia}, {"EspecieDocumento", v.especie}});
+        AddTitle(c, banco, {{"TipoOcorrencia", v.ocorrencia}, {"EspecieDocumento", v.especie}});
       }
     }
   }
 };
 
-TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
+TEST_F(Cnab400, Bank341RemittancePositionByPosition) {
   TfvlCobranca c;
   Preencher(c, QStringLiteral("341"));
   c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
   ASSERT_TRUE(c.GerarRemessa());
   EXPECT_EQ(c.TipoMovimento, TTipoMovimento::tmRemessa);
 
-  const QByteArray bytes = Ler(c.NomeArquivo);
-  const TStringList linhas = Linhas(bytes);
+  const QByteArray bytes = ReadFile(c.NomeArquivo);
+  const TStringList linhas = Lines(bytes);
   const int n = int(std::size(kVariacoes));
   ASSERT_EQ(linhas.Count(), n + 2);
   EXPECT_EQ(bytes.count("\r\n"), n + 2);
 
-  std::vector<Esperado> campos = {
+  std::vector<Expected> campos = {
       // Header.
       {0, 1, "01REMESSA01"},
-      {0, 12, P("COBRANCA", 15)},
+      {0, 12, Padded("COBRANCA", 15)},
       {0, 27, "1234"},
       {0, 31, "00"},
       {0, 33, "67890"},
       {0, 38, "1"},
-      {0, 39, B(8)},
-      {0, 47, P("FRIGORIFICO NORVEX LTDA", 30)},
+      {0, 39, Blanks(8)},
+      {0, 47, Padded("FRIGORIFICO NORVEX LTDA", 30)},
       {0, 77, "341"},
       {0, 80, "BANCO ITAU S.A."},
       {0, 95, "151226"},
-      {0, 101, B(294)},
+      {0, 101, Blanks(294)},
       {0, 395, "000001"},
       // First title: every amount, accents folded, an amount rounded half away from zero.
       {1, 63, "00012345"},
@@ -110,7 +110,7 @@ TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
       {1, 193, "0000000000010"},
       {1, 206, "0000000000334"},
       {1, 219, "01"},
-      {1, 235, P("JOSE DA CONCEICAO ACOUGUE", 30)},
+      {1, 235, Padded("JOSE DA CONCEICAO ACOUGUE", 30)},
       {1, 350, "SC"},
       {1, 395, "000002"},
       // Second: no discount date, no interest, a company payer, long name and number cut.
@@ -118,23 +118,23 @@ TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
       {2, 109, "02"},
       {2, 127, "0000000123456"},
       {2, 150, "N"},
-      {2, 161, Zs(13)},
+      {2, 161, Zeros(13)},
       {2, 174, "000000"},
-      {2, 180, Zs(13)},
-      {2, 193, Zs(13)},
-      {2, 206, Zs(13)},
+      {2, 180, Zeros(13)},
+      {2, 193, Zeros(13)},
+      {2, 206, Zeros(13)},
       {2, 219, "02"},
       {2, 235, "SUPERMERCADO BOM PRECO DO SUL "},
       {2, 350, " S"},
       {2, 395, "000003"},
       // Trailer.
       {n + 1, 1, "9"},
-      {n + 1, 2, B(393)},
+      {n + 1, 2, Blanks(393)},
       {n + 1, 395, QStringLiteral("%1").arg(n + 2, 6, 10, QLatin1Char('0'))},
   };
   // What the first two titles have in common.
   for (int l : {1, 2}) {
-    const std::vector<Esperado> comuns = {
+    const std::vector<Expected> comuns = {
         {l, 1, "1"},
         {l, 2, "02"},
         {l, 4, "12345678000190"},
@@ -142,11 +142,11 @@ TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
         {l, 22, "00"},
         {l, 24, "67890"},
         {l, 29, "1"},
-        {l, 30, B(8)},
-        {l, 38, P("PED-0001", 25)},
-        {l, 71, Zs(13)},
+        {l, 30, Blanks(8)},
+        {l, 38, Padded("PED-0001", 25)},
+        {l, 71, Zeros(13)},
         {l, 84, "009"},
-        {l, 87, B(21)},
+        {l, 87, Blanks(21)},
         {l, 108, "I"},
         {l, 111, "NF000123  "},
         {l, 121, "201226"},
@@ -154,14 +154,14 @@ TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
         {l, 143, "00000"},
         {l, 148, "01"},
         {l, 151, "011226"},
-        {l, 157, B(4)},
+        {l, 157, Blanks(4)},
         {l, 221, "00012345678901"},
-        {l, 265, B(10)},
-        {l, 275, P("RUA DAS FLORES 120 SALA 3", 40)},
-        {l, 315, P("CENTRO", 12)},
+        {l, 265, Blanks(10)},
+        {l, 275, Padded("RUA DAS FLORES 120 SALA 3", 40)},
+        {l, 315, Padded("CENTRO", 12)},
         {l, 327, "88010000"},
-        {l, 335, P("FLORIANOPOLIS", 15)},
-        {l, 352, B(43)},
+        {l, 335, Padded("FLORIANOPOLIS", 15)},
+        {l, 352, Blanks(43)},
     };
     campos.insert(campos.end(), comuns.begin(), comuns.end());
   }
@@ -171,11 +171,11 @@ TEST_F(Cnab400, RemessaDoBanco341PosicaoPorPosicao) {
     campos.push_back({i + 1, 150, "N"});
     campos.push_back({i + 1, 395, QStringLiteral("%1").arg(i + 2, 6, 10, QLatin1Char('0'))});
   }
-  Conferir(linhas, campos, {0, 1, 2, n + 1}, 400);
+  ExpectFields(linhas, campos, {0, 1, 2, n + 1}, 400);
   EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-341-cnab400.txt"), bytes);
 }
 
-TEST_F(Cnab400, Banco653UsaSeuCodigoENome) {
+TEST_F(Cnab400, Bank653UsesItsCodeAndName) {
   TfvlCobranca c;
   Preencher(c, QStringLiteral("653"));
   TStringList remessa;
@@ -184,19 +184,19 @@ TEST_F(Cnab400, Banco653UsaSeuCodigoENome) {
   call.Remessa = &remessa;
   DispatchBank(QStringLiteral("653"), QStringLiteral("GerarRemessa"), call, {}, {});
   ASSERT_TRUE(call.Booleano);
-  Conferir(remessa, {{0, 77, "653"}, {0, 80, "BANCO INDUSVAL "}, {1, 140, "653"}}, {}, 400);
+  ExpectFields(remessa, {{0, 77, "653"}, {0, 80, "BANCO INDUSVAL "}, {1, 140, "653"}}, {}, 400);
 
-  Adicionar(c, QStringLiteral("341"), {});
-  EsperarErro(
+  AddTitle(c, QStringLiteral("341"), {});
+  ExpectError(
       [&] { DispatchBank(QStringLiteral("653"), QStringLiteral("GerarRemessa"), call, {}, {}); },
       "Titulo não pertence ao banco 653 - Banco Indusval S. A. - Voiter");
 }
 
 // The bank registers what the file says: a field that cannot hold its value as it is refuses
 // the title, naming it, the field and the value, and the file already there keeps its bytes.
-TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
+TEST_F(Cnab400, RefusedRemittanceLeavesTheFileAlone) {
   struct Caso {
-    Propriedades propriedades;
+    Properties propriedades;
     const char* mensagem;
   };
 #define NV_TITULO2 "Título 2 (nosso número \"12345\", seu número \"PED-0001\"): "
@@ -254,7 +254,7 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
 #undef NV_TITULO2
   for (const Caso& caso : casos) {
     TfvlCobranca c;
-    ConferirRemessaRecusada(c, QStringLiteral("341"), caso.propriedades, caso.mensagem);
+    ExpectRemittanceRefused(c, QStringLiteral("341"), caso.propriedades, caso.mensagem);
   }
 }
 
@@ -262,71 +262,71 @@ TEST_F(Cnab400, RemessaRecusadaNaoTocaOArquivo) {
 // as its digits, an old five-digit postcode gets the "000" of its district; free texts (names,
 // the references of the title) are fitted to their fields; amounts summed in floating point are
 // the cents they stand for, and a daily interest worked out as a rate is rounded to the cent.
-TEST_F(Cnab400, RemessaEscreveCepsETextosLongos) {
+TEST_F(Cnab400, RemittanceWritesPostcodesAndLongTexts) {
   TfvlCobranca c;
-  Adicionar(c, QStringLiteral("341"), {{"Sacado.Endereco.CEP", "88010-000"}});
-  Adicionar(c, QStringLiteral("341"),
-            {{"Sacado.Endereco.CEP", "88040"},
-             {"Sacado.Nome", "Supermercado Bom Preço do Sul e do Norte Ltda"}});
-  Adicionar(c, QStringLiteral("341"),
-            {{"Sacado.Endereco.CEP", "88.010-000"},
-             {"Sacado.NumeroCPFCGC", "123.456.789-01"},
-             {"Cedente.NumeroCPFCGC", "12.345.678/0001-90"},
-             {"SeuNumero", "PEDIDO-2026-000123-LOJA-CENTRO"},
-             {"NumeroDocumento", "NF-000123456/1"},
-             {"ValorDocumento", "300.29999999999995"},
-             {"ValorAbatimento", "0.30000000000000004"},
-             {"ValorMoraJuros", "0.82304"}});
-  Adicionar(c, QStringLiteral("341"), {{"ValorMoraJuros", "0.1037"}});
-  const TStringList linhas = Linhas(Remessa(c));
-  Conferir(linhas,
-           {{1, 327, "88010000"},
-            {2, 327, "88040000"},
-            {2, 235, "SUPERMERCADO BOM PRECO DO SUL "},
-            {3, 327, "88010000"},
-            {3, 221, "00012345678901"},
-            {3, 4, "12345678000190"},
-            {3, 38, "PEDIDO-2026-000123-LOJA-C"},
-            {3, 111, "NF-0001234"},
-            {3, 127, "0000000030030"},
-            {3, 206, "0000000000030"},
-            {3, 161, "0000000000082"},
-            {4, 161, "0000000000010"}},
-           {}, 400);
+  AddTitle(c, QStringLiteral("341"), {{"Sacado.Endereco.CEP", "88010-000"}});
+  AddTitle(c, QStringLiteral("341"),
+           {{"Sacado.Endereco.CEP", "88040"},
+            {"Sacado.Nome", "Supermercado Bom Preço do Sul e do Norte Ltda"}});
+  AddTitle(c, QStringLiteral("341"),
+           {{"Sacado.Endereco.CEP", "88.010-000"},
+            {"Sacado.NumeroCPFCGC", "123.456.789-01"},
+            {"Cedente.NumeroCPFCGC", "12.345.678/0001-90"},
+            {"SeuNumero", "PEDIDO-2026-000123-LOJA-CENTRO"},
+            {"NumeroDocumento", "NF-000123456/1"},
+            {"ValorDocumento", "300.29999999999995"},
+            {"ValorAbatimento", "0.30000000000000004"},
+            {"ValorMoraJuros", "0.82304"}});
+  AddTitle(c, QStringLiteral("341"), {{"ValorMoraJuros", "0.1037"}});
+  const TStringList linhas = Lines(Remittance(c));
+  ExpectFields(linhas,
+               {{1, 327, "88010000"},
+                {2, 327, "88040000"},
+                {2, 235, "SUPERMERCADO BOM PRECO DO SUL "},
+                {3, 327, "88010000"},
+                {3, 221, "00012345678901"},
+                {3, 4, "12345678000190"},
+                {3, 38, "PEDIDO-2026-000123-LOJA-C"},
+                {3, 111, "NF-0001234"},
+                {3, 127, "0000000030030"},
+                {3, 206, "0000000000030"},
+                {3, 161, "0000000000082"},
+                {4, 161, "0000000000010"}},
+               {}, 400);
 }
 
 // A return of bank 341: header, details and a trailer, fields where the tables put them.
 TStringList Retorno341(const char* banco, std::initializer_list<QString> detalhes) {
-  return Arquivo({Linha(400, {{1, "02RETORNO01COBRANCA"},
-                              {47, "FRIGORIFICO NORVEX LTDA       "},
-                              {77, banco},
-                              {95, "151226"},
-                              {109, "  042"},
-                              {395, "000001"}})},
-                 detalhes, {Trailer400(int(detalhes.size()) + 2)});
+  return ReturnFile({Line(400, {{1, "02RETORNO01COBRANCA"},
+                                {47, "FRIGORIFICO NORVEX LTDA       "},
+                                {77, banco},
+                                {95, "151226"},
+                                {109, "  042"},
+                                {395, "000001"}})},
+                    detalhes, {Trailer400(int(detalhes.size()) + 2)});
 }
 
 QString Detalhe341(const char* ocorrencia) {
-  return Linha(400, Campos{{1, "1"},
-                           {2, "02"},
-                           {4, "12345678000190"},
-                           {18, "1234"},
-                           {24, "67890"},
-                           {29, "1"},
-                           {38, "PED-0001"},
-                           {63, "00012345"},
-                           {83, "109"},
-                           {109, ocorrencia},
-                           {174, "08"},
-                           {296, "161226"}} +
-                        ValoresRetorno400());
+  return Line(400, Fields{{1, "1"},
+                          {2, "02"},
+                          {4, "12345678000190"},
+                          {18, "1234"},
+                          {24, "67890"},
+                          {29, "1"},
+                          {38, "PED-0001"},
+                          {63, "00012345"},
+                          {83, "109"},
+                          {109, ocorrencia},
+                          {174, "08"},
+                          {296, "161226"}} +
+                       ReturnAmounts400());
 }
 
-TEST_F(Cnab400, RetornoDoBanco341) {
-  const QString semDatas = Linha(
+TEST_F(Cnab400, Bank341Return) {
+  const QString semDatas = Line(
       400,
       {{1, "1"}, {2, "01"}, {109, "06"}, {153, "0000000000100"}, {296, "000000"}, {325, "MARIA"}});
-  const TStringList retorno = Retorno341("341", {Detalhe341("06"), B(400), semDatas});
+  const TStringList retorno = Retorno341("341", {Detalhe341("06"), Blanks(400), semDatas});
   TfvlCobranca c;
   ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno));
   EXPECT_EQ(c.NumeroArquivo, 42);
@@ -343,12 +343,12 @@ TEST_F(Cnab400, RetornoDoBanco341) {
   EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("67890"));
   EXPECT_EQ(t.Cedente.ContaBancaria->DigitoConta, QStringLiteral("1"));
   EXPECT_EQ(t.Cedente.DigitoCodigoCedente, QStringLiteral("1"));
-  EXPECT_EQ(t.SeuNumero, P("PED-0001", 25));
+  EXPECT_EQ(t.SeuNumero, Padded("PED-0001", 25));
   EXPECT_EQ(t.NossoNumero, QStringLiteral("00012345"));
   EXPECT_EQ(t.Carteira, QStringLiteral("109"));
   EXPECT_EQ(t.TipoOcorrencia, TTipoOcorrencia::toRetornoLiquidado);
   EXPECT_EQ(t.EspecieDocumento, TEspecieDocumento::edDuplicataServico);
-  ConferirValoresRetorno400(t);
+  ExpectReturnAmounts400(t);
   EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiOutro);
 
   // Zero dates and blank amounts read as "not set"; a blank document kind is edOutros.
@@ -362,9 +362,9 @@ TEST_F(Cnab400, RetornoDoBanco341) {
 
 // The titles of a return hold one beneficiary account while it is the same; changing one
 // title's account leaves the others' alone.
-TEST_F(Cnab400, RetornoCompartilhaAContaDoCedente) {
+TEST_F(Cnab400, ReturnSharesTheBeneficiarysAccount) {
   const QString outraConta =
-      Linha(400, {{1, "1"}, {18, "4321"}, {109, "06"}, {153, "0000000000100"}});
+      Line(400, {{1, "1"}, {18, "4321"}, {109, "06"}, {153, "0000000000100"}});
   TfvlCobranca c;
   ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c,
                          Retorno341("341", {Detalhe341("06"), Detalhe341("02"), outraConta})));
@@ -387,7 +387,7 @@ TEST_F(Cnab400, RetornoCompartilhaAContaDoCedente) {
 
 // A text that repeats from line to line is read once and shared, and a place whose text changes
 // on every line is read afresh; either way each title holds its own line's texts and account.
-TEST_F(Cnab400, RetornoLeOsTextosDeCadaLinha) {
+TEST_F(Cnab400, ReturnReadsEachLinesTexts) {
   const auto seuNumero = [](int i) {
     // The same on 20 lines, another on each of the next 40, the same again after.
     return (i < 20   ? QStringLiteral("A")
@@ -422,7 +422,7 @@ TEST_F(Cnab400, RetornoLeOsTextosDeCadaLinha) {
 
 // A title's texts read from one line may share one piece of memory; each stays its own text:
 // changed, it leaves the others alone, and it outlives the title and the list.
-TEST_F(Cnab400, RetornoTextosDoTituloSaoDeCadaUm) {
+TEST_F(Cnab400, ReturnTitleTextsAreEachOnesOwn) {
   QString a = Detalhe341("06"), b = Detalhe341("06");
   a.replace(37, 25, QStringLiteral("SEU-A").leftJustified(25));
   b.replace(37, 25, QStringLiteral("SEU-B").leftJustified(25));
@@ -456,7 +456,7 @@ TEST_F(Cnab400, RetornoTextosDoTituloSaoDeCadaUm) {
 
 // The beneficiary's texts, which every line repeats, are kept once for every file read: a title
 // that changes its own leaves the other titles and the next files alone.
-TEST_F(Cnab400, RetornoTextosDoCedenteSaoDeCadaTitulo) {
+TEST_F(Cnab400, ReturnBeneficiaryTextsAreEachTitlesOwn) {
   const auto ler = [&](TfvlCobranca& c) {
     ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c,
                            Retorno341("341", {Detalhe341("06"), Detalhe341("06"), Detalhe341("06"),
@@ -486,7 +486,7 @@ TEST_F(Cnab400, RetornoTextosDoCedenteSaoDeCadaTitulo) {
   EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190-0"));
 }
 
-TEST_F(Cnab400, OcorrenciasDoRetorno341) {
+TEST_F(Cnab400, Bank341ReturnOccurrences) {
   using O = TTipoOcorrencia;
   const std::pair<const char*, O> casos[] = {
       {"02", O::toRetornoRegistroConfirmado},
@@ -522,19 +522,19 @@ TEST_F(Cnab400, OcorrenciasDoRetorno341) {
       {"47", O::toRetornoOutrasOcorrencias},
       {"57", O::toRetornoOutrasOcorrencias},
   };
-  ConferirOcorrencias(QStringLiteral("341"), casos,
-                      [](const char* codigo) { return Retorno341("341", {Detalhe341(codigo)}); });
+  ExpectOccurrences(QStringLiteral("341"), casos,
+                    [](const char* codigo) { return Retorno341("341", {Detalhe341(codigo)}); });
 }
 
 // Reads a one-title 341 return whose field `nome`, `n` characters from `posicao`, holds `valor`.
 // Refused, the message names the line, the field, its positions and what the value is not
 // (`oQue`); read, `conferir` checks the title.
-template <class Conferir>
+template <class ExpectFields>
 void LerCampo341(int posicao, int n, const char* valor, const char* nome, const char* oQue,
-                 bool recusado, Conferir&& conferir) {
+                 bool recusado, ExpectFields&& conferir) {
   TfvlCobranca c;
   const auto retorno = Retorno341(
-      "341", {Linha(400, {{1, "1"}, {109, "06"}, {153, "0000000000100"}, {posicao, valor}})});
+      "341", {Line(400, {{1, "1"}, {109, "06"}, {153, "0000000000100"}, {posicao, valor}})});
   if (recusado) {
     const QByteArray mensagem =
         QStringLiteral("Linha 2 do retorno, campo %1 (posições %2 a %3): \"%4\" não é %5")
@@ -543,7 +543,7 @@ void LerCampo341(int posicao, int n, const char* valor, const char* nome, const 
             .arg(posicao + n - 1)
             .arg(QString::fromUtf8(valor), QString::fromUtf8(oQue))
             .toUtf8();
-    EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
+    ExpectError([&] { LerRetorno(QStringLiteral("341"), c, retorno); }, mensagem.constData());
     return;
   }
   ASSERT_TRUE(LerRetorno(QStringLiteral("341"), c, retorno)) << valor;
@@ -551,7 +551,7 @@ void LerCampo341(int posicao, int n, const char* valor, const char* nome, const 
 }
 
 // Amounts are cents with blanks around; any other character in a field is refused.
-TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
+TEST_F(Cnab400, ReturnReadsAmountsInCents) {
   const struct {
     const char* campo;
     int64_t centavos;  // -1: refused
@@ -584,7 +584,7 @@ TEST_F(Cnab400, RetornoLeValoresEmCentavos) {
 
 // Dates are ddmmyy, years above 69 in the 1900s; blank or zeros is no date, anything else is
 // refused.
-TEST_F(Cnab400, RetornoLeDatas) {
+TEST_F(Cnab400, ReturnReadsDates) {
   const struct {
     const char* campo;
     int ano, mes, dia;  // 0: no date; -1: refused
@@ -606,7 +606,7 @@ TEST_F(Cnab400, RetornoLeDatas) {
 
 // Lines given as text may hold characters the code page lacks: the texts keep them, and a field
 // that holds one is refused naming it.
-TEST_F(Cnab400, RetornoComCaracteresForaDoCodigo) {
+TEST_F(Cnab400, ReturnWithCharactersOutsideTheCodePage) {
   QString fora = Detalhe341("06"), dentro = Detalhe341("06");
   fora.replace(324, 30, QString::fromUtf8("JOS\u00c9 \u0150RBAN \u20ac").leftJustified(30));
   fora.replace(37, 25, QString::fromUtf8("SEU-\U0001F600").leftJustified(25));
@@ -624,17 +624,17 @@ TEST_F(Cnab400, RetornoComCaracteresForaDoCodigo) {
   EXPECT_EQ(c.Titulos()[1].SeuNumero, Detalhe341("06").mid(37, 25));
   QString valor = Detalhe341("06");
   valor.replace(152, 13, QString::fromUtf8("000000\u0150\u015100000"));
-  EsperarErro([&] { LerRetorno(QStringLiteral("341"), c, Retorno341("341", {valor})); },
+  ExpectError([&] { LerRetorno(QStringLiteral("341"), c, Retorno341("341", {valor})); },
               "Linha 2 do retorno, campo valor do documento (posições 153 a 165): "
               "\"000000\u0150\u015100000\" não é um valor em centavos");
 }
 
 // Records of other types between the details ("7", or the "4" and "5" of some layouts) hold
 // no title: they are passed over, and a return of nothing else is read with no titles.
-TEST_F(Cnab400, RetornoPassaPorOutrosTiposDeRegistro) {
+TEST_F(Cnab400, ReturnPassesOverOtherRecordTypes) {
   const auto tipo = [](const char* t, int sequencia) {
     const QByteArray s = QByteArray::number(sequencia).rightJustified(6, '0');
-    return Linha(400, {{1, t}, {109, "XX"}, {153, "ABC"}, {395, s.constData()}});
+    return Line(400, {{1, t}, {109, "XX"}, {153, "ABC"}, {395, s.constData()}});
   };
   QString segundo = Detalhe341("06");
   segundo.replace(62, 8, QStringLiteral("00000022"));
@@ -653,14 +653,14 @@ TEST_F(Cnab400, RetornoPassaPorOutrosTiposDeRegistro) {
   }
 }
 
-TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
+TEST_F(Cnab400, ReturnRefusedByBank) {
   struct Caso {
     QString banco;
     TStringList retorno;
     const char* mensagem;
   };
   TStringList semCabecalho = Retorno341("341", {});
-  semCabecalho[0] = Linha(400, {{1, "02RETORNO01COBRANCO"}, {77, "341"}});
+  semCabecalho[0] = Line(400, {{1, "02RETORNO01COBRANCO"}, {77, "341"}});
   TStringList cortado = Retorno341("341", {Detalhe341("06"), Detalhe341("09")});
   cortado.Delete(cortado.Count() - 1);
   TStringList cortado653 = Retorno341("653", {Detalhe341("06")});
@@ -673,37 +673,38 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
        "Este não é um retorno de cobrança do banco 653 - Banco Indusval S. A. - Voiter"},
       {"341", semCabecalho, "ret.txt não é um arquivo de retorno de cobrança"},
       // Conversion errors say where: the line, the field, its positions and what it holds.
-      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "0X"}})}),
+      {"341", Retorno341("341", {Line(400, {{1, "1"}, {109, "0X"}})}),
        "Linha 2 do retorno, campo código de ocorrência (posições 109 a 110): \"0X\" não é um "
        "número"},
-      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}, {153, "12,50"}})}),
+      {"341", Retorno341("341", {Line(400, {{1, "1"}, {109, "06"}, {153, "12,50"}})}),
        "Linha 2 do retorno, campo valor do documento (posições 153 a 165): \"12,50        \" não "
        "é um valor em centavos"},
       {"341",
        Retorno341("341",
-                  {Linha(400, {{1, "1"}, {109, "06"}, {153, "0000000000100"}, {296, "311326"}})}),
+                  {Line(400, {{1, "1"}, {109, "06"}, {153, "0000000000100"}, {296, "311326"}})}),
        "Linha 2 do retorno, campo data do crédito (posições 296 a 301): \"311326\" não é uma "
        "data ddmmaa"},
       // A line without a record type is a damaged file, not a record to pass over.
-      {"341", Retorno341("341", {Detalhe341("06"), Linha(400, {{1, "X"}, {109, "06"}})}),
+      {"341", Retorno341("341", {Detalhe341("06"), Line(400, {{1, "X"}, {109, "06"}})}),
        "Linha 3 do retorno não é um registro: o tipo de registro (posição 1) é \"X\", que não "
        "é um dígito"},
-      {"341", Retorno341("341", {Linha(400, {{1, "-"}, {109, "06"}})}),
+      {"341", Retorno341("341", {Line(400, {{1, "-"}, {109, "06"}})}),
        "Linha 2 do retorno não é um registro: o tipo de registro (posição 1) é \"-\", que não "
        "é um dígito"},
       // The amount a title is settled by: blank would post a payment of nothing.
-      {"341", Retorno341("341", {Linha(400, {{1, "1"}, {109, "06"}})}),
+      {"341", Retorno341("341", {Line(400, {{1, "1"}, {109, "06"}})}),
        "Linha 2 do retorno, campo valor do documento (posições 153 a 165): está em branco"},
       // Records of other types keep their place in the sequence.
       {"341",
        Retorno341("341",
-                  {Detalhe341("06"), Linha(400, {{1, "7"}, {395, "000002"}}), Detalhe341("06")}),
+                  {Detalhe341("06"), Line(400, {{1, "7"}, {395, "000002"}}), Detalhe341("06")}),
        "Linha 3 do retorno: o campo sequência do registro diz 2, mas o arquivo tem 3"},
       // The sequence of each record and the trailer's count agree with the lines read.
-      {"341", Retorno341("341", {Linha(400, Campos{{1, "1"}, {109, "06"}, {395, "000003"}})}),
+      {"341", Retorno341("341", {Line(400, Fields{{1, "1"}, {109, "06"}, {395, "000003"}})}),
        "Linha 2 do retorno: o campo sequência do registro diz 3, mas o arquivo tem 2"},
       {"341",
-       Arquivo({Retorno341("341", {})[0]}, {Detalhe341("06"), Detalhe341("06")}, {Trailer400(3)}),
+       ReturnFile({Retorno341("341", {})[0]}, {Detalhe341("06"), Detalhe341("06")},
+                  {Trailer400(3)}),
        "Linha 4 do retorno: o campo sequência do registro diz 3, mas o arquivo tem 4"},
       {"341", Retorno341("341", {Detalhe341("06").left(390)}),
        "Linha 2 do retorno tem 390 caracteres em vez de 400"},
@@ -716,9 +717,9 @@ TEST_F(Cnab400, RetornoRecusadoPeloBanco) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.NomeArquivo = QStringLiteral("ret.txt");
-    EsperarErro([&] { LerRetorno(caso.banco, c, caso.retorno); }, caso.mensagem);
+    ExpectError([&] { LerRetorno(caso.banco, c, caso.retorno); }, caso.mensagem);
   }
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

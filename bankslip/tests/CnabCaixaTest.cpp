@@ -1,14 +1,14 @@
 // Bank 104's files: the CNAB 240 and CNAB 400 remittances checked field by field against the
 // record tables and then byte for byte, and returns laid out field by field.
 
-#include "CnabFixture.h"
+#include "CnabFiles.h"
 
 #include "rtl/Exceptions.h"
 #include "testsupport/Golden.h"
 
 #include <span>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 using O = TTipoOcorrencia;
@@ -73,7 +73,7 @@ QString Seq(int n, int largura) {
   return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
 }
 
-class Caixa : public ComArquivos {
+class CaixaFiles : public CnabFiles {
  protected:
   // Title i: movement i of `movimentos` (round again when they run out), document kind i; the
   // first four vary interest, discount, protest, write-off, issue and payer.
@@ -111,7 +111,7 @@ class Caixa : public ComArquivos {
         default:
           break;
       }
-      auto t = Titulo(QStringLiteral("104"), PartesComuns());
+      auto t = MakeTitle(QStringLiteral("104"), CommonParts());
       SetPropriedadeTitulo(*t, QStringLiteral("TipoOcorrencia"), QLatin1String(ocorrencia));
       SetPropriedadeTitulo(*t, QStringLiteral("EspecieDocumento"), QLatin1String(especie));
       for (const auto& [caminho, valor] : extra)
@@ -121,44 +121,44 @@ class Caixa : public ComArquivos {
   }
 };
 
-TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
+TEST_F(CaixaFiles, Cnab240RemittancePositionByPosition) {
   TfvlCobranca c;
   c.LayoutArquivo = TLayoutArquivo::laCNAB240;
   const int n = int(std::size(kEspecies));
   Preencher(c, n);
-  const QByteArray bytes = Remessa(c);
-  const TStringList linhas = Linhas(bytes);
+  const QByteArray bytes = Remittance(c);
+  const TStringList linhas = Lines(bytes);
   ASSERT_EQ(linhas.Count(), 2 * n + 4);
   EXPECT_EQ(bytes.count("\r\n"), 2 * n + 4);
 
-  const QString nome = P("FRIGORIFICO NORVEX LTDA", 30);
-  std::vector<Esperado> campos = {
+  const QString nome = Padded("FRIGORIFICO NORVEX LTDA", 30);
+  std::vector<Expected> campos = {
       // File header.
       {0, 1, "104"},
       {0, 4, "0000"},
       {0, 8, "0"},
-      {0, 9, B(9)},
+      {0, 9, Blanks(9)},
       {0, 18, "2"},
       {0, 19, "12345678000190"},
       {0, 33, "0000000000004321"},
-      {0, 49, B(4)},
+      {0, 49, Blanks(4)},
       {0, 53, "01234"},
       {0, 58, "5"},
       {0, 59, "000000067890"},
       {0, 71, "1"},
       {0, 72, "9"},
       {0, 73, nome},
-      {0, 103, P("CAIXA ECONOMICA FEDERAL", 30)},
-      {0, 133, B(10)},
+      {0, 103, Padded("CAIXA ECONOMICA FEDERAL", 30)},
+      {0, 133, Blanks(10)},
       {0, 143, "1"},
       {0, 144, "15122026"},
       {0, 152, "143005"},
       {0, 158, "000007"},
       {0, 164, "030"},
-      {0, 167, Zs(5)},
-      {0, 172, B(20)},
-      {0, 192, B(20)},
-      {0, 212, B(29)},
+      {0, 167, Zeros(5)},
+      {0, 172, Blanks(20)},
+      {0, 192, Blanks(20)},
+      {0, 212, Blanks(29)},
       // Batch header.
       {1, 1, "104"},
       {1, 4, "0001"},
@@ -171,19 +171,19 @@ TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
       {1, 18, "2"},
       {1, 19, "012345678000190"},
       {1, 34, "0000000000004321"},
-      {1, 50, B(4)},
+      {1, 50, Blanks(4)},
       {1, 54, "01234"},
       {1, 59, "5"},
       {1, 60, "000000067890"},
       {1, 72, "1"},
       {1, 73, "9"},
       {1, 74, nome},
-      {1, 104, B(40)},
-      {1, 144, B(40)},
+      {1, 104, Blanks(40)},
+      {1, 144, Blanks(40)},
       {1, 184, "00000007"},
       {1, 192, "15122026"},
-      {1, 200, B(8)},
-      {1, 208, B(33)},
+      {1, 200, Blanks(8)},
+      {1, 208, Blanks(33)},
   };
   // Segment P of the first two titles in full.
   const struct {
@@ -204,7 +204,7 @@ TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
        "000000000000000000000000", "000000000000000", "3002000"},
   };
   for (const auto& p : kP) {
-    const std::vector<Esperado> segmento = {
+    const std::vector<Expected> segmento = {
         {p.linha, 1, "104"},
         {p.linha, 4, "0001"},
         {p.linha, 8, "3"},
@@ -217,27 +217,27 @@ TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
         {p.linha, 24, "000000067890"},
         {p.linha, 36, "1"},
         {p.linha, 37, "9"},
-        {p.linha, 38, B(9)},
+        {p.linha, 38, Blanks(9)},
         {p.linha, 47, "00000012345"},
         {p.linha, 58, "111"},
         {p.linha, 61, p.emissao},
         {p.linha, 63, "000PED-0001"},
-        {p.linha, 74, B(4)},
+        {p.linha, 74, Blanks(4)},
         {p.linha, 78, "20122026"},
         {p.linha, 86, "000000000123456"},
-        {p.linha, 101, Zs(5)},
+        {p.linha, 101, Zeros(5)},
         {p.linha, 106, " "},
         {p.linha, 107, p.especie},
         {p.linha, 109, "N"},
         {p.linha, 110, p.dataDocumento},
         {p.linha, 118, p.juros},
         {p.linha, 142, p.desconto},
-        {p.linha, 166, Zs(15)},
+        {p.linha, 166, Zeros(15)},
         {p.linha, 181, p.abatimento},
-        {p.linha, 196, P("PED-0001", 25)},
+        {p.linha, 196, Padded("PED-0001", 25)},
         {p.linha, 221, p.protestoBaixa},
         {p.linha, 228, "09"},
-        {p.linha, 230, B(10)},
+        {p.linha, 230, Blanks(10)},
         {p.linha, 240, " "},
     };
     campos.insert(campos.end(), segmento.begin(), segmento.end());
@@ -250,7 +250,7 @@ TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
     const char* inscricao;
   } kQ[] = {{3, "00002", "01", "1"}, {5, "00004", "02", "9"}};
   for (const auto& q : kQ) {
-    const std::vector<Esperado> segmento = {
+    const std::vector<Expected> segmento = {
         {q.linha, 1, "104"},
         {q.linha, 4, "0001"},
         {q.linha, 8, "3"},
@@ -260,18 +260,18 @@ TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
         {q.linha, 16, q.movimento},
         {q.linha, 18, q.inscricao},
         {q.linha, 19, "000012345678901"},
-        {q.linha, 34, P("JOSE DA CONCEICAO ACOUGUE", 40)},
-        {q.linha, 74, P("RUA DAS FLORES 120 SALA 3", 40)},
-        {q.linha, 114, P("CENTRO", 15)},
+        {q.linha, 34, Padded("JOSE DA CONCEICAO ACOUGUE", 40)},
+        {q.linha, 74, Padded("RUA DAS FLORES 120 SALA 3", 40)},
+        {q.linha, 114, Padded("CENTRO", 15)},
         {q.linha, 129, "88010000"},
-        {q.linha, 137, P("FLORIANOPOLIS", 15)},
+        {q.linha, 137, Padded("FLORIANOPOLIS", 15)},
         {q.linha, 152, "SC"},
         {q.linha, 154, "0"},
-        {q.linha, 155, Zs(15)},
-        {q.linha, 170, B(40)},
-        {q.linha, 210, B(3)},
-        {q.linha, 213, B(20)},
-        {q.linha, 233, B(8)},
+        {q.linha, 155, Zeros(15)},
+        {q.linha, 170, Blanks(40)},
+        {q.linha, 210, Blanks(3)},
+        {q.linha, 213, Blanks(20)},
+        {q.linha, 233, Blanks(8)},
     };
     campos.insert(campos.end(), segmento.begin(), segmento.end());
   }
@@ -289,50 +289,51 @@ TEST_F(Caixa, RemessaCnab240PosicaoPorPosicao) {
     campos.push_back({p, 107, QLatin1String(kEspecies[i].second)});
   }
   const int lote = 2 * n + 2;
-  const std::vector<Esperado> trailers = {
+  const std::vector<Expected> trailers = {
       {lote, 1, "104"},
       {lote, 4, "0001"},
       {lote, 8, "5"},
-      {lote, 9, B(9)},
+      {lote, 9, Blanks(9)},
       {lote, 18, Seq(2 * n + 2, 6)},
-      {lote, 24, Zs(6)},
-      {lote, 30, Zs(17)},
-      {lote, 47, B(23)},
-      {lote, 70, Zs(6)},
-      {lote, 76, Zs(17)},
-      {lote, 93, B(31)},
-      {lote, 124, B(117)},
+      {lote, 24, Zeros(6)},
+      {lote, 30, Zeros(17)},
+      {lote, 47, Blanks(23)},
+      {lote, 70, Zeros(6)},
+      {lote, 76, Zeros(17)},
+      {lote, 93, Blanks(31)},
+      {lote, 124, Blanks(117)},
       {lote + 1, 1, "104"},
       {lote + 1, 4, "9999"},
       {lote + 1, 8, "9"},
-      {lote + 1, 9, B(9)},
+      {lote + 1, 9, Blanks(9)},
       {lote + 1, 18, "000001"},
       {lote + 1, 24, Seq(2 * n + 4, 6)},
-      {lote + 1, 30, B(6)},
-      {lote + 1, 36, B(205)},
+      {lote + 1, 30, Blanks(6)},
+      {lote + 1, 36, Blanks(205)},
   };
   campos.insert(campos.end(), trailers.begin(), trailers.end());
-  Conferir(linhas, campos, {0, 1, 2, 3, 4, 5, lote, lote + 1}, 240);
+  ExpectFields(linhas, campos, {0, 1, 2, 3, 4, 5, lote, lote + 1}, 240);
   EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-104-cnab240.txt"), bytes);
 }
 
-TEST_F(Caixa, RemessaDeTesteEDuasContagens) {
+TEST_F(CaixaFiles, TestRemittanceAndTwoCounts) {
   TfvlCobranca c;
   c.LayoutArquivo = TLayoutArquivo::laCNAB240;
   c.TipoMovimento = TTipoMovimento::tmRemessaTeste;
   Preencher(c, 2);
-  const TStringList linhas = Linhas(Remessa(c));
+  const TStringList linhas = Lines(Remittance(c));
   ASSERT_EQ(linhas.Count(), 8);
   EXPECT_EQ(c.TipoMovimento, TTipoMovimento::tmRemessaTeste);
-  Conferir(linhas, {{0, 192, P("REMESSA-TESTE", 20)}, {6, 18, "000006"}, {7, 24, "000008"}}, {},
-           240);
+  ExpectFields(linhas,
+               {{0, 192, Padded("REMESSA-TESTE", 20)}, {6, 18, "000006"}, {7, 24, "000008"}}, {},
+               240);
 }
 
 #define NV_TITULO2 "Título 2 (nosso número \"12345\", seu número \"PED-0001\"): "
 
-TEST_F(Caixa, RemessaCnab240Recusada) {
+TEST_F(CaixaFiles, Cnab240RemittanceRefused) {
   struct Caso {
-    Propriedades propriedades;
+    Properties propriedades;
     const char* mensagem;
   };
   const Caso casos[] = {
@@ -372,7 +373,7 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.LayoutArquivo = TLayoutArquivo::laCNAB240;
-    ConferirRemessaRecusada(c, QStringLiteral("104"), caso.propriedades, caso.mensagem);
+    ExpectRemittanceRefused(c, QStringLiteral("104"), caso.propriedades, caso.mensagem);
   }
   // The file number stands in both headers, in fields of 6 and 8 digits.
   for (const auto& [numero, mensagem] :
@@ -381,21 +382,21 @@ TEST_F(Caixa, RemessaCnab240Recusada) {
     TfvlCobranca c;
     c.LayoutArquivo = TLayoutArquivo::laCNAB240;
     c.NumeroArquivo = numero;
-    ConferirRemessaRecusada(c, QStringLiteral("104"), {}, mensagem);
+    ExpectRemittanceRefused(c, QStringLiteral("104"), {}, mensagem);
   }
 
   // A layout the bank has no writer for: nothing written, False.
   TfvlCobranca outro;
   outro.LayoutArquivo = TLayoutArquivo::laOutro;
-  outro.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
-  Adicionar(outro, QStringLiteral("104"), {});
+  outro.NomeArquivo = WriteFile(dir, "existente.txt", "anterior");
+  AddTitle(outro, QStringLiteral("104"), {});
   EXPECT_FALSE(outro.GerarRemessa());
-  EXPECT_EQ(Ler(outro.NomeArquivo), QByteArray("anterior"));
+  EXPECT_EQ(ReadFile(outro.NomeArquivo), QByteArray("anterior"));
 }
 
 // The daily interest is charged in cents: one worked out as a rate is rounded half up, and one
 // that rounds to nothing is no interest.
-TEST_F(Caixa, RemessaCnab240JurosEmCentavos) {
+TEST_F(CaixaFiles, Cnab240RemittanceInterestInCents) {
   const std::pair<const char*, const char*> casos[] = {
       {"0.82304", "100000000000000000000082"},
       {"0.1037", "100000000000000000000010"},
@@ -405,32 +406,32 @@ TEST_F(Caixa, RemessaCnab240JurosEmCentavos) {
   for (const auto& [mora, campo] : casos) {
     TfvlCobranca c;
     c.LayoutArquivo = TLayoutArquivo::laCNAB240;
-    Adicionar(c, QStringLiteral("104"), {{"ValorMoraJuros", mora}});
-    Conferir(Linhas(Remessa(c)), {{2, 118, campo}}, {}, 240);
+    AddTitle(c, QStringLiteral("104"), {{"ValorMoraJuros", mora}});
+    ExpectFields(Lines(Remittance(c)), {{2, 118, campo}}, {}, 240);
   }
 }
 
-TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
+TEST_F(CaixaFiles, Cnab400RemittancePositionByPosition) {
   TfvlCobranca c;
   const int n = int(std::size(kMovimentos));
   Preencher(c, n, kMovimentos400);
-  const QByteArray bytes = Remessa(c);
-  const TStringList linhas = Linhas(bytes);
+  const QByteArray bytes = Remittance(c);
+  const TStringList linhas = Lines(bytes);
   ASSERT_EQ(linhas.Count(), n + 2);
   EXPECT_EQ(bytes.count("\r\n"), n + 2);
 
-  std::vector<Esperado> campos = {
+  std::vector<Expected> campos = {
       {0, 1, "01REMESSA01"},
-      {0, 12, P("COBRANCA", 15)},
+      {0, 12, Padded("COBRANCA", 15)},
       {0, 27, "1234"},
       {0, 31, "00000067890"},
       {0, 42, "1"},
-      {0, 43, B(4)},
-      {0, 47, P("FRIGORIFICO NORVEX LTDA", 30)},
+      {0, 43, Blanks(4)},
+      {0, 47, Padded("FRIGORIFICO NORVEX LTDA", 30)},
       {0, 77, "104"},
-      {0, 80, P("C ECON FEDERAL", 15)},
+      {0, 80, Padded("C ECON FEDERAL", 15)},
       {0, 95, "151226"},
-      {0, 101, B(289)},
+      {0, 101, Blanks(289)},
       {0, 390, "00007"},
       {0, 395, "000001"},
   };
@@ -446,47 +447,47 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
   };
   for (const auto& d : kDetalhes) {
     const int l = d.linha;
-    const std::vector<Esperado> detalhe = {
+    const std::vector<Expected> detalhe = {
         {l, 1, "1"},
         {l, 2, "02"},
         {l, 4, "12345678000190"},
         {l, 18, "1234"},
         {l, 22, "00000067890"},
         {l, 33, "1"},
-        {l, 34, B(2)},
+        {l, 34, Blanks(2)},
         {l, 36, "00"},
-        {l, 38, P("PED-0001", 25)},
+        {l, 38, Padded("PED-0001", 25)},
         {l, 63, "0000012345"},
         {l, 73, "5"},
-        {l, 74, B(3)},
-        {l, 77, P(d.instrucoes, 30)},
+        {l, 74, Blanks(3)},
+        {l, 77, Padded(d.instrucoes, 30)},
         {l, 107, "09"},
         {l, 109, d.movimento},
-        {l, 111, P("PED-0001", 10)},
+        {l, 111, Padded("PED-0001", 10)},
         {l, 121, "201226"},
         {l, 127, "0000000123456"},
         {l, 140, "104"},
-        {l, 143, Zs(5)},
+        {l, 143, Zeros(5)},
         {l, 148, "09"},
         {l, 150, "N"},
         {l, 151, d.dataDocumento},
-        {l, 157, B(4)},
-        {l, 161, Zs(13)},
-        {l, 174, Zs(6)},
-        {l, 180, Zs(13)},
-        {l, 193, Zs(13)},
-        {l, 206, Zs(13)},
+        {l, 157, Blanks(4)},
+        {l, 161, Zeros(13)},
+        {l, 174, Zeros(6)},
+        {l, 180, Zeros(13)},
+        {l, 193, Zeros(13)},
+        {l, 206, Zeros(13)},
         {l, 219, d.inscricao},
         {l, 221, "00012345678901"},
-        {l, 235, P("JOSE DA CONCEICAO ACOUGUE", 40)},
-        {l, 275, P("RUA DAS FLORES 120 SALA 3", 40)},
-        {l, 315, P("CENTRO", 12)},
+        {l, 235, Padded("JOSE DA CONCEICAO ACOUGUE", 40)},
+        {l, 275, Padded("RUA DAS FLORES 120 SALA 3", 40)},
+        {l, 315, Padded("CENTRO", 12)},
         {l, 327, "88010000"},
-        {l, 335, P("FLORIANOPOLIS", 15)},
+        {l, 335, Padded("FLORIANOPOLIS", 15)},
         {l, 350, "SC"},
-        {l, 352, Zs(6)},
-        {l, 358, Zs(10)},
-        {l, 368, B(22)},
+        {l, 352, Zeros(6)},
+        {l, 358, Zeros(10)},
+        {l, 368, Blanks(22)},
         {l, 390, "00"},
         {l, 392, "00"},
         {l, 394, "1"},
@@ -502,9 +503,9 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
     campos.push_back({i + 1, 395, Seq(i + 2, 6)});
   }
   campos.push_back({n + 1, 1, "9"});
-  campos.push_back({n + 1, 2, B(393)});
+  campos.push_back({n + 1, 2, Blanks(393)});
   campos.push_back({n + 1, 395, Seq(n + 2, 6)});
-  Conferir(linhas, campos, {0, 1, 2, n + 1}, 400);
+  ExpectFields(linhas, campos, {0, 1, 2, n + 1}, 400);
   EXPECT_GOLDEN(QStringLiteral("bankslip/tests/golden/remessa-104-cnab400.txt"), bytes);
 
   // A movement this layout has no code for is refused, not sent as another.
@@ -513,14 +514,14 @@ TEST_F(Caixa, RemessaCnab400PosicaoPorPosicao) {
         "toRemessaProtestar", "toRemessaCancelarInstrucaoProtesto", "toRemessaDispensarJuros",
         "toRemessaDebitarEmConta"}) {
     TfvlCobranca recusada;
-    ConferirRemessaRecusada(
+    ExpectRemittanceRefused(
         recusada, QStringLiteral("104"), {{"TipoOcorrencia", ocorrencia}},
         "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001");
   }
   TfvlCobranca misturada;
-  Adicionar(misturada, QStringLiteral("104"), {});
-  Adicionar(misturada, QStringLiteral("001"), {});
-  EsperarErro([&] { misturada.GerarRemessa(); },
+  AddTitle(misturada, QStringLiteral("104"), {});
+  AddTitle(misturada, QStringLiteral("001"), {});
+  ExpectError([&] { misturada.GerarRemessa(); },
               "Titulo não pertence ao banco 104 - Caixa Econ. Federal");
 }
 
@@ -534,58 +535,57 @@ const char* Contagem(int n) {
 // record counts.
 TStringList Retorno240(std::initializer_list<QString> detalhes, const char* banco = "104",
                        const char* tipo = "2") {
-  return Arquivo(
-      {Linha(240, {{1, banco},
-                   {4, "0000"},
-                   {8, "0"},
-                   {18, "2"},
-                   {19, "12345678000190"},
-                   {33, "0000000000004321"},
-                   {53, "01234"},
-                   {58, "5"},
-                   {59, "000000067890"},
-                   {71, "1"},
-                   {73, "FRIGORIFICO NORVEX LTDA"},
-                   {143, tipo}}),
-       Linha(
-           240,
-           {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}})},
+  return ReturnFile(
+      {Line(240, {{1, banco},
+                  {4, "0000"},
+                  {8, "0"},
+                  {18, "2"},
+                  {19, "12345678000190"},
+                  {33, "0000000000004321"},
+                  {53, "01234"},
+                  {58, "5"},
+                  {59, "000000067890"},
+                  {71, "1"},
+                  {73, "FRIGORIFICO NORVEX LTDA"},
+                  {143, tipo}}),
+       Line(240,
+            {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}})},
       detalhes,
-      {Linha(240, {{1, "104"}, {4, "0001"}, {8, "5"}, {18, Contagem(int(detalhes.size()) + 2)}}),
-       Linha(240, {{1, "104"},
-                   {4, "9999"},
-                   {8, "9"},
-                   {18, "000001"},
-                   {24, Contagem(int(detalhes.size()) + 4)}})});
+      {Line(240, {{1, "104"}, {4, "0001"}, {8, "5"}, {18, Contagem(int(detalhes.size()) + 2)}}),
+       Line(240, {{1, "104"},
+                  {4, "9999"},
+                  {8, "9"},
+                  {18, "000001"},
+                  {24, Contagem(int(detalhes.size()) + 4)}})});
 }
 
 QString T(const char* ocorrencia, const char* nosso = "0000012345") {
-  return Linha(240, {{1, "104"},
-                     {8, "3"},
-                     {14, "T"},
-                     {16, ocorrencia},
-                     {47, nosso},
-                     {59, "PED-0001   "},
-                     {74, "20122026"},
-                     {82, "000000000123456"},
-                     {133, "1"},
-                     {134, "000012345678901"},
-                     {149, "JOSE DA CONCEICAO ACOUGUE"},
-                     {199, "000000000000250"},
-                     {214, "AB12"}});
+  return Line(240, {{1, "104"},
+                    {8, "3"},
+                    {14, "T"},
+                    {16, ocorrencia},
+                    {47, nosso},
+                    {59, "PED-0001   "},
+                    {74, "20122026"},
+                    {82, "000000000123456"},
+                    {133, "1"},
+                    {134, "000012345678901"},
+                    {149, "JOSE DA CONCEICAO ACOUGUE"},
+                    {199, "000000000000250"},
+                    {214, "AB12"}});
 }
 
 QString U(const char* mora = "000000000000041") {
-  return Linha(240, {{1, "104"},
-                     {8, "3"},
-                     {14, "U"},
-                     {18, mora},
-                     {33, "000000000000150"},
-                     {48, "000000000000334"},
-                     {63, "000000000000010"},
-                     {108, "            321"},
-                     {123, "000000000000123"},
-                     {146, "17122026"}});
+  return Line(240, {{1, "104"},
+                    {8, "3"},
+                    {14, "U"},
+                    {18, mora},
+                    {33, "000000000000150"},
+                    {48, "000000000000334"},
+                    {63, "000000000000010"},
+                    {108, "            321"},
+                    {123, "000000000000123"},
+                    {146, "17122026"}});
 }
 
 // `linha` with `valor` laid in from `posicao`.
@@ -594,11 +594,11 @@ QString Semeado(QString linha, int posicao, const char* valor) {
   return linha.replace(posicao - 1, v.size(), v);
 }
 
-TEST_F(Caixa, RetornoCnab240) {
-  const QString tZero = Linha(
+TEST_F(CaixaFiles, Cnab240Return) {
+  const QString tZero = Line(
       240,
       {{1, "104"}, {8, "3"}, {14, "T"}, {16, "09"}, {74, "00000000"}, {82, "000000000000000"}});
-  const QString uZero = Linha(240, {{1, "104"}, {8, "3"}, {14, "U"}, {146, "00000000"}});
+  const QString uZero = Line(240, {{1, "104"}, {8, "3"}, {14, "U"}, {146, "00000000"}});
   const TStringList retorno =
       Retorno240({T("06"), U(), T("02", "0000099999"), U("000000000000700"), tZero, uZero});
   TfvlCobranca c;
@@ -649,7 +649,7 @@ TEST_F(Caixa, RetornoCnab240) {
   EXPECT_EQ(zero.ValorMoraJuros, Currency());
 }
 
-TEST_F(Caixa, OcorrenciasDoRetornoCnab240) {
+TEST_F(CaixaFiles, Cnab240ReturnOccurrences) {
   const std::pair<const char*, O> casos[] = {
       {"02", O::toRetornoRegistroConfirmado},
       {"03", O::toRetornoRegistroRecusado},
@@ -676,12 +676,12 @@ TEST_F(Caixa, OcorrenciasDoRetornoCnab240) {
       {"01", O::toRetornoOutrasOcorrencias},
       {"99", O::toRetornoOutrasOcorrencias},
   };
-  ConferirOcorrencias(QStringLiteral("104"), casos, [](const char* codigo) {
+  ExpectOccurrences(QStringLiteral("104"), casos, [](const char* codigo) {
     return Retorno240({T(codigo), U()});
   });
 }
 
-TEST_F(Caixa, RetornoRecusado) {
+TEST_F(CaixaFiles, ReturnRefused) {
   struct Caso {
     TStringList retorno;
     const char* mensagem;
@@ -692,10 +692,10 @@ TEST_F(Caixa, RetornoRecusado) {
   TStringList semLote = Retorno240({T("06"), U()});
   semLote[1].replace(8, 3, QStringLiteral("T02"));
   TStringList retorno400;
-  retorno400.Add(Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}}));
-  retorno400.Add(Linha(400, {{1, "9"}}));
+  retorno400.Add(Line(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}}));
+  retorno400.Add(Line(400, {{1, "9"}}));
   TStringList cabecalho400 = retorno400;
-  cabecalho400[0] = Linha(400, {{1, "02REMESSA01COBRANCA"}, {77, "104"}});
+  cabecalho400[0] = Line(400, {{1, "02REMESSA01COBRANCA"}, {77, "104"}});
   const Caso casos[] = {
       {TStringList(), "O retorno está vazio. Não há dados para processar",
        TLayoutArquivo::laCNAB400},
@@ -720,15 +720,15 @@ TEST_F(Caixa, RetornoRecusado) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     c.NomeArquivo = QStringLiteral("ret.txt");
-    EsperarErro([&] { LerRetorno(QStringLiteral("104"), c, caso.retorno); }, caso.mensagem);
+    ExpectError([&] { LerRetorno(QStringLiteral("104"), c, caso.retorno); }, caso.mensagem);
     EXPECT_EQ(c.LayoutArquivo, caso.layout) << caso.mensagem;
   }
 }
 
 // Nothing of a title is lost or half read: a T needs its U, any other record between the
 // batch's header and trailer is refused, and the trailers' counts must be those of the file.
-TEST_F(Caixa, RetornoCnab240IncompletoRecusado) {
-  const QString y = Linha(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {16, "01"}});
+TEST_F(CaixaFiles, IncompleteCnab240ReturnRefused) {
+  const QString y = Line(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {16, "01"}});
   TStringList contagemLote = Retorno240({T("06"), U()});
   contagemLote[4].replace(17, 6, QStringLiteral("000005"));
   TStringList contagemArquivo = Retorno240({T("06"), U()});
@@ -782,36 +782,36 @@ TEST_F(Caixa, RetornoCnab240IncompletoRecusado) {
   };
   for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;
-    EsperarErro([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); },
+    ExpectError([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); },
                 mensagem);
   }
 }
 
 TStringList Retorno400(std::initializer_list<QString> detalhes) {
-  return Arquivo({Linha(400, {{1, "02RETORNO01COBRANCA"},
-                              {47, "FRIGORIFICO NORVEX LTDA"},
-                              {77, "104"},
-                              {95, "150399"},
-                              {390, "00042"}})},
-                 detalhes, {Linha(400, {{1, "9"}})});
+  return ReturnFile({Line(400, {{1, "02RETORNO01COBRANCA"},
+                                {47, "FRIGORIFICO NORVEX LTDA"},
+                                {77, "104"},
+                                {95, "150399"},
+                                {390, "00042"}})},
+                    detalhes, {Line(400, {{1, "9"}})});
 }
 
 QString Detalhe400(const char* ocorrencia, const char* credito = "161226") {
-  return Linha(400, Campos{{1, "1"},
-                           {2, "02"},
-                           {4, "12345678000190"},
-                           {18, "1234"},
-                           {22, "00000067890"},
-                           {33, "1"},
-                           {38, "PED-0001"},
-                           {63, "0000012345"},
-                           {80, ocorrencia},
-                           {107, "14"},
-                           {294, credito}} +
-                        ValoresRetorno400());
+  return Line(400, Fields{{1, "1"},
+                          {2, "02"},
+                          {4, "12345678000190"},
+                          {18, "1234"},
+                          {22, "00000067890"},
+                          {33, "1"},
+                          {38, "PED-0001"},
+                          {63, "0000012345"},
+                          {80, ocorrencia},
+                          {107, "14"},
+                          {294, credito}} +
+                       ReturnAmounts400());
 }
 
-TEST_F(Caixa, RetornoCnab400) {
+TEST_F(CaixaFiles, Cnab400Return) {
   TfvlCobranca c;
   ASSERT_TRUE(LerRetorno(QStringLiteral("104"), c,
                          Retorno400({Detalhe400("021"), Detalhe400("099", "000000")})));
@@ -828,12 +828,12 @@ TEST_F(Caixa, RetornoCnab400) {
   EXPECT_EQ(t.Cedente.ContaBancaria->NumeroConta, QStringLiteral("00000067890"));
   EXPECT_EQ(t.Cedente.ContaBancaria->DigitoConta, QStringLiteral("1"));
   EXPECT_TRUE(t.Cedente.CodigoCedente.isEmpty());
-  EXPECT_EQ(t.SeuNumero, P("PED-0001", 25));
+  EXPECT_EQ(t.SeuNumero, Padded("PED-0001", 25));
   EXPECT_EQ(t.NossoNumero, QStringLiteral("0000012345"));
   EXPECT_EQ(t.TipoOcorrencia, O::toRetornoLiquidado);
   EXPECT_EQ(t.MotivoRejeicaoComando, QStringLiteral("021"));
   EXPECT_EQ(t.Carteira, QStringLiteral("14"));
-  ConferirValoresRetorno400(t);
+  ExpectReturnAmounts400(t);
   EXPECT_EQ(t.Sacado.TipoInscricao, TTipoInscricao::tiPessoaFisica);
   EXPECT_EQ(c.Titulos()[1].TipoOcorrencia, O::toRetornoRegistroRecusado);
   EXPECT_TRUE(c.Titulos()[1].DataCredito.IsZero());
@@ -862,12 +862,12 @@ TEST_F(Caixa, RetornoCnab400) {
       {"013", O::toRetornoOutrasOcorrencias},
       {"100", O::toRetornoOutrasOcorrencias},
   };
-  ConferirOcorrencias(QStringLiteral("104"), casos,
-                      [](const char* codigo) { return Retorno400({Detalhe400(codigo)}); });
+  ExpectOccurrences(QStringLiteral("104"), casos,
+                    [](const char* codigo) { return Retorno400({Detalhe400(codigo)}); });
 }
 
 // Cut before its trailers, a return would lose its last title and still be read.
-TEST_F(Caixa, RetornoCortadoAntesDoTrailerRecusado) {
+TEST_F(CaixaFiles, ReturnCutBeforeItsTrailerRefused) {
   auto semUltimas = [](TStringList linhas, int n) {
     for (int i = 0; i < n; ++i)
       linhas.Delete(linhas.Count() - 1);
@@ -893,7 +893,7 @@ TEST_F(Caixa, RetornoCortadoAntesDoTrailerRecusado) {
   };
   for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;
-    EsperarErro([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); },
+    ExpectError([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); },
                 mensagem);
     EXPECT_EQ(c.Titulos().Count(), 0) << mensagem;
   }
@@ -906,4 +906,4 @@ TEST_F(Caixa, RetornoCortadoAntesDoTrailerRecusado) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -1,6 +1,6 @@
 // The bar picture read back by an outside decoder (zbarimg, from Debian's zbar-tools).
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/fvlCobCodBar.h"
 
@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
 // The picture on white, with a quiet zone of ten narrow bars and more on each side.
@@ -22,9 +22,9 @@ QImage ComZonaDeSilencio(const QImage& barras) {
   return pagina;
 }
 
-class Decodificador : public ComBancos {};
+class BarCodeDecoder : public RegisteredBanks {};
 
-TEST_F(Decodificador, ZbarLeOsMesmos44Digitos) {
+TEST_F(BarCodeDecoder, ZbarReadsTheSame44Digits) {
   const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
   if (zbarimg.isEmpty()) GTEST_SKIP() << "zbarimg not installed (Debian package zbar-tools)";
 
@@ -32,7 +32,7 @@ TEST_F(Decodificador, ZbarLeOsMesmos44Digitos) {
   ASSERT_TRUE(dir.isValid());
   int n = 0;
   for (const char* banco : {"341", "237", "001", "104", "021", "756"}) {
-    auto t = Titulo(QLatin1String(banco), {{"Cedente.CodigoConvenio", "1234567"}});
+    auto t = MakeTitle(QLatin1String(banco), {{"Cedente.CodigoConvenio", "1234567"}});
     const auto codigo = t->CodigoBarra();
     const QString arquivo = dir.filePath(QStringLiteral("barras%1.png").arg(n++));
     ASSERT_TRUE(ComZonaDeSilencio(codigo->Imagem()).save(arquivo));
@@ -47,4 +47,4 @@ TEST_F(Decodificador, ZbarLeOsMesmos44Digitos) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

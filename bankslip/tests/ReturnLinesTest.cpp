@@ -1,6 +1,6 @@
 #include "bankslip/FileBytes.h"
+#include "bankslip/LinhasRetorno.h"
 #include "bankslip/MappedFile.h"
-#include "bankslip/ReturnLines.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-QString Gravar(const QTemporaryDir& dir, const QByteArray& bytes) {
+QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes) {
   const QString caminho = QDir(dir.path()).filePath(QStringLiteral("retorno.ret"));
   QFile f(caminho);
   EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -22,7 +22,7 @@ QString Gravar(const QTemporaryDir& dir, const QByteArray& bytes) {
 
 // A return file gives the lines the class library's list gives for the same file: the same
 // line ends, the same code page, a byte-order mark choosing the encoding.
-TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
+TEST(LinhasRetorno, TheSameLinesAsTheList) {
   const QByteArray casos[] = {
       "",
       "uma",
@@ -43,7 +43,7 @@ TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
   QTemporaryDir dir;
   for (const QByteArray& bytes : casos) {
     SCOPED_TRACE(bytes.toHex().toStdString());
-    const QString arquivo = Gravar(dir, bytes);
+    const QString arquivo = WriteFile(dir, bytes);
     TStringList lista;
     lista.LoadFromFile(arquivo);
     const LinhasRetorno linhas = LinhasRetorno::DoArquivo(arquivo);
@@ -60,13 +60,13 @@ TEST(LinhasRetorno, AsMesmasLinhasQueALista) {
       }
     }
   }
-  const LinhasRetorno cp1252 = LinhasRetorno::DoArquivo(Gravar(dir, "\x80 \x9f\xe3"));
+  const LinhasRetorno cp1252 = LinhasRetorno::DoArquivo(WriteFile(dir, "\x80 \x9f\xe3"));
   EXPECT_EQ(cp1252[0], QString::fromUtf8("€ Ÿã"));
 }
 
-TEST(LinhasRetorno, ForaDoArquivo) {
+TEST(LinhasRetorno, OutsideTheFile) {
   QTemporaryDir dir;
-  const LinhasRetorno linhas = LinhasRetorno::DoArquivo(Gravar(dir, "a\nb"));
+  const LinhasRetorno linhas = LinhasRetorno::DoArquivo(WriteFile(dir, "a\nb"));
   EXPECT_THROW(linhas[2], Exception);
   EXPECT_THROW(linhas[-1], Exception);
   EXPECT_THROW(LinhasRetorno::DoArquivo(QDir(dir.path()).filePath(QStringLiteral("nenhum"))),
@@ -79,11 +79,11 @@ TEST(LinhasRetorno, ForaDoArquivo) {
 
 // A mapped file reads as its bytes, then as many zeros as the padding asked for, across the
 // end of its last page too.
-TEST(MappedFile, BytesEZerosDepois) {
+TEST(MappedFile, BytesAndZerosAfter) {
   QTemporaryDir dir;
   for (const qsizetype n : {qsizetype(0), qsizetype(5), qsizetype(4096 - 10), qsizetype(8192)}) {
     QByteArray bytes(n, 'x');
-    const MappedFile m(Gravar(dir, bytes), 64);
+    const MappedFile m(WriteFile(dir, bytes), 64);
     ASSERT_EQ(m.size(), size_t(n));
     EXPECT_EQ(QByteArray(m.data(), n), bytes);
     EXPECT_EQ(QByteArray(m.data() + n, 64), QByteArray(64, '\0')) << n;
@@ -94,7 +94,7 @@ TEST(MappedFile, BytesEZerosDepois) {
 
 // Files read one after another into the memory kept between them give each its own bytes, also
 // a shorter one after a longer one and one read while another is still held.
-TEST(FileBytes, CadaArquivoOsSeus) {
+TEST(FileBytes, EachFileItsOwn) {
   QTemporaryDir dir;
   const auto caminho = [&](const char* nome, const QByteArray& bytes) {
     const QString c = QDir(dir.path()).filePath(QLatin1String(nome));
@@ -120,4 +120,4 @@ TEST(FileBytes, CadaArquivoOsSeus) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

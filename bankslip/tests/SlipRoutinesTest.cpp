@@ -1,4 +1,4 @@
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -49,20 +49,20 @@ const CasoDigito kDigitos[] = {
     {"Modulo10Peso3197", CalcularModulo10Peso3197, "999999999999999999999", "0"},
 };
 
-TEST(RotinasDigito, TabelaDeCasos) {
+TEST(CheckDigits, TableOfCases) {
   for (const CasoDigito& c : kDigitos)
     EXPECT_EQ(c.calcular(QString::fromLatin1(c.valor)), QLatin1String(c.esperado))
         << c.rotina << " de \"" << c.valor << "\"";
 }
 
-TEST(RotinasDigito, CaractereQueNaoEDigitoLevantaErroDeConversao) {
+TEST(CheckDigits, NonDigitCharacterRaisesConvertError) {
   for (const CasoDigito& c : kDigitos) {
     EXPECT_THROW(c.calcular(QStringLiteral("12a4")), EConvertError) << c.rotina;
     EXPECT_THROW(c.calcular(QStringLiteral("1 2")), EConvertError) << c.rotina;
   }
 }
 
-TEST(RotinasDigito, Peso3197RecusaMaisDeVinteEUmDigitos) {
+TEST(CheckDigits, Weight3197RefusesMoreThanTwentyOneDigits) {
   EXPECT_NO_THROW(CalcularModulo10Peso3197(QString(21, QLatin1Char('1'))));
   try {
     CalcularModulo10Peso3197(QString(22, QLatin1Char('1')));
@@ -80,7 +80,7 @@ struct CasoAjuste {
   QString esperado;
 };
 
-TEST(AjustarTexto, TabelaDeCasos) {
+TEST(AjustarTexto, TableOfCases) {
   const CasoAjuste casos[] = {
       {"1", 3, false, '0', "001"},
       {"12345", 3, false, '0', "345"},
@@ -114,7 +114,7 @@ TEST(AjustarTexto, TabelaDeCasos) {
         << "\"" << c.texto.toStdString() << "\" " << c.tamanho;
 }
 
-TEST(AplicarMascara, MascarasDoComponente) {
+TEST(AplicarMascara, TheComponentsMasks) {
   const struct {
     const char* mascara;
     const char* texto;
@@ -135,7 +135,7 @@ TEST(AplicarMascara, MascarasDoComponente) {
         << c.mascara << " " << c.texto;
 }
 
-TEST(RemoverZerosEsquerda, TabelaDeCasos) {
+TEST(RemoverZerosEsquerda, TableOfCases) {
   const struct {
     const char* texto;
     const char* esperado;
@@ -146,7 +146,7 @@ TEST(RemoverZerosEsquerda, TabelaDeCasos) {
         << c.texto;
 }
 
-TEST(FatorVencimento, ContaDiasDesde1997ERecomecaEm1000) {
+TEST(ObterFatorVencimento, CountsDaysSince1997AndRestartsAt1000) {
   const struct {
     TDateTime data;
     const char* fator;
@@ -162,7 +162,7 @@ TEST(FatorVencimento, ContaDiasDesde1997ERecomecaEm1000) {
     EXPECT_EQ(ObterFatorVencimento(c.data), QLatin1String(c.fator)) << c.data.Value();
 }
 
-TEST(FatorVencimento, DataAnteriorA1997OuNaoInformadaLevanta) {
+TEST(ObterFatorVencimento, DateBefore1997OrUnsetRaises) {
   EXPECT_THROW(ObterFatorVencimento(EncodeDate(1997, 10, 6)), Exception);
   EXPECT_THROW(ObterFatorVencimento(TDateTime()), Exception);
 }

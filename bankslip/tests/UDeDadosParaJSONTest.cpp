@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(CamposJSON, ListasMontadasNaCargaELiberadasNaDescarga) {
+TEST(JsonFieldLists, ListsBuiltOnLoadAndFreedOnUnload) {
   InicializarCamposJSON();
   TListaCampos* boleto = ListaCamposBoleto.get();
   InicializarCamposJSON();  // a second run builds nothing new

@@ -1,22 +1,22 @@
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/Exceptions.h"
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-class CodigoBarra : public ComBancos {};
+class BarCode : public RegisteredBanks {};
 
-TEST_F(CodigoBarra, DigitoGeralZeroViraUm) {
+TEST_F(BarCode, ZeroGeneralDigitBecomesOne) {
   // The 43 characters of this slip weigh a multiple of 11.
-  auto t = Titulo("341", {{"Carteira", "109"}, {"NossoNumero", "2"}});
+  auto t = MakeTitle("341", {{"Carteira", "109"}, {"NossoNumero", "2"}});
   EXPECT_EQ(t->CodigoBarra()->Codigo,
             QLatin1String("34191166600001234561090000000211234678900000"));
 }
 
-TEST_F(CodigoBarra, BancoMoedaFatorEValorNasPosicoes) {
-  auto t = Titulo("1", {{"Cedente.CodigoConvenio", "123456"}});
+TEST_F(BarCode, BankCurrencyFactorAndAmountInPlace) {
+  auto t = MakeTitle("1", {{"Cedente.CodigoConvenio", "123456"}});
   const QString c = t->CodigoBarra()->Codigo;
   ASSERT_EQ(c.size(), 44);
   EXPECT_EQ(c.mid(0, 3), QLatin1String("001"));
@@ -32,8 +32,8 @@ TEST_F(CodigoBarra, BancoMoedaFatorEValorNasPosicoes) {
   EXPECT_EQ(t->CodigoBarra()->Codigo.mid(9, 10), QLatin1String("0000123457"));
 }
 
-TEST_F(CodigoBarra, ValorForaDaFaixaOuVencimentoAntigoLevantam) {
-  auto t = Titulo("341");
+TEST_F(BarCode, AmountOutOfRangeOrOldDueDateRaise) {
+  auto t = MakeTitle("341");
   t->ValorDocumento = Currency::FromCents(9'999'999'999LL);
   EXPECT_EQ(t->CodigoBarra()->Codigo.mid(9, 10), QLatin1String("9999999999"));
   t->ValorDocumento = Currency::FromCents(10'000'000'000LL);
@@ -45,21 +45,21 @@ TEST_F(CodigoBarra, ValorForaDaFaixaOuVencimentoAntigoLevantam) {
   EXPECT_THROW(t->CodigoBarra(), Exception);
 }
 
-TEST_F(CodigoBarra, ChaveAsbaceSoParaOBanco021) {
-  auto t = Titulo("021", {{"NossoNumero", "1"},
-                          {"Cedente.ContaBancaria.NumeroConta", "123"},
-                          {"Cedente.ContaBancaria.DigitoConta", "8"}});
+TEST_F(BarCode, AsbaceKeyOnlyForBank021) {
+  auto t = MakeTitle("021", {{"NossoNumero", "1"},
+                             {"Cedente.ContaBancaria.NumeroConta", "123"},
+                             {"Cedente.ContaBancaria.DigitoConta", "8"}});
   const QString c = t->CodigoBarra()->Codigo;
   EXPECT_EQ(t->ChaveASBACE, c.mid(19));
   EXPECT_EQ(t->ChaveASBACE, QLatin1String("0000000100000001238402167"));
 
-  auto itau = Titulo("341", {{"ChaveASBACE", "ANTIGA"}});
+  auto itau = MakeTitle("341", {{"ChaveASBACE", "ANTIGA"}});
   itau->CodigoBarra();
   EXPECT_TRUE(itau->ChaveASBACE.isEmpty());
 }
 
-TEST_F(CodigoBarra, LinhaDigitavelTemOFormatoDoPagador) {
-  auto t = Titulo("237");
+TEST_F(BarCode, TypeableLineHasThePayersFormat) {
+  auto t = MakeTitle("237");
   const QString linha = t->CodigoBarra()->LinhaDigitavel();
   ASSERT_EQ(linha.size(), 54);
   for (const int p : {6, 18, 31})
@@ -72,7 +72,7 @@ TEST_F(CodigoBarra, LinhaDigitavelTemOFormatoDoPagador) {
   EXPECT_EQ(linha.mid(40), c.mid(5, 14));
 }
 
-TEST(Barras, ElementosDoIntercalado2de5) {
+TEST(Barras, Interleaved2of5Elements) {
   EXPECT_EQ(TfvlCobCodBar(QStringLiteral("12")).Barras(), QLatin1String("00001001000011100"));
   EXPECT_EQ(TfvlCobCodBar(QStringLiteral("1")).Barras(),
             TfvlCobCodBar(QStringLiteral("01")).Barras());
@@ -81,7 +81,7 @@ TEST(Barras, ElementosDoIntercalado2de5) {
   EXPECT_EQ(TfvlCobCodBar(QString(44, QLatin1Char('7'))).Barras().size(), 227);
 }
 
-TEST(Barras, FiguraComTracosDeUmETresPixels) {
+TEST(Barras, PictureWithOneAndThreePixelBars) {
   const TfvlCobCodBar codigo(QStringLiteral("34191166600001234561090000000211234678900000"));
   const QImage imagem = codigo.Imagem();
   EXPECT_EQ(imagem.width(), 405);
@@ -100,7 +100,7 @@ TEST(Barras, FiguraComTracosDeUmETresPixels) {
   EXPECT_EQ(TfvlCobCodBar(QString()).Imagem().width(), 9);
 }
 
-TEST(Barras, CodigoComLetraLevantaEmVezDeFiguraVazia) {
+TEST(Barras, CodeWithLetterRaisesInsteadOfEmptyPicture) {
   TfvlCobCodBar codigo;
   codigo.Codigo = QStringLiteral("3419X");
   try {
@@ -112,4 +112,4 @@ TEST(Barras, CodigoComLetraLevantaEmVezDeFiguraVazia) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

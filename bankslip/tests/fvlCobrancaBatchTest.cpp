@@ -1,7 +1,7 @@
 // The collection batch: remittance and return through the bank classes, what a failing file
 // leaves behind, the file's encoding, and the text report.
 
-#include "CnabFixture.h"
+#include "CnabFiles.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -9,10 +9,10 @@
 
 #include <QPointer>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-class Lote : public ComBancos {
+class Batch : public RegisteredBanks {
  protected:
   QString Caminho(const char* nome) const {
     return QDir(dir.path()).filePath(QString::fromUtf8(nome));
@@ -22,16 +22,16 @@ class Lote : public ComBancos {
   // behind: a read that fails leaves none, neither the earlier file's (a caller would post its
   // payments again) nor those the failing file gave before it failed.
   static void ComTituloAntigo(TfvlCobranca& c) {
-    Adicionar(c, QStringLiteral("341"), {{"NossoNumero", "999"}});
+    AddTitle(c, QStringLiteral("341"), {{"NossoNumero", "999"}});
   }
   static void EsperarSemTitulos(const TfvlCobranca& c) { EXPECT_EQ(c.Titulos().Count(), 0); }
 
   QTemporaryDir dir;
 };
 
-TEST_F(Lote, RemessaPeloBancoDoPrimeiroTitulo) {
+TEST_F(Batch, RemittanceByTheFirstTitlesBank) {
   TfvlCobranca vazia;
-  EXPECT_EQ(Mensagem([&] { vazia.GerarRemessa(); }),
+  EXPECT_EQ(MessageOf([&] { vazia.GerarRemessa(); }),
             QString::fromUtf8("Não há títulos para gerar arquivo remessa. A coleção de títulos "
                               "está vazia"));
 
@@ -44,54 +44,54 @@ TEST_F(Lote, RemessaPeloBancoDoPrimeiroTitulo) {
     TfvlCobranca c;
     c.NomeArquivo = Caminho("remessa.txt");
     c.TipoMovimento = antes;
-    Adicionar(c, QStringLiteral("341"), {});
+    AddTitle(c, QStringLiteral("341"), {});
     EXPECT_TRUE(c.GerarRemessa());
     EXPECT_EQ(c.TipoMovimento, depois);
   }
 
   // A bank that writes nothing: False, and the file already there stays as it was.
   TfvlCobranca bradesco;
-  bradesco.NomeArquivo = Gravar(dir, "237.txt", "anterior");
-  Adicionar(bradesco, QStringLiteral("237"), {});
+  bradesco.NomeArquivo = WriteFile(dir, "237.txt", "anterior");
+  AddTitle(bradesco, QStringLiteral("237"), {});
   EXPECT_FALSE(bradesco.GerarRemessa());
-  EXPECT_EQ(Ler(bradesco.NomeArquivo), QByteArray("anterior"));
+  EXPECT_EQ(ReadFile(bradesco.NomeArquivo), QByteArray("anterior"));
 
   // A file that cannot be written is reported, not passed over.
   TfvlCobranca semPasta;
   semPasta.NomeArquivo = Caminho("nao-existe/remessa.txt");
-  Adicionar(semPasta, QStringLiteral("341"), {});
-  EXPECT_TRUE(Mensagem([&] {
+  AddTitle(semPasta, QStringLiteral("341"), {});
+  EXPECT_TRUE(MessageOf([&] {
                 semPasta.GerarRemessa();
               }).startsWith(QString::fromUtf8("Não foi possível gravar o arquivo remessa")));
 
   TfvlCobranca semBanco;
-  Adicionar(semBanco, QStringLiteral("999"), {});
-  EXPECT_EQ(Mensagem([&] { semBanco.GerarRemessa(); }),
+  AddTitle(semBanco, QStringLiteral("999"), {});
+  EXPECT_EQ(MessageOf([&] { semBanco.GerarRemessa(); }),
             QString::fromUtf8("Processamento de arquivos remessa / retorno para o banco 999 não "
                               "está disponível"));
 }
 
 // The records stream to the file while they are made: a title refused after many have been
 // written still leaves the old file whole, and no temporary file behind.
-TEST_F(Lote, RemessaRecusadaNoFimDeixaOArquivoAnterior) {
+TEST_F(Batch, RemittanceRefusedAtTheEndKeepsThePreviousFile) {
   TfvlCobranca c;
-  c.NomeArquivo = Gravar(dir, "remessa.txt", "anterior");
+  c.NomeArquivo = WriteFile(dir, "remessa.txt", "anterior");
   for (int i = 0; i < 2000; ++i)
-    Adicionar(c, QStringLiteral("341"), {{"NossoNumero", "123"}});
-  Adicionar(c, QStringLiteral("341"), {{"NossoNumero", "12A"}});
-  EXPECT_TRUE(Mensagem([&] { c.GerarRemessa(); }).contains(QLatin1String("12A")));
-  EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+    AddTitle(c, QStringLiteral("341"), {{"NossoNumero", "123"}});
+  AddTitle(c, QStringLiteral("341"), {{"NossoNumero", "12A"}});
+  EXPECT_TRUE(MessageOf([&] { c.GerarRemessa(); }).contains(QLatin1String("12A")));
+  EXPECT_EQ(ReadFile(c.NomeArquivo), QByteArray("anterior"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("remessa.txt")});
 
   c.Titulos().Delete(c.Titulos().Count() - 1);
   EXPECT_TRUE(c.GerarRemessa());
-  EXPECT_EQ(Ler(c.NomeArquivo).size(), qsizetype(2002) * 402);
+  EXPECT_EQ(ReadFile(c.NomeArquivo).size(), qsizetype(2002) * 402);
 }
 
-TEST_F(Lote, RetornoQueFalhaNaoDeixaTitulos) {
-  const QString detalheRuim = Linha(400, {{1, "1"}, {109, "0X"}});
-  const QString cabecalho341 = Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}, {109, "1"}});
-  const QString rodape = Linha(400, {{1, "9"}});
+TEST_F(Batch, FailedReturnLeavesNoTitles) {
+  const QString detalheRuim = Line(400, {{1, "1"}, {109, "0X"}});
+  const QString cabecalho341 = Line(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}, {109, "1"}});
+  const QString rodape = Line(400, {{1, "9"}});
   struct Caso {
     const char* arquivo;
     QStringList linhas;
@@ -104,15 +104,15 @@ TEST_F(Lote, RetornoQueFalhaNaoDeixaTitulos) {
        "%1 não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400",
        TLayoutArquivo::laOutro},
       {"240.ret",
-       {Linha(240, {{1, "104"}, {143, "1"}}), rodape, rodape},
+       {Line(240, {{1, "104"}, {143, "1"}}), rodape, rodape},
        "%1 não é um arquivo de retorno de cobrança com layout CNAB240",
        TLayoutArquivo::laCNAB240},
       {"400.ret",
-       {Linha(400, {{1, "01REMESSA01COBRANCA"}, {77, "341"}}), rodape, rodape},
+       {Line(400, {{1, "01REMESSA01COBRANCA"}, {77, "341"}}), rodape, rodape},
        "%1 não é um arquivo de retorno de cobrança com layout CNAB400",
        TLayoutArquivo::laCNAB400},
       {"semclasse.ret",
-       {Linha(400, {{1, "02RETORNO01COBRANCA"}}), rodape, rodape},
+       {Line(400, {{1, "02RETORNO01COBRANCA"}}), rodape, rodape},
        "Processamento de arquivos remessa / retorno para o banco     não está disponível",
        TLayoutArquivo::laCNAB400},
       {"digitos.ret",
@@ -122,14 +122,14 @@ TEST_F(Lote, RetornoQueFalhaNaoDeixaTitulos) {
        TLayoutArquivo::laCNAB400},
       // Refused after a title was read: not even that one stays.
       {"meio.ret",
-       {cabecalho341, Linha(400, {{1, "1"}, {109, "02"}, {153, "0000000001250"}}), detalheRuim,
+       {cabecalho341, Line(400, {{1, "1"}, {109, "02"}, {153, "0000000001250"}}), detalheRuim,
         rodape},
        "Linha 3 do retorno, campo código de ocorrência (posições 109 a 110): \"0X\" não é um "
        "número",
        TLayoutArquivo::laCNAB400},
       // A file of another layout under a header that passes: the field says where it failed.
       {"outro.ret",
-       {Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "104"}}), rodape, rodape},
+       {Line(400, {{1, "02RETORNO01COBRANCA"}, {77, "104"}}), rodape, rodape},
        "Linha 1 do retorno, campo número do arquivo (posições 390 a 394): \"     \" não é um "
        "número",
        TLayoutArquivo::laCNAB400},
@@ -137,8 +137,8 @@ TEST_F(Lote, RetornoQueFalhaNaoDeixaTitulos) {
   for (const Caso& caso : casos) {
     TfvlCobranca c;
     ComTituloAntigo(c);
-    c.NomeArquivo = Gravar(dir, caso.arquivo, Bytes(TStringList(caso.linhas)));
-    EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+    c.NomeArquivo = WriteFile(dir, caso.arquivo, BytesOf(TStringList(caso.linhas)));
+    EXPECT_EQ(MessageOf([&] { c.LerRetorno(); }),
               QString::fromUtf8(caso.mensagem).replace(QLatin1String("%1"), c.NomeArquivo));
     EXPECT_EQ(c.LayoutArquivo, caso.layout) << caso.arquivo;
     EsperarSemTitulos(c);
@@ -147,36 +147,36 @@ TEST_F(Lote, RetornoQueFalhaNaoDeixaTitulos) {
   TfvlCobranca ausente;
   ComTituloAntigo(ausente);
   ausente.NomeArquivo = Caminho("nao-existe.ret");
-  EXPECT_EQ(Mensagem([&] { ausente.LerRetorno(); }),
+  EXPECT_EQ(MessageOf([&] { ausente.LerRetorno(); }),
             QString::fromUtf8("O arquivo %1 não foi localizado").arg(ausente.NomeArquivo));
   EsperarSemTitulos(ausente);
 
   // Fewer than three lines, or a bank that reads nothing: False, and no titles.
   TfvlCobranca curto;
   ComTituloAntigo(curto);
-  curto.NomeArquivo = Gravar(dir, "curto.ret", Bytes(TStringList({cabecalho341, rodape})));
+  curto.NomeArquivo = WriteFile(dir, "curto.ret", BytesOf(TStringList({cabecalho341, rodape})));
   EXPECT_FALSE(curto.LerRetorno());
   EsperarSemTitulos(curto);
   TfvlCobranca bradesco;
   ComTituloAntigo(bradesco);
-  bradesco.NomeArquivo = Gravar(
+  bradesco.NomeArquivo = WriteFile(
       dir, "237.ret",
-      Bytes(TStringList({Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}}), rodape, rodape})));
+      BytesOf(TStringList({Line(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}}), rodape, rodape})));
   EXPECT_FALSE(bradesco.LerRetorno());
   EsperarSemTitulos(bradesco);
 }
 
 // What no return can be is refused before the file is read: larger than a million records of
 // 400 characters, or with more lines than its counts can number.
-TEST_F(Lote, RetornoMaiorQueQualquerRetornoRecusado) {
+TEST_F(Batch, ReturnLargerThanAnyReturnRefused) {
   const QString grande = Caminho("grande.ret");
   {
     QFile f(grande);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}}).toLatin1());
+    f.write(Line(400, {{1, "02RETORNO01COBRANCA"}, {77, "341"}}).toLatin1());
     ASSERT_TRUE(f.resize(qint64(2) << 30));  // 2 GB, sparse: nothing of it is written
   }
-  const QString linhas = Gravar(dir, "linhas.ret", QByteArray(1'000'000, '\n'));
+  const QString linhas = WriteFile(dir, "linhas.ret", QByteArray(1'000'000, '\n'));
   const std::pair<QString, QString> casos[] = {
       {grande, QStringLiteral("tem 2147483648 bytes, e um retorno tem no máximo 401999602")},
       {linhas, QStringLiteral("tem mais de 999999 linhas")},
@@ -185,23 +185,23 @@ TEST_F(Lote, RetornoMaiorQueQualquerRetornoRecusado) {
     TfvlCobranca c;
     ComTituloAntigo(c);
     c.NomeArquivo = arquivo;
-    EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+    EXPECT_EQ(MessageOf([&] { c.LerRetorno(); }),
               QStringLiteral("O arquivo %1 não é um arquivo retorno: %2").arg(arquivo, motivo));
     EsperarSemTitulos(c);
   }
   QFile::remove(grande);
 }
 
-TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {
-  const QString cabecalho = Linha(400, {{1, "02RETORNO01COBRANCA"},
-                                        {47, "FRIGORIFICO NORVEX LTDA"},
-                                        {77, "341"},
-                                        {95, "010170"},
-                                        {109, "00042"}});
-  const QString detalhe = Linha(
+TEST_F(Batch, ReturnByBankCodeAndEncoding) {
+  const QString cabecalho = Line(400, {{1, "02RETORNO01COBRANCA"},
+                                       {47, "FRIGORIFICO NORVEX LTDA"},
+                                       {77, "341"},
+                                       {95, "010170"},
+                                       {109, "00042"}});
+  const QString detalhe = Line(
       400,
       {{1, "1"}, {109, "02"}, {153, "0000000001250"}, {296, "311269"}, {325, "AÇOUGUE SÃO JOSÉ"}});
-  const QString rodape = Linha(400, {{1, "9"}});
+  const QString rodape = Line(400, {{1, "9"}});
   const QString texto = cabecalho + "\n" + detalhe + "\r" + rodape + "\r\n";
   const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
   QByteArray cp1252 = texto.toLatin1();  // these accents are the same bytes in Windows-1252
@@ -212,7 +212,7 @@ TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {
     ComTituloAntigo(c);
     c.TipoMovimento = TTipoMovimento::tmRemessa;
     c.LayoutArquivo = TLayoutArquivo::laCNAB240;
-    c.NomeArquivo = Gravar(dir, nome, bytes);
+    c.NomeArquivo = WriteFile(dir, nome, bytes);
     ASSERT_TRUE(c.LerRetorno()) << nome;
     EXPECT_EQ(c.TipoMovimento, TTipoMovimento::tmRetorno);
     EXPECT_EQ(c.LayoutArquivo, TLayoutArquivo::laCNAB400);
@@ -228,13 +228,13 @@ TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {
 
   // A CNAB 240 file goes to bank 104 by characters 1-3 of its header.
   const TStringList caixa(
-      {Linha(240, {{1, "10400000"}, {73, "FRIGORIFICO NORVEX LTDA"}, {143, "2"}}),
-       Linha(240, {{1, "10400011T01"}, {184, "00000005"}}),
-       Linha(240, {{1, "1040001300001T"}, {16, "02"}, {82, "000000000001250"}}),
-       Linha(240, {{1, "1040001300002U"}}), Linha(240, {{1, "10400015"}}),
-       Linha(240, {{1, "10499999"}})});
+      {Line(240, {{1, "10400000"}, {73, "FRIGORIFICO NORVEX LTDA"}, {143, "2"}}),
+       Line(240, {{1, "10400011T01"}, {184, "00000005"}}),
+       Line(240, {{1, "1040001300001T"}, {16, "02"}, {82, "000000000001250"}}),
+       Line(240, {{1, "1040001300002U"}}), Line(240, {{1, "10400015"}}),
+       Line(240, {{1, "10499999"}})});
   TfvlCobranca retorno;
-  retorno.NomeArquivo = Gravar(dir, "caixa.ret", Bytes(caixa));
+  retorno.NomeArquivo = WriteFile(dir, "caixa.ret", BytesOf(caixa));
   ASSERT_TRUE(retorno.LerRetorno());
   EXPECT_EQ(retorno.LayoutArquivo, TLayoutArquivo::laCNAB240);
   EXPECT_EQ(retorno.NumeroArquivo, 5);
@@ -243,17 +243,17 @@ TEST_F(Lote, RetornoPorCodigoDeBancoECodificacao) {
   EXPECT_EQ(retorno.Titulos()[0].TipoOcorrencia, TTipoOcorrencia::toRetornoRegistroConfirmado);
 }
 
-TEST_F(Lote, DonoLiberaOLote) {
+TEST_F(Batch, OwnerFreesTheBatch) {
   QPointer<TfvlCobranca> lote;
   {
     QObject dono;
     lote = new TfvlCobranca(&dono);
-    Adicionar(*lote, QStringLiteral("341"), {});
+    AddTitle(*lote, QStringLiteral("341"), {});
   }
   EXPECT_TRUE(lote.isNull());
 }
 
-TEST_F(Lote, Relatorio) {
+TEST_F(Batch, Report) {
   TfvlCobranca vazia;
   EXPECT_EQ(vazia.Relatorio()->Count(), 9);
 
@@ -262,44 +262,44 @@ TEST_F(Lote, Relatorio) {
   c.NumeroArquivo = 42;
   c.DataArquivo = EncodeDateTime(2026, 12, 15, 14, 30, 5);
   c.TipoMovimento = TTipoMovimento::tmRetorno;
-  auto a = Titulo(QStringLiteral("341"), {{"TipoOcorrencia", "toRetornoLiquidado"},
-                                          {"MotivoRejeicaoComando", "AB"},
-                                          {"SeuNumero", "PED-0001"},
-                                          {"NumeroDocumento", "NF000123"},
-                                          {"DataDocumento", "2026-12-01"},
-                                          {"DataOcorrencia", "2026-12-18"},
-                                          {"DataCredito", "2026-12-19"},
-                                          {"ValorDespesaCobranca", "2.5"},
-                                          {"DataAbatimento", "2026-12-05"},
-                                          {"ValorAbatimento", "10"},
-                                          {"ValorDesconto", "10"},
-                                          {"ValorMoraJuros", "0.41"},
-                                          {"DataMoraJuros", "2026-12-21"},
-                                          {"ValorOutrosCreditos", "1"},
-                                          {"ValorIOF", "0.1"},
-                                          {"ValorOutrasDespesas", "0.5"},
-                                          {"DataProtesto", "2027-01-19"},
-                                          {"DataBaixa", "2027-03-20"},
-                                          {"Cedente.TipoInscricao", "tiPessoaJuridica"},
-                                          {"Cedente.Nome", "Frigorífico Norvex Ltda"},
-                                          {"Cedente.NumeroCPFCGC", "12345678000190"},
-                                          {"Cedente.Endereco.Rua", "Rodovia BR-101"},
-                                          {"Cedente.Endereco.Numero", "km 5"},
-                                          {"Cedente.Endereco.Bairro", "Distrito"},
-                                          {"Cedente.Endereco.Cidade", "Itajaí"},
-                                          {"Cedente.Endereco.Estado", "SC"},
-                                          {"Cedente.Endereco.CEP", "88301000"},
-                                          {"Sacado.Nome", "José da Conceição"},
-                                          {"Sacado.NumeroCPFCGC", "12345678901"},
-                                          {"Instrucoes", "PROTESTAR\nAPOS 5 DIAS"}});
+  auto a = MakeTitle(QStringLiteral("341"), {{"TipoOcorrencia", "toRetornoLiquidado"},
+                                             {"MotivoRejeicaoComando", "AB"},
+                                             {"SeuNumero", "PED-0001"},
+                                             {"NumeroDocumento", "NF000123"},
+                                             {"DataDocumento", "2026-12-01"},
+                                             {"DataOcorrencia", "2026-12-18"},
+                                             {"DataCredito", "2026-12-19"},
+                                             {"ValorDespesaCobranca", "2.5"},
+                                             {"DataAbatimento", "2026-12-05"},
+                                             {"ValorAbatimento", "10"},
+                                             {"ValorDesconto", "10"},
+                                             {"ValorMoraJuros", "0.41"},
+                                             {"DataMoraJuros", "2026-12-21"},
+                                             {"ValorOutrosCreditos", "1"},
+                                             {"ValorIOF", "0.1"},
+                                             {"ValorOutrasDespesas", "0.5"},
+                                             {"DataProtesto", "2027-01-19"},
+                                             {"DataBaixa", "2027-03-20"},
+                                             {"Cedente.TipoInscricao", "tiPessoaJuridica"},
+                                             {"Cedente.Nome", "Frigorífico Norvex Ltda"},
+                                             {"Cedente.NumeroCPFCGC", "12345678000190"},
+                                             {"Cedente.Endereco.Rua", "Rodovia BR-101"},
+                                             {"Cedente.Endereco.Numero", "km 5"},
+                                             {"Cedente.Endereco.Bairro", "Distrito"},
+                                             {"Cedente.Endereco.Cidade", "Itajaí"},
+                                             {"Cedente.Endereco.Estado", "SC"},
+                                             {"Cedente.Endereco.CEP", "88301000"},
+                                             {"Sacado.Nome", "José da Conceição"},
+                                             {"Sacado.NumeroCPFCGC", "12345678901"},
+                                             {"Instrucoes", "PROTESTAR\nAPOS 5 DIAS"}});
   c.Titulos().Add(*a);
-  auto b = Titulo(QStringLiteral("104"), {{"TipoOcorrencia", "toRemessaAlterarNumeroControle"},
-                                          {"ValorDocumento", "0"},
-                                          {"Cedente.Nome", "Caixa Cliente"},
-                                          {"Cedente.NumeroCPFCGC", "00012345678901"},
-                                          {"Sacado.TipoInscricao", "tiOutro"},
-                                          {"Sacado.Nome", "Fulano"},
-                                          {"Sacado.NumeroCPFCGC", "X-1"}});
+  auto b = MakeTitle(QStringLiteral("104"), {{"TipoOcorrencia", "toRemessaAlterarNumeroControle"},
+                                             {"ValorDocumento", "0"},
+                                             {"Cedente.Nome", "Caixa Cliente"},
+                                             {"Cedente.NumeroCPFCGC", "00012345678901"},
+                                             {"Sacado.TipoInscricao", "tiOutro"},
+                                             {"Sacado.Nome", "Fulano"},
+                                             {"Sacado.NumeroCPFCGC", "X-1"}});
   c.Titulos().Add(*b);
   // Not copied by Add: the account's print switch is set on the batch's own title.
   c.Titulos()[1].Cedente.ContaBancaria->ImprimirDigitoBoleto = 1;
@@ -384,4 +384,4 @@ TEST_F(Lote, Relatorio) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -1,4 +1,4 @@
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 namespace {
 
-TEST(Titulo, ValoresDeCriacao) {
+TEST(Title, CreationValues) {
   TfvlTitulo t;
   EXPECT_EQ(t.LocalPagamento, QString::fromUtf8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
   EXPECT_EQ(t.TipoOcorrencia, TTipoOcorrencia::toRemessaRegistrar);
@@ -35,27 +35,27 @@ TEST(Titulo, ValoresDeCriacao) {
 }
 
 // A title that tells when it is freed.
-class TituloVigiado : public TfvlTitulo {
+class WatchedTitle : public TfvlTitulo {
  public:
-  TituloVigiado(TComponent* AOwner, bool& liberado) : TfvlTitulo(AOwner), m_liberado(liberado) {}
-  ~TituloVigiado() override { m_liberado = true; }
+  WatchedTitle(TComponent* AOwner, bool& liberado) : TfvlTitulo(AOwner), m_liberado(liberado) {}
+  ~WatchedTitle() override { m_liberado = true; }
 
  private:
   bool& m_liberado;
 };
 
-TEST(Titulo, OwnerLiberaOTitulo) {
+TEST(Title, OwnerFreesTheTitle) {
   bool liberado = false;
   {
     TComponent owner;
-    auto* t = new TituloVigiado(&owner, liberado);
+    auto* t = new WatchedTitle(&owner, liberado);
     EXPECT_EQ(t->Owner(), &owner);
     EXPECT_EQ(owner.ComponentCount(), 1);
   }
   EXPECT_TRUE(liberado);
 }
 
-TEST(Enumeracoes, OrdinaisENomes) {
+TEST(Enumerations, OrdinalsAndNames) {
   EXPECT_EQ(int(TTipoOcorrencia::toRemessaOutrasOcorrencias), 13);
   EXPECT_EQ(int(TTipoOcorrencia::toRetornoRegistroConfirmado), 14);
   EXPECT_EQ(int(TTipoOcorrencia::toRetornoOutrasOcorrencias), 70);
@@ -71,7 +71,7 @@ TEST(Enumeracoes, OrdinaisENomes) {
   EXPECT_EQ(m, TTipoMovimento::tmRemessaTeste);
 }
 
-TEST(Banco, CodigoNormalizadoEDigito) {
+TEST(Bank, NormalisedCodeAndDigit) {
   const struct {
     const char* escrito;
     const char* lido;
@@ -90,7 +90,7 @@ TEST(Banco, CodigoNormalizadoEDigito) {
   EXPECT_EQ(b.Digito(), QLatin1String("9"));
 }
 
-TEST(Endereco, EstadoECepCortados) {
+TEST(Address, StateAndPostcodeCut) {
   TfvlEndereco e;
   e.CEP = QStringLiteral("123456789");
   e.Estado = QStringLiteral("SPX");
@@ -105,25 +105,25 @@ TEST(Endereco, EstadoECepCortados) {
   EXPECT_EQ(e.CEP.Value(), QLatin1String("8801A-00"));
 }
 
-TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
-  auto origem = Titulo("341", {{"Cedente.IdentificacaoEmpresa", "ID-ORIGEM"},
-                               {"Cedente.CodigoEmpresaBanco", "EMP-ORIGEM"},
-                               {"Cedente.ContaBancaria.BancoCorrespondente", "422"},
-                               {"Cedente.ContaBancaria.CIP", "130"},
-                               {"Cedente.ContaBancaria.ImprimirDigitoBoleto", "1"},
-                               {"Cedente.ContaBancaria.NossoNumeroRegraPadrao", "1"},
-                               {"Cedente.ContaBancaria.BoletoResponsabilidade", "S"},
-                               {"Cedente.ContaBancaria.TipoContrato", "2"},
-                               {"Cedente.Cedente7posicoes", "true"},
-                               {"Sacado.Nome", "Fulano"},
-                               {"Sacado.Endereco.CEP", "01310100"},
-                               {"SacadoAvalista.ContaBancaria.Banco.Codigo", "1"},
-                               {"DataJuliana", "1234"},
-                               {"ChaveASBACE", "CHAVE-ORIGEM"},
-                               {"Instrucoes", "linha 1\nlinha 2"},
-                               {"Parcela", "3"},
-                               {"ValorIOF", "1.5"},
-                               {"DataBaixa", "2027-01-05"}});
+TEST(Assign, CopiesOnlyEachClassesFields) {
+  auto origem = MakeTitle("341", {{"Cedente.IdentificacaoEmpresa", "ID-ORIGEM"},
+                                  {"Cedente.CodigoEmpresaBanco", "EMP-ORIGEM"},
+                                  {"Cedente.ContaBancaria.BancoCorrespondente", "422"},
+                                  {"Cedente.ContaBancaria.CIP", "130"},
+                                  {"Cedente.ContaBancaria.ImprimirDigitoBoleto", "1"},
+                                  {"Cedente.ContaBancaria.NossoNumeroRegraPadrao", "1"},
+                                  {"Cedente.ContaBancaria.BoletoResponsabilidade", "S"},
+                                  {"Cedente.ContaBancaria.TipoContrato", "2"},
+                                  {"Cedente.Cedente7posicoes", "true"},
+                                  {"Sacado.Nome", "Fulano"},
+                                  {"Sacado.Endereco.CEP", "01310100"},
+                                  {"SacadoAvalista.ContaBancaria.Banco.Codigo", "1"},
+                                  {"DataJuliana", "1234"},
+                                  {"ChaveASBACE", "CHAVE-ORIGEM"},
+                                  {"Instrucoes", "linha 1\nlinha 2"},
+                                  {"Parcela", "3"},
+                                  {"ValorIOF", "1.5"},
+                                  {"DataBaixa", "2027-01-05"}});
   TfvlTitulo destino;
   destino.Cedente.IdentificacaoEmpresa = QStringLiteral("ID-DESTINO");
   destino.Cedente.CodigoEmpresaBanco = QStringLiteral("EMP-DESTINO");
@@ -164,7 +164,7 @@ TEST(Assign, CopiaSoOsCamposDeCadaClasse) {
   EXPECT_EQ(destino.Instrucoes.Count(), 2);
 }
 
-TEST(ListaTitulos, AddCopiaInsertGuardaOProprioObjeto) {
+TEST(TitleList, AddCopiesInsertKeepsTheObjectItself) {
   TfvlTituloList lista;
   TfvlTitulo t;
   t.NossoNumero = QStringLiteral("1");
@@ -198,14 +198,14 @@ TEST(ListaTitulos, AddCopiaInsertGuardaOProprioObjeto) {
   EXPECT_EQ(lista.Count(), 0);
 }
 
-class TituloDerivado : public TfvlTitulo {};
+class DerivedTitle : public TfvlTitulo {};
 
 // Titles share blocks of memory: any order of freeing, on any thread, frees each once (the
 // sanitizer build sees the rest).
-TEST(Titulo, LiberadosEmQualquerOrdem) {
+TEST(Title, FreedInAnyOrder) {
   std::vector<std::unique_ptr<TfvlTitulo>> titulos;
   for (int i = 0; i < 200; ++i) {
-    titulos.push_back(i % 50 == 7 ? std::make_unique<TituloDerivado>()
+    titulos.push_back(i % 50 == 7 ? std::make_unique<DerivedTitle>()
                                   : std::make_unique<TfvlTitulo>());
     titulos.back()->NossoNumero = QString::number(i);
   }
@@ -217,19 +217,19 @@ TEST(Titulo, LiberadosEmQualquerOrdem) {
   titulos.clear();
 }
 
-TEST(ListaTitulos, FindInstanceOf) {
+TEST(TitleList, FindInstanceOf) {
   TfvlTituloList lista;
   lista.Add(TfvlTitulo());
-  lista.Insert(1, std::make_unique<TituloDerivado>());
+  lista.Insert(1, std::make_unique<DerivedTitle>());
   lista.Add(TfvlTitulo());
-  EXPECT_EQ(lista.FindInstanceOf<TituloDerivado>(true, 0), 1);
+  EXPECT_EQ(lista.FindInstanceOf<DerivedTitle>(true, 0), 1);
   EXPECT_EQ(lista.FindInstanceOf<TfvlTitulo>(true, 1), 2);
   EXPECT_EQ(lista.FindInstanceOf<TfvlTitulo>(false, 1), 1);
-  EXPECT_EQ(lista.FindInstanceOf<TituloDerivado>(true, 2), -1);
+  EXPECT_EQ(lista.FindInstanceOf<DerivedTitle>(true, 2), -1);
   EXPECT_EQ(lista.FindInstanceOf<TfvlTitulo>(false, 5), -1);
 }
 
-TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
+TEST(TitleProperties, UnknownPathOrInvalidValueRaises) {
   TfvlTitulo t;
   try {
     SetPropriedadeTitulo(t, QStringLiteral("Cedente.Inexistente"), QStringLiteral("x"));
@@ -300,7 +300,7 @@ TEST(Propriedades, CaminhoDesconhecidoOuValorInvalidoLevanta) {
 
 // Every path reads back as text its setter takes for the same value, so a title written out
 // and read in again is the same title.
-TEST(Propriedades, CadaCaminhoVoltaComoOTextoQueOSetterAceita) {
+TEST(TitleProperties, EachPathReadsBackAsTheTextItsSetterTakes) {
   const QStringList candidatos = {QStringLiteral("7.25"), QStringLiteral("2026-12-20"),
                                   QStringLiteral("true"), QStringLiteral("17")};
   for (const QString& caminho : PropriedadesTitulo()) {
@@ -338,7 +338,7 @@ TEST(Propriedades, CadaCaminhoVoltaComoOTextoQueOSetterAceita) {
 
 // The direct reading the JSON writer uses gives every path's text as Ler does, amounts rounded
 // to the cent the same way on both sides of zero.
-TEST(Propriedades, LeituraDiretaDaOTextoDeLer) {
+TEST(TitleProperties, DirectReadGivesTheTextOfRead) {
   TfvlTitulo vazio, t;
   t.ValorDocumento = Currency::FromRaw(50);  // 0.005
   t.ValorAbatimento = Currency::FromRaw(-50);
@@ -379,4 +379,4 @@ TEST(Propriedades, LeituraDiretaDaOTextoDeLer) {
 }
 
 }  // namespace
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

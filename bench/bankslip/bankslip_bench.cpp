@@ -3,9 +3,9 @@
 // and its line (no bank lookup, no free field, no text fitting). FichaBench.cpp: the
 // compensation pictures against the PDF files of the same slips.
 
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/SlipRoutines.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
 

@@ -13,7 +13,7 @@
 #include "Paired.h"
 #include "RunProgram.h"
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobrancaBatch.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "ReadTitlesJson.h"
 
 #include "bankslip/MappedFile.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

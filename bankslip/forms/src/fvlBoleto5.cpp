@@ -3,7 +3,7 @@
 #include "EstiloBoleto.h"
 #include "LogotipoProvisorio.h"
 #include "MontarBoleto.h"
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 #include "rtl/Exceptions.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "bankslip/forms/fvlCobrancaPrepararBoleto.h"
 
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/BankRegistry.h"
-#include "bankslip/SlipFace.h"
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"
 #include "bankslip/fvlCobCodBar.h"

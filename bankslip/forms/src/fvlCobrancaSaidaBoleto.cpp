@@ -1,7 +1,7 @@
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 
 #include "bankslip/BankRegistry.h"
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/SlipOutput.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/forms/fvlBoleto5.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/forms/AmbienteBoleto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"

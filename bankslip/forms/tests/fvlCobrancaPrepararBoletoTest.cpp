@@ -1,6 +1,6 @@
 #include "SlipFixture.h"
 
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 #include "report/PageStore.h"
 #include "report/Units.h"
 

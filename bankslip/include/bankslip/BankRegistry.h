@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaTypes.h"
 #include "rtl/DateTime.h"

@@ -1,9 +1,10 @@
 // File operations of the banks with a layout of their own: 341 and 653 share one CNAB 400
 // layout, 104 has a CNAB 240 and a CNAB 400 one (src/cnab).
 
-#include "bancos/BankClasses.h"
-#include "cnab/CnabArquivos.h"
-#include "cnab/CnabCampos.h"
+#include "bancos/NV_BANCOS.h"
+#include "cnab/Cnab.h"
+#include "cnab/LinhaRetorno.h"
+#include "cnab/Registro.h"
 
 #define NV_ARQUIVOS_CNAB400(codigo)                                                                \
   bool TfvlBanco##codigo::GerarRemessa(TfvlCobranca* ACobranca, bankslip::SaidaRemessa& Remessa) { \

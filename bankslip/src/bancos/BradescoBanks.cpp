@@ -1,8 +1,8 @@
 // Bradesco-style banks (237, 329, 457, 094): modulo 11 with weights 2 to 7, remainder 1 gives
 // "P". Bank 237 also issues through the correspondents 320, 422, 229 and 707.
 
-#include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/NV_BANCOS.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
@@ -23,7 +23,7 @@ const QString& Correspondente(const TfvlTitulo& t) {
 
 // Read from the clock at every call: a 422 slip changes at the turn of the year.
 QString AnoCorrente() {
-  return Z(QString::number(YearOf(Now()) % 100), 2);
+  return ZerosEsquerda(QString::number(YearOf(Now()) % 100), 2);
 }
 
 // Correspondent 422: yy, nosso número 8 and its modulo 11B digit (11 characters).
@@ -50,7 +50,7 @@ QString AgenciaCedenteBradesco(const TfvlTitulo& t) {
 QString TfvlBanco237::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
   const QString& correspondente = Correspondente(t);
   if (correspondente == QLatin1String("320"))
-    return DigitoBradesco(Carteira(t, 2) + Z(Conta(t).CodigoAgenciaCorrespondente, 2) +
+    return DigitoBradesco(Carteira(t, 2) + ZerosEsquerda(Conta(t).CodigoAgenciaCorrespondente, 2) +
                           Nosso(t, 9));
   if (correspondente == QLatin1String("422")) return DigitoBradesco(Carteira(t, 2) + Numero422(t));
   return DigitoNossoBradesco(t);
@@ -74,10 +74,10 @@ void TfvlBanco237::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AAgenciaCodigoCedente = AgenciaCedenteBradesco(t);
   AEspecieDocumento = kDM;
   if (correspondente.isEmpty() && c.NossoNumeroRegraPadrao == 1) {
-    ANossoNumero =
-        Carteira(t, 3) + "/" + Z(t.NossoNumero.left(4), 4) + "/" + Nosso(t, 7) + "-" + digito;
+    ANossoNumero = Carteira(t, 3) + "/" + ZerosEsquerda(t.NossoNumero.left(4), 4) + "/" +
+                   Nosso(t, 7) + "-" + digito;
     ACarteira = Carteira(t, 3);
-    if (Preenchido(c.UsoBanco)) AUsoBanco = Z(c.UsoBanco, 7);
+    if (Preenchido(c.UsoBanco)) AUsoBanco = ZerosEsquerda(c.UsoBanco, 7);
   } else if (correspondente == QLatin1String("422")) {
     ANossoNumero = Carteira(t, 2) + "/" + AnoCorrente() + Nosso(t, 8) +
                    CalcularModulo11B(t.NossoNumero, 9) + "-" + digito;
@@ -104,10 +104,10 @@ void TfvlBanco329::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced7Mais(t) + "-" + t.Cedente.DigitoCodigoCedente;
-  ANossoNumero = Z(t.NossoNumero.left(11), 11) + "-" + CalcularDigitoNossoNumero(t);
+  ANossoNumero = ZerosEsquerda(t.NossoNumero.left(11), 11) + "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = kDM;
-  if (Preenchido(c.UsoBanco)) AUsoBanco = Z(c.UsoBanco, 7);
+  if (Preenchido(c.UsoBanco)) AUsoBanco = ZerosEsquerda(c.UsoBanco, 7);
 }
 
 QString TfvlBanco457::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
@@ -141,8 +141,8 @@ void TfvlBanco094::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
   AAgenciaCodigoCedente = AgenciaCedenteBradesco(t);
-  ANossoNumero = Z(t.NossoNumero.left(10), 10) + "-" + CalcularDigitoNossoNumero(t);
+  ANossoNumero = ZerosEsquerda(t.NossoNumero.left(10), 10) + "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 2);
   AEspecieDocumento = kDM;
-  if (Preenchido(c.UsoBanco)) AUsoBanco = Z(c.UsoBanco, 7);
+  if (Preenchido(c.UsoBanco)) AUsoBanco = ZerosEsquerda(c.UsoBanco, 7);
 }

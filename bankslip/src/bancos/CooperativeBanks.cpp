@@ -1,7 +1,7 @@
 // Cooperative banks: SICREDI (748) and SICOOB (756).
 
-#include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/NV_BANCOS.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
@@ -14,13 +14,14 @@ QString Cedente748(const TfvlTitulo& t) {
 }
 
 QString CedenteSicoob(const TfvlTitulo& t) {
-  return Z(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);
+  return ZerosEsquerda(RemoverZerosEsquerda(t.Cedente.CodigoCedente), 6);
 }
 
 QString CalcularDigitoSicoob(const QString& AAgencia, const QString& ACliente,
                              const QString& ANossoNumero) {
   static constexpr int kPesos[4] = {3, 1, 9, 7};
-  const QString digitos = Z(AAgencia, 4) + Z(ACliente, 10) + Z(ANossoNumero, 7);
+  const QString digitos =
+      ZerosEsquerda(AAgencia, 4) + ZerosEsquerda(ACliente, 10) + ZerosEsquerda(ANossoNumero, 7);
   int soma = 0;
   for (qsizetype i = 0; i < digitos.size(); ++i)
     soma += bankslip::DigitValue(digitos[i]) * kPesos[i % 4];
@@ -31,14 +32,14 @@ QString CalcularDigitoSicoob(const QString& AAgencia, const QString& ACliente,
 }  // namespace
 
 QString TfvlBanco748::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
-  return CalcularModulo11(Agencia(t) + Z(Conta(t).PostoAgencia, 2) + Cedente748(t) + Nosso(t, 8),
-                          9);
+  return CalcularModulo11(
+      Agencia(t) + ZerosEsquerda(Conta(t).PostoAgencia, 2) + Cedente748(t) + Nosso(t, 8), 9);
 }
 
 QString TfvlBanco748::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const QString campo = (t.CobrancaRegistrada == 1 ? "1" : "3") + Carteira(t, 1) +
-                        Z(t.NossoNumero + CalcularDigitoNossoNumero(t), 9) + Agencia(t) +
-                        Z(Conta(t).PostoAgencia, 2) + Cedente748(t) + "10";
+                        ZerosEsquerda(t.NossoNumero + CalcularDigitoNossoNumero(t), 9) +
+                        Agencia(t) + ZerosEsquerda(Conta(t).PostoAgencia, 2) + Cedente748(t) + "10";
   return campo + CalcularModulo11(campo, 9);
 }
 
@@ -47,22 +48,22 @@ void TfvlBanco748::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
   AAgenciaCodigoCedente = Agencia(t) + "." + c.PostoAgencia + "." + Ced(t, 5);
-  ANossoNumero = Z(t.NossoNumero.left(2), 2) + "/" + Z(t.NossoNumero.mid(2, 6), 6) + "-" +
-                 CalcularDigitoNossoNumero(t);
+  ANossoNumero = ZerosEsquerda(t.NossoNumero.left(2), 2) + "/" +
+                 ZerosEsquerda(t.NossoNumero.mid(2, 6), 6) + "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = QStringLiteral("DM");
-  if (Preenchido(c.UsoBanco)) AUsoBanco = Z(c.UsoBanco, 7);
+  if (Preenchido(c.UsoBanco)) AUsoBanco = ZerosEsquerda(c.UsoBanco, 7);
 }
 
 QString TfvlBanco756::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
-  return CalcularDigitoSicoob(Agencia(t), Ced(t, 9) + Z(t.Cedente.DigitoCodigoCedente, 1),
-                              Nosso(t, 7));
+  return CalcularDigitoSicoob(
+      Agencia(t), Ced(t, 9) + ZerosEsquerda(t.Cedente.DigitoCodigoCedente, 1), Nosso(t, 7));
 }
 
 QString TfvlBanco756::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   return Carteira(t, 1) + Agencia(t) + Carteira(t, 2) + CedenteSicoob(t) +
-         Z(t.Cedente.DigitoCodigoCedente, 1) + Nosso(t, 7) + Z(CalcularDigitoNossoNumero(t), 1) +
-         LZ(t.Parcela, 3);
+         ZerosEsquerda(t.Cedente.DigitoCodigoCedente, 1) + Nosso(t, 7) +
+         ZerosEsquerda(CalcularDigitoNossoNumero(t), 1) + ZerosDireita(t.Parcela, 3);
 }
 
 void TfvlBanco756::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,

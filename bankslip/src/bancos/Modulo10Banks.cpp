@@ -1,8 +1,8 @@
 // Banks whose nosso-número digit is a modulo 10: the agency-carteira family (707, 224, 246,
 // 212, 643, 604), 341, 653, 275, 356 and 453.
 
-#include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/NV_BANCOS.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
@@ -14,7 +14,7 @@ QString DigitoAgenciaCarteira(const TfvlTitulo& t) {
 }
 
 QString CampoLivreAgenciaCarteira(const TfvlTitulo& t) {
-  return Agencia(t) + Carteira(t, 3) + Z(t.Cedente.CodigoConvenio, 7) + Nosso(t, 10) +
+  return Agencia(t) + Carteira(t, 3) + ZerosEsquerda(t.Cedente.CodigoConvenio, 7) + Nosso(t, 10) +
          DigitoAgenciaCarteira(t);
 }
 
@@ -29,10 +29,10 @@ QString Digito341(const TfvlTitulo& t) {
 
 QString Digito453(const TfvlTitulo& t) {
   const TfvlContaBancaria& c = Conta(t);
-  const int s =
-      CalcularModulo10Peso3197(Agencia(t) + Z(c.TipoContrato, 2) + Z(c.NumeroContrato, 7) +
-                               Z(c.DigitoContrato, 1) + Nosso(t, 7))
-          .toInt();
+  const int s = CalcularModulo10Peso3197(Agencia(t) + ZerosEsquerda(c.TipoContrato, 2) +
+                                         ZerosEsquerda(c.NumeroContrato, 7) +
+                                         ZerosEsquerda(c.DigitoContrato, 1) + Nosso(t, 7))
+                    .toInt();
   return QString::number(s == 0 ? 0 : 10 - s);
 }
 
@@ -83,8 +83,8 @@ void FormatarAbcOriginal(const TfvlTitulo& t, QString& AAgenciaCodigoCedente, QS
                          QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
   AAgenciaCodigoCedente = Agencia(t, 5) + "/" + Ced(t, 8) + t.Cedente.DigitoCodigoCedente;
-  ANossoNumero = Agencia(t) + Z(c.DigitoAgencia, 1) + "/" + Carteira(t, 3) + "/" + Nosso(t, 10) +
-                 "-" + DigitoAgenciaCarteira(t);
+  ANossoNumero = Agencia(t) + ZerosEsquerda(c.DigitoAgencia, 1) + "/" + Carteira(t, 3) + "/" +
+                 Nosso(t, 10) + "-" + DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = QStringLiteral("DM");
   AUsoBanco = Trim(c.UsoBanco);
@@ -120,10 +120,10 @@ void TfvlBanco604::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& ANossoNumero, QString& ACarteira,
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
-  AAgenciaCodigoCedente =
-      Agencia(t) + Z(c.DigitoAgencia, 1) + "/" + Ced(t, 8) + Z(t.Cedente.DigitoCodigoCedente, 1);
-  ANossoNumero = Agencia(t) + Z(c.DigitoAgencia, 1) + "/" + Carteira(t, 3) + "/" + Nosso(t, 10) +
-                 "-" + DigitoAgenciaCarteira(t);
+  AAgenciaCodigoCedente = Agencia(t) + ZerosEsquerda(c.DigitoAgencia, 1) + "/" + Ced(t, 8) +
+                          ZerosEsquerda(t.Cedente.DigitoCodigoCedente, 1);
+  ANossoNumero = Agencia(t) + ZerosEsquerda(c.DigitoAgencia, 1) + "/" + Carteira(t, 3) + "/" +
+                 Nosso(t, 10) + "-" + DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = QStringLiteral("DM");
   AUsoBanco = Trim(c.UsoBanco);
@@ -154,7 +154,7 @@ QString TfvlBanco653::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
 }
 
 QString TfvlBanco653::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return "30000" + Nosso(t, 8) + Z(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
+  return "30000" + Nosso(t, 8) + ZerosEsquerda(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
 }
 
 void TfvlBanco653::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
@@ -172,7 +172,7 @@ QString TfvlBanco275::CalcularDigitoNossoNumero(const TfvlTitulo& ATitulo) {
 }
 
 QString TfvlBanco275::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return Agencia(t) + NumeroConta(t, 7) + Z(Conta(t).DigitoConta, 1) + Nosso(t, 13);
+  return Agencia(t) + NumeroConta(t, 7) + ZerosEsquerda(Conta(t).DigitoConta, 1) + Nosso(t, 13);
 }
 
 void TfvlBanco275::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
@@ -212,18 +212,19 @@ QString TfvlBanco453::CalcularDigitoNossoNumero(const TfvlTitulo& ATitulo) {
 
 QString TfvlBanco453::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const TfvlContaBancaria& c = Conta(t);
-  return "0" + Agencia(t, 3) + Z(c.TipoContrato, 2) + Z(c.NumeroContrato, 7) +
-         Z(c.DigitoContrato, 1) + Nosso(t, 7) + Z(Digito453(t), 1) + "000";
+  return "0" + Agencia(t, 3) + ZerosEsquerda(c.TipoContrato, 2) +
+         ZerosEsquerda(c.NumeroContrato, 7) + ZerosEsquerda(c.DigitoContrato, 1) + Nosso(t, 7) +
+         ZerosEsquerda(Digito453(t), 1) + "000";
 }
 
 void TfvlBanco453::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
                                   QString& ANossoNumero, QString& ACarteira,
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
-  AAgenciaCodigoCedente =
-      Agencia(t) + " " + Z(c.TipoConta, 2) + "." + NumeroConta(t, 7) + "-" + c.DigitoConta;
+  AAgenciaCodigoCedente = Agencia(t) + " " + ZerosEsquerda(c.TipoConta, 2) + "." +
+                          NumeroConta(t, 7) + "-" + c.DigitoConta;
   ANossoNumero = Nosso(t, 7) + "-" + Digito453(t);
   ACarteira = QStringLiteral("CV");
   AEspecieDocumento = QStringLiteral("DM");
-  AUsoBanco = Z(c.UsoBanco, 10);
+  AUsoBanco = ZerosEsquerda(c.UsoBanco, 10);
 }

@@ -1,8 +1,8 @@
 // Banks whose nosso-número digit is a modulo 11 of the nosso número (001, 004, 033, 347, 409,
 // 422, 479, 745) and HSBC (399), registered or not.
 
-#include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/NV_BANCOS.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
@@ -48,7 +48,7 @@ bool Correspondente637(const TfvlTitulo& t) {
 // Bank 399 registered: the seven account characters of the free field.
 QString ContaCampoLivre399(const TfvlTitulo& t) {
   const TfvlContaBancaria& c = Conta(t);
-  if (!Correspondente637(t)) return NumeroConta(t, 5) + Z(c.DigitoConta, 2);
+  if (!Correspondente637(t)) return NumeroConta(t, 5) + ZerosEsquerda(c.DigitoConta, 2);
   if (c.DigitoConta.size() == 1) return NumeroConta(t, 6) + c.DigitoConta;
   return NumeroConta(t, 5) + c.DigitoConta;
 }
@@ -57,7 +57,7 @@ QString ContaExibicao399(const TfvlTitulo& t) {
   const TfvlContaBancaria& c = Conta(t);
   if (Correspondente637(t) && c.DigitoConta.size() == 1)
     return NumeroConta(t, 6) + "-" + c.DigitoConta;
-  return NumeroConta(t, 5) + "-" + Z(c.DigitoConta, 2);
+  return NumeroConta(t, 5) + "-" + ZerosEsquerda(c.DigitoConta, 2);
 }
 
 QString Digito399Registrado(const TfvlTitulo& t) {
@@ -93,8 +93,8 @@ QString TfvlBanco004::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
 }
 
 QString TfvlBanco004::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return Agencia(t) + NumeroConta(t, 7) + Z(Conta(t).DigitoConta, 1) + Nosso(t, 7) +
-         Z(CalcularDigitoNossoNumero(t), 1) + Carteira(t, 2) + "000";
+  return Agencia(t) + NumeroConta(t, 7) + ZerosEsquerda(Conta(t).DigitoConta, 1) + Nosso(t, 7) +
+         ZerosEsquerda(CalcularDigitoNossoNumero(t), 1) + Carteira(t, 2) + "000";
 }
 
 void TfvlBanco004::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
@@ -141,7 +141,7 @@ void TfvlBanco347::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   AAgenciaCodigoCedente = Agencia(t) + "." + Ced(t, 7) + "." + Controle347(t);
   ANossoNumero = Nosso(t, 13);
-  ACarteira = LB(t.Carteira, 2);
+  ACarteira = BrancosDireita(t.Carteira, 2);
   AEspecieDocumento = Especie347(t.EspecieDocumento);
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }
@@ -154,7 +154,7 @@ QString TfvlBanco409::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const QString d1 = CalcularModulo11(Nosso(t, 10), 9);
   const QString d2 = CalcularModulo11("1" + Nosso(t, 10) + d1, 9);
   return "04" + FormatDateTime(QStringLiteral("yymmdd"), t.DataVencimento) + Agencia(t) +
-         Z(Conta(t).DigitoAgencia, 1) + Nosso(t, 10) + d1 + d2;
+         ZerosEsquerda(Conta(t).DigitoAgencia, 1) + Nosso(t, 10) + d1 + d2;
 }
 
 void TfvlBanco409::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
@@ -162,11 +162,12 @@ void TfvlBanco409::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
   const QString digito = CalcularDigitoNossoNumero(t);
-  AAgenciaCodigoCedente = B(c.CodigoAgencia, 4) + "-" + Z(c.DigitoAgencia, 1) + "/" + Ced(t, 6) +
-                          "-" + Z(t.Cedente.DigitoCodigoCedente, 1);
+  AAgenciaCodigoCedente = BrancosEsquerda(c.CodigoAgencia, 4) + "-" +
+                          ZerosEsquerda(c.DigitoAgencia, 1) + "/" + Ced(t, 6) + "-" +
+                          ZerosEsquerda(t.Cedente.DigitoCodigoCedente, 1);
   ANossoNumero =
       "1/" + Nosso(t, 10) + digito + "/" + CalcularModulo11("1" + Nosso(t, 10) + digito, 9);
-  ACarteira = LB(t.Carteira, 3);
+  ACarteira = BrancosDireita(t.Carteira, 3);
   AEspecieDocumento = kDM;
   AUsoBanco = Trim(c.UsoBanco);
 }
@@ -176,15 +177,15 @@ QString TfvlBanco422::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
 }
 
 QString TfvlBanco422::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return "7" + Agencia(t, 5) + NumeroConta(t, 8) + Z(t.Cedente.DigitoCodigoCedente, 1) +
-         Nosso(t, 8) + Z(CalcularDigitoNossoNumero(t), 1) + "2";
+  return "7" + Agencia(t, 5) + NumeroConta(t, 8) + ZerosEsquerda(t.Cedente.DigitoCodigoCedente, 1) +
+         Nosso(t, 8) + ZerosEsquerda(CalcularDigitoNossoNumero(t), 1) + "2";
 }
 
 void TfvlBanco422::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
                                   QString& ANossoNumero, QString& ACarteira,
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   AAgenciaCodigoCedente =
-      Agencia(t, 5) + "/" + Ced(t, 8) + "-" + Z(t.Cedente.DigitoCodigoCedente, 1);
+      Agencia(t, 5) + "/" + Ced(t, 8) + "-" + ZerosEsquerda(t.Cedente.DigitoCodigoCedente, 1);
   ANossoNumero = Nosso(t, 8) + "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 2);
   AEspecieDocumento = kDM;
@@ -204,8 +205,8 @@ void TfvlBanco479::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   const TfvlContaBancaria& c = Conta(t);
   AAgenciaCodigoCedente = c.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
-  ANossoNumero = B(t.NossoNumero, 14) + "-" + CalcularDigitoNossoNumero(t);
-  ACarteira = LB(t.Carteira, 3);
+  ANossoNumero = BrancosEsquerda(t.NossoNumero, 14) + "-" + CalcularDigitoNossoNumero(t);
+  ACarteira = BrancosDireita(t.Carteira, 3);
   AEspecieDocumento = kDM;
   AUsoBanco = Trim(c.UsoBanco);
 }
@@ -215,14 +216,14 @@ QString TfvlBanco745::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
 }
 
 QString TfvlBanco745::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return "3" + Carteira(t, 3) + Z(t.Cedente.CodigoConvenio, 9) + Nosso(t, 11) +
+  return "3" + Carteira(t, 3) + ZerosEsquerda(t.Cedente.CodigoConvenio, 9) + Nosso(t, 11) +
          CalcularModulo11Base9(Nosso(t, 11));
 }
 
 void TfvlBanco745::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
                                   QString& ANossoNumero, QString& /*ACarteira*/,
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
-  AAgenciaCodigoCedente = Agencia(t) + "/" + Z(t.Cedente.CodigoConvenio, 9);
+  AAgenciaCodigoCedente = Agencia(t) + "/" + ZerosEsquerda(t.Cedente.CodigoConvenio, 9);
   ANossoNumero = Nosso(t, 10) + "-" + CalcularDigitoNossoNumero(t);
   if (t.EspecieDocumento == TEspecieDocumento::edDuplicataMercantil)
     AEspecieDocumento = kDM;
@@ -240,8 +241,8 @@ QString TfvlBanco399::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   if (t.CobrancaRegistrada != 0)
     return Nosso(t, 10) + Digito399Registrado(t) + Agencia(t) + ContaCampoLivre399(t) + "001";
   const QString& nosso = t.NossoNumero;
-  return Ced(t, 7) + Z(nosso.left(nosso.size() > 3 ? nosso.size() - 3 : 0), 13) +
-         Z(t.DataJuliana, 4) + "2";
+  return Ced(t, 7) + ZerosEsquerda(nosso.left(nosso.size() > 3 ? nosso.size() - 3 : 0), 13) +
+         ZerosEsquerda(t.DataJuliana, 4) + "2";
 }
 
 void TfvlBanco399::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,

@@ -1,8 +1,8 @@
 // The slip face of each row of the bank table, and the correspondents that change one.
 
-#include "bankslip/SlipFace.h"
+#include "bankslip/FaceBoleto.h"
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 #include "bankslip/fvlCobranca.h"
 
 #include <algorithm>

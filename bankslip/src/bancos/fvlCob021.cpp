@@ -1,7 +1,7 @@
 // BANESTES (021): two-digit nosso-número digit; the free field is the ASBACE key.
 
-#include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/NV_BANCOS.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
@@ -48,7 +48,8 @@ QString TfvlBanco021::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
 
 QString TfvlBanco021::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const TfvlContaBancaria& c = Conta(t);
-  const QString chave = Nosso(t, 8) + Z((c.NumeroConta + c.DigitoConta).left(11), 11) + "4021";
+  const QString chave =
+      Nosso(t, 8) + ZerosEsquerda((c.NumeroConta + c.DigitoConta).left(11), 11) + "4021";
   return chave + CalcularDuploDigitoAsbace(chave);
 }
 

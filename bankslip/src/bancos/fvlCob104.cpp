@@ -1,7 +1,7 @@
 // Caixa Econômica Federal (104): slip rules. Its CNAB 240 and CNAB 400 files live beside.
 
-#include "bancos/BankClasses.h"
-#include "bancos/RuleHelpers.h"
+#include "bancos/NV_BANCOS.h"
+#include "bancos/Regras.h"
 
 using namespace bankslip::regras;
 
@@ -9,7 +9,7 @@ namespace {
 
 QString CodigoCedente104(const TfvlTitulo& t) {
   const TfvlCedente& ced = t.Cedente;
-  return ced.Cedente7posicoes ? Ced(t, 7) : Ced(t, 6) + Z(ced.DigitoCodigoCedente, 1);
+  return ced.Cedente7posicoes ? Ced(t, 7) : Ced(t, 6) + ZerosEsquerda(ced.DigitoCodigoCedente, 1);
 }
 
 QString Especie104(TEspecieDocumento especie) {
@@ -84,7 +84,7 @@ void TfvlBanco104::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AAgenciaCodigoCedente =
       Agencia(t) + "/" + Ced(t, ced.Cedente7posicoes ? 7 : 6) + "-" + ced.DigitoCodigoCedente;
   ANossoNumero = Nosso(t, 17) + "-" + t.DigitoNossoNumero();
-  ACarteira = LB(t.Carteira, 2);
+  ACarteira = BrancosDireita(t.Carteira, 2);
   AEspecieDocumento = Especie104(t.EspecieDocumento);
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }

@@ -1,9 +1,10 @@
 // Bank 104 (Caixa): choice of layout, and the CNAB 240 remittance and return.
 
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/CnabArquivos.h"
-#include "cnab/CnabCampos.h"
-#include "cnab/TextosPermanentes.h"
+#include "cnab/Cnab.h"
+#include "cnab/LinhaRetorno.h"
+#include "cnab/Permanente.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -1,9 +1,11 @@
 // Bank 104 (Caixa): CNAB 400 remittance and return.
 
 #include "bankslip/fvlCobrancaBatch.h"
-#include "cnab/Cnab400Comum.h"
-#include "cnab/CnabArquivos.h"
-#include "cnab/CnabCampos.h"
+#include "cnab/Cnab.h"
+#include "cnab/GerarRemessa400.h"
+#include "cnab/LerRetorno400.h"
+#include "cnab/LinhaRetorno.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 

@@ -1,10 +1,9 @@
 #pragma once
 
-// What the CNAB 400 files of every bank share: the remittance's frame around the bank's own
-// header and detail records, and the return's header and detail loop with the amounts that
-// stand at the same positions for all of them.
+// The CNAB 400 return of every bank: its header and detail loop, with the amounts that stand
+// at the same positions for all of them.
 
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "rtl/StringList.h"
 
 #include <QString>
@@ -12,23 +11,12 @@
 class TfvlCobranca;
 class TfvlTitulo;
 
-namespace bankslip {
-class SaidaRemessa;
-}
-
 namespace bankslip::cnab {
 
 class LinhaRetorno;
-class Registro;
 
-// Each writes its record's fields into `r`.
-using Cabecalho400 = void (*)(Registro& r, const TfvlCobranca& c, const TfvlTitulo& primeiro);
-using Detalhe400 = void (*)(Registro& r, const TfvlTitulo& t, int indice);
+// Reads the bank's own fields of a detail into `t`.
 using LeitorDetalhe400 = void (*)(const LinhaRetorno& linha, TfvlTitulo& t);
-
-// Header of the first title, a detail per title (every one of bank `codigo`), the trailer.
-bool GerarRemessa400(TfvlCobranca& ACobranca, SaidaRemessa& Remessa, const QString& codigo,
-                     const QString& nome, Cabecalho400 cabecalho, Detalhe400 detalhe);
 
 // The bank's own header checks already done: the bank code, the trailer, the file's date and
 // number (`posicaoNumero`, 5 digits), then every line between header and trailer: a detail

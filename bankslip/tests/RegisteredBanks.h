@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bankslip/BankslipLoad.h"
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 
@@ -13,14 +13,14 @@
 #include <utility>
 
 // Titles for the tests, filled through the published property paths.
-namespace bankslip::testes {
+namespace bankslip::tests {
 
-using Propriedades = std::initializer_list<std::pair<const char*, const char*>>;
+using Properties = std::initializer_list<std::pair<const char*, const char*>>;
 
 // A plausible slip: due 2026-12-20, 1,234.56, agency 1234-5, account 67890-1, carteira 09,
 // nosso número 12345, issuer 4321-7.
-inline void PreencherBase(TfvlTitulo& t) {
-  static const Propriedades kBase = {
+inline void FillBase(TfvlTitulo& t) {
+  static const Properties kBase = {
       {"DataVencimento", "2026-12-20"},
       {"ValorDocumento", "1234.56"},
       {"Cedente.ContaBancaria.CodigoAgencia", "1234"},
@@ -37,21 +37,21 @@ inline void PreencherBase(TfvlTitulo& t) {
 }
 
 template <class Pares>
-std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, const Pares& propriedades) {
+std::unique_ptr<TfvlTitulo> MakeTitle(const QString& banco, const Pares& propriedades) {
   auto t = std::make_unique<TfvlTitulo>();
   t->Cedente.ContaBancaria->Banco.SetCodigo(banco);
-  PreencherBase(*t);
+  FillBase(*t);
   for (const auto& [caminho, valor] : propriedades)
     SetPropriedadeTitulo(*t, QString(caminho), QString(valor));
   return t;
 }
 
-inline std::unique_ptr<TfvlTitulo> Titulo(const QString& banco, Propriedades propriedades = {}) {
-  return Titulo<Propriedades>(banco, propriedades);
+inline std::unique_ptr<TfvlTitulo> MakeTitle(const QString& banco, Properties propriedades = {}) {
+  return MakeTitle<Properties>(banco, propriedades);
 }
 
 // The message `acao` raises, or a text no test expects when it raises nothing.
-inline QString Mensagem(const std::function<void()>& acao) {
+inline QString MessageOf(const std::function<void()>& acao) {
   try {
     acao();
   } catch (const Exception& e) {
@@ -61,9 +61,9 @@ inline QString Mensagem(const std::function<void()>& acao) {
 }
 
 // Every test program starts with the library's load.
-class ComBancos : public ::testing::Test {
+class RegisteredBanks : public ::testing::Test {
  protected:
   void SetUp() override { BankslipLoad(); }
 };
 
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -2,25 +2,24 @@
 
 // Width helpers of the bank rules; every piece goes through AjustarTexto.
 
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Format.h"
 
 namespace bankslip::regras {
 
-// n zero-filled: right-aligned, zeros on the left, its last n characters when longer.
-inline QString Z(const QString& v, int n) {
+// Fitted to n, as AjustarTexto fits: right-aligned with zeros or blanks on the left (its last n
+// characters when longer), or left-aligned with them on the right (its first n).
+inline QString ZerosEsquerda(const QString& v, int n) {
   return AjustarTexto(v, n, false, QLatin1Char('0'));
 }
-// n blank-filled.
-inline QString B(const QString& v, int n) {
+inline QString BrancosEsquerda(const QString& v, int n) {
   return AjustarTexto(v, n, false, QLatin1Char(' '));
 }
-// n left-aligned, zeros or blanks on the right.
-inline QString LZ(const QString& v, int n) {
+inline QString ZerosDireita(const QString& v, int n) {
   return AjustarTexto(v, n, true, QLatin1Char('0'));
 }
-inline QString LB(const QString& v, int n) {
+inline QString BrancosDireita(const QString& v, int n) {
   return AjustarTexto(v, n, true, QLatin1Char(' '));
 }
 
@@ -28,25 +27,25 @@ inline const TfvlContaBancaria& Conta(const TfvlTitulo& t) {
   return *t.Cedente.ContaBancaria;
 }
 inline QString Agencia(const TfvlTitulo& t, int n = 4) {
-  return Z(Conta(t).CodigoAgencia, n);
+  return ZerosEsquerda(Conta(t).CodigoAgencia, n);
 }
 inline QString NumeroConta(const TfvlTitulo& t, int n) {
-  return Z(Conta(t).NumeroConta, n);
+  return ZerosEsquerda(Conta(t).NumeroConta, n);
 }
 inline QString Nosso(const TfvlTitulo& t, int n) {
-  return Z(t.NossoNumero, n);
+  return ZerosEsquerda(t.NossoNumero, n);
 }
 inline QString Carteira(const TfvlTitulo& t, int n) {
-  return Z(t.Carteira, n);
+  return ZerosEsquerda(t.Carteira, n);
 }
 inline QString Ced(const TfvlTitulo& t, int n) {
-  return Z(t.Cedente.CodigoCedente, n);
+  return ZerosEsquerda(t.Cedente.CodigoCedente, n);
 }
 
 // Bradesco-style "Ced 7+": zero-filled to seven when shorter, whole otherwise.
 inline QString Ced7Mais(const TfvlTitulo& t) {
   const QString& ced = t.Cedente.CodigoCedente;
-  return ced.size() < 7 ? Z(ced, 7) : ced;
+  return ced.size() < 7 ? ZerosEsquerda(ced, 7) : ced;
 }
 
 // "Not blank": not empty after trimming.

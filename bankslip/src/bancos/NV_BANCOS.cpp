@@ -1,6 +1,6 @@
 // Registration of the bank classes, and the file operations of the banks without a layout.
 
-#include "bancos/BankClasses.h"
+#include "bancos/NV_BANCOS.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"

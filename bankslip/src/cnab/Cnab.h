@@ -3,7 +3,7 @@
 // Remittance writers and return readers of the banks with a file layout of their own. The
 // bank classes call these from their published GerarRemessa and LerRetorno.
 
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 #include "rtl/StringList.h"
 
 #include <QString>

@@ -12,7 +12,7 @@ class TfvlCobranca;
 // The bank table in registration order: code, name (GetNomeBanco exactly, bank 212 keeps its
 // leading blank), what the file operations do (Levanta raises "not available", Falso writes
 // and reads nothing, Proprio has a file layout of its own), then how its slip looks: the
-// FaceBoleto fields (bankslip/SlipFace.h) that differ from the defaults.
+// FaceBoleto fields (bankslip/FaceBoleto.h) that differ from the defaults.
 #define NV_BANCOS(X)                                                                              \
   X(707, "DAYCOVAL", Falso, .quadroBanco = Logo, .logo = "Daycoval", .marca = "Daycoval")         \
   X(237, "BRADESCO S.A.", Falso, .correspondente = FaceCorrespondente237)                         \

@@ -4,7 +4,7 @@
 // return lines laid out field by field, and a batch of titles with a common beneficiary and
 // payer.
 
-#include "TitulosFixture.h"
+#include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobrancaBatch.h"
@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-namespace bankslip::testes {
+namespace bankslip::tests {
 
 // A field of a record: line (from 0), first position (from 1), the expected text.
-struct Posicao {
+struct Position {
   int linha;
   int inicio;
   const char* valor;
@@ -34,10 +34,10 @@ struct Posicao {
 
 // Checks every field; with `inteiras`, the fields given for a line must also cover it from
 // the first to the last position without gap or overlap, so nothing in it goes unchecked.
-inline void ConferirPosicoes(const TStringList& linhas, const std::vector<Posicao>& campos,
-                             const std::vector<int>& inteiras, int tamanho) {
+inline void ExpectPositions(const TStringList& linhas, const std::vector<Position>& campos,
+                            const std::vector<int>& inteiras, int tamanho) {
   std::map<int, std::vector<std::pair<int, int>>> cobertura;
-  for (const Posicao& c : campos) {
+  for (const Position& c : campos) {
     ASSERT_LT(c.linha, linhas.Count());
     const QString esperado = QString::fromUtf8(c.valor);
     EXPECT_EQ(linhas[c.linha].mid(c.inicio - 1, esperado.size()), esperado)
@@ -58,10 +58,10 @@ inline void ConferirPosicoes(const TStringList& linhas, const std::vector<Posica
   }
 }
 
-using Campos = std::vector<std::pair<int, const char*>>;
+using Fields = std::vector<std::pair<int, const char*>>;
 
 // A return line of `tamanho` blanks with the given fields laid in.
-inline QString Linha(int tamanho, const Campos& campos) {
+inline QString Line(int tamanho, const Fields& campos) {
   QString linha(tamanho, QLatin1Char(' '));
   for (const auto& [inicio, valor] : campos) {
     const QString v = QString::fromUtf8(valor);
@@ -73,18 +73,18 @@ inline QString Linha(int tamanho, const Campos& campos) {
 // A CNAB 400 trailer whose sequence says the file has `registros` records.
 inline QString Trailer400(int registros) {
   const QByteArray sequencia = QByteArray::number(registros).rightJustified(6, '0');
-  return Linha(400, {{1, "9"}, {395, sequencia.constData()}});
+  return Line(400, {{1, "9"}, {395, sequencia.constData()}});
 }
 
-inline Campos operator+(Campos a, const Campos& b) {
+inline Fields operator+(Fields a, const Fields& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
 // A return file: its headers, the given detail lines, then the trailers.
-inline TStringList Arquivo(std::initializer_list<QString> cabecalhos,
-                           std::initializer_list<QString> detalhes,
-                           std::initializer_list<QString> finais) {
+inline TStringList ReturnFile(std::initializer_list<QString> cabecalhos,
+                              std::initializer_list<QString> detalhes,
+                              std::initializer_list<QString> finais) {
   TStringList linhas;
   for (const QString& c : cabecalhos)
     linhas.Add(c);
@@ -97,8 +97,8 @@ inline TStringList Arquivo(std::initializer_list<QString> cabecalhos,
 
 // The amounts and the payer's name that every CNAB 400 return detail carries at the same
 // positions, and what a title reads from them.
-inline const Campos& ValoresRetorno400() {
-  static const Campos kValores = {{153, "0000000123456"}, {176, "0000000000250"},
+inline const Fields& ReturnAmounts400() {
+  static const Fields kValores = {{153, "0000000123456"}, {176, "0000000000250"},
                                   {215, "0000000000010"}, {228, "0000000000334"},
                                   {241, "0000000000150"}, {267, "0000000000041"},
                                   {280, "          123"}, {325, "JOSE DA CONCEICAO ACOUGUE"}};
@@ -106,7 +106,7 @@ inline const Campos& ValoresRetorno400() {
 }
 
 // The lines as the bank's file holds them: CR LF after each, Windows-1252.
-inline QByteArray Bytes(const TStringList& linhas) {
+inline QByteArray BytesOf(const TStringList& linhas) {
   QByteArray bytes;
   for (const QString& l : linhas) {
     bytes += l.toLatin1();
@@ -115,7 +115,7 @@ inline QByteArray Bytes(const TStringList& linhas) {
   return bytes;
 }
 
-inline QString Gravar(const QTemporaryDir& dir, const char* nome, const QByteArray& bytes) {
+inline QString WriteFile(const QTemporaryDir& dir, const char* nome, const QByteArray& bytes) {
   const QString caminho = QDir(dir.path()).filePath(QString::fromUtf8(nome));
   QFile f(caminho);
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -123,15 +123,15 @@ inline QString Gravar(const QTemporaryDir& dir, const char* nome, const QByteArr
   return caminho;
 }
 
-inline QByteArray Ler(const QString& caminho) {
+inline QByteArray ReadFile(const QString& caminho) {
   QFile f(caminho);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly));
   return f.readAll();
 }
 
 // Beneficiary and payer shared by the remittance batches: a company sending to a person.
-inline const Propriedades& PartesComuns() {
-  static const Propriedades kPartes = {
+inline const Properties& CommonParts() {
+  static const Properties kPartes = {
       {"Cedente.Nome", "Frigorífico Norvex Ltda"},
       {"Cedente.TipoInscricao", "tiPessoaJuridica"},
       {"Cedente.NumeroCPFCGC", "12345678000190"},
@@ -152,19 +152,19 @@ inline const Propriedades& PartesComuns() {
   return kPartes;
 }
 
-inline QString B(int n) {
+inline QString Blanks(int n) {
   return QString(n, QLatin1Char(' '));
 }
-inline QString Zs(int n) {
+inline QString Zeros(int n) {
   return QString(n, QLatin1Char('0'));
 }
 // Text followed by blanks up to n characters.
-inline QString P(const char* texto, int n) {
+inline QString Padded(const char* texto, int n) {
   const QString t = QString::fromUtf8(texto);
-  return t + B(n - int(t.size()));
+  return t + Blanks(n - int(t.size()));
 }
 
-inline void ConferirValoresRetorno400(const TfvlTitulo& t) {
+inline void ExpectReturnAmounts400(const TfvlTitulo& t) {
   EXPECT_EQ(t.ValorDocumento, Currency::FromCents(123456));
   EXPECT_EQ(t.ValorDespesaCobranca, Currency::FromCents(250));
   EXPECT_EQ(t.ValorIOF, Currency::FromCents(10));
@@ -173,12 +173,12 @@ inline void ConferirValoresRetorno400(const TfvlTitulo& t) {
   EXPECT_EQ(t.ValorMoraJuros, Currency::FromCents(41));
   EXPECT_EQ(t.ValorOutrosCreditos, Currency::FromCents(123));
   EXPECT_EQ(t.DataCredito, EncodeDate(2026, 12, 16));
-  EXPECT_EQ(t.Sacado.Nome, P("JOSE DA CONCEICAO ACOUGUE", 30));
+  EXPECT_EQ(t.Sacado.Nome, Padded("JOSE DA CONCEICAO ACOUGUE", 30));
 }
 
 // Runs `acao`, which must raise an Exception with `mensagem`.
 template <class Acao>
-void EsperarErro(Acao&& acao, const char* mensagem) {
+void ExpectError(Acao&& acao, const char* mensagem) {
   try {
     acao();
     ADD_FAILURE() << mensagem;
@@ -187,22 +187,22 @@ void EsperarErro(Acao&& acao, const char* mensagem) {
   }
 }
 
-struct Esperado {
+struct Expected {
   int linha;
   int inicio;
   QString valor;
 };
 
-inline void Conferir(const TStringList& linhas, const std::vector<Esperado>& campos,
-                     const std::vector<int>& inteiras, int tamanho) {
+inline void ExpectFields(const TStringList& linhas, const std::vector<Expected>& campos,
+                         const std::vector<int>& inteiras, int tamanho) {
   std::vector<QByteArray> textos;
-  std::vector<Posicao> posicoes;
+  std::vector<Position> posicoes;
   textos.reserve(campos.size());
-  for (const Esperado& c : campos) {
+  for (const Expected& c : campos) {
     textos.push_back(c.valor.toUtf8());
     posicoes.push_back({c.linha, c.inicio, textos.back().constData()});
   }
-  ConferirPosicoes(linhas, posicoes, inteiras, tamanho);
+  ExpectPositions(linhas, posicoes, inteiras, tamanho);
 }
 
 // The bank's own reader, called directly as the batch would.
@@ -215,8 +215,8 @@ inline bool LerRetorno(const QString& banco, TfvlCobranca& c, const TStringList&
   return call.Booleano;
 }
 
-inline void Adicionar(TfvlCobranca& c, const QString& banco, const Propriedades& proprias) {
-  auto t = Titulo(banco, PartesComuns());
+inline void AddTitle(TfvlCobranca& c, const QString& banco, const Properties& proprias) {
+  auto t = MakeTitle(banco, CommonParts());
   for (const auto& [caminho, valor] : proprias)
     SetPropriedadeTitulo(*t, QString::fromUtf8(caminho), QString::fromUtf8(valor));
   c.Titulos().Add(*t);
@@ -224,9 +224,8 @@ inline void Adicionar(TfvlCobranca& c, const QString& banco, const Propriedades&
 
 // Each return code, read from a one-title return built by `retorno`, is the given member.
 template <class Retorno, size_t N>
-void ConferirOcorrencias(const QString& banco,
-                         const std::pair<const char*, TTipoOcorrencia> (&casos)[N],
-                         Retorno retorno) {
+void ExpectOccurrences(const QString& banco,
+                       const std::pair<const char*, TTipoOcorrencia> (&casos)[N], Retorno retorno) {
   for (const auto& [codigo, membro] : casos) {
     TfvlCobranca c;
     ASSERT_TRUE(LerRetorno(banco, c, retorno(codigo)));
@@ -236,15 +235,15 @@ void ConferirOcorrencias(const QString& banco,
 }
 
 // The remittance tests write into a directory of their own.
-class ComArquivos : public ComBancos {
+class CnabFiles : public RegisteredBanks {
  protected:
-  QByteArray Remessa(TfvlCobranca& c) {
+  QByteArray Remittance(TfvlCobranca& c) {
     c.NomeArquivo = QDir(dir.path()).filePath(QStringLiteral("remessa.txt"));
     EXPECT_TRUE(c.GerarRemessa());
-    return Ler(c.NomeArquivo);
+    return ReadFile(c.NomeArquivo);
   }
 
-  static TStringList Linhas(const QByteArray& bytes) {
+  static TStringList Lines(const QByteArray& bytes) {
     TStringList linhas;
     linhas.SetText(QString::fromLatin1(bytes));
     return linhas;
@@ -252,16 +251,16 @@ class ComArquivos : public ComBancos {
 
   // The batch `c`, a plain title and one with `propriedades`, is refused with `mensagem`, and
   // the file already there keeps its bytes.
-  void ConferirRemessaRecusada(TfvlCobranca& c, const QString& banco,
-                               const Propriedades& propriedades, const char* mensagem) {
-    c.NomeArquivo = Gravar(dir, "existente.txt", "anterior");
-    Adicionar(c, banco, {});
-    Adicionar(c, banco, propriedades);
-    EsperarErro([&] { c.GerarRemessa(); }, mensagem);
-    EXPECT_EQ(Ler(c.NomeArquivo), QByteArray("anterior"));
+  void ExpectRemittanceRefused(TfvlCobranca& c, const QString& banco,
+                               const Properties& propriedades, const char* mensagem) {
+    c.NomeArquivo = WriteFile(dir, "existente.txt", "anterior");
+    AddTitle(c, banco, {});
+    AddTitle(c, banco, propriedades);
+    ExpectError([&] { c.GerarRemessa(); }, mensagem);
+    EXPECT_EQ(ReadFile(c.NomeArquivo), QByteArray("anterior"));
   }
 
   QTemporaryDir dir;
 };
 
-}  // namespace bankslip::testes
+}  // namespace bankslip::tests

@@ -1,4 +1,4 @@
-#include "cnab/TextosPermanentes.h"
+#include "cnab/Permanente.h"
 
 #include <QSet>
 

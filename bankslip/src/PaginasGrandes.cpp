@@ -1,4 +1,4 @@
-#include "LargePages.h"
+#include "PaginasGrandes.h"
 
 #include <sys/mman.h>
 

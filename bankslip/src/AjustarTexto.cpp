@@ -1,4 +1,4 @@
-#include "bankslip/SlipRoutines.h"
+#include "bankslip/AjustarTexto.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"

@@ -1,4 +1,4 @@
-#include "bankslip/ReturnLines.h"
+#include "bankslip/LinhasRetorno.h"
 
 #include "bankslip/FileBytes.h"
 #include "rtl/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "bankslip/TitleProperties.h"
+#include "bankslip/PropriedadeTitulo.h"
 
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"

@@ -22,7 +22,7 @@ enum class ModoQuadroBanco {
 };
 
 // How a bank's slip looks beyond the texts of its FormatarBoleto: the slip columns of the bank
-// table's row (bankslip/src/bancos/BankClasses.h). Texts are UTF-8; null keeps the default.
+// table's row (bankslip/src/bancos/NV_BANCOS.h). Texts are UTF-8; null keeps the default.
 struct FaceBoleto {
   FormularioBoleto formulario = FormularioBoleto::TBoleto;
   ModoQuadroBanco quadroBanco = ModoQuadroBanco::Nome;
