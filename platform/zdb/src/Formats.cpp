@@ -35,6 +35,38 @@ const DateElem* elemAt(const QString& fmt, int i) {
 
 // ---- number formats: 9, 0, '.', D, ',', G, FM, S, MI -------------------------------------
 
+namespace {
+
+// |value| times 10^places as a whole number's digits, rounded halves away from zero on the
+// decimal the server holds: the double carries it to 15 significant digits, so 3.4499999999999997
+// from 1.15 * 3 is 3.45 and writes "3.5" with one place, as ROUND gives.
+QString heldScaled(double value, int places) {
+  if (!std::isfinite(value))
+    return QString::number(std::round(std::fabs(value) * std::pow(10.0, places)), 'f', 0);
+  const QString e = QString::number(std::fabs(value), 'e', 14);  // d.dddddddddddddde±x
+  const qsizetype at = e.indexOf(u'e');
+  QString digits = e.left(at).remove(u'.');
+  const qsizetype keep = e.mid(at + 1).toLongLong() + 1 + places;  // digits before the cut
+  if (keep < 0) return QStringLiteral("0");
+  if (keep >= digits.size()) return digits + QString(keep - digits.size(), u'0');
+  const bool up = digits[keep] >= u'5';
+  digits.truncate(keep);
+  if (up) {
+    qsizetype i = keep - 1;
+    for (; i >= 0 && digits[i] == u'9'; --i)
+      digits[i] = u'0';
+    if (i >= 0)
+      digits[i] = QChar(digits[i].unicode() + 1);
+    else
+      digits.prepend(u'1');
+  }
+  while (digits.size() > 1 && digits.startsWith(u'0'))
+    digits.remove(0, 1);
+  return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+}  // namespace
+
 QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f, bool* ok) {
   *ok = true;
   QString fmt = fmtIn.toUpper();
@@ -74,8 +106,7 @@ QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f,
   const int decDigits = int(decFmt.count(u'9') + decFmt.count(u'0'));
   const int intDigits = int(intFmt.count(u'9') + intFmt.count(u'0'));
   const bool negative = value < 0;
-  const double scaled = std::round(std::fabs(value) * std::pow(10.0, decDigits));
-  const QString all = QString::number(scaled, 'f', 0);
+  const QString all = heldScaled(value, decDigits);
   QString ip = all.left(std::max<qsizetype>(0, all.size() - decDigits));
   QString dp = all.right(decDigits).rightJustified(decDigits, u'0');
   if (ip.isEmpty()) ip = QStringLiteral("0");
@@ -109,7 +140,7 @@ QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f,
   QString out = intOut;
   if (point >= 0) out += (fmt[point] == u'D' ? f.decimalSeparator : QStringLiteral(".")) + dp;
   // Sign: a blank (or '-') just before the first printed character, as the server does.
-  const bool isNegative = negative && scaled != 0;
+  const bool isNegative = negative && all != QLatin1String("0");
   if (leadS || trailS) {
     const QString sign = isNegative ? QStringLiteral("-") : QStringLiteral("+");
     int first = 0;
