@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 #include "zdb/Erp.h"
 
 namespace zdb {
@@ -274,7 +275,7 @@ void Connection::executeScript(const QString& sqliteText) {
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : "");
     sqlite3_free(err);
-    d_->raise(Error(600, QStringLiteral("script failed: %1").arg(msg)));
+    d_->raise(serverError(ServerError::ScriptFailed, QStringLiteral(" %1").arg(msg)));
   }
 }
 
@@ -288,7 +289,7 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::beginTransaction(Locks locks) {
-  if (inTransaction()) d_->raise(Error(1453, "a transaction is already in progress"));
+  if (inTransaction()) d_->raise(serverError(ServerError::TransactionInProgress));
   // Every schema's write lock up front, in one order for all: a transaction taking them as it
   // writes could hold one schema while another waits for it with the next (see runBlock).
   d_->exec(locks == Locks::AsWritten ? "BEGIN" : "BEGIN IMMEDIATE");
@@ -380,8 +381,7 @@ void Connection::setTimeLimit(StatementUse use, int milliseconds) {
 }
 
 qint64 Connection::nextValue(const QString& sequence) {
-  if (!SequenceStore::known(sequence))
-    d_->raise(Error(kSequenceMissing, "sequence does not exist"));
+  if (!SequenceStore::known(sequence)) d_->raise(serverError(ServerError::SequenceMissing));
   try {
     return d_->sequences->next(sequence);
   } catch (const Error& e) {
