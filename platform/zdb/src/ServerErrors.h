@@ -51,6 +51,8 @@ enum class ServerError {
   StringNotTerminated,
   IdentifierNotTerminated,
   EscapeNotOneCharacter,
+  ArgumentOutOfRange,
+  EscapeNotFollowed,
   FormatEndsEarly,
   InputTooShort,
   YearOutOfRange,
@@ -71,6 +73,9 @@ enum class ServerError {
   NotConnected,
   PlsUndeclared,
   PlsEndOfFile,
+  OutOfMemory,
+  WindowFunctionMisplaced,
+  TrimSetNotOneCharacter,
   CurrvalUndefined,
   SequenceExhausted,
 };
