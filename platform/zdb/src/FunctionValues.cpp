@@ -28,7 +28,8 @@ bool dateParts(sqlite3_value* v, DateParts& p) {
 // Without a format the server writes a number in full, in scientific notation only past 64
 // characters (1E+100); never rounded beyond the digits it holds.
 QString numberText(double d, const SessionFormat& f) {
-  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+  // Whole numbers a double holds exactly are written in full.
+  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15)
     return QString::number(qint64(d));
   if (!std::isfinite(d)) return QString::number(d, 'g', 15);
   const DecimalDigits h = heldDigits(d);

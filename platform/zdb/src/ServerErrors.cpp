@@ -30,6 +30,8 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::InvalidArgumentCount, 909, "invalid number of arguments", "número inválido de argumentos"},
     {E::InvalidCharacter, kInvalidCharacter, "invalid character", "caractere inválido"},
     {E::ColumnAmbiguous, 918, "column ambiguously defined", "coluna definida de maneira ambígua"},
+    {E::GroupFunctionMisplaced, 934, "group function is not allowed here",
+     "a função de grupo não é permitida aqui"},
     {E::InconsistentDatatypes, 932, "inconsistent datatypes", "tipos de dados inconsistentes"},
     {E::ExpectedNumberGotDate, 932, "inconsistent datatypes: expected NUMBER got DATE", nullptr},
     {E::ExpectedNumberGotBlob, 932, "inconsistent datatypes: expected NUMBER got BLOB", nullptr},

@@ -24,6 +24,7 @@ enum class ServerError {
   InvalidArgumentCount,
   InvalidCharacter,
   ColumnAmbiguous,
+  GroupFunctionMisplaced,
   InconsistentDatatypes,
   ExpectedNumberGotDate,
   ExpectedNumberGotBlob,

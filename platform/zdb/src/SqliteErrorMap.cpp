@@ -53,6 +53,14 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
                        statement);
   if ((rc & 0xff) == SQLITE_NOMEM || ext == SQLITE_NOMEM)
     return serverError(ServerError::OutOfMemory, QStringLiteral(" (%1)").arg(msg), statement);
+  static const QRegularExpression arguments(
+      QStringLiteral("^wrong number of arguments to function (\\w+)\\(\\)"));
+  if (const auto a = arguments.match(msg); a.hasMatch())
+    return serverError(ServerError::InvalidArgumentCount,
+                       QStringLiteral(" (%1)").arg(a.captured(1).toUpper()), statement);
+  if (msg.startsWith(QLatin1String("misuse of aggregate")))
+    return serverError(ServerError::GroupFunctionMisplaced, QStringLiteral(" (%1)").arg(msg),
+                       statement);
   if (msg.startsWith(QLatin1String("misuse of window function")))
     return serverError(ServerError::WindowFunctionMisplaced,
                        QStringLiteral(" (%1)").arg(after("misuse of window function")), statement);

@@ -107,9 +107,12 @@ class Translator {
     }
   }
 
+  // '*' and '/' bind closer than '||' (the server's 'x' || 1/4 is 'x,25'): they stay inside the
+  // operand.
   static bool isBoundary(const Token& t) {
     if (t.kind == TokKind::Punct)
-      return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')');
+      return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')') &&
+             !t.punct(u'*') && !t.punct(u'/');
     static const char* const words[] = {"AND", "OR",   "NOT",  "WHEN",  "THEN",   "ELSE",
                                         "END", "CASE", "IS",   "IN",    "LIKE",   "BETWEEN",
                                         "AS",  "ON",   "FROM", "WHERE", "SELECT", "BY"};

@@ -50,7 +50,9 @@ TEST(Dialect, ACriterionMeansWhatTheServerMeans) {
       // A number as text: the session's decimal comma, never an exponent.
       {"to_char(1e-5)", ",00001"},
       {"'x' || 1e16", "x10000000000000000"},
-      {"'x' || (1/4)", "x,25"},
+      {"'x' || 1234567890123456.0", "x1234567890123456"},
+      {"'x' || 1/4", "x,25"},
+      {"2 * 1.5 || 'x'", "3x"},
       {"to_char(-1.5)", "-1,5"},
       {"to_char(1e100)", "1E+100"},
       {"lpad(2.5, 5, '*')", "**2,5"},
@@ -97,6 +99,9 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
   } cases[] = {
       {"select 1 from dual where row_number() over (order by 1) = 1",
        "ORA-30483: funções de janela não são permitidas aqui"},
+      {"select 1 from zelta_ven.equipe_venda where count(*) > 1",
+       "ORA-00934: a função de grupo não é permitida aqui"},
+      {"select substr('abc') from dual", "ORA-00909: número inválido de argumentos (SUBSTR)"},
       {"select 1 from zelta_ven.equipe_venda where " + terms.join(" OR "),
        "ORA-03001: recurso não implementado"},
       {"select " + nested("abs(", ")", 40) + " from dual", "ORA-03001: recurso não implementado"},
@@ -107,6 +112,7 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
       {"select * from json_tree('[1]')", "ORA-01031: privilégios insuficientes"},
       {"select * from fts3tokenize('simple')", "ORA-01031: privilégios insuficientes"},
       {"select * from dbstat", "ORA-01031: privilégios insuficientes"},
+      {"select * from sqlite_stmt", "ORA-01031: privilégios insuficientes"},
       {"select * from pragma_table_info('EQUIPE_VENDA')", "ORA-01031: privilégios insuficientes"},
       {"select 1 from dual where 'x' like 'x' escape 'ab'",
        "ORA-01425: o caractere de escape deve ser uma string de caracteres de comprimento 1"},
