@@ -331,7 +331,7 @@ void LerSegmentoU(const LinhaRetorno& l, TfvlTitulo& t) {
 [[noreturn]] void SegmentoEsperado(const LinhaRetorno& l, const char* esperado) {
   throw Exception(QStringLiteral("Linha %1 do retorno: esperado o segmento %2, mas o registro é "
                                  "do tipo \"%3\", segmento \"%4\"")
-                      .arg(l.Indice() + 1)
+                      .arg(l.Numero())
                       .arg(QString::fromUtf8(esperado), l.Trecho(8, 1), l.Trecho(14, 1)));
 }
 
