@@ -333,7 +333,7 @@ QString CodigoBanco(const TfvlTitulo& t) {
 void OcorrenciaInvalida(const TfvlTitulo& t) {
   throw Exception(
       QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
-          .arg(t.NossoNumero, t.SeuNumero));
+          .arg(Citar(t.NossoNumero), Citar(t.SeuNumero)));
 }
 
 void ExigirTitulos(const TfvlTituloList& titulos) {
