@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringConverter>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -144,25 +145,25 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
     if (i < n && base[i] == '\n') ++i;
   }
   // An editor's UTF-8: its accented letters take two bytes or more, so the records are longer
-  // than their layout in the code page.
-  if (foraDoAscii) {
-    bool noCodigo = true, emUtf8 = true;
+  // than their layout in the code page. Read so when the file is UTF-8 and then every line
+  // outside ASCII has a record's length.
+  const auto foraDoCodigo = [&](const Trecho& t) {
+    return !TamanhoDeRegistro(t.tamanho) && ForaDoAscii(base + t.inicio, t.tamanho);
+  };
+  if (foraDoAscii && std::any_of(r.m_linhas.begin(), r.m_linhas.end(), foraDoCodigo)) {
     qsizetype linha = -1, caracteres = 0;
-    for (size_t k = 0; k < r.m_linhas.size(); ++k) {
+    bool emUtf8 = true;
+    for (size_t k = 0; k < r.m_linhas.size() && emUtf8; ++k) {
       const Trecho& t = r.m_linhas[k];
-      if (TamanhoDeRegistro(t.tamanho) || !ForaDoAscii(base + t.inicio, t.tamanho)) continue;
-      noCodigo = false;
+      if (!ForaDoAscii(base + t.inicio, t.tamanho)) continue;
       const qsizetype c = CaracteresUtf8(base + t.inicio, t.tamanho);
-      if (c < 0) {
-        emUtf8 = false;
-        break;
-      }
-      if (!TamanhoDeRegistro(c) && linha < 0) {
+      emUtf8 = c >= 0;
+      if (emUtf8 && !TamanhoDeRegistro(c) && linha < 0) {
         linha = qsizetype(k);
         caracteres = c;
       }
     }
-    if (!noCodigo && emUtf8) {
+    if (emUtf8) {
       if (linha >= 0)
         throw Exception(QStringLiteral("O arquivo %1 não está no conjunto de caracteres do banco "
                                        "(Windows-1252): está em UTF-8, e a linha %2 tem %3 "

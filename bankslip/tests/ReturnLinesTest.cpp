@@ -116,6 +116,8 @@ TEST(LinhasRetorno, Utf8WithoutMarkByTheRecordsLength) {
   const QByteArray ambos400 = QByteArray(395, 'x') + "Jo\xC3\xA3o";
   EXPECT_EQ(LinhasRetorno::DoArquivo(WriteFile(dir, ambos400))[0].size(), 400);
   EXPECT_EQ(LinhasRetorno::DoArquivo(WriteFile(dir, ambos))[0].size(), 400);
+  // A record of the code page's length beside one of UTF-8's: no reading gives both.
+  EXPECT_THROW(LinhasRetorno::DoArquivo(WriteFile(dir, ambos400 + "\r\n" + joao)), Exception);
   try {
     LinhasRetorno::DoArquivo(WriteFile(dir, "0\r\n" + QByteArray(390, 'x') + "Jo\xC3\xA3o"));
     FAIL();
