@@ -139,6 +139,9 @@ written_remittance("${j}=>\"ValorMoraJuros\": 0.825" "1|161|0000000000083")
 written_remittance("${v}=>\"ValorDocumento\": 150.0000000000000000;${j}=>\"ValorDesconto\": 61.7300000000000000000, \"ValorAbatimento\": 12.3400000000000000000, \"ValorMoraJuros\": 0.8230400000000000000000000000"
   "1|127|0000000015000;1|180|0000000006173;1|206|0000000001234;1|161|0000000000082")
 
+# A letter typed with a separate accent ("a" and a combining tilde) is the accented letter.
+written_remittance("\"Cliente açougue 0\"=>\"João Conceição\"" "1|235|JOAO CONCEICAO ")
+
 # Bank 104's CNAB 400 has codes of its own ("03" grants a rebate, "04" in CNAB 240); what it has
 # no code for is refused.
 set(caixa "\"341\"=>\"104\";\"Carteira\": \"109\"=>\"Carteira\": \"14\"")
