@@ -51,7 +51,7 @@ written "" elo.txt
 cmp -s novo.txt alvo.txt || fail "the file elo.txt links to was not replaced"
 
 mkfifo fila
-cat fila >lido.txt &
+timeout 20 cat fila >lido.txt &  # bounded: a replaced pipe has no writer
 reader=$!
 written "" fila
 wait "$reader"
