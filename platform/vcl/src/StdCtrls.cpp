@@ -1,5 +1,7 @@
 #include "vcl/StdCtrls.h"
 
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -40,6 +42,9 @@ int TMemoLines::Add(const QString& line) {
     m_edit->setPlainText(line);
   else
     m_edit->appendPlainText(line);
+  // As the class library adds a line: the caret after it, the memo scrolled to show it.
+  m_edit->moveCursor(QTextCursor::End);
+  m_edit->ensureCursorVisible();
   return index;
 }
 
@@ -101,6 +106,30 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 
 void TMemo::SetBorder(bool border) {
   setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+bool TMemo::event(QEvent* e) {
+  const bool handled = QPlainTextEdit::event(e);
+  if (e->type() == QEvent::Paint && hasFocus() && frameShape() != QFrame::NoFrame) {
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.state |= QStyle::State_HasFocus | QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &p, this);
+  }
+  return handled;
+}
+
+void TMemo::focusInEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusInEvent(e);
+  update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusOutEvent(e);
+  update();
 }
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)

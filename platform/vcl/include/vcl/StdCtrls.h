@@ -67,6 +67,12 @@ class TMemo : public QPlainTextEdit, public vcl::Control {
   void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
   void SetScrollBars(TScrollStyle style);
   void SetBorder(bool border);
+
+ protected:
+  // The focused memo is framed as a focused edit is: its caret alone, blinking, is easily missed.
+  bool event(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 };
 
 enum TComboBoxStyle { csDropDown, csDropDownList };
