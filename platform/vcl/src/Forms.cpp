@@ -239,8 +239,10 @@ bool TForm::leaves(vcl::Control* previous) {
     }
   });
   if (!refused) return true;
-  // The control keeps the focus, without exit or enter events.
+  // The control keeps the focus, without exit or enter events; the error's window has taken
+  // the activation, which comes back with it.
   m_active = previous;
+  if (!isActiveWindow()) activateWindow();
   previous->widget()->setFocus(Qt::OtherFocusReason);
   return false;
 }
