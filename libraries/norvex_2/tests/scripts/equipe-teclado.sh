@@ -18,14 +18,18 @@ pdftotext "$out/listagem.pdf" - 2>/dev/null | grep -q "Listagem" || fail "listag
 grep -v propagateSizeHints "$WORK/log.txt" | grep -A1 'substituí-lo?" answered No' | grep -q 'dialog "Salvar como" shown' ||
   fail "the file dialog did not open again after No"
 [ ! -e "$out/listagem.prn" ] || fail "listagem.prn: written as a PDF"
-# What the clerk read, read back from the screenshots.
-ocr() { tesseract "$out/screenshots/$1" stdout -l por --psm 6 2>/dev/null | tr -s ' \n' '  '; }
+# What the clerk read, read back from the screenshots (one thread each: the suite runs many
+# programs at once).
+export OMP_THREAD_LIMIT=1
 check() {
-  text=$(ocr "$1")
-  echo "$text" | grep -qF "$2" || fail "$1: no \"$2\" in: $text"
+  shot=$1
+  shift
+  text=$(tesseract "$out/screenshots/$shot" stdout -l por --psm 6 2>/dev/null | tr -s ' \n' '  ')
+  for want in "$@"; do
+    echo "$text" | grep -qF "$want" || fail "$shot: no \"$want\" in: $text"
+  done
 }
-check salvar-substituir.png "listagem.pdf"
-check salvar-substituir.png "já existe"
+check salvar-substituir.png "listagem.pdf" "já existe"
 check formato-do-nome.png "formato escolhido é PDF"
 check nada-para-imprimir.png "Não há dados para imprimir."
 check codigo-invalido.png "não é um valor inteiro"
