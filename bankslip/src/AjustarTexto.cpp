@@ -202,7 +202,7 @@ void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADire
 int DigitValue(QChar c) {
   if (IsAsciiDigit(c)) return c.unicode() - u'0';
   StrToInt(QString(c));  // raises the class library's own conversion message
-  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+  throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(c));
 }
 
 }  // namespace bankslip

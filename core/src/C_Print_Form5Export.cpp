@@ -59,10 +59,8 @@ void escreveComoLido(xlsx::Worksheet& planilha, int linha, int coluna, const TFi
 }  // namespace
 
 bool ConfirmaSobrescrever(const QString& caminho) {
-  if (!QFileInfo::exists(caminho)) return true;
-  return MessageDlg(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o "
-                                   "arquivo existente?"),
-                    mtWarning, {mbYes, mbNo}) == mrYes;
+  // The same question as every save dialog's, and not again for a file just agreed to there.
+  return vcl::confirmReplace(caminho);
 }
 
 void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const QString& caminho,

@@ -167,10 +167,19 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
   setText(TextoNumEdit(Value(), FDecimals, false));
   QLineEdit::focusInEvent(event);
   selectAll();
+  // Qt gives the focus before the press that brought it arrives: that press still counts as
+  // a click on a control without the focus.
+  m_focoPeloClique = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
+  m_focoPeloClique = false;
+  QLineEdit::focusOutEvent(event);
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {
-  const bool tinhaFoco = hasFocus();
+  const bool tinhaFoco = hasFocus() && !m_focoPeloClique;
+  m_focoPeloClique = false;
   QLineEdit::mousePressEvent(event);
   if (!tinhaFoco && event->button() == Qt::LeftButton) selectAll();
 }

@@ -175,7 +175,7 @@ void TF_Preview::vaiParaPaginaDoBox() {
   const QString texto = QString::number(valor, 'f', 0);
   const qlonglong pagina = texto.toLongLong(&ok);
   if (!ok || pagina > std::numeric_limits<int>::max() || pagina < std::numeric_limits<int>::min())
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
   ppViewer1->gotoPage(int(pagina));
 }
 

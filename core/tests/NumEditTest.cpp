@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "core/NumEdit.h"
+#include "testsupport/CheckWindow.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -177,6 +179,47 @@ TEST(NumEdit, OutOfRangeKeepsTheFocusInAForm) {
   EXPECT_EQ(QApplication::focusWidget(), outro);
   EXPECT_EQ(saidas, 1);
   EXPECT_EQ(entradas, 1);
+}
+
+// Qt gives the focus before the press arrives: a real press on an unfocused box must still find
+// the whole text selected after it, so that what is typed replaces the number (999 over 108, not
+// 108999); a click while the box has the focus places the caret as usual.
+TEST(NumEdit, AClickOnAnUnfocusedBoxSelectsTheWholeText) {
+  std::unique_ptr<TForm> form(vcl::CreateForm<TForm>(nullptr));
+  form->SetBounds(0, 0, 260, 90);
+  auto* numero = new TNumEdit(form.get(), QStringLiteral("edtRep"));
+  numero->SetBounds(10, 10, 200, 30);
+  numero->SetDecimals(0);
+  numero->SetAlignment(taLeftJustify);
+  QFont grande = numero->font();
+  grande.setPointSize(16);
+  numero->setFont(grande);
+  auto* outro = new TEdit(form.get(), QStringLiteral("edtOutro"));
+  outro->SetBounds(10, 50, 200, 30);
+  form->Show();
+  QApplication::setActiveWindow(form.get());
+  outro->setFocus();
+  QApplication::processEvents();
+  numero->SetValue(108);
+
+  QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(20, 15));
+  ASSERT_EQ(QApplication::focusWidget(), numero);
+  EXPECT_EQ(numero->selectedText(), QStringLiteral("108"));
+  QTest::keyClicks(numero, QStringLiteral("999"));
+  EXPECT_EQ(numero->Text(), QStringLiteral("999"));
+
+  QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(4, 15));
+  EXPECT_FALSE(numero->hasSelectedText()) << "focused: the click places the caret";
+  EXPECT_EQ(numero->cursorPosition(), 0);
+
+  // What the clerk sees once the box is left: the number typed, nothing of the old one.
+  outro->setFocus();
+  QApplication::processEvents();
+  const QString lido = testsupport::ocrText(form.get());
+  if (!lido.isEmpty()) {
+    EXPECT_TRUE(lido.contains(QStringLiteral("999"))) << lido.toStdString();
+    EXPECT_FALSE(lido.contains(QStringLiteral("108"))) << lido.toStdString();
+  }
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(Export, DirectSpreadsheetKeepsTexts) {
   dialogs.answer(mrNo);
   form->exportar_excel2(&q, arquivo);
   EXPECT_EQ(dialogs.asked().size(), antes + 1);
-  EXPECT_EQ(dialogs.last().type, mtWarning);
+  EXPECT_EQ(dialogs.last().text, "O arquivo \"r.xlsx\" já existe.\nDeseja substituí-lo?");
   dialogs.answer(mrYes);
   dialogs.answer(mrNo);
   form->exportar_excel2(&q, arquivo);

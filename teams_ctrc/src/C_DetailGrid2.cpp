@@ -321,6 +321,8 @@ void TF_DetailGrid2::FormShow(TObject*) {
 void TF_DetailGrid2::FormClose(TObject*, TCloseAction& Action) {
   if (!MainTable || SomenteLeitura() || !MainTable->CachedUpdates()) return;
   if (EmInclusao() ? NO_Insert() : NO_Update()) return;
+  // What is being typed counts as a change; a text its field refuses keeps the form open.
+  if (auto* edit = dynamic_cast<TDBEdit*>(ActiveControl())) edit->UpdateRecord();
   if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
   const int resposta = MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                                   mtConfirmation, {mbYes, mbNo, mbCancel});

@@ -81,5 +81,5 @@ class TF_Print_Form5 : public TF_Global_Form5 {
   std::unique_ptr<xlsx::Workbook> m_xls;
 };
 
-// Asks "O Arquivo informado já existe..." when `caminho` exists; false when the user says No.
+// Asks before `caminho` is replaced (vcl::confirmReplace); false when the user says No.
 bool ConfirmaSobrescrever(const QString& caminho);

@@ -65,6 +65,7 @@ class TNumEdit : public QLineEdit, public vcl::Control {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -76,4 +77,5 @@ class TNumEdit : public QLineEdit, public vcl::Control {
   double FMaxValue = 0;
   double FMinValue = 0;
   bool FShowSeparator = true;
+  bool m_focoPeloClique = false;  // the focus came with a press not yet seen
 };

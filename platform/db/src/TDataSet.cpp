@@ -545,6 +545,10 @@ bool sameCells(const RecordStore& store, const Cell* a, const Cell* b, int n) {
 void TDataSet::Post() {
   CheckActive();
   if (m_state != dsEdit && m_state != dsInsert) return;
+  // What the clerk typed and no control has written yet belongs to this record.
+  for (auto source : std::vector<QPointer<TDataSource>>(m_dataSources))
+    if (source) source->UpdateRecord();
+  if (m_state != dsEdit && m_state != dsInsert) return;
   if (BeforePost) BeforePost(*this);
   for (TField* f : m_fields.m_list)
     if (f->Required() && m_editBuffer[size_t(f->Index())].kind == CellKind::Null)

@@ -1,5 +1,7 @@
 #include "db/TDataSource.h"
 
+#include <utility>
+
 #include "db/TDataSet.h"
 
 TDataSource::TDataSource(QObject* owner) : QObject(owner) {}
@@ -32,6 +34,16 @@ TDataSetState TDataSource::State() const {
 
 void TDataSource::Edit() {
   if (m_autoEdit && m_dataSet && m_dataSet->State() == dsBrowse) m_dataSet->Edit();
+}
+
+void TDataSource::UpdateRecord() {
+  m_refusal = nullptr;
+  emit updateRecord();
+  if (m_refusal) std::rethrow_exception(std::exchange(m_refusal, nullptr));
+}
+
+void TDataSource::RefuseUpdate(std::exception_ptr error) {
+  if (!m_refusal) m_refusal = std::move(error);
 }
 
 void TDataSource::Deliver(int change, TField* field) {

@@ -121,7 +121,7 @@ TDateTime TField::cellDate(const Cell& c) const {
       TDateTime v;
       const QString s = m_dataSet->Store().text(c);
       if (!db::detail::textToDateTime(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+        throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(s));
       return v;
     }
     case CellKind::Blob:
@@ -190,7 +190,7 @@ double TField::AsFloat() const {
 int TField::AsInteger() const {
   const int64_t v = cellInt(cell());
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    throw EConvertError(QStringLiteral("%1 is not a valid integer value").arg(v));
+    throw EConvertError(QStringLiteral("%1 não é um valor inteiro válido").arg(v));
   return int(v);
 }
 
@@ -278,7 +278,7 @@ void TField::SetAsString(const QString& value) {
   if (db::isDateType(m_dataType)) {
     TDateTime v;
     if (!db::detail::textToDateTime(value, v))
-      throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(value));
+      throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(value));
     return SetAsDateTime(v);
   }
   SetAsBytes(value.toUtf8());

@@ -164,7 +164,7 @@ QVariant bindValue(const TParam& p) {
     if (v.IsString()) {
       TDateTime dt;
       if (!db::detail::textToDateTime(v.AsString(), dt))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(v.AsString()));
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(v.AsString()));
       return db::detail::engineDateText(dt);
     }
     return db::detail::engineDateText(v.AsDateTime());

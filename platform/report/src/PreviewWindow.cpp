@@ -3,6 +3,7 @@
 #include "report/Report.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
+#include "vcl/Dialogs.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -13,6 +14,12 @@
 namespace report {
 
 void showPreviewWindow(Report& report) {
+  // An empty report would show a blank grey window whose print does nothing and whose save
+  // writes a blank file.
+  if (report.pageCount() == 0) {
+    MessageDlg(QStringLiteral("Não há dados para imprimir."), mtInformation, {mbOK});
+    return;
+  }
   QDialog dialog;
   dialog.setObjectName(QStringLiteral("PreviewWindow"));
   dialog.setWindowTitle(report.reportTitle().isEmpty() ? report.name() : report.reportTitle());

@@ -345,8 +345,9 @@ bool atEnd(QStringView s, qsizetype i) {
   return i == s.size();
 }
 
+// The messages of the Brazilian edition of the class library.
 [[noreturn]] void throwDate(const QString& s, const char* what) {
-  throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(s, QLatin1String(what)));
+  throw EConvertError(QStringLiteral("'%1' não é uma %2 válida").arg(s, QString::fromUtf8(what)));
 }
 
 }  // namespace
@@ -401,7 +402,7 @@ bool TryStrToDate(const QString& s, TDateTime& value, const TFormatSettings& set
 
 TDateTime StrToDate(const QString& s, const TFormatSettings& settings) {
   TDateTime v;
-  if (!TryStrToDate(s, v, settings)) throwDate(s, "date");
+  if (!TryStrToDate(s, v, settings)) throwDate(s, "data");
   return v;
 }
 
@@ -420,7 +421,7 @@ bool TryStrToTime(const QString& s, TDateTime& value, const TFormatSettings& set
 
 TDateTime StrToTime(const QString& s, const TFormatSettings& settings) {
   TDateTime v;
-  if (!TryStrToTime(s, v, settings)) throwDate(s, "time");
+  if (!TryStrToTime(s, v, settings)) throwDate(s, "hora");
   return v;
 }
 
@@ -443,6 +444,6 @@ bool TryStrToDateTime(const QString& s, TDateTime& value, const TFormatSettings&
 
 TDateTime StrToDateTime(const QString& s, const TFormatSettings& settings) {
   TDateTime v;
-  if (!TryStrToDateTime(s, v, settings)) throwDate(s, "date and time");
+  if (!TryStrToDateTime(s, v, settings)) throwDate(s, "data e hora");
   return v;
 }

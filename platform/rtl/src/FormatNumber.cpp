@@ -424,8 +424,9 @@ QString currencyText(const QString& amount, bool negative, const TFormatSettings
   }
 }
 
+// The messages of the Brazilian edition of the class library.
 void throwConvert(const QString& text, const char* kind) {
-  throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(kind)));
+  throw EConvertError(QStringLiteral("'%1' não é um %2 válido").arg(text, QString::fromUtf8(kind)));
 }
 
 // Blanks around, sign, digits with the settings' decimal separator, exponent.
@@ -710,7 +711,7 @@ double RoundHalfAway(double value, int decimals) {
 
 double StrToFloat(const QString& s, const TFormatSettings& settings) {
   double v = 0;
-  if (!parseFloat(s, v, settings.DecimalSeparator)) throwConvert(s, "floating point value");
+  if (!parseFloat(s, v, settings.DecimalSeparator)) throwConvert(s, "valor de ponto flutuante");
   return v;
 }
 
@@ -734,7 +735,7 @@ bool TryStrToCurr(const QString& s, ::Currency& value, const TFormatSettings& se
 
 ::Currency StrToCurr(const QString& s, const TFormatSettings& settings) {
   ::Currency c;
-  if (!TryStrToCurr(s, c, settings)) throwConvert(s, "floating point value");
+  if (!TryStrToCurr(s, c, settings)) throwConvert(s, "valor de ponto flutuante");
   return c;
 }
 
@@ -744,7 +745,7 @@ bool TryStrToInt64(const QString& s, int64_t& value) {
 
 int64_t StrToInt64(const QString& s) {
   int64_t v = 0;
-  if (!parseInt64(s, v)) throwConvert(s, "integer value");
+  if (!parseInt64(s, v)) throwConvert(s, "valor inteiro");
   return v;
 }
 
@@ -762,7 +763,7 @@ bool TryStrToInt(const QString& s, int& value) {
 
 int StrToInt(const QString& s) {
   int v = 0;
-  if (!TryStrToInt(s, v)) throwConvert(s, "integer value");
+  if (!TryStrToInt(s, v)) throwConvert(s, "valor inteiro");
   return v;
 }
 

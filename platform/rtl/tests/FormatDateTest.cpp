@@ -115,7 +115,7 @@ TEST(StrToDate, ShortDateFormatOrderAndCenturyWindow) {
     StrToDate("32/01/2024");
     FAIL() << "no exception";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message, "'32/01/2024' is not a valid date");
+    EXPECT_EQ(e.Message, "'32/01/2024' não é uma data válida");
   }
 }
 

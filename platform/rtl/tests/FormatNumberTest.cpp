@@ -283,7 +283,7 @@ TEST(StrToFloat, ReadsTheSettingsDecimalSeparator) {
     StrToFloat("abc");
     FAIL() << "no exception";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message, "'abc' is not a valid floating point value");
+    EXPECT_EQ(e.Message, "'abc' não é um valor de ponto flutuante válido");
   }
 }
 

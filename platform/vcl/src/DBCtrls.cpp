@@ -1,10 +1,13 @@
 #include "vcl/DBCtrls.h"
 
+#include <QKeyEvent>
 #include <QScopeGuard>
 
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "rtl/Format.h"
+#include "vcl/Application.h"
 #include "vcl/Guard.h"
 
 namespace {
@@ -17,17 +20,36 @@ bool beginEdit(TDataSource* source) {
   source->Edit();
   return ds->State() == dsEdit || ds->State() == dsInsert;
 }
+
+// The characters a field's text can hold: any for text, dates and the rest.
+bool canHold(const TField& f, QChar c) {
+  const TFieldType t = f.DataType();
+  const bool integer = db::isIntegerType(t);
+  if (!integer && !db::isFloatType(t)) return true;
+  if (c.isDigit() || c == u'+' || c == u'-') return true;
+  return !integer && (c == FormatSettings().DecimalSeparator || c == u'e' || c == u'E');
+}
+
 }  // namespace
 
 TDBEdit::TDBEdit(QWidget* parent, const QString& name)
     : QLineEdit(parent), vcl::Control(this, name) {
-  m_link.onDataSetChanged = [this] { refresh(); };
-  m_link.onScrolled = [this] { refresh(); };
-  m_link.onStateChanged = [this] { refresh(); };
-  m_link.onRecordChanged = [this](TField* f) {
-    if (!f || f == Field()) refresh();
+  m_link.onDataSetChanged = [this] { reset(); };
+  m_link.onScrolled = [this] { reset(); };
+  m_link.onStateChanged = [this] {
+    const TDataSet* ds = m_link.DataSet();
+    if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) reset();
   };
-  QObject::connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
+  m_link.onRecordChanged = [this](TField* f) {
+    if (!f || f == Field()) reset();
+  };
+  m_link.onUpdateRecord = [this] { UpdateRecord(); };
+  QObject::connect(this, &QLineEdit::textEdited, this, [this] { typed(); });
+  // Return, or a paste that ends the edit: the text goes into the field now. Leaving the edit
+  // writes it through BeforeExit, which can keep the focus.
+  QObject::connect(this, &QLineEdit::editingFinished, this, [this] {
+    if (!m_leaving) vcl::guarded(this, [this] { UpdateRecord(); });
+  });
   QObject::connect(this, &QLineEdit::textChanged, this, [this] {
     if (!m_refreshing) fireGuarded(OnChange);
   });
@@ -35,7 +57,7 @@ TDBEdit::TDBEdit(QWidget* parent, const QString& name)
 
 void TDBEdit::SetDataField(const QString& field) {
   m_field = field;
-  refresh();
+  reset();
 }
 
 void TDBEdit::SetReadOnly(bool readOnly) {
@@ -43,28 +65,83 @@ void TDBEdit::SetReadOnly(bool readOnly) {
   refresh();
 }
 
+void TDBEdit::reset() {
+  if (m_refreshing) return;
+  m_modified = false;
+  refresh();
+}
+
 void TDBEdit::refresh() {
   if (m_refreshing) return;
   m_refreshing = true;
   TField* f = Field();
-  const bool editing = f && hasFocus();
-  const QString t = f ? (editing ? f->AsString() : f->DisplayText()) : QString();
-  if (t != text()) setText(t);
+  if (!m_modified) {
+    const bool editing = f && hasFocus();
+    const QString t = f ? (editing ? f->AsString() : f->DisplayText()) : QString();
+    if (t != text()) setText(t);
+  }
   setReadOnly(m_readOnly || !f || f->ReadOnly());
+  // A text field takes no more characters than it holds.
+  setMaxLength(f && db::isStringType(f->DataType()) && f->Size() > 0 ? f->Size() : 32767);
   m_refreshing = false;
 }
 
-void TDBEdit::typed(const QString& t) {
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+  m_leaving = true;
+  const auto done = qScopeGuard([this] { m_leaving = false; });
+  QLineEdit::focusOutEvent(event);
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  if (TField* f = Field();
+      f && !control && !typed.isEmpty() && typed.at(0) >= u' ' && !canHold(*f, typed.at(0))) {
+    Beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TDBEdit::typed() {
   vcl::guarded(this, [&] {
     TField* f = Field();
-    if (!f || !beginEdit(DataSource())) {
-      refresh();  // the dataset refuses: the field's value comes back
+    bool editing = false;
+    {
+      // Entering edit mode tells the controls; the text being typed stays as it is.
+      m_refreshing = true;
+      const auto done = qScopeGuard([this] { m_refreshing = false; });
+      editing = f && beginEdit(DataSource());
+    }
+    if (!editing) {
+      reset();  // the dataset refuses: the field's value comes back
       return;
     }
-    m_refreshing = true;
-    const auto done = qScopeGuard([this] { m_refreshing = false; });
-    f->SetAsString(t);
+    m_modified = true;
   });
+}
+
+void TDBEdit::UpdateRecord() {
+  if (!m_modified) return;
+  TField* f = Field();
+  m_refreshing = true;
+  const auto done = qScopeGuard([this] { m_refreshing = false; });
+  if (!f || !beginEdit(DataSource())) {
+    m_refreshing = false;
+    reset();
+    return;
+  }
+  try {
+    f->SetAsString(text());
+  } catch (...) {
+    // The field keeps its value and the edit shows it, selected for the clerk to type again.
+    m_refreshing = false;
+    reset();
+    selectAll();
+    throw;
+  }
+  m_modified = false;
 }
 
 TDBMemo::TDBMemo(QWidget* parent, const QString& name)

@@ -32,6 +32,14 @@ void DataLink::SetDataSource(TDataSource* source) {
     m_connections[3] = QObject::connect(source, &TDataSource::stateChanged, [this] {
       if (onStateChanged) guarded(nullptr, onStateChanged);
     });
+    // A text the field refuses stops the post: the source raises it.
+    m_connections[5] = QObject::connect(source, &TDataSource::updateRecord, [this] {
+      try {
+        if (onUpdateRecord) onUpdateRecord();
+      } catch (...) {
+        if (m_source) m_source->RefuseUpdate(std::current_exception());
+      }
+    });
     m_connections[4] = QObject::connect(source, &QObject::destroyed, [this] {
       m_source = nullptr;
       if (onDataSetChanged) onDataSetChanged();

@@ -1,6 +1,8 @@
 #include "vcl/Dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QVariant>
 
 #include "hostapi/HostDialogs.h"
@@ -88,6 +90,44 @@ DialogProvider& dialogs() {
 
 void setDialogProvider(DialogProvider* provider) {
   g_provider = provider;
+}
+
+namespace {
+// The file the user last agreed to replace, as it stood then.
+struct Agreed {
+  QString path;
+  QDateTime modified;
+  qint64 size = -1;
+  bool matches(const QFileInfo& f) const {
+    return path == f.absoluteFilePath() && modified == f.lastModified() && size == f.size();
+  }
+};
+Agreed g_agreed;
+}  // namespace
+
+bool confirmReplace(const QString& fileName, DialogProvider& provider) {
+  const QFileInfo file(fileName);
+  // A device or a pipe (a printer port) is written into, never replaced: nothing to ask.
+  if (!file.exists() || !file.isFile()) return true;
+  // One agreement, one write: the next question, whatever its file, ends it.
+  const bool agreed = g_agreed.matches(file);
+  g_agreed = {};
+  if (agreed) return true;
+  DialogRequest r;
+  r.type = mtConfirmation;
+  r.buttons = {mbYes, mbNo};
+  r.caption = dialogCaption(mtConfirmation);
+  // The name alone: the whole path, wrapped in a box, is unreadable.
+  r.text = QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(file.fileName());
+  for (const QString& label : dialogTexts().buttons)
+    r.buttonTexts << label;
+  if (provider.ask(r).result != mrYes) return false;
+  g_agreed = {file.absoluteFilePath(), file.lastModified(), file.size()};
+  return true;
+}
+
+void forgetReplaceAgreement() {
+  g_agreed = {};
 }
 
 DialogTexts& dialogTexts() {
@@ -200,12 +240,20 @@ bool TSaveDialog::Execute() {
   r.filter = Filter;
   r.defaultExt = DefaultExt;
   r.value = FileName;
-  const vcl::DialogAnswer a = vcl::askWith(r);
-  if (a.result != mrOk || a.value.isEmpty()) return false;
-  FileName = a.value;
-  const QString base = FileName.section(u'/', -1);
-  if (!DefaultExt.isEmpty() && !base.contains(u'.')) FileName += u'.' + DefaultExt;
-  return true;
+  vcl::forgetReplaceAgreement();
+  for (;;) {
+    const vcl::DialogAnswer a = vcl::askWith(r);
+    if (a.result != mrOk || a.value.isEmpty()) return false;
+    QString chosen = a.value;
+    const QString base = chosen.section(u'/', -1);
+    if (!DefaultExt.isEmpty() && !base.contains(u'.')) chosen += u'.' + DefaultExt;
+    // Asked here, once, so that no save can forget it.
+    if (vcl::confirmReplace(chosen)) {
+      FileName = chosen;
+      return true;
+    }
+    r.value = chosen;
+  }
 }
 
 bool TPrintDialog::Execute() {

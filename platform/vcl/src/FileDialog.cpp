@@ -93,7 +93,7 @@ DialogAnswer showFileDialog(QWidget* parent, const DialogRequest& r) {
                               ? (save ? QStringLiteral("Salvar como") : QStringLiteral("Abrir"))
                               : r.caption);
   dlg.setObjectName(QStringLiteral("FileDialog"));
-  // The callers ask before replacing a file themselves.
+  // TSaveDialog asks before replacing a file, in the words of every other such question.
   dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dlg.setProxyModel(new DetailsInPortuguese(&dlg));
   // Its corner grip would lie over "Cancelar"; the window's border resizes it.

@@ -216,6 +216,7 @@ void TForm::focusMovedTo(QWidget* focused) {
   if (next == m_active) return;
   vcl::Control* previous = m_active;
   m_active = next;
+  if (previous && !leaves(previous)) return;
   if (previous && previous->OnExit) {
     m_exiting = true;
     vcl::fire(previous->OnExit, previous->widget());
@@ -223,6 +224,27 @@ void TForm::focusMovedTo(QWidget* focused) {
     if (m_active != next) return;  // the exit handler moved the focus
   }
   if (next && next->OnEnter) vcl::fire(next->OnEnter, next->widget());
+}
+
+bool TForm::leaves(vcl::Control* previous) {
+  bool refused = false;
+  m_exiting = true;
+  const auto reset = qScopeGuard([this] { m_exiting = false; });
+  vcl::guarded(this, [&] {
+    try {
+      previous->BeforeExit();
+    } catch (...) {
+      refused = true;
+      throw;
+    }
+  });
+  if (!refused) return true;
+  // The control keeps the focus, without exit or enter events; the error's window has taken
+  // the activation, which comes back with it.
+  m_active = previous;
+  if (!isActiveWindow()) activateWindow();
+  previous->widget()->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 void TForm::SetActiveControl(QWidget* control) {
@@ -234,6 +256,12 @@ void TForm::SetActiveControl(QWidget* control) {
     return;
   }
   vcl::Control* previous = m_active;
+  if (previous) {
+    // Raising here leaves the focus where it is, for the caller to tell.
+    m_exiting = true;
+    const auto reset = qScopeGuard([this] { m_exiting = false; });
+    previous->BeforeExit();
+  }
   if (previous && previous->OnExit) {
     {
       m_exiting = true;

@@ -32,13 +32,19 @@ void tell(const QString& text) {
   builtInDialogs().ask(r);
 }
 
-bool confirmed(const QString& text) {
-  DialogRequest r;
-  r.type = mtConfirmation;
-  r.buttons = {mbYes, mbNo};
-  r.caption = dialogCaption(mtConfirmation);
-  r.text = text;
-  return builtInDialogs().ask(r).result == mrYes;
+// The file formats a printer file's name tells by its extension.
+struct FormatOfSuffix {
+  const char* suffix;
+  const char* format;
+};
+constexpr FormatOfSuffix kFormatsBySuffix[] = {{"pdf", "PDF"}, {"prn", "ESC/P"}, {"raf", "RAF"}};
+
+QString formatOfName(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  for (const FormatOfSuffix& f : kFormatsBySuffix)
+    if (suffix.compare(QLatin1String(f.suffix), Qt::CaseInsensitive) == 0)
+      return QLatin1String(f.format);
+  return {};
 }
 
 class PrintDialog : public QDialog {
@@ -109,6 +115,11 @@ class PrintDialog : public QDialog {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    // The name's extension chooses the format, when it is one offered.
+    connect(m_file, &QLineEdit::textChanged, this, [this](const QString& name) {
+      const int i = m_format->findText(formatOfName(name), Qt::MatchFixedString);
+      if (i >= 0) m_format->setCurrentIndex(i);
+    });
     connect(m_toFile, &QCheckBox::toggled, this, [this] { updateState(); });
     connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
     updateState();
@@ -138,12 +149,15 @@ class PrintDialog : public QDialog {
                  .arg(QDir::toNativeSeparators(name)));
         return;
       }
-      // The name alone: the whole path is in the dialog, and wrapped in a box it is unreadable.
-      // A device or a pipe (a printer port) is written, not replaced: nothing to ask.
-      if (file.isFile() &&
-          !confirmed(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
-                         .arg(file.fileName())))
+      // A ".prn" holding a PDF would be sent to the printer as garbage.
+      const QString named = formatOfName(name);
+      if (!named.isEmpty() && named.compare(m_format->currentText(), Qt::CaseInsensitive) != 0) {
+        tell(QStringLiteral("O nome \"%1\" é de um arquivo %2, mas o formato escolhido é %3: "
+                            "mude a extensão do nome ou o formato.")
+                 .arg(file.fileName(), named, m_format->currentText()));
         return;
+      }
+      if (!confirmReplace(name, builtInDialogs())) return;
       const QString folder = file.absolutePath();
       if (!QDir().mkpath(folder)) {
         tell(QStringLiteral("Não foi possível criar a pasta \"%1\".")

@@ -4,13 +4,16 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "TestUtil.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "testsupport/ErpTestDatabase.h"
+#include "vcl/Application.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
+#include "vcl/DialogRecorder.h"
 #include "vcl/GridViews.h"
 
 namespace {
@@ -74,13 +77,74 @@ TEST_F(DataFixture, DBEditShowsTheCurrentRecordAndWritesWhatIsTyped) {
   edt.SetDataSource(&ds);
   edt.SetDataField("NOME");
   EXPECT_EQ(edt.text(), "NORTE");
+  EXPECT_EQ(edt.maxLength(), 40) << "no more than the field holds";
   q.Next();
   EXPECT_EQ(edt.text(), "SUL");
-  emit edt.textEdited("SUDESTE");
+  edt.selectAll();
+  edt.insert("SUDESTE");
   EXPECT_EQ(q.State(), dsEdit);
-  EXPECT_EQ(q.FieldByName("NOME").AsString(), "SUDESTE");
+  EXPECT_EQ(edt.text(), "SUDESTE") << "entering edit mode keeps what is typed";
+  EXPECT_EQ(q.FieldByName("NOME").AsString(), "SUL") << "written when the edit is done";
+  q.Post();
+  EXPECT_EQ(q.FieldByName("NOME").AsString(), "SUDESTE") << "a post takes what is typed";
+  q.Edit();
+  edt.selectAll();
+  edt.insert("LESTE");
   q.Cancel();
-  EXPECT_EQ(edt.text(), "SUL");
+  EXPECT_EQ(edt.text(), "SUDESTE");
+}
+
+// A number box takes only what its field can hold, keeps the text while the clerk types and
+// converts it on leaving: a text the field refuses is told in Portuguese, the field keeps its
+// value, the box shows it again and keeps the focus.
+TEST_F(DataFixture, DBEditConvertsOnLeavingAndKeepsTheFocusOnARefusal) {
+  q.SetCachedUpdates(true);
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 120);
+  auto* codigo = new TDBEdit(&form, "DBEdit1");
+  codigo->SetBounds(10, 10, 200, 24);
+  codigo->SetDataSource(&ds);
+  codigo->SetDataField("CODIGO");
+  auto* nome = new TDBEdit(&form, "DBEdit2");
+  nome->SetBounds(10, 50, 200, 24);
+  nome->SetDataSource(&ds);
+  nome->SetDataField("NOME");
+  int saidas = 0;
+  codigo->OnExit = [&](TObject*) { ++saidas; };
+  form.Show();
+  QApplication::setActiveWindow(&form);
+  codigo->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), codigo);
+  EXPECT_EQ(codigo->maxLength(), 32767) << "a number has no text size";
+
+  codigo->selectAll();
+  const int beeps = vcl::beepCount();
+  QTest::keyClicks(codigo, "a1b2");
+  EXPECT_EQ(codigo->text(), "12");
+  EXPECT_EQ(vcl::beepCount(), beeps + 2);
+  EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 1) << "nothing written while typing";
+  nome->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 12);
+  EXPECT_EQ(saidas, 1);
+
+  vcl::ScopedDialogRecorder dialogs;
+  dialogs.answer(mrOk);
+  codigo->setFocus();
+  QApplication::processEvents();
+  codigo->selectAll();
+  QTest::keyClicks(codigo, QString(20, u'9'));
+  nome->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_TRUE(dialogs.last().text.contains("'99999999999999999999' não é um valor inteiro válido"))
+      << dialogs.last().text.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), codigo);
+  EXPECT_EQ(saidas, 1) << "no exit handler for a refused text";
+  EXPECT_EQ(codigo->text(), "12");
+  EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 12);
+  EXPECT_EQ(codigo->selectedText(), "12");
 }
 
 TEST_F(DataFixture, GridTitleClickNamesItsColumnAndFollowsTheCursor) {

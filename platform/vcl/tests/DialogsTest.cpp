@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <cstring>
 #include <functional>
@@ -61,6 +63,48 @@ TEST(Recorder, FileAndPrintDialogs) {
   EXPECT_EQ(rec.asked()[1].defaultFileFormat, "PDF");
   EXPECT_EQ(rec.asked()[1].maxPage, 3);
   EXPECT_FALSE(print.Execute());
+}
+
+// A chosen file that exists is replaced only when the user says so; "Não" opens the dialog
+// again. The export that follows the dialog does not ask a second time, unless the file changed.
+TEST(Recorder, SaveDialogAsksBeforeReplacingAFile) {
+  const QTemporaryDir dir;
+  const QString existing = dir.filePath("Report.pdf");
+  QFile file(existing);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("antigo");
+  file.close();
+  const QString question =
+      QStringLiteral("O arquivo \"Report.pdf\" já existe.\nDeseja substituí-lo?");
+  vcl::ScopedDialogRecorder rec;
+  rec.answerFile(dir.filePath("Report"));
+  rec.answer(mrNo);
+  rec.answerFile(existing);
+  rec.answer(mrYes);
+  TSaveDialog save;
+  save.DefaultExt = "pdf";
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, existing);
+  ASSERT_EQ(rec.asked().size(), 4u);
+  EXPECT_EQ(rec.asked()[1].text, question);
+  EXPECT_EQ(rec.asked()[1].type, mtConfirmation);
+  EXPECT_EQ(rec.asked()[2].kind, vcl::DialogRequest::SaveFile);
+  EXPECT_EQ(rec.asked()[2].value, existing) << "opened again on the name refused";
+  EXPECT_TRUE(vcl::confirmReplace(existing)) << "agreed in the dialog";
+  EXPECT_EQ(rec.asked().size(), 4u);
+  rec.answer(mrNo);
+  EXPECT_FALSE(vcl::confirmReplace(existing)) << "one agreement, one write";
+  EXPECT_EQ(rec.last().text, question);
+
+  // "Não", then the dialog cancelled: nothing chosen.
+  rec.clear();
+  rec.answerFile(existing);
+  rec.answer(mrNo);
+  save.FileName.clear();
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(rec.asked().size(), 3u);
+  EXPECT_TRUE(save.FileName.isEmpty());
+  EXPECT_TRUE(vcl::confirmReplace(dir.filePath("novo.pdf"))) << "no file, no question";
 }
 
 // What a host does: publish its C table on the QApplication.
@@ -267,6 +311,56 @@ TEST(BuiltInDialogs, PrintDialogAsksBeforeReplacingAFile) {
   EXPECT_EQ(asked[1], question);
   EXPECT_EQ(asked[2], question);
   EXPECT_EQ(stage, 3);
+}
+
+// The printer file's name chooses its format when the format is offered; a name of a format
+// that is not ("x.prn" where only PDF is written) is said so, and the dialog stays open.
+TEST(BuiltInDialogs, PrintDialogTakesTheFormatFromTheFileName) {
+  const QTemporaryDir dir;
+  const struct {
+    QStringList offered;
+    const char* name;
+    const char* format;  // chosen; nullptr: refused
+  } cases[] = {
+      {{"PDF", "ESC/P"}, "fretes.prn", "ESC/P"}, {{"PDF", "ESC/P"}, "fretes.PDF", "PDF"},
+      {{"PDF", "RAF"}, "listagem.raf", "RAF"},   {{"PDF"}, "fretes.txt", "PDF"},
+      {{"PDF"}, "fretes.prn", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList told;
+    onEachDialog([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        told << box->text();
+        box->accept();
+        return true;
+      }
+      auto* print = static_cast<QDialog*>(w);
+      if (!told.isEmpty()) {  // refused: the dialog is still open
+        print->reject();
+        return false;
+      }
+      print->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+      print->findChild<QLineEdit*>("edtFileName")->setText(dir.filePath(c.name));
+      print->accept();
+      return c.format == nullptr;
+    });
+    vcl::DialogRequest request;
+    request.kind = vcl::DialogRequest::Print;
+    request.fileFormats = c.offered;
+    const vcl::DialogAnswer a = vcl::builtInDialogs().ask(request);
+    if (c.format) {
+      EXPECT_EQ(a.result, mrOk);
+      EXPECT_EQ(a.fileFormat, c.format);
+      EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    } else {
+      EXPECT_EQ(a.result, mrCancel);
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_EQ(told[0],
+                "O nome \"fretes.prn\" é de um arquivo ESC/P, mas o formato escolhido é PDF: mude "
+                "a extensão do nome ou o formato.");
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 
 #include "db/FieldType.h"
@@ -27,6 +28,10 @@ class TDataSource : public QObject {
   void SetAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
   TDataSetState State() const;
   void Edit();  // for controls: Edit when AutoEdit and the dataset is browsing
+  // Before a post: the controls put into the record what they hold and it does not yet; the
+  // first control's refusal is raised once all were asked.
+  void UpdateRecord();
+  void RefuseUpdate(std::exception_ptr error);  // for controls, from updateRecord
 
   // field is null when the whole record (or the dataset) changed.
   std::function<void(TDataSource&, TField*)> OnDataChange;
@@ -37,12 +42,15 @@ class TDataSource : public QObject {
   void recordChanged(TField* field);  // a value of the current record (null: the record)
   void scrolled();                    // another record became current
   void stateChanged();
+  // Before a post: the controls put into the record what they hold and it does not yet.
+  void updateRecord();
 
  private:
   friend class TDataSet;
   void Deliver(int change, TField* field);
 
   QPointer<TDataSet> m_dataSet;
+  std::exception_ptr m_refusal;
   bool m_enabled = true;
   bool m_autoEdit = true;
 };

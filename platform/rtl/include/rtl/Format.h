@@ -38,7 +38,7 @@ QString IntToHex(int64_t value, int digits);
 double RoundHalfAway(double value, int decimals = 0);
 
 // Text to numbers: optional blanks around, sign, the settings' decimal separator, exponent.
-// Str* raise EConvertError "'%s' is not a valid floating point value" / "integer value".
+// Str* raise EConvertError "'%s' não é um valor de ponto flutuante válido" / "valor inteiro".
 double StrToFloat(const QString& s, const TFormatSettings& settings = FormatSettings());
 bool TryStrToFloat(const QString& s, double& value,
                    const TFormatSettings& settings = FormatSettings());

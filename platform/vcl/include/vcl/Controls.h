@@ -54,6 +54,10 @@ class Control {
   void SetFontSize(int points);
 
   virtual void SetFocus();
+  // Runs when the focus leaves the control for another of its form, before the exit handler;
+  // raising keeps the focus in the control and skips the exit handler (a data-aware edit
+  // writes its field here).
+  virtual void BeforeExit() {}
   bool Focused() const;
   bool CanFocus() const;
   bool TabStop() const { return m_self->focusPolicy() != Qt::NoFocus; }

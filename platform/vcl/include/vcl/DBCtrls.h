@@ -12,7 +12,10 @@ class TDataSource;
 class TField;
 
 // Edit bound to a field of the data source's current record. Typing puts the dataset in edit
-// mode (when the source allows it) and writes the field as the text changes.
+// mode (when the source allows it) and takes only characters the field can hold, as many as a
+// text field's size; the text is written into the field when the focus leaves the edit or the
+// record is posted. A text the field refuses raises the conversion error and the edit shows
+// the field's value again.
 class TDBEdit : public QLineEdit, public vcl::Control {
  public:
   TDBEdit(QWidget* parent, const QString& name);
@@ -25,14 +28,26 @@ class TDBEdit : public QLineEdit, public vcl::Control {
   QString Text() const { return text(); }
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool readOnly);
+  // Whether the text typed is not in the field yet.
+  bool Modified() const { return m_modified; }
+  // Writes the typed text into the field (nothing when nothing was typed).
+  void UpdateRecord();
+  void BeforeExit() override { UpdateRecord(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void refresh();
-  void typed(const QString& text);
+  void reset();
+  void typed();
   vcl::DataLink m_link;
   QString m_field;
   bool m_readOnly = false;
   bool m_refreshing = false;
+  bool m_modified = false;
+  bool m_leaving = false;  // inside the focus-out
 };
 
 class TDBMemo : public QPlainTextEdit, public vcl::Control {

@@ -13,7 +13,8 @@ class TField;
 namespace vcl {
 
 // Follows a data source for a data-aware control: tells it when the dataset changes, another
-// record becomes current, a value of the record changes or the state changes.
+// record becomes current, a value of the record changes or the state changes, and asks it
+// for what it holds before the record is posted.
 class DataLink {
  public:
   DataLink() = default;
@@ -32,11 +33,12 @@ class DataLink {
   std::function<void(TField*)> onRecordChanged;  // null: the whole record
   std::function<void()> onScrolled;
   std::function<void()> onStateChanged;
+  std::function<void()> onUpdateRecord;  // the record is about to be posted
 
  private:
   void disconnect();
   QPointer<TDataSource> m_source;
-  QMetaObject::Connection m_connections[5];
+  QMetaObject::Connection m_connections[6];
 };
 
 }  // namespace vcl

@@ -104,6 +104,13 @@ DialogProvider& dialogs();
 // The caller keeps ownership.
 void setDialogProvider(DialogProvider* provider);
 DialogProvider& builtInDialogs();
+// Before a file is written over: "O arquivo "X" já existe. Deseja substituí-lo?" through
+// `provider`. True when the file does not exist or the user says Yes. The file the user agreed
+// to replace at the last question, still as it was, is not asked about a second time (a name
+// chosen in the save dialog, then written by the export).
+bool confirmReplace(const QString& fileName, DialogProvider& provider = dialogs());
+// A new choice of file: an agreement given before no longer holds.
+void forgetReplaceAgreement();
 // The property each button of a built-in message box carries: the modal result it stands
 // for, so that a script presses a button by its meaning, whatever its label.
 inline constexpr char kModalResultProperty[] = "nvModalResult";
@@ -123,7 +130,8 @@ TModalResult resultFromName(const QString& name);  // "Yes", "OK" ...; mrNone wh
 
 }  // namespace vcl
 
-// Save-file dialog component.
+// Save-file dialog component. A chosen file that exists is replaced only when the user says
+// so; "Não" opens the dialog again.
 class TSaveDialog {
  public:
   QString Title;

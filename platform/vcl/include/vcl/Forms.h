@@ -93,6 +93,8 @@ class TForm : public QWidget, public vcl::Control {
 
  private:
   bool allowClose(TCloseAction& action);
+  // The control the focus leaves agrees (its BeforeExit); else it has the focus back.
+  bool leaves(vcl::Control* previous);
   void placeOnScreen();
 
   QEventLoop* m_loop = nullptr;
