@@ -87,6 +87,10 @@ constexpr Text kTexts[] = {
      "restrição de integridade violada - registro filho localizado"},
     {3001, "unimplemented feature", "recurso não implementado"},
     {3114, "not connected to ORACLE", "não conectado ao ORACLE"},
+    {12899,
+     "value too large for column (\"[^\"]*\"\\.\"[^\"]*\"\\.\"[^\"]*\") \\(actual: (\\d+), "
+     "maximum: (\\d+)\\)",
+     "valor muito grande para a coluna %1 (real: %2, máximo: %3)"},
     {8004, "sequence[^\\r\\n]*?exceeds MAXVALUE( and cannot be instantiated)?",
      "a sequência excede o valor máximo e não pode ser instanciada"},
 };
@@ -158,7 +162,10 @@ QString inPortuguese(const QString& message) {
     if (!f.hasMatch()) continue;
     const QString detail = rest.mid(f.capturedEnd());
     QString text = QString::fromUtf8(t.portuguese);
-    if (text.contains(QLatin1String("%1"))) text = text.arg(f.captured(1).replace(u'.', u','));
+    if (f.lastCapturedIndex() == 3)  // a column and two lengths
+      text = text.arg(f.captured(1), f.captured(2), f.captured(3));
+    else if (text.contains(QLatin1String("%1")))
+      text = text.arg(f.captured(1).replace(u'.', u','));
     if (code == 600) {
       // Its arguments are the engine's words: shown only where they are known.
       const QString argument = shownArgument(detail);
