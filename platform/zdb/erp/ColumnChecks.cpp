@@ -3,6 +3,7 @@
 // read as TO_NUMBER reads it in the session, or refused (ORA-01722). Triggers made from the
 // declared types when the database is created, so no statement passes around them.
 #include <QRegularExpression>
+#include <QtGlobal>
 #include <QStringList>
 
 #include "Internal.h"
@@ -76,7 +77,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
   const auto trigger = [&](const char* suffix, const char* when, const QString& event,
                            const QStringList& conditions, const QString& body) {
     sql +=
-        QStringLiteral("CREATE TRIGGER %1.\"%2_%3\" %4 %5 ON \"%2\"\n  WHEN %6\nBEGIN\n%7\nEND;\n")
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.\"%2_%3\" %4 %5 ON \"%2\"\n  WHEN %6\nBEGIN\n%7\nEND;\n")
             .arg(schema, table, QLatin1String(suffix), QLatin1String(when), event,
                  conditions.join(QStringLiteral(" OR ")), body);
   };
@@ -148,6 +149,28 @@ QString columnCheckTriggers(sqlite3* db) {
         sql += tableTriggers(schema, t, columnsOf(db, schema, t));
   }
   return sql;
+}
+
+void addMissingColumnChecks(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool present = false;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT 1 FROM zelta_ven.sqlite_master WHERE type = 'trigger' AND name "
+                         "= 'EQUIPE_VENDA_TAMANHO_INS'",
+                         -1, &st, nullptr) == SQLITE_OK)
+    present = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  if (present) return;
+  // A database made before the checks: they apply from now on (rows already there stay).
+  const QByteArray sql =
+      (QStringLiteral("BEGIN IMMEDIATE;\n") + columnCheckTriggers(db) + QStringLiteral("COMMIT;"))
+          .toUtf8();
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    qWarning("zdb: the column checks could not be added to this database: %s", err ? err : "");
+    sqlite3_free(err);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 }  // namespace zdb::erp

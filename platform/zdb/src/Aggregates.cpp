@@ -24,10 +24,14 @@ struct DecimalSum {
 };
 
 __int128 pow10(int n) {
-  __int128 p = 1;
-  while (n-- > 0)
-    p *= 10;
-  return p;
+  static const auto powers = [] {
+    std::array<__int128, 38> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+      p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  return powers[size_t(n)];
 }
 
 double toDouble(__int128 units, int scale) {

@@ -236,7 +236,9 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                       .arg(dir, QString::fromLatin1(s).toUpper(), file));
   }
   erp::pinPlanStatistics(dir);
-  return openWith(std::unique_ptr<Connection>(new Connection()), dir);
+  std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
+  erp::addMissingColumnChecks(c->d_->db);
+  return c;
 }
 
 std::unique_ptr<Connection> Connection::openMemory() {

@@ -148,6 +148,8 @@ void seedNewDatabase(Connection& conn);
 // are now, and the function they raise through.
 QString columnCheckTriggers(sqlite3* db);
 void registerColumnChecks(sqlite3* db, ConnectionData* cd);
+// The same triggers on a database made before them, once (a warning if it cannot be written).
+void addMissingColumnChecks(sqlite3* db);
 // Writes the fixed planner statistics into every schema whose own differ (missing or collected):
 // through the connection that just created the schemas, or into the files of an existing database.
 void pinPlanStatistics(sqlite3* db);
