@@ -3,8 +3,8 @@
 // read as TO_NUMBER reads it in the session, or refused (ORA-01722). Triggers made from the
 // declared types when the database is created, so no statement passes around them.
 #include <QRegularExpression>
-#include <QtGlobal>
 #include <QStringList>
+#include <QtGlobal>
 
 #include "Internal.h"
 
@@ -76,10 +76,11 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
   QString sql;
   const auto trigger = [&](const char* suffix, const char* when, const QString& event,
                            const QStringList& conditions, const QString& body) {
-    sql +=
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.\"%2_%3\" %4 %5 ON \"%2\"\n  WHEN %6\nBEGIN\n%7\nEND;\n")
-            .arg(schema, table, QLatin1String(suffix), QLatin1String(when), event,
-                 conditions.join(QStringLiteral(" OR ")), body);
+    sql += QStringLiteral(
+               "CREATE TRIGGER IF NOT EXISTS %1.\"%2_%3\" %4 %5 ON \"%2\"\n  WHEN "
+               "%6\nBEGIN\n%7\nEND;\n")
+               .arg(schema, table, QLatin1String(suffix), QLatin1String(when), event,
+                    conditions.join(QStringLiteral(" OR ")), body);
   };
   if (!checks.isEmpty()) {
     const QString body = QStringLiteral("  SELECT %1;").arg(checks.join(QStringLiteral(", ")));
