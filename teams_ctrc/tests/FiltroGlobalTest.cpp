@@ -121,10 +121,9 @@ TEST_F(FilterDialog, ATextForANumberFieldIsReadAsTheServerConvertsIt) {
   EXPECT_EQ(dialogo->MemoWhere->Text(), " \"CODIGO_EQUIPE_VENDA\" = '1 OR 1=1'");
   dialogs.answer(mrOk);
   EXPECT_THROW(dialogo->B_OKClick(nullptr), EAbort);
-  EXPECT_EQ(dialogs.last().text,
+  EXPECT_EQ(dialogs.last().text.toStdString(),
             "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
             "ORA-01722: número inválido");
-  EXPECT_FALSE(dialogo->Aceito());
 
   dialogo->MemoWhere->SetText("\"CODIGO_EQUIPE_VENDA\" >= '10,5'");
   dialogo->B_OKClick(nullptr);

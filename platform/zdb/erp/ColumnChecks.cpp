@@ -1,7 +1,8 @@
 // What a column's declared type holds, checked where every write lands: a VARCHAR2(n) or
 // CHAR(n) takes n characters at most (ORA-12899), and a text written into a number column is
 // read as TO_NUMBER reads it in the session, or refused (ORA-01722). Triggers made from the
-// declared types when the database is created, so no statement passes around them.
+// declared types on every connection of the engine (TEMP: they call the engine's functions, so
+// the files stay writable by a plain SQLite connection), so no statement passes around them.
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtGlobal>
@@ -77,7 +78,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
   const auto trigger = [&](const char* suffix, const char* when, const QString& event,
                            const QStringList& conditions, const QString& body) {
     sql += QStringLiteral(
-               "CREATE TRIGGER IF NOT EXISTS %1.\"%2_%3\" %4 %5 ON \"%2\"\n  WHEN "
+               "CREATE TEMP TRIGGER IF NOT EXISTS \"zdb_%1_%2_%3\" %4 %5 ON %1.\"%2\"\n  WHEN "
                "%6\nBEGIN\n%7\nEND;\n")
                .arg(schema, table, QLatin1String(suffix), QLatin1String(when), event,
                     conditions.join(QStringLiteral(" OR ")), body);
@@ -152,25 +153,13 @@ QString columnCheckTriggers(sqlite3* db) {
   return sql;
 }
 
-void addMissingColumnChecks(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  bool present = false;
-  if (sqlite3_prepare_v2(db,
-                         "SELECT 1 FROM zelta_ven.sqlite_master WHERE type = 'trigger' AND name "
-                         "= 'EQUIPE_VENDA_TAMANHO_INS'",
-                         -1, &st, nullptr) == SQLITE_OK)
-    present = sqlite3_step(st) == SQLITE_ROW;
-  sqlite3_finalize(st);
-  if (present) return;
-  // A database made before the checks: they apply from now on (rows already there stay).
-  const QByteArray sql =
-      (QStringLiteral("BEGIN IMMEDIATE;\n") + columnCheckTriggers(db) + QStringLiteral("COMMIT;"))
-          .toUtf8();
+void addColumnChecks(sqlite3* db) {
+  const QByteArray sql = columnCheckTriggers(db).toUtf8();
   char* err = nullptr;
   if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-    qWarning("zdb: the column checks could not be added to this database: %s", err ? err : "");
+    const QString message = QString::fromUtf8(err ? err : "");
     sqlite3_free(err);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw Error(600, QStringLiteral("script failed: %1").arg(message));
   }
 }
 

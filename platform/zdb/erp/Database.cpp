@@ -63,14 +63,9 @@ void applySeed(Connection& conn) {
   const qsizetype at = seed.indexOf(QLatin1String("-- @parent-keys"));
   if (at < 0) throw Error(kTableMissing, QStringLiteral("the seed has no @parent-keys line"));
   seed.insert(at, parentKeyTriggers());
-  conn.executeScript(QStringLiteral("BEGIN;\n") + seed);
-  try {
-    // Made from the tables the seed declared, in the same transaction.
-    conn.executeScript(columnCheckTriggers(conn.sqliteHandle()) + QStringLiteral("\nCOMMIT;"));
-  } catch (...) {
-    sqlite3_exec(conn.sqliteHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+  conn.executeScript(QStringLiteral("BEGIN;\n") + seed + QStringLiteral("\nCOMMIT;"));
+  // The connection's checks for the tables the seed declared.
+  addColumnChecks(conn.sqliteHandle());
   pinPlanStatistics(conn.sqliteHandle());
 }
 

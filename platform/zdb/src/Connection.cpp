@@ -118,6 +118,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   registerAggregates(d->db);
   erp::registerServerObjects(d->db, d);
   erp::registerColumnChecks(d->db, d);
+  erp::addColumnChecks(d->db);
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
   restrictConnection(d->db, d);
   {
@@ -236,9 +237,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                       .arg(dir, QString::fromLatin1(s).toUpper(), file));
   }
   erp::pinPlanStatistics(dir);
-  std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), dir);
-  erp::addMissingColumnChecks(c->d_->db);
-  return c;
+  return openWith(std::unique_ptr<Connection>(new Connection()), dir);
 }
 
 std::unique_ptr<Connection> Connection::openMemory() {

@@ -144,12 +144,11 @@ void registerServerObjects(sqlite3* db, ConnectionData* cd);
 QString rolePassword(QString* problem);
 void seedNewDatabase(Connection& conn);
 // The declared types' checks on every write: lengths of VARCHAR2(n)/CHAR(n) (ORA-12899) and
-// texts in number columns read by TO_NUMBER (ORA-01722); the triggers for the schemas as they
-// are now, and the function they raise through.
+// texts in number columns read by TO_NUMBER (ORA-01722). The connection's TEMP triggers for the
+// tables its schemas hold now (again after the seed), and the function they raise through.
 QString columnCheckTriggers(sqlite3* db);
+void addColumnChecks(sqlite3* db);
 void registerColumnChecks(sqlite3* db, ConnectionData* cd);
-// The same triggers on a database made before them, once (a warning if it cannot be written).
-void addMissingColumnChecks(sqlite3* db);
 // Writes the fixed planner statistics into every schema whose own differ (missing or collected):
 // through the connection that just created the schemas, or into the files of an existing database.
 void pinPlanStatistics(sqlite3* db);
