@@ -59,6 +59,19 @@ bool decimalOf(double d, __int128* units, int* scale) {
     return true;
   }
   if (!std::isfinite(d)) return false;
+  static const double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  // Amounts have few decimals: d * 10^k within a few units in the last place of a whole number
+  // of at most 15 digits is that number's decimal (the digits below it are the double's error).
+  for (int k = 0; k < 7; ++k) {
+    const double x = d * kPowers[k];
+    const double r = std::nearbyint(x);
+    if (std::fabs(r) >= 1e15) break;
+    if (std::fabs(x - r) <= std::fabs(x) * 1e-15) {
+      *units = qint64(r);
+      *scale = k;
+      return true;
+    }
+  }
   const int exponent = int(std::floor(std::log10(std::fabs(d))));
   int s = 14 - exponent;
   if (s < -20 || s > 40) return false;
