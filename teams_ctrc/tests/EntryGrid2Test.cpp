@@ -332,13 +332,17 @@ TEST_F(TeamList, CancelledDialogChangesNothing) {
   EXPECT_EQ(lista->ULTIMO_CRITERIO_Filtro, "\"CODIGO_EQUIPE_VENDA\" = 10");
 }
 
-TEST_F(TeamList, TextAgainstANumberMatchesNothingInsteadOfAnError) {
-  // Oracle raises ORA-01722; this engine compares the text as text: an empty list.
+TEST_F(TeamList, TextAgainstANumberIsRefusedByTheConversion) {
+  // As on the server: ORA-01722 in the filter's message, and the list stays as it was.
   lista->FormShow(nullptr);
+  const QString antes = sql();
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = '1 OR 1=1'";
-  lista->AplicaFiltro("");
-  EXPECT_TRUE(lista->Q_Equipe->IsEmpty());
-  EXPECT_TRUE(dialogs.asked().empty());
+  EXPECT_THROW(lista->AplicaFiltro(""), EAbort);
+  EXPECT_TRUE(dialogs.last().text.startsWith("Erro no filtro!"))
+      << dialogs.last().text.toStdString();
+  EXPECT_TRUE(dialogs.last().text.contains("ORA-01722")) << dialogs.last().text.toStdString();
+  EXPECT_EQ(sql(), antes);
+  EXPECT_FALSE(lista->Q_Equipe->IsEmpty());
 }
 
 TEST_F(TeamList, RefreshingOneRowFromTheDatabase) {

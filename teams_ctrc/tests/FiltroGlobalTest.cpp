@@ -131,6 +131,34 @@ TEST_F(FilterDialog, ACriterionInTheServersDialectRunsAndItsMistakesAreNamed) {
       << dialogs.last().text.toStdString();
 }
 
+// A value typed for a number field that is no number is quoted; the check's conversion
+// refuses it and the clerk reads why. A number written with the decimal comma is read.
+TEST_F(FilterDialog, ATextForANumberFieldIsReadAsTheServerConvertsIt) {
+  campo("CODIGO_EQUIPE_VENDA");
+  dialogo->MemoWhere->SetText("");
+  dialogs.answerInput("1 OR 1=1");
+  dialogo->SpeedButton3->Click();
+  EXPECT_EQ(dialogo->MemoWhere->Text(), " \"CODIGO_EQUIPE_VENDA\" = '1 OR 1=1'");
+  dialogs.answer(mrOk);
+  EXPECT_THROW(dialogo->B_OKClick(nullptr), EAbort);
+  EXPECT_EQ(dialogs.last().text.toStdString(),
+            "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
+            "ORA-01722: número inválido");
+
+  dialogo->MemoWhere->SetText("\"CODIGO_EQUIPE_VENDA\" >= '10,5'");
+  dialogo->B_OKClick(nullptr);
+  ASSERT_TRUE(dialogo->Aceito());
+  TQuery filtrada;
+  filtrada.SetDatabaseName("Data_Base");
+  filtrada.SQL().Add(dialogo->ResultCommand);
+  filtrada.Open();
+  EXPECT_EQ(filtrada.RecordCount(),
+            host->scalar("select count(*) from zelta_ven.equipe_venda where codigo_equipe_venda "
+                         "> 10")
+                .toInt());
+  EXPECT_GT(filtrada.RecordCount(), 0);
+}
+
 }  // namespace
 
 namespace {

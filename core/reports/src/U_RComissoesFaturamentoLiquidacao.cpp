@@ -1,6 +1,7 @@
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
 
 #include <QScopeGuard>
+#include <cmath>
 
 #include "Ven111Statements.h"
 #include "core/C_PesquisaGlobal5.h"
@@ -69,7 +70,10 @@ TDataSource* fonte(QObject* dono, const char* nome, TQuery* q) {
 }  // namespace
 
 QString TaxaGeral(double comissao, double recebido) {
-  const double taxa = recebido == 0 ? 0 : RoundHalfAway(comissao / recebido * 100, 2);
+  // The total is the report's sum of the summary's amounts (cents) in floating point: receipts
+  // that cancel out leave some 1e-13 of it, which the server's decimal sum holds as 0.
+  const bool nadaRecebido = std::fabs(recebido) < 5e-7;
+  const double taxa = nadaRecebido ? 0 : RoundHalfAway(comissao / recebido * 100, 2);
   return FormatFloat(QStringLiteral("#,##0.00"), taxa);
 }
 

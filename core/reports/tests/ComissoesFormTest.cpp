@@ -178,6 +178,13 @@ TEST(TaxaGeral, RoundsHalfAwayFromZero) {
   EXPECT_EQ(TaxaGeral(0, 0), QStringLiteral("0,00"));
   EXPECT_EQ(TaxaGeral(5, 0), QStringLiteral("0,00"));
   EXPECT_EQ(TaxaGeral(12345, 1000), QStringLiteral("1.234,50"));
+  // Receipts that cancel out, added in floating point as the summary's total adds them.
+  volatile double recebido = 2632.28, comissao = 131.614;
+  recebido = recebido + 1406.36 - 4038.64;
+  comissao = comissao + 70.318 - 201.932;
+  ASSERT_NE(recebido, 0.0);
+  EXPECT_EQ(TaxaGeral(comissao, recebido), QStringLiteral("0,00"));
+  EXPECT_EQ(TaxaGeral(0.01, 0.01), QStringLiteral("100,00"));
 }
 
 // "&Visualiza" shows the report in the preview, which is released once closed.

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# VEN111 end to end: a fixture database, erp-host running the script, the PDF's text checked
-# against the figures worked out by hand from the fixture.
+# VEN111 end to end: a fixture database (and an extra SQL file, when given), erp-host running
+# the script, the PDF's text checked against the figures worked out by hand from the fixture.
 set -euo pipefail
-HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5 EXPECTED=$6
+HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5 EXPECTED=$6 EXTRA=${7:-}
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
 # The shared fixture's logo is a broken picture; this run prints one that loads.
-cat "$FIXTURES"/{companies,teams,commission,received}.sql "$(dirname "$0")/logo.sql" |
+cat "$FIXTURES"/{companies,teams,commission,received}.sql "$(dirname "$0")/logo.sql" $EXTRA |
   "$ZDBSQL" "$WORK/db" >/dev/null
 QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA --company 1 --script "$SCRIPT" \
   --out "$WORK/out" --timeout 10000

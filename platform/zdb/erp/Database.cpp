@@ -65,6 +65,8 @@ void applySeed(Connection& conn) {
   if (at < 0) throw Error(kTableMissing, QStringLiteral("the seed has no @parent-keys line"));
   seed.insert(at, parentKeyTriggers());
   conn.executeScript(QStringLiteral("BEGIN;\n") + seed + QStringLiteral("\nCOMMIT;"));
+  // The connection's checks for the tables the seed declared.
+  addColumnChecks(conn.sqliteHandle());
   pinPlanStatistics(conn.sqliteHandle());
 }
 

@@ -78,7 +78,10 @@ QString inPortuguese(const QString& message) {
     if (!f.hasMatch()) continue;
     const QString detail = rest.mid(f.capturedEnd());
     QString text = QString::fromUtf8(t.portuguese);
-    if (text.contains(QLatin1String("%1"))) text = text.arg(f.captured(1).replace(u'.', u','));
+    if (f.lastCapturedIndex() == 3)  // a column and two lengths
+      text = text.arg(f.captured(1), f.captured(2), f.captured(3));
+    else if (text.contains(QLatin1String("%1")))
+      text = text.arg(f.captured(1).replace(u'.', u','));
     if (code == 600) {
       // Its arguments are the engine's words: shown only where they are known.
       const QString argument = shownArgument(detail);

@@ -116,7 +116,10 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   d->sequences = std::make_unique<SequenceStore>(
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
+  registerAggregates(d->db);
   erp::registerServerObjects(d->db, d);
+  erp::registerColumnChecks(d->db, d);
+  erp::addColumnChecks(d->db);
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
   restrictConnection(d->db, d);
   {
@@ -280,7 +283,9 @@ void Connection::executeScript(const QString& sqliteText) {
 }
 
 QString Connection::translate(const QString& oracleSql) {
-  const Translation t = zdb::translate(oracleSql);
+  ConnectionData* cd = d_.get();
+  const Translation t =
+      zdb::translate(oracleSql, [cd](const QString& name) { return numericColumn(cd, name); });
   return t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n")) : t.sql;
 }
 

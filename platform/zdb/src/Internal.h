@@ -47,6 +47,10 @@ struct ConnectionData {
   // The earliest deadline of the statements stepping now; none when max().
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   int deadlineMs = 0;  // the limit that set it, for the message
+  // Column names declared numeric in every table and view that has them (upper case), read
+  // from the schemas when first asked and again after the connection changes a schema.
+  QHash<QString, bool> numericColumns;
+  bool numericColumnsRead = false;
   // Whether the running statements are past their deadline; when they are, the refusal tells
   // so. Cheap enough to ask every few steps and after every function of the engine.
   bool pastDeadline();
@@ -105,6 +109,14 @@ inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin"
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
 
+// Whether every column of that name (upper case) in the schemas is declared numeric.
+bool numericColumn(ConnectionData* cd, const QString& upperName);
+// Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
+void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
+
+// SUM and AVG on the decimals the amounts stand for, as the server adds (in place of SQLite's).
+void registerAggregates(sqlite3* db);
+
 // Error text of SQLite turned into an Oracle-like error; refusal: what the authorizer refused.
 Error mapSqliteError(sqlite3* db, int rc, const QString& statement,
                      const QString& refusal = QString());
@@ -131,6 +143,12 @@ namespace zdb::erp {
 void registerServerObjects(sqlite3* db, ConnectionData* cd);
 QString rolePassword(QString* problem);
 void seedNewDatabase(Connection& conn);
+// The declared types' checks on every write: lengths of VARCHAR2(n)/CHAR(n) (ORA-12899) and
+// texts in number columns read by TO_NUMBER (ORA-01722). The connection's TEMP triggers for the
+// tables its schemas hold now (again after the seed), and the function they raise through.
+QString columnCheckTriggers(sqlite3* db);
+void addColumnChecks(sqlite3* db);
+void registerColumnChecks(sqlite3* db, ConnectionData* cd);
 // Writes the fixed planner statistics into every schema whose own differ (missing or collected):
 // through the connection that just created the schemas, or into the files of an existing database.
 void pinPlanStatistics(sqlite3* db);

@@ -93,6 +93,18 @@ int authorize(void* p, int action, const char* a, const char* b, const char*, co
     case SQLITE_FUNCTION:
       if (listed(b, kFunctions, std::size(kFunctions))) return SQLITE_DENY;
       break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+      // The columns' declared types may change: read again when next asked.
+      if (cd) cd->numericColumnsRead = false;
+      break;
     default:
       break;
   }

@@ -130,6 +130,11 @@ constexpr ServerErrorText kServerErrors[] = {
      "sequence %1.NEXTVAL exceeds MAXVALUE and cannot be instantiated",
      "a sequência excede o valor máximo e não pode ser instanciada",
      "sequence[^\\r\\n]*?exceeds MAXVALUE( and cannot be instantiated)?"},
+    // The detail is the column and its two lengths: '"S"."T"."C" (actual: n, maximum: m)'.
+    {E::ColumnValueTooLarge, 12899, "value too large for column %1",
+     "valor muito grande para a coluna %1 (real: %2, máximo: %3)",
+     "value too large for column (\"[^\"]*\"\\.\"[^\"]*\"\\.\"[^\"]*\") \\(actual: (\\d+), "
+     "maximum: (\\d+)\\)"},
 };
 
 constexpr bool everyRowInItsPlace() {
@@ -137,7 +142,8 @@ constexpr bool everyRowInItsPlace() {
     if (size_t(kServerErrors[i].id) != i) return false;
   return true;
 }
-static_assert(everyRowInItsPlace() && std::size(kServerErrors) == size_t(E::SequenceExhausted) + 1,
+static_assert(everyRowInItsPlace() &&
+                  std::size(kServerErrors) == size_t(E::ColumnValueTooLarge) + 1,
               "kServerErrors lists every ServerError in its order");
 
 }  // namespace

@@ -79,6 +79,7 @@ enum class ServerError {
   TrimSetNotOneCharacter,
   CurrvalUndefined,
   SequenceExhausted,
+  ColumnValueTooLarge,
 };
 
 struct ServerErrorText {

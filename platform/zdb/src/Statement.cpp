@@ -280,10 +280,12 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   d->logged = redactSecrets(sql);
   d_->refusal.clear();
   try {
-    d->tr = zdb::translate(sql);
+    ConnectionData* cd = d_.get();
+    d->tr = zdb::translate(sql, [cd](const QString& name) { return numericColumn(cd, name); });
   } catch (const Error& e) {
     d_->raise(Error(e.code(), e.text(), d->logged));
   }
+  checkNumberTexts(d_.get(), d->tr.numberTexts, d->logged);
   const bool readOnly = use == StatementUse::Interactive;
   if (readOnly && d->tr.kind != StatementKind::Sql)
     d_->raise(serverError(ServerError::NoPrivilege,

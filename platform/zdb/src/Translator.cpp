@@ -42,8 +42,9 @@ bool isKeywordNoAlias(const Token& t) {
 
 class Translator {
  public:
-  Translator(const std::vector<Token>& toks, ParamTable& params)
-      : t_(toks), match_(matchParens(toks)), params_(params) {}
+  Translator(const std::vector<Token>& toks, ParamTable& params,
+             const NumericColumn& numericColumn = {})
+      : t_(toks), match_(matchParens(toks)), params_(params), numericColumn_(numericColumn) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -59,7 +60,10 @@ class Translator {
     return out;
   }
 
-  void rangeTo(int b, int e, QString& out) {
+  QStringList numberTexts;  // the literals read as numbers (Translation::numberTexts)
+
+  // numericItems: the blocks' values are read as numbers (the subquery of a number's IN).
+  void rangeTo(int b, int e, QString& out, bool numericItems = false) {
     const int s = findTop(b, e, "SELECT");
     if (s < 0) return exprTo(b, e, out);
     const qsizetype start = out.size();
@@ -71,7 +75,7 @@ class Translator {
       if (tk.is("UNION") || tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT")) {
         if (i == blockStart) throw serverError(ServerError::MissingExpression);
         if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
-        selectBlock(blockStart, i, out);
+        selectBlock(blockStart, i, out, numericItems);
         if (tk.spaceBefore) out += u' ';
         if (tk.is("MINUS"))
           out += QLatin1String("EXCEPT");
@@ -87,7 +91,7 @@ class Translator {
     }
     if (blockStart >= e) throw serverError(ServerError::MissingExpression);
     if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
-    selectBlock(blockStart, e, out);
+    selectBlock(blockStart, e, out, numericItems);
   }
 
   // '||' chains become zdb_concat(...): the server's concatenation skips NULLs and writes
@@ -150,13 +154,43 @@ class Translator {
       throw serverError(ServerError::Unimplemented,
                         QStringLiteral(": expression nested too deeply"));
     int lastEnd = -1;  // end of the last unit written, for the comparison that follows it
+    int lastStart = -1;
     QString lastText;
     QString betweenSubject;
     int betweenBounds = 0;
+    bool betweenNumber = false;
     for (int i = b; i < e;) {
       const int ue = unitEnd(i, e);
       if (ue < 0) {
         const Token& tk = t_[i];
+        // Asked only where a text may meet it: most units are no column's.
+        const auto afterNumber = [&] { return lastEnd == i && numericUnit(lastStart, lastEnd); };
+        if (lastEnd == i && isComparison(tk) && i + 1 < e && textLiteral(i + 1, e) &&
+            afterNumber()) {
+          if (tk.spaceBefore && out.size() > start) out += u' ';
+          out += tk.text;
+          if (t_[i + 1].spaceBefore) out += u' ';
+          out += numberLiteral(i + 1);
+          lastEnd = -1;
+          i += 2;
+          continue;
+        }
+        if (lastEnd == i && (tk.is("IN") || (tk.is("NOT") && i + 1 < e && t_[i + 1].is("IN"))) &&
+            afterNumber()) {
+          const int p = tk.is("IN") ? i + 1 : i + 2;
+          if (p < e && t_[p].punct(u'(')) {
+            for (int k = i; k < p; ++k) {
+              if (t_[k].spaceBefore && out.size() > start) out += u' ';
+              out += t_[k].text;
+            }
+            if (t_[p].spaceBefore) out += u' ';
+            numberList(p, out);
+            lastEnd = -1;
+            betweenBounds = 0;
+            i = match_[p] + 1;
+            continue;
+          }
+        }
         if (lastEnd == i && isComparison(tk) && i + 1 < e && isDateLiteral(i + 1, e)) {
           if (tk.spaceBefore && out.size() > start) out += u' ';
           out += tk.text;
@@ -169,6 +203,7 @@ class Translator {
         if (lastEnd == i && tk.is("BETWEEN")) {
           betweenSubject = lastText;
           betweenBounds = 2;
+          betweenNumber = afterNumber();
         } else if (!tk.is("AND") && !tk.is("BETWEEN")) {
           betweenBounds = 0;
         }
@@ -179,7 +214,12 @@ class Translator {
       QString text;
       if (betweenBounds > 0) {
         --betweenBounds;
-        text = isDateLiteral(i, e) ? dateLiteral(betweenSubject, i) : unitText(i, ue);
+        text = betweenNumber && textLiteral(i, e) ? numberLiteral(i)
+               : isDateLiteral(i, e)              ? dateLiteral(betweenSubject, i)
+                                                  : unitText(i, ue);
+      } else if (textLiteral(i, e) && ue < e && isComparison(t_[ue]) &&
+                 numericUnit(ue + 1, unitEnd(ue + 1, e))) {
+        text = numberLiteral(i);
       } else if (isDateLiteral(i, e) && ue < e && isComparison(t_[ue])) {
         const int oe = unitEnd(ue + 1, e);
         text = oe > 0 ? dateLiteral(unitText(ue + 1, oe), i) : unitText(i, ue);
@@ -189,6 +229,7 @@ class Translator {
       if (t_[i].spaceBefore && out.size() > start) out += u' ';
       out += text;
       lastText = text;
+      lastStart = i;
       lastEnd = ue;
       i = ue;
     }
@@ -222,6 +263,72 @@ class Translator {
   // Compared with a DATE, the literal is read by the session's date format, as the server does.
   QString dateLiteral(const QString& subject, int lit) {
     return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, t_[lit].raw);
+  }
+
+  // A text literal alone, neither empty (NULL) nor an operand of arithmetic.
+  bool textLiteral(int i, int e) const {
+    return t_[i].kind == TokKind::String && !t_[i].text.isEmpty() &&
+           !(i + 1 < e && isArithmetic(t_[i + 1]));
+  }
+
+  // Met by a number, a text is read as TO_NUMBER reads it in the session, or refused.
+  QString numberLiteral(int lit) {
+    numberTexts.push_back(t_[lit].value());
+    return QStringLiteral("to_number(%1)").arg(t_[lit].raw);
+  }
+
+  // Whether the unit [b, e) is a number by its form: a number, a column declared numeric
+  // wherever its name is, arithmetic on those, TO_NUMBER or COUNT.
+  bool numericUnit(int b, int e) const {
+    if (!numericColumn_ || b < 0 || e <= b) return false;
+    for (int i = b; i < e;) {
+      const int oe = operandEnd(i, e);
+      if (oe < 0 || !numericOperand(i, oe)) return false;
+      i = oe + 1;
+    }
+    return true;
+  }
+
+  bool numericOperand(int b, int e) const {
+    while (b < e && (t_[b].punct(u'+') || t_[b].punct(u'-')))
+      ++b;
+    if (b >= e) return false;
+    const Token& tk = t_[b];
+    if (tk.kind == TokKind::Number) return e == b + 1;
+    if (tk.punct(u'(')) return match_[b] + 1 == e && numericUnit(b + 1, match_[b]);
+    if (tk.kind != TokKind::Ident && tk.kind != TokKind::QIdent) return false;
+    if (t_[e - 1].punct(u')')) {
+      return e - b > 2 && tk.kind == TokKind::Ident && t_[b + 1].punct(u'(') &&
+             (tk.is("TO_NUMBER") || tk.is("COUNT"));
+    }
+    const Token& last = t_[e - 1];
+    if (last.kind == TokKind::Ident && (last.is("NULL") || last.is("USER") || last.is("SYSDATE")))
+      return false;
+    return numericColumn_(last.kind == TokKind::QIdent ? last.value()
+                                                       : last.text.toString().toUpper());
+  }
+
+  // The parenthesis at p after a number's IN: a list whose text literals are read as numbers,
+  // or a subquery whose values are.
+  void numberList(int p, QString& out) {
+    const int close = match_[p];
+    out += u'(';
+    if (findTop(p + 1, close, "SELECT") == p + 1) {
+      rangeTo(p + 1, close, out, true);
+    } else {
+      int start = p + 1;
+      for (int k = start; k <= close; k = (k == close ? k + 1 : next(k))) {
+        if (k < close && !t_[k].punct(u',')) continue;
+        if (start != p + 1) out += u',';
+        if (start < k && t_[start].spaceBefore) out += u' ';
+        if (k == start + 1 && textLiteral(start, k))
+          out += numberLiteral(start);
+        else if (start < k)
+          rangeTo(start, k, out);
+        start = k + 1;
+      }
+    }
+    out += u')';
   }
 
   static bool isNonOperandWord(const Token& t) {
@@ -598,7 +705,7 @@ class Translator {
   }
 
   // SELECT ... [FROM ...] [WHERE ...] [rest]
-  void selectBlock(int b, int e, QString& out) {
+  void selectBlock(int b, int e, QString& out, bool numericItems = false) {
     const int from = findTop(b, e, "FROM");
     int where = from < 0 ? -1 : findTop(from, e, "WHERE");
     int listEnd = from >= 0 ? from : e;
@@ -627,7 +734,7 @@ class Translator {
         out += t_[i].text;
       ++i;
     }
-    out += selectList(i, listEnd);
+    out += selectList(i, listEnd, numericItems);
     if (from < 0) return rest(listEnd, e, out);
 
     const int fromEnd = where >= 0 ? where : restStart(from, e);
@@ -734,7 +841,7 @@ class Translator {
 
   QString space(int i) const { return t_[i].spaceBefore ? QStringLiteral(" ") : QString(); }
 
-  QString selectList(int b, int e) {
+  QString selectList(int b, int e, bool numericItems = false) {
     QString out;
     int start = b;
     for (int k = b; k <= e; k = (k == e ? k + 1 : next(k))) {
@@ -745,11 +852,26 @@ class Translator {
         }
         if (start != b) out += u',';
         out += u' ';
-        out += item(start, k);
+        out += numericItems ? numberItem(start, k) : item(start, k);
         start = k + 1;
       }
     }
     return out;
+  }
+
+  // One value of a number's IN subquery, read as a number (its alias means nothing there).
+  QString numberItem(int b, int e) {
+    const Token& last = t_[e - 1];
+    if (last.punct(u'*')) return expr(b, e);
+    int exprEnd = e;
+    if (e - b > 1) {
+      const Token& prev = t_[e - 2];
+      const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
+                         (last.kind == TokKind::Ident && !isKeywordNoAlias(last) &&
+                          !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
+      if (alias) exprEnd = prev.is("AS") && e - b > 2 ? e - 2 : e - 1;
+    }
+    return QStringLiteral("to_number(%1)").arg(expr(b, exprEnd).trimmed());
   }
 
   // One select item; an expression without alias gets the server's column name.
@@ -790,6 +912,7 @@ class Translator {
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
+  const NumericColumn& numericColumn_;
   int depth_ = 0;
 };
 
@@ -806,7 +929,8 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 }
 
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
-QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params) {
+QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
+                       const NumericColumn& numericColumn, QStringList& numberTexts) {
   std::vector<Token> toks(all.begin() + b, all.begin() + e);
   if (toks.empty()) return {};
   if (toks.size() == 1 && toks[0].is("NULL")) return {};
@@ -815,8 +939,10 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (first.is(kw)) {
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-      Translator tr(toks, params);
-      return tr.range(0, int(toks.size())).trimmed();
+      Translator tr(toks, params, numericColumn);
+      const QString sql = tr.range(0, int(toks.size())).trimmed();
+      numberTexts += tr.numberTexts;
+      return sql;
     }
   }
   if (first.kind == TokKind::Ident) {
@@ -830,8 +956,10 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     const bool callOnly =
         j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
     if (f && f->kind != ServerFunction::Table && callOnly) {
-      Translator tr(toks, params);
-      return QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
+      Translator tr(toks, params, numericColumn);
+      const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
+      numberTexts += tr.numberTexts;
+      return sql;
     }
     if (!f && callOnly && parts.size() >= 2)
       throw serverError(ServerError::PlsUndeclared, parts.join(u'.').toUpper());
@@ -841,7 +969,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
 
 }  // namespace
 
-Translation translate(const QString& oracleSql) {
+Translation translate(const QString& oracleSql, const NumericColumn& numericColumn) {
   Translation out;
   const std::vector<Token> toks = tokenize(oracleSql);
   if (toks.empty()) throw serverError(ServerError::InvalidStatement);
@@ -878,7 +1006,7 @@ Translation translate(const QString& oracleSql) {
         continue;
       }
       if (i == end || toks[i].punct(";")) {
-        const QString one = blockStatement(toks, s, i, out.params);
+        const QString one = blockStatement(toks, s, i, out.params, numericColumn, out.numberTexts);
         if (!one.isEmpty()) out.blockSql << one;
         s = i + 1;
       }
@@ -922,8 +1050,9 @@ Translation translate(const QString& oracleSql) {
   std::vector<Token> body(toks.begin(), toks.begin() + e);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-  Translator tr(body, out.params);
+  Translator tr(body, out.params, numericColumn);
   out.sql = tr.range(0, int(body.size())).trimmed();
+  out.numberTexts = tr.numberTexts;
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zdb {
 
@@ -34,6 +35,9 @@ struct Translation {
   QString sql;           // Sql: the SQLite text
   QStringList blockSql;  // Block: one SQLite text per statement, run inside a savepoint
   ParamTable params;
+  // Texts the statement reads as numbers whatever its rows: checked when it is prepared, as the
+  // server converts a literal once, also where no row is read.
+  QStringList numberTexts;
   QSet<QString> quoted;  // identifiers written between double quotes
   QString role;          // SetRole
   QString password;
@@ -41,9 +45,14 @@ struct Translation {
   bool hasPassword = false;
 };
 
+// Whether a column of that name (upper case) holds numbers wherever the database declares it.
+using NumericColumn = std::function<bool(const QString& upperName)>;
+
 // Translates one Oracle statement (or one BEGIN ... END; block). Throws zdb::Error naming
-// what it cannot translate.
-Translation translate(const QString& oracleSql);
+// what it cannot translate. With numericColumn, a text literal met by a number (a numeric
+// column, a number, arithmetic) in a comparison, IN or BETWEEN is read by TO_NUMBER, as the
+// server converts it; an IN subquery's values likewise.
+Translation translate(const QString& oracleSql, const NumericColumn& numericColumn = {});
 
 // The text with role passwords replaced, for logs and error details.
 QString redactSecrets(const QString& sql);

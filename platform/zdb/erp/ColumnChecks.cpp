@@ -1,0 +1,164 @@
+// What a column's declared type holds, checked where every write lands: a VARCHAR2(n) or
+// CHAR(n) takes n characters at most (ORA-12899), and a text written into a number column is
+// read as TO_NUMBER reads it in the session, or refused (ORA-01722). Triggers made from the
+// declared types on every connection of the engine (TEMP: they call the engine's functions, so
+// the files stay writable by a plain SQLite connection), so no statement passes around them.
+#include <QRegularExpression>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "Internal.h"
+#include "ServerErrors.h"
+
+namespace zdb::erp {
+
+namespace {
+
+struct Column {
+  QString name;
+  int maxLength = 0;  // characters, for VARCHAR2(n) and CHAR(n)
+  bool number = false;
+};
+
+QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table) {
+  QList<Column> out;
+  sqlite3_stmt* st = nullptr;
+  const QByteArray sql = QStringLiteral("SELECT * FROM %1.\"%2\"").arg(schema, table).toUtf8();
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return out;
+  }
+  static const QRegularExpression sized(
+      QStringLiteral("^\\s*(N?VARCHAR2?|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (int i = 0; i < sqlite3_column_count(st); ++i) {
+    const QString decl = QString::fromUtf8(sqlite3_column_decltype(st, i)).toUpper();
+    Column c{QString::fromUtf8(sqlite3_column_name(st, i))};
+    const QRegularExpressionMatch m = sized.match(decl);
+    if (m.hasMatch()) c.maxLength = m.captured(2).toInt();
+    // INTEGER PRIMARY KEY is the row id: SQLite itself takes no text there.
+    int key = 0;
+    const QByteArray schemaName = schema.toUtf8(), tableName = table.toUtf8(),
+                     columnName = c.name.toUtf8();
+    sqlite3_table_column_metadata(db, schemaName.constData(), tableName.constData(),
+                                  columnName.constData(), nullptr, nullptr, nullptr, &key, nullptr);
+    const bool rowId = key && decl == QLatin1String("INTEGER");
+    c.number = !m.hasMatch() && !rowId &&
+               (decl.contains(QLatin1String("INT")) || decl.contains(QLatin1String("REAL")) ||
+                decl.contains(QLatin1String("NUM")) || decl.contains(QLatin1String("FLOA")) ||
+                decl.contains(QLatin1String("DOUB")));
+    if (c.maxLength > 0 || c.number) out << c;
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+QString quoted(const QString& text) {
+  return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+QString tableTriggers(const QString& schema, const QString& table, const QList<Column>& columns) {
+  QStringList tooLong, checks, sizedNames, text, numberNames, conversions;
+  for (const Column& c : columns) {
+    const QString ref = QStringLiteral("NEW.\"%1\"").arg(c.name);
+    if (c.maxLength > 0) {
+      sizedNames << u'"' + c.name + u'"';
+      tooLong << QStringLiteral("length(%1) > %2").arg(ref).arg(c.maxLength);
+      checks << QStringLiteral("zdb_column_too_large(%1, %2, %3, %4, %5)")
+                    .arg(quoted(schema.toUpper()), quoted(table), quoted(c.name), ref)
+                    .arg(c.maxLength);
+    } else {
+      numberNames << u'"' + c.name + u'"';
+      text << QStringLiteral("typeof(%1) = 'text'").arg(ref);
+      conversions << QStringLiteral("\"%1\" = to_number(\"%1\")").arg(c.name);
+    }
+  }
+  QString sql;
+  const auto trigger = [&](const char* suffix, const char* when, const QString& event,
+                           const QStringList& conditions, const QString& body) {
+    sql += QStringLiteral(
+               "CREATE TEMP TRIGGER IF NOT EXISTS \"zdb_%1_%2_%3\" %4 %5 ON %1.\"%2\"\n  WHEN "
+               "%6\nBEGIN\n%7\nEND;\n")
+               .arg(schema, table, QLatin1String(suffix), QLatin1String(when), event,
+                    conditions.join(QStringLiteral(" OR ")), body);
+  };
+  if (!checks.isEmpty()) {
+    const QString body = QStringLiteral("  SELECT %1;").arg(checks.join(QStringLiteral(", ")));
+    trigger("TAMANHO_INS", "BEFORE", QStringLiteral("INSERT"), tooLong, body);
+    trigger("TAMANHO_UPD", "BEFORE", "UPDATE OF " + sizedNames.join(QStringLiteral(", ")), tooLong,
+            body);
+  }
+  if (!conversions.isEmpty()) {
+    // A BEFORE trigger cannot change the row: it is converted once written, in the same statement.
+    const QString body = QStringLiteral("  UPDATE \"%1\" SET %2 WHERE rowid = NEW.rowid;")
+                             .arg(table, conversions.join(QStringLiteral(", ")));
+    trigger("NUMERO_INS", "AFTER", QStringLiteral("INSERT"), text, body);
+    trigger("NUMERO_UPD", "AFTER", "UPDATE OF " + numberNames.join(QStringLiteral(", ")), text,
+            body);
+  }
+  return sql;
+}
+
+void fnColumnTooLarge(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const auto text = [&](int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v[i])),
+                             sqlite3_value_bytes(v[i]));
+  };
+  const int max = sqlite3_value_int(v[4]);
+  if (sqlite3_value_type(v[3]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const qsizetype actual = text(3).size();
+  if (actual <= max) return sqlite3_result_null(ctx);
+  const QByteArray message =
+      serverError(ServerError::ColumnValueTooLarge,
+                  QStringLiteral("\"%1\".\"%2\".\"%3\" (actual: %4, maximum: %5)")
+                      .arg(text(0), text(1), text(2))
+                      .arg(actual)
+                      .arg(max))
+          .message()
+          .toUtf8();
+  sqlite3_result_error(ctx, message.constData(), int(message.size()));
+}
+
+}  // namespace
+
+void registerColumnChecks(sqlite3* db, ConnectionData* cd) {
+  // Pure: it only raises, so the triggers may call it.
+  createFunction(db, "zdb_column_too_large", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC, cd,
+                 fnColumnTooLarge, true);
+}
+
+QString columnCheckTriggers(sqlite3* db) {
+  QString sql;
+  for (const char* s : kSchemas) {
+    const QString schema = QLatin1String(s);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray list =
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
+            .arg(schema)
+            .toUtf8();
+    if (sqlite3_prepare_v2(db, list.constData(), -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      continue;
+    }
+    QStringList tables;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& t : tables)
+      if (!t.startsWith(QLatin1String("sqlite_")))
+        sql += tableTriggers(schema, t, columnsOf(db, schema, t));
+  }
+  return sql;
+}
+
+void addColumnChecks(sqlite3* db) {
+  const QByteArray sql = columnCheckTriggers(db).toUtf8();
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(err ? err : "");
+    sqlite3_free(err);
+    throw serverError(ServerError::ScriptFailed, QStringLiteral(" %1").arg(message));
+  }
+}
+
+}  // namespace zdb::erp
