@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -142,7 +143,13 @@ bool ScriptDialogs::answerNext(QWidget* dialog, QString& error, QString& done) {
       error = QStringLiteral("a file dialog opened, but the next answer is %1").arg(done);
       return false;
     }
-    fd->selectFile(a.text);
+    // Typed as a person types it: the folder, then the name in the name box. selectFile alone
+    // leaves a name the dialog proposed in that box when the folder changes.
+    const QFileInfo chosen(a.text);
+    fd->setDirectory(chosen.absolutePath());
+    fd->selectFile(chosen.fileName());
+    if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(chosen.fileName());
     QMetaObject::invokeMethod(fd, "accept");
     return true;
   }
