@@ -87,6 +87,12 @@ constexpr Text kTexts[] = {
      "restrição de integridade violada - registro filho localizado"},
     {3001, "unimplemented feature", "recurso não implementado"},
     {3114, "not connected to ORACLE", "não conectado ao ORACLE"},
+    // An interactive statement stopped by its memory limit.
+    {4030,
+     "out of process memory when trying to allocate \\d+ bytes \\(an interactive statement "
+     "may use (\\d+) MB\\)",
+     "memória de processo insuficiente: a instrução ultrapassou o limite de %1 MB"},
+    {4030, "out of process memory", "memória de processo insuficiente"},
     {8004, "sequence[^\\r\\n]*?exceeds MAXVALUE( and cannot be instantiated)?",
      "a sequência excede o valor máximo e não pode ser instanciada"},
 };

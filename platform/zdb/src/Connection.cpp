@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "Internal.h"
+#include "MemoryBudget.h"
 #include "zdb/Erp.h"
 
 namespace zdb {
@@ -72,6 +73,7 @@ Connection::~Connection() {
 static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const QString& dir) {
   ConnectionData* d = c->data();
   d->path = dir;
+  MemoryBudget::install();
   const QByteArray mainFile =
       dir.isEmpty() ? QByteArray(":memory:") : QDir(dir).filePath("main.db").toUtf8();
   // A connection serves one thread at a time (the one its host and plug-ins run on), so SQLite
@@ -115,6 +117,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   d->sequences = std::make_unique<SequenceStore>(
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
+  registerClockedLength(d->db, d);
   erp::registerServerObjects(d->db, d);
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
   restrictConnection(d->db, d);

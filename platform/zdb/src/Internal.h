@@ -47,6 +47,8 @@ struct ConnectionData {
   // The earliest deadline of the statements stepping now; none when max().
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   int deadlineMs = 0;  // the limit that set it, for the message
+  // The interactive statement running went past its memory budget (the refusal tells so).
+  bool outOfMemory = false;
   // Whether the running statements are past their deadline; when they are, the refusal tells
   // so. Cheap enough to ask every few steps and after every function of the engine.
   bool pastDeadline();
@@ -104,6 +106,8 @@ inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin"
 
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
+// SQLite's LENGTH in place, its calls timed like the engine's own functions.
+void registerClockedLength(sqlite3* db, ConnectionData* cd);
 
 // Error text of SQLite turned into an Oracle-like error; refusal: what the authorizer refused.
 Error mapSqliteError(sqlite3* db, int rc, const QString& statement,

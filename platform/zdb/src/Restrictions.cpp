@@ -21,7 +21,8 @@ const char* const kFunctions[] = {"fts3_tokenizer", "load_extension", "readfile"
 // SQLite's own functions without side effects; the engine's are marked where registered (LIKE,
 // INSTR and HEX among them, so that their time counts against an interactive statement's limit).
 // Left out on purpose: random and randomblob, changes and last_insert_rowid, the sqlite_ ones,
-// and GLOB and QUOTE, which the server does not have and whose time nothing would count.
+// and GLOB, QUOTE and SUBSTRING (the engine's SUBSTR is the server's), which the server does not
+// have and whose time nothing would count.
 const char* const kPureBuiltins[] = {
     "abs",          "avg",        "ceil",        "ceiling",   "char",         "coalesce",
     "concat",       "concat_ws",  "count",       "cume_dist", "date",         "datetime",
@@ -30,8 +31,8 @@ const char* const kPureBuiltins[] = {
     "length",       "likelihood", "likely",      "ln",        "log",          "log10",
     "max",          "min",        "nth_value",   "ntile",     "nullif",       "octet_length",
     "percent_rank", "pow",        "power",       "rank",      "row_number",   "sign",
-    "sqrt",         "strftime",   "string_agg",  "substring", "sum",          "time",
-    "total",        "typeof",     "unicode",     "unixepoch", "unlikely",     "zeroblob"};
+    "sqrt",         "strftime",   "string_agg",  "sum",       "time",         "total",
+    "typeof",       "unicode",    "unixepoch",   "unlikely",  "zeroblob"};
 
 bool listed(const char* name, const char* const* list, size_t n) {
   if (!name) return false;

@@ -44,7 +44,13 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
                      : QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA, "
                                       "ANALYZE and virtual tables are not available)"),
                  statement);
-  if ((rc & 0xff) == SQLITE_INTERRUPT)
+  // An interactive statement stopped by its memory budget or its clock, which refuse an
+  // allocation or interrupt it: the reason is the error.
+  const int primary = rc & 0xff;
+  if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
+      refusal.startsWith(QLatin1String("out of process memory")))
+    return Error(kOutOfMemory, refusal, statement);
+  if (primary == SQLITE_INTERRUPT || (primary == SQLITE_NOMEM && !refusal.isEmpty()))
     return Error(
         kCancelled,
         !refusal.isEmpty() ? refusal : QStringLiteral("user requested cancel of current operation"),

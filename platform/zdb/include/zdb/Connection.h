@@ -45,6 +45,9 @@ inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
 // costs the value's length times the pattern's).
 inline constexpr int kInteractiveMaxValueBytes = 2 * 1024 * 1024;
 inline constexpr int kInteractiveMaxPatternBytes = 100;
+// The memory SQLite may take for one interactive statement (its values, sorts and caches while
+// it is prepared and steps); past it ORA-04030.
+inline constexpr qint64 kInteractiveMaxMemoryBytes = 256LL * 1024 * 1024;
 
 class ZDB_EXPORT Connection {
  public:
