@@ -83,7 +83,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) d->fail(rc, QString());
   sqlite3_extended_result_codes(d->db, 1);
-  sqlite3_busy_timeout(d->db, 5000);
+  waitForLocks(d->db, d);
   // Double-quoted text is an identifier, never a string.
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -294,6 +294,7 @@ void Connection::beginTransaction(Locks locks) {
   if (inTransaction()) d_->raise(Error(1453, "a transaction is already in progress"));
   // Every schema's write lock up front, in one order for all: a transaction taking them as it
   // writes could hold one schema while another waits for it with the next (see runBlock).
+  const WriteLocks writer(d_.get());
   d_->exec(locks == Locks::AsWritten ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 

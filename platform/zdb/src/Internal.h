@@ -49,6 +49,10 @@ struct ConnectionData {
   int deadlineMs = 0;  // the limit that set it, for the message
   // The interactive statement running went past its memory budget (the refusal tells so).
   bool outOfMemory = false;
+  // Lock waits: while positive, what is being locked is for writing (another writer is in the
+  // way); when the present wait began.
+  int takingWriteLocks = 0;
+  std::chrono::steady_clock::time_point lockWaitFrom;
   // Whether the running statements are past their deadline; when they are, the refusal tells
   // so. Cheap enough to ask every few steps and after every function of the engine.
   bool pastDeadline();
@@ -106,6 +110,25 @@ inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin"
 
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
+// While alive, the connection's lock waits are for write locks.
+class WriteLocks {
+ public:
+  explicit WriteLocks(ConnectionData* cd, bool writing = true) : cd_(writing ? cd : nullptr) {
+    if (cd_) ++cd_->takingWriteLocks;
+  }
+  ~WriteLocks() {
+    if (cd_) --cd_->takingWriteLocks;
+  }
+  WriteLocks(const WriteLocks&) = delete;
+  WriteLocks& operator=(const WriteLocks&) = delete;
+
+ private:
+  ConnectionData* cd_;
+};
+
+// Waits for other connections' locks on the schema files as long as what holds them may last.
+void waitForLocks(sqlite3* db, ConnectionData* cd);
+
 // SQLite's LENGTH in place, its calls timed like the engine's own functions.
 void registerClockedLength(sqlite3* db, ConnectionData* cd);
 

@@ -244,7 +244,10 @@ void runBlock(StatementData* d) {
   // statement: taken one by one as it goes, two blocks writing two schemas in opposite order
   // would each hold one and wait for the other. Inside the host's transaction a savepoint nests.
   if (sqlite3_get_autocommit(cd->db)) {
-    cd->exec("BEGIN IMMEDIATE");
+    {
+      const WriteLocks writer(cd);
+      cd->exec("BEGIN IMMEDIATE");
+    }
     try {
       runStatements(d);
       cd->exec("COMMIT");
@@ -474,7 +477,11 @@ bool Statement::step() {
     }
   }
   if (d->done) return false;
-  const int rc = sqlite3_step(d->stmt);
+  int rc;
+  {
+    const WriteLocks writer(d->cd, !sqlite3_stmt_readonly(d->stmt));
+    rc = sqlite3_step(d->stmt);
+  }
   if (d->cd->outOfMemory && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
     // Over its memory with writes pending: stopped here, its own end, the writes kept.
     running.endBudget();
