@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -18,52 +17,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTextStream>
 
 #include <unistd.h>
 #include <cstdio>
 #include <utility>
 
 namespace {
-
-// The words of a step line as QProcess::splitCommand reads them (a word with blanks in
-// double quotes, three double quotes for one), except that "" stays a word: an empty text.
-QStringList splitStep(const QString& text) {
-  QStringList words;
-  QString word;
-  bool inWord = false, inQuote = false;
-  int quotes = 0;
-  auto endQuotes = [&] {
-    if (quotes == 1) inQuote = !inQuote;
-    if (quotes == 2) inWord = true;
-    quotes = 0;
-  };
-  for (QChar c : text) {
-    if (c == u'"') {
-      if (++quotes == 3) {
-        quotes = 0;
-        word += c;
-        inWord = true;
-      }
-      continue;
-    }
-    endQuotes();
-    if (!inQuote && c.isSpace()) {
-      if (inWord) words += word;
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  endQuotes();
-  if (inWord) words += word;
-  return words;
-}
 
 QString textOf(QObject* o) {
   if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
@@ -107,86 +68,41 @@ QString keyText(const QKeyCombination& k) {
   return QString();
 }
 
-// ${NAME} takes the value of the environment variable NAME, once: a value is never expanded
-// again.
-QString expandVariables(const QString& arg) {
-  static const QRegularExpression var(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
-  QString out;
-  qsizetype from = 0;
-  for (auto it = var.globalMatch(arg); it.hasNext();) {
-    const auto m = it.next();
-    out += arg.mid(from, m.capturedStart() - from);
-    out += qEnvironmentVariable(m.captured(1).toLatin1().constData());
-    from = m.capturedEnd();
-  }
-  return out + arg.mid(from);
-}
-
-constexpr int kLongestWaitMs = 3600 * 1000;
-
-// A number of milliseconds as a step takes it: digits only, at most an hour.
-bool readMs(const QString& text, int& ms) {
-  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,7}$"));
-  if (!digits.match(text).hasMatch()) return false;
-  ms = text.toInt();
-  return ms <= kLongestWaitMs;
-}
-
-// The error of a step whose milliseconds (args[position], if given) are not a number.
-QString badNumber(const QStringList& args, int position) {
-  int ms = 0;
-  if (position <= 0 || position >= args.size() || readMs(args[position], ms)) return {};
-  return QStringLiteral("%1 takes milliseconds from 0 to %2, not \"%3\"")
-      .arg(args[0])
-      .arg(kLongestWaitMs)
-      .arg(args[position]);
-}
-
 }  // namespace
 
-struct ScriptRunner::StepKind {
-  const char* name;
-  int minArgs;  // least and most arguments after the name
-  int maxArgs;
-  int msArg;  // the word holding milliseconds, 0 for none
-  // May run while a dialog waits for its answer: it answers the dialog or looks at it.
-  bool besideDialog;
-  void (ScriptRunner::*run)(const QStringList& args, int timeoutMs);
-};
-
-const ScriptRunner::StepKind* ScriptRunner::kindOf(const QString& name) {
-  static constexpr StepKind kSteps[] = {
-      {"load", 1, 1, 0, false, &ScriptRunner::stepLoad},
-      {"call", 1, 2, 0, false, &ScriptRunner::stepCall},
-      {"unload", 0, 0, 0, false, &ScriptRunner::stepUnload},
-      {"wait-window", 1, 2, 2, false, &ScriptRunner::stepWaitWindow},
-      {"wait-closed", 1, 2, 2, false, &ScriptRunner::stepWaitClosed},
-      {"set", 2, 2, 0, false, &ScriptRunner::stepSet},
-      {"click", 1, 1, 0, false, &ScriptRunner::stepClick},
-      {"focus", 1, 1, 0, false, &ScriptRunner::stepFocus},
-      {"keys", 2, 99, 0, false, &ScriptRunner::stepKeys},
-      {"type", 2, 2, 0, false, &ScriptRunner::stepType},
-      {"answer", 1, 1, 0, true, &ScriptRunner::stepAnswer},
-      {"answer-input", 1, 1, 0, true, &ScriptRunner::stepAnswerInput},
-      {"answer-file", 1, 1, 0, true, &ScriptRunner::stepAnswerFile},
-      {"answer-print", 1, 2, 0, true, &ScriptRunner::stepAnswerPrint},
-      {"answer-printer", 0, 1, 0, true, &ScriptRunner::stepAnswerPrinter},
-      {"expect-dialog", 1, 1, 0, true, &ScriptRunner::stepExpectDialog},
-      {"expect-text", 2, 2, 0, false, &ScriptRunner::stepExpectText},
-      {"expect-window", 1, 1, 0, true, &ScriptRunner::stepExpectWindow},
-      {"screenshot", 2, 2, 0, true, &ScriptRunner::stepScreenshot},
-      {"close", 1, 1, 0, false, &ScriptRunner::stepClose},
-      {"sleep", 1, 1, 1, true, &ScriptRunner::stepSleep},
-      {"echo", 0, 99, 0, true, &ScriptRunner::stepEcho},
-      {"select", 2, 99, 0, false, &ScriptRunner::stepSelect},
-      {"dblclick", 1, 1, 0, false, &ScriptRunner::stepDblclick},
-      {"fretes", 0, 0, 0, false, &ScriptRunner::stepFretes},
-      {"menu", 0, 0, 0, false, &ScriptRunner::stepMenu},
-      {"expect-focus", 1, 1, 0, false, &ScriptRunner::stepExpectFocus},
-      {"click-title", 2, 2, 0, false, &ScriptRunner::stepClickTitle},
+ScriptRunner::Handler ScriptRunner::handlerOf(const QString& name) {
+  static constexpr std::pair<const char*, Handler> kHandlers[] = {
+      {"load", &ScriptRunner::stepLoad},
+      {"call", &ScriptRunner::stepCall},
+      {"unload", &ScriptRunner::stepUnload},
+      {"wait-window", &ScriptRunner::stepWaitWindow},
+      {"wait-closed", &ScriptRunner::stepWaitClosed},
+      {"set", &ScriptRunner::stepSet},
+      {"click", &ScriptRunner::stepClick},
+      {"focus", &ScriptRunner::stepFocus},
+      {"keys", &ScriptRunner::stepKeys},
+      {"type", &ScriptRunner::stepType},
+      {"answer", &ScriptRunner::stepAnswer},
+      {"answer-input", &ScriptRunner::stepAnswerInput},
+      {"answer-file", &ScriptRunner::stepAnswerFile},
+      {"answer-print", &ScriptRunner::stepAnswerPrint},
+      {"answer-printer", &ScriptRunner::stepAnswerPrinter},
+      {"expect-dialog", &ScriptRunner::stepExpectDialog},
+      {"expect-text", &ScriptRunner::stepExpectText},
+      {"expect-window", &ScriptRunner::stepExpectWindow},
+      {"screenshot", &ScriptRunner::stepScreenshot},
+      {"close", &ScriptRunner::stepClose},
+      {"sleep", &ScriptRunner::stepSleep},
+      {"echo", &ScriptRunner::stepEcho},
+      {"select", &ScriptRunner::stepSelect},
+      {"dblclick", &ScriptRunner::stepDblclick},
+      {"fretes", &ScriptRunner::stepFretes},
+      {"menu", &ScriptRunner::stepMenu},
+      {"expect-focus", &ScriptRunner::stepExpectFocus},
+      {"click-title", &ScriptRunner::stepClickTitle},
   };
-  for (const auto& s : kSteps)
-    if (name == QLatin1String(s.name)) return &s;
+  for (const auto& [stepName, handler] : kHandlers)
+    if (name == QLatin1String(stepName)) return handler;
   return nullptr;
 }
 
@@ -200,38 +116,18 @@ ScriptRunner::ScriptRunner(Host* host, const QString& scriptPath, const QString&
 ScriptRunner::~ScriptRunner() = default;
 
 bool ScriptRunner::parse(QString& error) {
-  QFile file(m_scriptPath);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    error = QStringLiteral("cannot read %1: %2").arg(m_scriptPath, file.errorString());
-    return false;
-  }
-  QTextStream in(&file);
-  int line = 0;
-  while (!in.atEnd()) {
-    ++line;
-    const QString text = in.readLine().trimmed();
-    if (text.isEmpty() || text.startsWith(u'#')) continue;
-    QStringList args = splitStep(text);
-    for (QString& arg : args)
-      arg = expandVariables(arg);
-    const StepKind* stepKind = args.isEmpty() ? nullptr : kindOf(args[0]);
-    if (!stepKind) {
-      error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(m_scriptPath).arg(line).arg(text);
-      return false;
-    }
-    const int n = int(args.size()) - 1;
-    if (n < stepKind->minArgs || n > stepKind->maxArgs) {
-      error = QStringLiteral("%1:%2: wrong number of arguments for %3")
+  QList<ScriptStep> steps;
+  if (!ScriptParser::parse(m_scriptPath, steps, error)) return false;
+  for (const ScriptStep& step : steps) {
+    const Handler run = handlerOf(step.args[0]);
+    if (!run) {
+      error = QStringLiteral("%1:%2: the step %3 is not run by this host")
                   .arg(m_scriptPath)
-                  .arg(line)
-                  .arg(args[0]);
+                  .arg(step.line)
+                  .arg(step.args[0]);
       return false;
     }
-    if (const QString bad = badNumber(args, stepKind->msArg); !bad.isEmpty()) {
-      error = QStringLiteral("%1:%2: %3").arg(m_scriptPath).arg(line).arg(bad);
-      return false;
-    }
-    m_steps.append({line, args, stepKind});
+    m_steps.append({step, run});
   }
   return true;
 }
@@ -295,7 +191,8 @@ bool ScriptRunner::handleDialog() {
     return false;
   }
   const bool waiting = m_wait && !m_waitIsSleep && !m_wait();
-  const bool nextMayRun = !m_wait && m_next < m_steps.size() && m_steps[m_next].kind->besideDialog;
+  const bool nextMayRun =
+      !m_wait && m_next < m_steps.size() && m_steps[m_next].syntax->besideDialog;
   if (waiting || (!m_wait && !nextMayRun))
     fail(QStringLiteral("unexpected dialog \"%1\": %2").arg(dialog->windowTitle(), text));
   return true;
@@ -396,8 +293,8 @@ void ScriptRunner::run(const Step& step) {
   say(QStringLiteral("[%1] %2").arg(step.line).arg(step.args.join(u' ')));
   int timeout = m_timeoutMs;
   const QStringList a = step.args.mid(1);
-  if (a.size() > 1) readMs(a[1], timeout);  // checked when the script was read
-  (this->*step.kind->run)(a, timeout);
+  if (a.size() > 1) ScriptParser::readMs(a[1], timeout);  // checked when the script was read
+  (this->*step.run)(a, timeout);
 }
 
 void ScriptRunner::stepLoad(const QStringList& a, int) {
@@ -664,7 +561,7 @@ void ScriptRunner::stepClickTitle(const QStringList& a, int) {
 
 void ScriptRunner::stepSleep(const QStringList& a, int) {
   int ms = 0;
-  readMs(a[0], ms);
+  ScriptParser::readMs(a[0], ms);
   QElapsedTimer t;
   t.start();
   waitFor([t, ms] { return t.elapsed() >= ms; }, ms + 1000, QStringLiteral("sleep"), true);

@@ -10,6 +10,7 @@
 
 #include "Host.h"
 #include "ScriptDialogs.h"
+#include "ScriptParser.h"
 
 // Runs a script of steps instead of a person (syntax in host/README.md). Steps run from the
 // event loop, one per tick, so a modal entry point's own loop keeps running them. The first
@@ -21,20 +22,18 @@ class ScriptRunner : public QObject {
   ScriptRunner(Host* host, const QString& scriptPath, const QString& outputDir, int timeoutMs);
   ~ScriptRunner() override;
 
-  // False when the file cannot be read or holds an unknown step.
+  // False when the file cannot be read or holds an unknown step (read by ScriptParser).
   bool parse(QString& error);
   void start();
   // True once every step ran and the plug-ins were unloaded.
   bool finished() const { return m_finished; }
 
  private:
-  // A step's name, argument counts and handler: one row of the table in ScriptRunner.cpp.
-  struct StepKind;
-  static const StepKind* kindOf(const QString& name);
-  struct Step {
-    int line;
-    QStringList args;
-    const StepKind* kind;
+  // What runs a step, by the step's name: one row of the table in ScriptRunner.cpp.
+  using Handler = void (ScriptRunner::*)(const QStringList& args, int timeoutMs);
+  static Handler handlerOf(const QString& name);
+  struct Step : ScriptStep {
+    Handler run;
   };
   void tick();
   // Answers the open dialog, or fails when it was not expected; false when the tick is over.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 #include "zdb/Erp.h"
 
 namespace zdb::erp {
@@ -71,9 +72,7 @@ void applySeed(Connection& conn) {
 
 void createDatabase(const QString& dir) {
   if (QFileInfo::exists(QDir(dir).filePath("main.db")) && !unfinishedDatabase(dir))
-    throw Error(
-        955,
-        QStringLiteral("name is already used by an existing object (database in %1)").arg(dir));
+    throw serverError(ServerError::NameInUse, QStringLiteral(" (database in %1)").arg(dir));
   // Opening with create makes the files and fills them from the seed.
   Connection::open(dir, true);
 }

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 #include "zdb/Erp.h"
 
 namespace zdb {
@@ -199,7 +200,7 @@ void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
 void setval(sqlite3_context* ctx, int, sqlite3_value** v) {
   const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v[0])));
   if (!SequenceStore::known(name))
-    return resultError(ctx, QStringLiteral("ORA-02289: sequence does not exist"));
+    return resultError(ctx, serverError(ServerError::SequenceMissing).message());
   cdOf(ctx)->sequences->set(name, sqlite3_value_int64(v[1]));
   sqlite3_result_null(ctx);
 }

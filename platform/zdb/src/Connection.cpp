@@ -9,6 +9,7 @@
 
 #include "Internal.h"
 #include "MemoryBudget.h"
+#include "ServerErrors.h"
 #include "zdb/Erp.h"
 
 namespace zdb {
@@ -277,7 +278,7 @@ void Connection::executeScript(const QString& sqliteText) {
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : "");
     sqlite3_free(err);
-    d_->raise(Error(600, QStringLiteral("script failed: %1").arg(msg)));
+    d_->raise(serverError(ServerError::ScriptFailed, QStringLiteral(" %1").arg(msg)));
   }
 }
 
@@ -291,7 +292,7 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::beginTransaction(Locks locks) {
-  if (inTransaction()) d_->raise(Error(1453, "a transaction is already in progress"));
+  if (inTransaction()) d_->raise(serverError(ServerError::TransactionInProgress));
   // Every schema's write lock up front, in one order for all: a transaction taking them as it
   // writes could hold one schema while another waits for it with the next (see runBlock).
   const WriteLocks writer(d_.get());
@@ -384,8 +385,7 @@ void Connection::setTimeLimit(StatementUse use, int milliseconds) {
 }
 
 qint64 Connection::nextValue(const QString& sequence) {
-  if (!SequenceStore::known(sequence))
-    d_->raise(Error(kSequenceMissing, "sequence does not exist"));
+  if (!SequenceStore::known(sequence)) d_->raise(serverError(ServerError::SequenceMissing));
   try {
     return d_->sequences->next(sequence);
   } catch (const Error& e) {

@@ -246,7 +246,7 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
       const int end = int(fmt.indexOf(u'"', i + 1));
       const QString lit = fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
       if (text.mid(p, lit.size()).compare(lit, Qt::CaseInsensitive) != 0) {
-        *err = {1861, "literal does not match format string"};
+        *err = {ServerError::LiteralMismatch};
         return false;
       }
       p += int(lit.size());
@@ -260,7 +260,7 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
         while (p < text.size() && isSep(text[p]))
           ++p;
       } else if (p < text.size() && !isSep(fmt[i])) {
-        *err = {1861, "literal does not match format string"};
+        *err = {ServerError::LiteralMismatch};
         return false;
       }
       ++i;
@@ -271,7 +271,7 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
     while (p < text.size() && text[p].isSpace())
       ++p;
     if (p >= text.size()) {
-      *err = {1840, "input value not long enough for date format"};
+      *err = {ServerError::InputTooShort};
       return false;
     }
     if (e->digits > 0) {
@@ -279,7 +279,7 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
       while (p < text.size() && p - start < e->digits && text[p].isDigit())
         ++p;
       if (p == start) {
-        *err = {1858, "a non-numeric character was found where a numeric was expected"};
+        *err = {ServerError::NonNumericCharacter};
         return false;
       }
       const int v = text.mid(start, p - start).toInt();
@@ -310,7 +310,7 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
       else if (name == "SS")
         second = v;
       if ((name == "MM") && (v < 1 || v > 12)) {
-        *err = {1843, "not a valid month"};
+        *err = {ServerError::NotValidMonth};
         return false;
       }
     } else if (name == "MON" || name == "MONTH") {
@@ -327,7 +327,7 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
         }
       }
       if (!found) {
-        *err = {1843, "not a valid month"};
+        *err = {ServerError::NotValidMonth};
         return false;
       }
     } else if (name == "AM" || name == "PM") {
@@ -342,29 +342,29 @@ bool toDate(const QString& textIn, const QString& fmt, QDateTime* out, DateError
   while (p < text.size() && text[p].isSpace())
     ++p;
   if (p < text.size()) {
-    *err = {1830, "date format picture ends before converting entire input string"};
+    *err = {ServerError::FormatEndsEarly};
     return false;
   }
   if (hasAmPm && hour >= 1 && hour <= 12) hour = hour % 12 + (pm ? 12 : 0);
   if (year < 1 || year > 9999) {
-    *err = {1841, "(full) year must be between -4713 and +9999, and not be 0"};
+    *err = {ServerError::YearOutOfRange};
     return false;
   }
   if (hour > 23) {
-    *err = {1850, "hour must be between 0 and 23"};
+    *err = {ServerError::HourOutOfRange};
     return false;
   }
   if (minute > 59) {
-    *err = {1851, "minutes must be between 0 and 59"};
+    *err = {ServerError::MinutesOutOfRange};
     return false;
   }
   if (second > 59) {
-    *err = {1852, "seconds must be between 0 and 59"};
+    *err = {ServerError::SecondsOutOfRange};
     return false;
   }
   const QDate d(year, month, 1);
   if (day < 1 || day > d.daysInMonth()) {
-    *err = {1847, "day of month must be between 1 and last day of month"};
+    *err = {ServerError::DayOutOfRange};
     return false;
   }
   *out = QDateTime(QDate(year, month, day), QTime(hour, minute, second));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "ServerErrors.h"
 #include "zdb/Connection.h"
 
 namespace zdb::formats {
@@ -14,10 +15,9 @@ QString toCharNumber(double value, const QString& fmt, const SessionFormat& f, b
 // dt as TO_CHAR writes it in the date model fmt (YYYY, MM, DD, HH24, MI, SS, MONTH, DAY, ...).
 QString toCharDate(const QDateTime& dt, const QString& fmt);
 
-// Why a text does not read as a date: the server's code and text.
+// Why a text does not read as a date.
 struct DateError {
-  int code;
-  const char* text;
+  ServerError what;
 };
 
 // Reads text against a mask as TO_DATE does; separators of the text need not be those of the

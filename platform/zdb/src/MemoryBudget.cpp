@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -30,11 +31,10 @@ struct BudgetAllocator {
     if (over && !cd->outOfMemory) {
       cd->outOfMemory = true;
       if (cd->refusal.isEmpty())
-        cd->refusal = QStringLiteral(
-                          "out of process memory when trying to allocate %1 bytes (an interactive "
-                          "statement may use %2 MB)")
-                          .arg(grow)
-                          .arg(b->limit_ / (1024 * 1024));
+        cd->refusal = errorText(ServerError::OutOfMemoryInStatement,
+                                QStringLiteral("%1 bytes (an interactive statement may use %2 MB)")
+                                    .arg(grow)
+                                    .arg(b->limit_ / (1024 * 1024)));
     }
     // Not failing: the statement stops where it next looks at its limits.
     if (!s->mayFail_) return true;

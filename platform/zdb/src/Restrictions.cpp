@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -43,9 +44,8 @@ bool listed(const char* name, const char* const* list, size_t n) {
 
 int refuse(ConnectionData* cd, const QString& what) {
   if (cd->refusal.isEmpty())
-    cd->refusal =
-        QStringLiteral("insufficient privileges (an interactive statement only reads: %1)")
-            .arg(what);
+    cd->refusal = errorText(ServerError::NoPrivilege,
+                            QStringLiteral(" (an interactive statement only reads: %1)").arg(what));
   return SQLITE_DENY;
 }
 
@@ -116,10 +116,9 @@ void restrictConnection(sqlite3* db, ConnectionData* cd) {
 void refuseNul(const QString& text, const char* what, ConnectionData* cd) {
   const qsizetype at = text.indexOf(QChar(0));
   if (at < 0) return;
-  const Error e(kInvalidCharacter,
-                QStringLiteral("invalid character (NUL at position %1 of the %2)")
-                    .arg(at + 1)
-                    .arg(QLatin1String(what)));
+  const Error e = serverError(
+      ServerError::InvalidCharacter,
+      QStringLiteral(" (NUL at position %1 of the %2)").arg(at + 1).arg(QLatin1String(what)));
   if (cd) cd->raise(e);
   throw e;
 }

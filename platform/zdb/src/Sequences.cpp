@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -9,9 +10,7 @@ namespace {
 constexpr qint64 kMaxValue = std::numeric_limits<qint64>::max();
 
 [[noreturn]] void exhausted(const QString& name) {
-  throw Error(
-      kSequenceExhausted,
-      QStringLiteral("sequence %1.NEXTVAL exceeds MAXVALUE and cannot be instantiated").arg(name));
+  throw serverError(ServerError::SequenceExhausted, name);
 }
 const char* const kSequences[] = {"ZELTA_VEN.SQ_EQUIPE_VENDA", "ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO",
                                   "ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO"};

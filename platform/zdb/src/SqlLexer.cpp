@@ -2,8 +2,7 @@
 
 #include <QSet>
 
-#include "InternalCodes.h"
-#include "zdb/Error.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -20,179 +19,216 @@ bool foreign(char16_t u) {
   return u == 0 || u == u'`' || u == u'[' || u == u'?' || u == u'@' || u == u'$' || u == u'#';
 }
 
-// Without `lenient` an unterminated literal or comment throws; with it, it runs to the end.
-std::vector<Token> scan(const QString& s, Lexed* lenient) {
-  std::vector<Token> out;
-  const int n = s.size();
-  // SQLite would end the text at a NUL, also one inside a literal or a comment.
-  if (const qsizetype nul = s.indexOf(QChar(0)); !lenient && nul >= 0)
-    throw Error(kInvalidCharacter,
-                QStringLiteral("invalid character (NUL at position %1)").arg(nul + 1));
-  int i = 0;
-  bool space = false;
-  out.reserve(size_t(n / 4));
-  const QStringView sv(s);
-  auto push = [&](TokKind k, int b, int e, int rb, int re, bool escaped = false) {
-    out.push_back(Token{k, sv.mid(b, e - b), sv.mid(rb, re - rb), space, escaped});
-    space = false;
-  };
-  while (i < n) {
-    const QChar c = s[i];
+// Reads a text token by token, one routine per kind of token. Without `lenient` an unterminated
+// literal or comment throws; with it, it runs to the end.
+class Scanner {
+ public:
+  Scanner(const QString& s, Lexed* lenient) : s_(s), sv_(s), n_(int(s.size())), lenient_(lenient) {}
+
+  std::vector<Token> run() {
+    // SQLite would end the text at a NUL, also one inside a literal or a comment.
+    if (const qsizetype nul = s_.indexOf(QChar(0)); !lenient_ && nul >= 0)
+      throw serverError(ServerError::InvalidCharacter,
+                        QStringLiteral(" (NUL at position %1)").arg(nul + 1));
+    out_.reserve(size_t(n_ / 4));
+    while (i_ < n_ && !stopped_) {
+      const QChar c = s_[i_];
+      const char16_t u = c.unicode();
+      if (u < 128 ? (u == u' ' || (u >= 9 && u <= 13)) : c.isSpace()) {
+        space_ = true;
+        ++i_;
+      } else if (!(foreign(u) && foreignRun(c)) && !lineComment(c) && !blockComment(c) &&
+                 !quoted(c) && !word(c) && !number(c) && !parameter(c) && !outerJoin(c)) {
+        symbol(c);
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void push(TokKind k, int b, int e, int rb, int re, bool escaped = false) {
+    out_.push_back(Token{k, sv_.mid(b, e - b), sv_.mid(rb, re - rb), space_, escaped});
+    space_ = false;
+  }
+  bool next(QChar c) const { return i_ + 1 < n_ && s_[i_ + 1] == c; }
+
+  // SQLite would read back-ticks and brackets as quotes and the rest as its own parameters: the
+  // server has none of them. False when the character is to be read as an ordinary one.
+  bool foreignRun(QChar c) {
     const char16_t u = c.unicode();
-    if (u < 128 ? (u == u' ' || (u >= 9 && u <= 13)) : c.isSpace()) {
-      space = true;
-      ++i;
-      continue;
-    }
-    if (foreign(u)) {
-      // SQLite would read back-ticks and brackets as quotes and the rest as its own
-      // parameters: the server has none of them.
-      if (!lenient)
-        throw Error(kInvalidCharacter,
-                    QStringLiteral("invalid character (%1 at position %2)").arg(c).arg(i + 1));
-      if (lenient->invalid < 0) lenient->invalid = i;
-      if (u == u'`' || u == u'[') {
-        // Lexed as SQLite reads them, so that what follows is read alike.
-        const QChar close = u == u'`' ? QChar(u'`') : QChar(u']');
-        const int start = i++;
-        bool escaped = false, closed = false;
-        while (i < n) {
-          if (s[i] == close) {
-            if (u == u'`' && i + 1 < n && s[i + 1] == close) {
-              escaped = true;
-              i += 2;
-              continue;
-            }
-            closed = true;
-            break;
-          }
-          ++i;
-        }
-        push(TokKind::QIdent, start + 1, i, start, closed ? i + 1 : n, escaped);
-        if (!closed) {
-          lenient->open = OpenEnd::QIdent;
-          break;
-        }
-        ++i;
-        continue;
-      }
-    }
-    if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-      if (lenient) lenient->comments.push_back(i);
-      while (i < n && s[i] != u'\n')
-        ++i;
-      if (i == n && lenient) lenient->open = OpenEnd::LineComment;
-      space = true;
-      continue;
-    }
-    if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-      if (lenient) lenient->comments.push_back(i);
-      const int end = s.indexOf(QLatin1String("*/"), i + 2);
-      if (end < 0) {
-        if (!lenient) throw Error(kSyntax, "missing end of comment");
-        lenient->open = OpenEnd::BlockComment;
-        break;
-      }
-      i = end + 2;
-      space = true;
-      continue;
-    }
-    const int start = i;
-    if (c == u'\'' || c == u'"') {
-      ++i;
-      bool closed = false, escaped = false;
-      while (i < n) {
-        if (s[i] == c) {
-          if (i + 1 < n && s[i + 1] == c) {
-            escaped = true;
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        ++i;
-      }
-      const TokKind kind = c == u'\'' ? TokKind::String : TokKind::QIdent;
-      if (!closed) {
-        if (!lenient)
-          throw Error(c == u'\'' ? 1756 : 1740, c == u'\'' ? "quoted string not properly terminated"
-                                                           : "missing double quote in identifier");
-        lenient->open = kind == TokKind::String ? OpenEnd::String : OpenEnd::QIdent;
-        push(kind, start + 1, n, start, n, escaped);
-        break;
-      }
-      push(kind, start + 1, i - 1, start, i, escaped);
-      continue;
-    }
-    if (identStart(c)) {
-      while (i < n && identPart(s[i]))
-        ++i;
-      push(TokKind::Ident, start, i, start, i);
-      continue;
-    }
-    if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-      while (i < n && s[i].isDigit())
-        ++i;
-      if (i < n && s[i] == u'.') {
-        ++i;
-        while (i < n && s[i].isDigit())
-          ++i;
-      }
-      if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        int j = i + 1;
-        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-        if (j < n && s[j].isDigit()) {
-          i = j;
-          while (i < n && s[i].isDigit())
-            ++i;
-        }
-      }
-      push(TokKind::Number, start, i, start, i);
-      continue;
-    }
-    if (c == u':' && i + 1 < n && (identPart(s[i + 1]))) {
-      ++i;
-      while (i < n && identPart(s[i]))
-        ++i;
-      push(TokKind::Param, start + 1, i, start, i);
-      continue;
-    }
-    if (c == u'(') {
-      // "(+)", blanks allowed inside, is the old outer-join mark.
-      int j = i + 1;
-      while (j < n && s[j].isSpace())
-        ++j;
-      if (j < n && s[j] == u'+') {
-        int k = j + 1;
-        while (k < n && s[k].isSpace())
-          ++k;
-        if (k < n && s[k] == u')') {
-          push(TokKind::OuterJoin, start, k + 1, start, k + 1);
-          i = k + 1;
+    if (!lenient_)
+      throw serverError(ServerError::InvalidCharacter,
+                        QStringLiteral(" (%1 at position %2)").arg(c).arg(i_ + 1));
+    if (lenient_->invalid < 0) lenient_->invalid = i_;
+    if (u != u'`' && u != u'[') return false;
+    // Lexed as SQLite reads them, so that what follows is read alike.
+    const QChar close = u == u'`' ? QChar(u'`') : QChar(u']');
+    const int start = i_++;
+    bool escaped = false, closed = false;
+    while (i_ < n_) {
+      if (s_[i_] == close) {
+        if (u == u'`' && i_ + 1 < n_ && s_[i_ + 1] == close) {
+          escaped = true;
+          i_ += 2;
           continue;
         }
+        closed = true;
+        break;
+      }
+      ++i_;
+    }
+    push(TokKind::QIdent, start + 1, i_, start, closed ? i_ + 1 : n_, escaped);
+    if (!closed) {
+      lenient_->open = OpenEnd::QIdent;
+      stopped_ = true;
+      return true;
+    }
+    ++i_;
+    return true;
+  }
+
+  bool lineComment(QChar c) {
+    if (c != u'-' || !next(u'-')) return false;
+    if (lenient_) lenient_->comments.push_back(i_);
+    while (i_ < n_ && s_[i_] != u'\n')
+      ++i_;
+    if (i_ == n_ && lenient_) lenient_->open = OpenEnd::LineComment;
+    space_ = true;
+    return true;
+  }
+
+  bool blockComment(QChar c) {
+    if (c != u'/' || !next(u'*')) return false;
+    if (lenient_) lenient_->comments.push_back(i_);
+    const int end = int(s_.indexOf(QLatin1String("*/"), i_ + 2));
+    if (end < 0) {
+      if (!lenient_) throw serverError(ServerError::MissingCommentEnd);
+      lenient_->open = OpenEnd::BlockComment;
+      stopped_ = true;
+      return true;
+    }
+    i_ = end + 2;
+    space_ = true;
+    return true;
+  }
+
+  // A text literal or a double-quoted name; a doubled quote stands for one.
+  bool quoted(QChar c) {
+    if (c != u'\'' && c != u'"') return false;
+    const int start = i_++;
+    bool closed = false, escaped = false;
+    while (i_ < n_) {
+      if (s_[i_] == c) {
+        if (i_ + 1 < n_ && s_[i_ + 1] == c) {
+          escaped = true;
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        closed = true;
+        break;
+      }
+      ++i_;
+    }
+    const TokKind kind = c == u'\'' ? TokKind::String : TokKind::QIdent;
+    if (!closed) {
+      if (!lenient_)
+        throw serverError(c == u'\'' ? ServerError::StringNotTerminated
+                                     : ServerError::IdentifierNotTerminated);
+      lenient_->open = kind == TokKind::String ? OpenEnd::String : OpenEnd::QIdent;
+      push(kind, start + 1, n_, start, n_, escaped);
+      stopped_ = true;
+      return true;
+    }
+    push(kind, start + 1, i_ - 1, start, i_, escaped);
+    return true;
+  }
+
+  bool word(QChar c) {
+    if (!identStart(c)) return false;
+    const int start = i_;
+    while (i_ < n_ && identPart(s_[i_]))
+      ++i_;
+    push(TokKind::Ident, start, i_, start, i_);
+    return true;
+  }
+
+  bool number(QChar c) {
+    if (!c.isDigit() && !(c == u'.' && i_ + 1 < n_ && s_[i_ + 1].isDigit())) return false;
+    const int start = i_;
+    while (i_ < n_ && s_[i_].isDigit())
+      ++i_;
+    if (i_ < n_ && s_[i_] == u'.') {
+      ++i_;
+      while (i_ < n_ && s_[i_].isDigit())
+        ++i_;
+    }
+    if (i_ < n_ && (s_[i_] == u'e' || s_[i_] == u'E')) {
+      int j = i_ + 1;
+      if (j < n_ && (s_[j] == u'+' || s_[j] == u'-')) ++j;
+      if (j < n_ && s_[j].isDigit()) {
+        i_ = j;
+        while (i_ < n_ && s_[i_].isDigit())
+          ++i_;
       }
     }
-    // "::" is one symbol so that its second ':' starts no parameter; in "::=" the ":=" wins.
+    push(TokKind::Number, start, i_, start, i_);
+    return true;
+  }
+
+  bool parameter(QChar c) {
+    if (c != u':' || i_ + 1 >= n_ || !identPart(s_[i_ + 1])) return false;
+    const int start = i_++;
+    while (i_ < n_ && identPart(s_[i_]))
+      ++i_;
+    push(TokKind::Param, start + 1, i_, start, i_);
+    return true;
+  }
+
+  // "(+)", blanks allowed inside, is the old outer-join mark.
+  bool outerJoin(QChar c) {
+    if (c != u'(') return false;
+    int j = i_ + 1;
+    while (j < n_ && s_[j].isSpace())
+      ++j;
+    if (j >= n_ || s_[j] != u'+') return false;
+    int k = j + 1;
+    while (k < n_ && s_[k].isSpace())
+      ++k;
+    if (k >= n_ || s_[k] != u')') return false;
+    push(TokKind::OuterJoin, i_, k + 1, i_, k + 1);
+    i_ = k + 1;
+    return true;
+  }
+
+  // "::" is one symbol so that its second ':' starts no parameter; in "::=" the ":=" wins.
+  void symbol(QChar c) {
     static const char* const two[] = {"||", "<=", ">=", "<>", "!=", ":=", "::", "=>", "**"};
-    bool matched = false;
-    if (i + 1 < n && !(c == u':' && s[i + 1] == u':' && i + 2 < n && s[i + 2] == u'=')) {
+    if (i_ + 1 < n_ && !(c == u':' && s_[i_ + 1] == u':' && i_ + 2 < n_ && s_[i_ + 2] == u'=')) {
       for (const char* t : two) {
-        if (s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
-          push(TokKind::Punct, i, i + 2, i, i + 2);
-          i += 2;
-          matched = true;
-          break;
+        if (s_[i_] == QLatin1Char(t[0]) && s_[i_ + 1] == QLatin1Char(t[1])) {
+          push(TokKind::Punct, i_, i_ + 2, i_, i_ + 2);
+          i_ += 2;
+          return;
         }
       }
     }
-    if (matched) continue;
-    push(TokKind::Punct, i, i + 1, i, i + 1);
-    ++i;
+    push(TokKind::Punct, i_, i_ + 1, i_, i_ + 1);
+    ++i_;
   }
-  return out;
+
+  const QString& s_;
+  const QStringView sv_;
+  const int n_;
+  Lexed* lenient_;
+  std::vector<Token> out_;
+  int i_ = 0;
+  bool space_ = false;
+  bool stopped_ = false;  // an open literal, name or comment runs to the end
+};
+
+std::vector<Token> scan(const QString& s, Lexed* lenient) {
+  return Scanner(s, lenient).run();
 }
 
 }  // namespace
@@ -258,18 +294,17 @@ std::vector<int> matchParens(const std::vector<Token>& toks) {
     if (toks[i].punct(u'(')) {
       // The translator descends once per level; far deeper than any statement of the ERP.
       if (stack.size() >= kMaxNesting)
-        throw Error(kUnimplemented,
-                    QStringLiteral("unimplemented feature: parentheses nested deeper than %1")
-                        .arg(kMaxNesting));
+        throw serverError(ServerError::Unimplemented,
+                          QStringLiteral(": parentheses nested deeper than %1").arg(kMaxNesting));
       stack.push_back(i);
     } else if (toks[i].punct(u')')) {
-      if (stack.empty()) throw Error(907, "missing left parenthesis");
+      if (stack.empty()) throw serverError(ServerError::MissingLeftParenthesis);
       match[stack.back()] = i;
       match[i] = stack.back();
       stack.pop_back();
     }
   }
-  if (!stack.empty()) throw Error(907, "missing right parenthesis");
+  if (!stack.empty()) throw serverError(ServerError::MissingRightParenthesis);
   return match;
 }
 

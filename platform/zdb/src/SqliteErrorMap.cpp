@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -16,78 +17,70 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   if (m.hasMatch()) return Error(m.captured(1).toInt(), m.captured(2), statement);
   auto after = [&](const char* prefix) { return msg.mid(int(qstrlen(prefix))).trimmed(); };
   if (msg.startsWith(QLatin1String("no such table:")))
-    return Error(
-        kTableMissing,
-        QStringLiteral("table or view does not exist (%1)").arg(after("no such table:").toUpper()),
-        statement);
+    return serverError(ServerError::TableMissing,
+                       QStringLiteral(" (%1)").arg(after("no such table:").toUpper()), statement);
   if (msg.startsWith(QLatin1String("no such column:")))
-    return Error(
-        kInvalidIdentifier,
-        QStringLiteral("\"%1\": invalid identifier").arg(after("no such column:").toUpper()),
-        statement);
+    return serverError(ServerError::InvalidIdentifier, after("no such column:").toUpper(),
+                       statement);
   if (msg.startsWith(QLatin1String("no such function:")))
-    return Error(
-        kInvalidIdentifier,
-        QStringLiteral("\"%1\": invalid identifier").arg(after("no such function:").toUpper()),
-        statement);
+    return serverError(ServerError::InvalidIdentifier, after("no such function:").toUpper(),
+                       statement);
   if (msg.startsWith(QLatin1String("ambiguous column name:")))
-    return Error(918,
-                 QStringLiteral("column ambiguously defined (%1)")
-                     .arg(after("ambiguous column name:").toUpper()),
-                 statement);
+    return serverError(ServerError::ColumnAmbiguous,
+                       QStringLiteral(" (%1)").arg(after("ambiguous column name:").toUpper()),
+                       statement);
   // A refused function is an ordinary error of the prepare ("not authorized to use function").
   if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH ||
       msg.startsWith(QLatin1String("not authorized")))
     return Error(kNoPrivilege,
                  !refusal.isEmpty()
                      ? refusal
-                     : QStringLiteral("insufficient privileges (ATTACH, DETACH, VACUUM, PRAGMA, "
-                                      "ANALYZE and virtual tables are not available)"),
+                     : errorText(ServerError::NoPrivilege,
+                                 QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and "
+                                                "virtual tables are not available)")),
                  statement);
   // An interactive statement stopped by its memory budget or its clock, which refuse an
   // allocation or interrupt it: the reason is the error.
   const int primary = rc & 0xff;
   if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
-      refusal.startsWith(QLatin1String("out of process memory")))
+      refusal.startsWith(QLatin1String(serverErrorText(ServerError::OutOfMemory).english)))
     return Error(kOutOfMemory, refusal, statement);
   if (primary == SQLITE_INTERRUPT || (primary == SQLITE_NOMEM && !refusal.isEmpty()))
-    return Error(
-        kCancelled,
-        !refusal.isEmpty() ? refusal : QStringLiteral("user requested cancel of current operation"),
-        statement);
+    return Error(kCancelled, !refusal.isEmpty() ? refusal : errorText(ServerError::Cancelled),
+                 statement);
   // The limit in force, which is lower while an interactive statement runs.
   if ((rc & 0xff) == SQLITE_TOOBIG)
-    return Error(kValueTooLarge,
-                 QStringLiteral("user function result value was too large (over %1 MB)")
-                     .arg((db ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) : kMaxValueBytes) /
-                          (1024 * 1024)),
-                 statement);
+    return serverError(ServerError::ValueTooLarge,
+                       QStringLiteral(" (over %1 MB)")
+                           .arg((db ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) : kMaxValueBytes) /
+                                (1024 * 1024)),
+                       statement);
   if (msg.startsWith(QLatin1String("LIKE or GLOB pattern too complex")))
-    return Error(kValueTooLarge,
-                 QStringLiteral("user function result value was too large (a LIKE pattern over "
-                                "%1 bytes)")
-                     .arg(db ? sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0),
-                 statement);
+    return serverError(ServerError::ValueTooLarge,
+                       QStringLiteral(" (a LIKE pattern over %1 bytes)")
+                           .arg(db ? sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0),
+                       statement);
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-      return Error(kUniqueViolated, QStringLiteral("unique constraint violated (%1)").arg(msg),
-                   statement);
+      return serverError(ServerError::UniqueViolated, QStringLiteral(" (%1)").arg(msg), statement);
     case SQLITE_CONSTRAINT_NOTNULL:
-      return Error(kNotNull, QStringLiteral("cannot insert NULL (%1)").arg(msg), statement);
+      return serverError(ServerError::CannotInsertNull, QStringLiteral(" (%1)").arg(msg),
+                         statement);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-      return Error(statement.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)
-                       ? kChildFound
-                       : kForeignKey,
-                   QStringLiteral("integrity constraint violated (%1)").arg(msg), statement);
+      return serverError(
+          statement.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)
+              ? ServerError::ChildRecordFound
+              : ServerError::ParentKeyMissing,
+          QStringLiteral(" (%1)").arg(msg), statement);
     default:
       break;
   }
   if ((rc & 0xff) == SQLITE_ERROR && msg.contains(QLatin1String("syntax error")))
-    return Error(kSyntax, QStringLiteral("invalid SQL statement (%1)").arg(msg), statement);
+    return serverError(ServerError::InvalidStatement, QStringLiteral(" (%1)").arg(msg), statement);
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-    return Error(54, QStringLiteral("resource busy (%1)").arg(msg), statement);
-  return Error(600, QStringLiteral("internal error code, arguments: [%1]").arg(msg), statement);
+    return serverError(ServerError::ResourceBusy, QStringLiteral(" (%1)").arg(msg), statement);
+  return serverError(ServerError::InternalError, QStringLiteral(" [%1]").arg(msg), statement);
 }
 
 }  // namespace zdb

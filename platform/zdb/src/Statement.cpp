@@ -6,6 +6,7 @@
 
 #include "Internal.h"
 #include "MemoryBudget.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -57,10 +58,7 @@ std::chrono::steady_clock::time_point deadlineClock() {
 bool ConnectionData::pastDeadline() {
   if (deadline == std::chrono::steady_clock::time_point::max() || deadlineClock() < deadline)
     return false;
-  refusal = QStringLiteral(
-                "user requested cancel of current operation (the statement ran longer than %1 "
-                "s)")
-                .arg(QString::number(deadlineMs / 1000.0));
+  refusal = errorText(ServerError::CancelledByTimeLimit, QString::number(deadlineMs / 1000.0));
   return true;
 }
 
@@ -210,9 +208,8 @@ sqlite3_stmt* prepareOne(StatementData* d, const QString& text) {
   if (rc != SQLITE_OK) d->fail(rc, nullptr);
   if (!onlySpace(tail)) {
     sqlite3_finalize(st);
-    d->cd->raise(Error(kTrailingText,
-                       "SQL command not properly ended: a second statement in one text",
-                       d->logged));
+    d->cd->raise(serverError(ServerError::NotProperlyEnded,
+                             QStringLiteral(": a second statement in one text"), d->logged));
   }
   return st;
 }
@@ -279,18 +276,13 @@ void setRole(StatementData* d) {
     return;
   }
   if (role != QLatin1String("ZELTA_USER"))
-    cd->raise(Error(kRoleNotGranted,
-                    QStringLiteral("role '%1' not granted or does not exist").arg(role),
-                    d->logged));
+    cd->raise(serverError(ServerError::RoleNotGranted, role, d->logged));
   QString problem;
   const QString expected = erp::rolePassword(&problem);
   const QString given = t.passwordQuoted ? t.password : t.password.toUpper();
   const bool ok = t.hasPassword && !expected.isEmpty() &&
                   (t.passwordQuoted ? given == expected : given == expected.toUpper());
-  if (!ok)
-    cd->raise(Error(kInvalidPassword,
-                    QStringLiteral("missing or invalid password for role '%1'").arg(role),
-                    d->logged));
+  if (!ok) cd->raise(serverError(ServerError::InvalidPassword, role, d->logged));
   if (!cd->roles.contains(role)) cd->roles << role;
 }
 
@@ -311,10 +303,10 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   }
   const bool readOnly = use == StatementUse::Interactive;
   if (readOnly && d->tr.kind != StatementKind::Sql)
-    d_->raise(Error(kNoPrivilege,
-                    "insufficient privileges (an interactive statement only reads: no blocks, "
-                    "roles or transactions)",
-                    d->logged));
+    d_->raise(serverError(ServerError::NoPrivilege,
+                          QStringLiteral(" (an interactive statement only reads: no blocks, "
+                                         "roles or transactions)"),
+                          d->logged));
   {
     MemoryBudget memory(kInteractiveMaxMemoryBytes);
     Running reading(d_.get(), readOnly ? &memory : nullptr, Clock::time_point::max(), 0);
@@ -331,10 +323,10 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
     }
   }
   if (readOnly && d->stmt && !sqlite3_stmt_readonly(d->stmt))
-    d_->raise(Error(kNoPrivilege,
-                    "insufficient privileges (an interactive statement only reads: it may not "
-                    "change the database)",
-                    d->logged));
+    d_->raise(serverError(ServerError::NoPrivilege,
+                          QStringLiteral(" (an interactive statement only reads: it may not "
+                                         "change the database)"),
+                          d->logged));
   const int n = int(d->tr.params.names.size());
   d->values.resize(n);
   d->bound.assign(n, 0);
@@ -388,7 +380,7 @@ int Statement::paramIndex(const QString& name) const {
 
 void Statement::bind(int index, const QVariant& value) {
   if (index < 0 || index >= paramCount())
-    d_->cd->raise(Error(kBadBind, "illegal variable name/number", d_->logged));
+    d_->cd->raise(serverError(ServerError::IllegalVariable, QString(), d_->logged));
   if (d_->started) reset();
   d_->values[index] = value;
   d_->bound[index] = 1;
@@ -402,7 +394,7 @@ void Statement::bind(const QString& name, const QVariant& value) {
   const int i = paramIndex(name);
   if (i < 0)
     d_->cd->raise(
-        Error(kBadBind, QStringLiteral("illegal variable name/number (%1)").arg(name), d_->logged));
+        serverError(ServerError::IllegalVariable, QStringLiteral(" (%1)").arg(name), d_->logged));
   bind(i, value);
 }
 
@@ -440,10 +432,9 @@ bool Statement::step() {
     for (size_t i = 0; i < d->bound.size(); ++i)
       if (!d->bound[i]) {
         d->done = true;
-        d->cd->raise(
-            Error(kBindMissing,
-                  QStringLiteral("not all variables bound (%1)").arg(d->tr.params.names[int(i)]),
-                  d->logged));
+        d->cd->raise(serverError(ServerError::NotAllBound,
+                                 QStringLiteral(" (%1)").arg(d->tr.params.names[int(i)]),
+                                 d->logged));
       }
     d->cd->addLog(d->logged);
     d->limitMs = d->cd->timeLimitMs[int(d->use)];

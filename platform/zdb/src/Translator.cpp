@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "InternalCodes.h"
-#include "zdb/Error.h"
+#include "ServerErrors.h"
 #include "zdb/SqlLexer.h"
 
 namespace zdb {
@@ -27,10 +27,8 @@ int ParamTable::find(const QString& name) const {
 
 namespace {
 
-constexpr int kUnsupported = 3001;  // ORA-03001: unimplemented feature
-
 [[noreturn]] void unsupported(const QString& what) {
-  throw Error(kUnsupported, QStringLiteral("unimplemented feature: %1").arg(what));
+  throw serverError(ServerError::Unimplemented, QStringLiteral(": %1").arg(what));
 }
 
 bool isKeywordNoAlias(const Token& t) {
@@ -71,7 +69,7 @@ class Translator {
     for (int i = s; i < e; i = next(i)) {
       const Token& tk = t_[i];
       if (tk.is("UNION") || tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT")) {
-        if (i == blockStart) throw Error(kMissingExpression, "missing expression");
+        if (i == blockStart) throw serverError(ServerError::MissingExpression);
         if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
         selectBlock(blockStart, i, out);
         if (tk.spaceBefore) out += u' ';
@@ -87,7 +85,7 @@ class Translator {
         }
       }
     }
-    if (blockStart >= e) throw Error(kMissingExpression, "missing expression");
+    if (blockStart >= e) throw serverError(ServerError::MissingExpression);
     if (out.size() > start && t_[blockStart].spaceBefore) out += u' ';
     selectBlock(blockStart, e, out);
   }
@@ -133,7 +131,7 @@ class Translator {
     int op = b;
     for (int i = b; i <= e; i = (i == e ? e + 1 : next(i))) {
       if (i < e && !t_[i].punct("||")) continue;
-      if (op == i) throw Error(936, "missing expression");
+      if (op == i) throw serverError(ServerError::MissingExpression);
       if (op != b) out += QLatin1String(", ");
       plainTo(op, i, out, out.size());
       op = i + 1;
@@ -146,7 +144,8 @@ class Translator {
   // rest goes token by token.
   void plainTo(int b, int e, QString& out, qsizetype start) {
     if (++depth_ > kMaxDepth)
-      throw Error(kUnimplemented, "unimplemented feature: expression nested too deeply");
+      throw serverError(ServerError::Unimplemented,
+                        QStringLiteral(": expression nested too deeply"));
     int lastEnd = -1;  // end of the last unit written, for the comparison that follows it
     QString lastText;
     QString betweenSubject;
@@ -380,7 +379,7 @@ class Translator {
           out += u')';
           return match_[i] + 1;
         }
-        if (tk.punct(u';')) throw Error(kTrailingText, "SQL command not properly ended");
+        if (tk.punct(u';')) throw serverError(ServerError::NotProperlyEnded);
         if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
         out += tk.text;
         return i + 1;
@@ -406,7 +405,7 @@ class Translator {
     if (start == close) return out;
     for (int i = start; i <= close; i = (i == close ? i + 1 : next(i))) {
       if (i == close || t_[i].punct(",")) {
-        if (i == start) throw Error(936, "missing expression");
+        if (i == start) throw serverError(ServerError::MissingExpression);
         out << range(start, i);
         start = i + 1;
       }
@@ -447,13 +446,15 @@ class Translator {
     if (called && !prevDot) {
       if (tk.is("NVL")) {
         const QStringList a = args(j);
-        if (a.size() != 2) throw Error(909, "invalid number of arguments (NVL)");
+        if (a.size() != 2)
+          throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (NVL)"));
         out += QStringLiteral("ifnull(%1, %2)").arg(a[0], a[1]);
         return match_[j] + 1;
       }
       if (tk.is("DECODE")) {
         const QStringList a = args(j);
-        if (a.size() < 3) throw Error(938, "not enough arguments for function (DECODE)");
+        if (a.size() < 3)
+          throw serverError(ServerError::NotEnoughArguments, QStringLiteral(" (DECODE)"));
         // NULL matches NULL, as the server's DECODE does.
         QString c = QStringLiteral("(CASE");
         const QString x = wrap(a[0]);
@@ -498,8 +499,7 @@ class Translator {
       return call(f->sqlName, j, called, out);
     }
     if (called && !prevTableContext(i)) {
-      throw Error(kInvalidIdentifier,
-                  QStringLiteral("\"%1\": invalid identifier").arg(parts.join(u'.').toUpper()));
+      throw serverError(ServerError::InvalidIdentifier, parts.join(u'.').toUpper());
     }
     for (int k = i; k < j; ++k)
       out += t_[k].text;
@@ -679,7 +679,7 @@ class Translator {
     int ib = from + 1;
     for (int k = from + 1; k <= fromEnd; k = (k == fromEnd ? k + 1 : next(k))) {
       if (k == fromEnd || t_[k].punct(",")) {
-        if (k == ib) throw Error(903, "invalid table name");
+        if (k == ib) throw serverError(ServerError::InvalidTableName);
         const QString item = expr(ib, k);
         const Token& lastTok = t_[k - 1];
         const QString alias = lastTok.text.toString().toUpper();
@@ -723,7 +723,7 @@ class Translator {
       if (k == e || t_[k].punct(",")) {
         if (k == start) {
           if (k == e && k == b) break;
-          throw Error(936, "missing expression");
+          throw serverError(ServerError::MissingExpression);
         }
         if (start != b) out += u',';
         out += u' ';
@@ -816,8 +816,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
       return QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
     }
     if (!f && callOnly && parts.size() >= 2)
-      throw Error(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared")
-                            .arg(parts.join(u'.').toUpper()));
+      throw serverError(ServerError::PlsUndeclared, parts.join(u'.').toUpper());
   }
   unsupported(QStringLiteral("PL/SQL statement beginning with %1").arg(first.raw));
 }
@@ -827,7 +826,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
 Translation translate(const QString& oracleSql) {
   Translation out;
   const std::vector<Token> toks = tokenize(oracleSql);
-  if (toks.empty()) throw Error(kSyntax, "invalid SQL statement");
+  if (toks.empty()) throw serverError(ServerError::InvalidStatement);
   out.quoted = quotedNames(toks);
   const int n = int(toks.size());
   const std::vector<int> match = matchParens(toks);
@@ -848,11 +847,11 @@ Translation translate(const QString& oracleSql) {
         --depth;
       }
     }
-    if (end < 0) throw Error(6550, "PLS-00103: Encountered the symbol \"end-of-file\"");
+    if (end < 0) throw serverError(ServerError::PlsEndOfFile);
     int after = end + 1;
     if (after < n && toks[after].punct(";")) ++after;
     if (after < n)
-      throw Error(kTrailingText, "SQL command not properly ended: one statement per call");
+      throw serverError(ServerError::NotProperlyEnded, QStringLiteral(": one statement per call"));
     out.kind = StatementKind::Block;
     int s = 1;
     for (int i = 1; i <= end; ++i) {
@@ -878,20 +877,20 @@ Translation translate(const QString& oracleSql) {
     }
     if (toks[i].punct(";")) {
       if (i + 1 < n)
-        throw Error(kTrailingText,
-                    "SQL command not properly ended: a second statement in one text");
+        throw serverError(ServerError::NotProperlyEnded,
+                          QStringLiteral(": a second statement in one text"));
       e = i;
       break;
     }
   }
   if (first.is("SET") && e > 1 && toks[1].is("ROLE")) {
     out.kind = StatementKind::SetRole;
-    if (e < 3) throw Error(kSyntax, "invalid SET ROLE");
+    if (e < 3) throw serverError(ServerError::InvalidSetRole);
     out.role =
         toks[2].kind == TokKind::QIdent ? toks[2].value() : toks[2].text.toString().toUpper();
     if (e >= 4) {
       if (e != 6 || !toks[3].is("IDENTIFIED") || !toks[4].is("BY"))
-        throw Error(kSyntax, "invalid SET ROLE");
+        throw serverError(ServerError::InvalidSetRole);
       out.hasPassword = true;
       out.password = toks[5].value();
       out.passwordQuoted = toks[5].kind == TokKind::QIdent;

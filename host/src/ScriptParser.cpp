@@ -1,0 +1,140 @@
+#include "ScriptParser.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+constexpr ScriptStepSyntax kSteps[] = {
+    {"load", 1, 1, 0, false},          {"call", 1, 2, 0, false},
+    {"unload", 0, 0, 0, false},        {"wait-window", 1, 2, 2, false},
+    {"wait-closed", 1, 2, 2, false},   {"set", 2, 2, 0, false},
+    {"click", 1, 1, 0, false},         {"focus", 1, 1, 0, false},
+    {"keys", 2, 99, 0, false},         {"type", 2, 2, 0, false},
+    {"answer", 1, 1, 0, true},         {"answer-input", 1, 1, 0, true},
+    {"answer-file", 1, 1, 0, true},    {"answer-print", 1, 2, 0, true},
+    {"answer-printer", 0, 1, 0, true}, {"expect-dialog", 1, 1, 0, true},
+    {"expect-text", 2, 2, 0, false},   {"expect-window", 1, 1, 0, true},
+    {"screenshot", 2, 2, 0, true},     {"close", 1, 1, 0, false},
+    {"sleep", 1, 1, 1, true},          {"echo", 0, 99, 0, true},
+    {"select", 2, 99, 0, false},       {"dblclick", 1, 1, 0, false},
+    {"fretes", 0, 0, 0, false},        {"menu", 0, 0, 0, false},
+    {"expect-focus", 1, 1, 0, false},  {"click-title", 2, 2, 0, false},
+};
+
+// The words of a step line as QProcess::splitCommand reads them (a word with blanks in
+// double quotes, three double quotes for one), except that "" stays a word: an empty text.
+QStringList splitStep(const QString& text) {
+  QStringList words;
+  QString word;
+  bool inWord = false, inQuote = false;
+  int quotes = 0;
+  auto endQuotes = [&] {
+    if (quotes == 1) inQuote = !inQuote;
+    if (quotes == 2) inWord = true;
+    quotes = 0;
+  };
+  for (QChar c : text) {
+    if (c == u'"') {
+      if (++quotes == 3) {
+        quotes = 0;
+        word += c;
+        inWord = true;
+      }
+      continue;
+    }
+    endQuotes();
+    if (!inQuote && c.isSpace()) {
+      if (inWord) words += word;
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  endQuotes();
+  if (inWord) words += word;
+  return words;
+}
+
+// ${NAME} takes the value of the environment variable NAME, once: a value is never expanded
+// again.
+QString expandVariables(const QString& arg) {
+  static const QRegularExpression var(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+  QString out;
+  qsizetype from = 0;
+  for (auto it = var.globalMatch(arg); it.hasNext();) {
+    const auto m = it.next();
+    out += arg.mid(from, m.capturedStart() - from);
+    out += qEnvironmentVariable(m.captured(1).toLatin1().constData());
+    from = m.capturedEnd();
+  }
+  return out + arg.mid(from);
+}
+
+constexpr int kLongestWaitMs = 3600 * 1000;
+
+// The error of a step whose milliseconds (args[position], if given) are not a number.
+QString badNumber(const QStringList& args, int position) {
+  int ms = 0;
+  if (position <= 0 || position >= args.size() || ScriptParser::readMs(args[position], ms))
+    return {};
+  return QStringLiteral("%1 takes milliseconds from 0 to %2, not \"%3\"")
+      .arg(args[0])
+      .arg(kLongestWaitMs)
+      .arg(args[position]);
+}
+
+}  // namespace
+
+const ScriptStepSyntax* ScriptParser::syntaxOf(const QString& name) {
+  for (const auto& s : kSteps)
+    if (name == QLatin1String(s.name)) return &s;
+  return nullptr;
+}
+
+bool ScriptParser::readMs(const QString& text, int& ms) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,7}$"));
+  if (!digits.match(text).hasMatch()) return false;
+  ms = text.toInt();
+  return ms <= kLongestWaitMs;
+}
+
+bool ScriptParser::parse(const QString& path, QList<ScriptStep>& steps, QString& error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  QTextStream in(&file);
+  int line = 0;
+  while (!in.atEnd()) {
+    ++line;
+    const QString text = in.readLine().trimmed();
+    if (text.isEmpty() || text.startsWith(u'#')) continue;
+    QStringList args = splitStep(text);
+    for (QString& arg : args)
+      arg = expandVariables(arg);
+    const ScriptStepSyntax* syntax = args.isEmpty() ? nullptr : syntaxOf(args[0]);
+    if (!syntax) {
+      error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(path).arg(line).arg(text);
+      return false;
+    }
+    const int n = int(args.size()) - 1;
+    if (n < syntax->minArgs || n > syntax->maxArgs) {
+      error = QStringLiteral("%1:%2: wrong number of arguments for %3")
+                  .arg(path)
+                  .arg(line)
+                  .arg(args[0]);
+      return false;
+    }
+    if (const QString bad = badNumber(args, syntax->msArg); !bad.isEmpty()) {
+      error = QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(bad);
+      return false;
+    }
+    steps.append({line, args, syntax});
+  }
+  return true;
+}

@@ -1,0 +1,122 @@
+// Oracle's conversions: TO_CHAR, TO_DATE, TO_NUMBER and the implicit ones of a written value
+// and of a compared literal.
+#include "DialectFunction.h"
+#include "Formats.h"
+
+namespace zdb {
+
+namespace {
+
+void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const SessionFormat& f = connectionOf(ctx)->format;
+  QDateTime dt;
+  const bool hasFmt = argc > 1 && !isNull(v[1]);
+  if (looksLikeDate(v[0], &dt))
+    return resultText(ctx,
+                      formats::toCharDate(dt, hasFmt ? argText(v[1]) : formats::sessionMask(f)));
+  const int type = sqlite3_value_type(v[0]);
+  if (!hasFmt) return resultText(ctx, valueText(v[0], f));
+  double d = 0;
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    d = sqlite3_value_double(v[0]);
+  else if (!parseNumber(argText(v[0]), f, &d))
+    return resultError(ctx, ServerError::InvalidNumber);
+  bool ok = true;
+  const QString s = formats::toCharNumber(d, argText(v[1]), f, &ok);
+  if (!ok) return resultError(ctx, ServerError::InvalidNumberFormat);
+  resultText(ctx, s);
+}
+
+void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const QString text = argText(v[0]);
+  if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
+  QDateTime dt;
+  const bool hasFmt = argc > 1 && !isNull(v[1]);
+  if (!hasFmt && parseDateText(text, dt)) return resultText(ctx, dateText(dt));
+  formats::DateError err{};
+  if (!formats::toDate(text,
+                       hasFmt ? argText(v[1]) : formats::sessionMask(connectionOf(ctx)->format),
+                       &dt, &err))
+    return resultError(ctx, err.what);
+  resultText(ctx, dateText(dt));
+}
+
+void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, v[0]);
+  QString text = argText(v[0]).trimmed();
+  if (text.isEmpty()) return sqlite3_result_null(ctx);
+  SessionFormat f = connectionOf(ctx)->format;
+  if (argc > 1 && !isNull(v[1])) {
+    const QString fmt = argText(v[1]).toUpper();
+    if (fmt.contains(u'.')) f.decimalSeparator = QStringLiteral(".");
+    if (fmt.contains(u',')) text.remove(u',');
+    if (fmt.contains(u'G')) text.remove(f.thousandSeparator);
+  }
+  double d = 0;
+  if (!parseNumber(text, f, &d)) return resultError(ctx, ServerError::InvalidNumber);
+  resultNumber(ctx, d);
+}
+
+// Text written into a number or date column is converted as the server converts it.
+void fnNlsNumber(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
+  double d = 0;
+  const QString text = argText(v[0]);
+  if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
+  if (!parseNumber(text, connectionOf(ctx)->format, &d))
+    return resultError(ctx, ServerError::InvalidNumber);
+  resultNumber(ctx, d);
+}
+
+void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
+  const QString text = argText(v[0]).trimmed();
+  if (text.isEmpty()) return sqlite3_result_null(ctx);
+  QDateTime dt;
+  if (parseDateText(text, dt)) return resultText(ctx, dateText(dt));
+  const QString mask = formats::sessionMask(connectionOf(ctx)->format);
+  formats::DateError err{};
+  if (formats::toDate(text, mask, &dt, &err)) return resultText(ctx, dateText(dt));
+  // With a time of day the text is read by the mask and the time; without one, the mask's
+  // error is the one to tell.
+  formats::DateError withTime{};
+  if (text.contains(u' ')) {
+    if (formats::toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &withTime))
+      return resultText(ctx, dateText(dt));
+    err = withTime;
+  }
+  resultError(ctx, err.what);
+}
+
+// A text literal compared with a value: read by the session's date format when the value is a
+// date; unchanged otherwise.
+void fnDateLiteral(sqlite3_context* ctx, int, sqlite3_value** v) {
+  QDateTime dt;
+  if (!looksLikeDate(v[0], &dt) || sqlite3_value_type(v[1]) != SQLITE_TEXT)
+    return sqlite3_result_value(ctx, v[1]);
+  fnNlsDate(ctx, 1, v + 1);
+}
+
+const DialectFunction kFunctions[] = {
+    {"to_char", 1, fnToChar, true},
+    {"to_char", 2, fnToChar, true},
+    {"to_date", 1, fnToDate, true},
+    {"to_date", 2, fnToDate, true},
+    {"to_number", 1, fnToNumber, true},
+    {"to_number", 2, fnToNumber, true},
+    {"zdb_nls_number", 1, fnNlsNumber, true},
+    {"zdb_nls_date", 1, fnNlsDate, true},
+    {"zdb_date_literal", 2, fnDateLiteral, true},
+};
+
+}  // namespace
+
+std::span<const DialectFunction> conversionFunctions() {
+  return kFunctions;
+}
+
+}  // namespace zdb

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <span>
+
+#include "Internal.h"
+#include "ServerErrors.h"
+
+// What the dialect's SQL functions share: their tables, their arguments and their results.
+namespace zdb {
+
+struct DialectFunction {
+  const char* name;
+  int args;
+  SqlFunction fn;
+  bool pure;  // no side effect: deterministic within a statement, allowed in interactive ones
+};
+
+// The functions by theme, each table in the file that holds them.
+std::span<const DialectFunction> sessionFunctions();     // USER, SYSDATE, sequences
+std::span<const DialectFunction> conversionFunctions();  // TO_CHAR, TO_DATE, TO_NUMBER, ...
+std::span<const DialectFunction> numberFunctions();      // + - * /, MOD, ROUND, TRUNC
+std::span<const DialectFunction> textFunctions();        // ||, SUBSTR, TRIM, INSTR, LIKE, ...
+
+// The longest text the server's SQL functions return.
+constexpr qint64 kMaxText = 4000;
+
+inline QString argText(sqlite3_value* v) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                           sqlite3_value_bytes(v));
+}
+
+inline bool isNull(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+void resultError(sqlite3_context* ctx, int code, const QString& text);
+inline void resultError(sqlite3_context* ctx, ServerError e, const QString& detail = QString()) {
+  resultError(ctx, errorCode(e), errorText(e, detail));
+}
+
+bool looksLikeDate(sqlite3_value* v, QDateTime* dt);
+
+// The parts of a date as the engine stores it ('YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS'), the texts
+// looksLikeDate takes, without building a local time.
+bool dateParts(sqlite3_value* v, DateParts& p);
+
+// Number as the server writes it without a format: no exponent for ordinary values, the
+// session's decimal separator, no leading zero before it.
+QString numberText(double d, const SessionFormat& f);
+QString valueText(sqlite3_value* v, const SessionFormat& f);
+bool parseNumber(const QString& text, const SessionFormat& f, double* out);
+
+void resultNumber(sqlite3_context* ctx, double d);
+void resultTextOrNull(sqlite3_context* ctx, const QString& s);
+
+// An operand of + - * / and MOD: a number, a date (days count as numbers) or NULL. Text is read
+// by the session's number format, as the server converts it.
+struct Operand {
+  enum Kind { Null, Int, Real, Date } kind = Null;
+  qint64 i = 0;
+  double d = 0;
+  QDateTime dt;
+  double real() const { return kind == Int ? double(i) : d; }
+};
+
+// False when the value is none of them, the error set on ctx.
+bool readOperand(sqlite3_context* ctx, sqlite3_value* v, Operand* out);
+
+// A position or length argument, truncated as the server does.
+bool intArg(sqlite3_context* ctx, sqlite3_value* v, qint64* out);
+
+}  // namespace zdb

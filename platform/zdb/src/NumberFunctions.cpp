@@ -1,0 +1,258 @@
+// Arithmetic as the server computes it: + - * / and MOD, ROUND and TRUNC on the decimal a
+// number holds, TRUNC of a date.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "DialectFunction.h"
+
+namespace zdb {
+
+namespace {
+
+enum class Cut { Round, Trunc };
+void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how);
+
+// TRUNC(date) of a stored date text, read and written as bytes: a list by period cuts the
+// date of every row. The day's part of such a text is what the cut date writes there, so it
+// is kept as it is. Anything else is left to the general path.
+bool truncToDay(sqlite3_context* ctx, sqlite3_value* v) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  const int n = sqlite3_value_bytes(v);
+  if (n != 10 && n != 19) return false;
+  const QByteArrayView text(bytes, n);
+  DateParts p;
+  if ((n == 19 && (text[10] != ' ' || text[16] != ':')) || !parseDateText(text, p)) return false;
+  char out[] = "0000-00-00 00:00:00";
+  std::copy_n(bytes, 10, out);
+  resultUtf8(ctx, out, 19);
+  return true;
+}
+
+void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  if (argc == 1 && truncToDay(ctx, v[0])) return;
+  // A date is cut on its parts: no local-time conversion for every row of a list.
+  if (DateParts p; dateParts(v[0], p)) {
+    const QString fmt = argc > 1 && !isNull(v[1]) ? argText(v[1]).toUpper() : QStringLiteral("DD");
+    const DateParts whole = p;
+    p.hour = p.minute = p.second = 0;
+    p.msec = 0;
+    if (fmt == "MM" || fmt == "MON" || fmt == "MONTH") {
+      p.day = 1;
+    } else if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y") {
+      p.month = p.day = 1;
+    } else if (fmt == "HH" || fmt == "HH24") {
+      p.hour = whole.hour;
+    } else if (fmt == "MI") {
+      p.hour = whole.hour;
+      p.minute = whole.minute;
+    } else if (fmt != "DD" && fmt != "DDD" && fmt != "J") {
+      return resultError(ctx, ServerError::TooManyPrecisionSpecifiers);
+    }
+    return resultText(ctx, dateText(p));
+  }
+  numberCut(ctx, argc, v, Cut::Trunc);
+}
+
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  numberCut(ctx, argc, v, Cut::Round);
+}
+
+void resultDate(sqlite3_context* ctx, const QDateTime& dt, double days) {
+  if (!std::isfinite(days) || std::fabs(days) > 4e6)
+    return resultError(ctx, ServerError::YearOutOfRange);
+  const QDateTime r = dt.addSecs(qint64(std::llround(days * 86400)));
+  if (!r.isValid() || r.date().year() < 1 || r.date().year() > 9999)
+    return resultError(ctx, ServerError::YearOutOfRange);
+  resultText(ctx, dateText(r));
+}
+
+void resultReal(sqlite3_context* ctx, double d) {
+  if (!std::isfinite(d)) return resultError(ctx, ServerError::NumericOverflow);
+  sqlite3_result_double(ctx, d);
+}
+
+enum class Op { Add, Sub, Mul, Div };
+
+void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
+  Operand a, b;
+  if (!readOperand(ctx, v[0], &a) || !readOperand(ctx, v[1], &b)) return;
+  if (a.kind == Operand::Null || b.kind == Operand::Null) return sqlite3_result_null(ctx);
+  const bool da = a.kind == Operand::Date, db = b.kind == Operand::Date;
+  if (da || db) {
+    if (op == Op::Add && da && db) return resultError(ctx, ServerError::DatePlusDate);
+    if (op == Op::Add)
+      return da ? resultDate(ctx, a.dt, b.real()) : resultDate(ctx, b.dt, a.real());
+    if (op == Op::Sub && da && db) return resultNumber(ctx, b.dt.secsTo(a.dt) / 86400.0);
+    if (op == Op::Sub && da) return resultDate(ctx, a.dt, -b.real());
+    return resultError(ctx, ServerError::ExpectedNumberGotDate);
+  }
+  if (op == Op::Div) {
+    if (b.real() == 0) return resultError(ctx, ServerError::DivisorZero);
+    return resultReal(ctx, a.real() / b.real());
+  }
+  if (a.kind == Operand::Int && b.kind == Operand::Int) {
+    qint64 r = 0;
+    const bool overflow = op == Op::Add   ? __builtin_add_overflow(a.i, b.i, &r)
+                          : op == Op::Sub ? __builtin_sub_overflow(a.i, b.i, &r)
+                                          : __builtin_mul_overflow(a.i, b.i, &r);
+    if (!overflow) return sqlite3_result_int64(ctx, r);
+  }
+  const double x = a.real(), y = b.real();
+  resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
+}
+
+// A number as decimal digits: 0.d1d2d3... x 10^point, no trailing zeros.
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits;
+  qint64 point = 0;
+};
+
+DecimalDigits exactDigits(qint64 i) {
+  DecimalDigits d;
+  d.negative = i < 0;
+  d.digits = std::to_string(i < 0 ? 0 - quint64(i) : quint64(i));
+  d.point = qint64(d.digits.size());
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the next one when asked.
+void keepDigits(DecimalDigits& d, qint64 keep, bool round) {
+  if (keep >= qint64(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  const bool up = round && d.digits[size_t(keep)] >= '5';
+  d.digits.resize(size_t(keep));
+  if (up) {
+    qint64 i = keep - 1;
+    for (; i >= 0 && d.digits[size_t(i)] == '9'; --i)
+      d.digits[size_t(i)] = '0';
+    if (i >= 0) {
+      ++d.digits[size_t(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+}
+
+// The decimal a double stands for: the server computes in decimal and the double carries that
+// number to about 15 significant digits, so its shortest form is cut there (as the display
+// does); 3.4499999999999997 from 1.15 * 3 is the server's 3.45.
+DecimalDigits heldDigits(double v) {
+  DecimalDigits d;
+  char buf[64];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buf, written.ptr);  // d[.ddd]e±x
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  d.negative = v < 0;
+  d.point = std::stoll(text.substr(e + 1)) + 1;
+  keepDigits(d, 15, true);
+  return d;
+}
+
+double toDouble(const DecimalDigits& d) {
+  if (d.digits.empty()) return 0;
+  const std::string out = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
+  double r = 0;
+  if (std::from_chars(out.data(), out.data() + out.size(), r).ec != std::errc())
+    return d.negative ? -HUGE_VAL : HUGE_VAL;
+  return r;
+}
+
+// The number cut after `places` decimal places (before the point when negative).
+double decimalCut(DecimalDigits d, qint64 places, Cut how) {
+  keepDigits(d, d.point + places, how == Cut::Round);
+  return toDouble(d);
+}
+
+// ROUND and TRUNC of a number: the precision is truncated to a whole number and may be
+// negative or as large as any number; NULL in either gives NULL.
+void numberCut(sqlite3_context* ctx, int argc, sqlite3_value** v, Cut how) {
+  Operand n, p;
+  if (!readOperand(ctx, v[0], &n) || (argc > 1 && !readOperand(ctx, v[1], &p))) return;
+  if (n.kind == Operand::Null || (argc > 1 && p.kind == Operand::Null))
+    return sqlite3_result_null(ctx);
+  if (n.kind == Operand::Date || p.kind == Operand::Date)
+    return resultError(ctx, ServerError::ExpectedNumberGotDate);
+  // Beyond 400 places either way every double is kept whole or becomes 0.
+  const qint64 places = argc < 2 ? 0
+                        : p.kind == Operand::Int
+                            ? std::clamp<qint64>(p.i, -400, 400)
+                            : qint64(std::clamp(std::trunc(p.d), -400.0, 400.0));
+  if (n.kind == Operand::Int) {
+    if (places >= 0) return sqlite3_result_int64(ctx, n.i);
+    if (places >= -18) {
+      qint64 unit = 1;
+      for (qint64 k = 0; k < -places; ++k)
+        unit *= 10;
+      qint64 q = n.i / unit;
+      const qint64 rest = n.i % unit;
+      if (how == Cut::Round && (rest >= unit - rest || -rest >= unit + rest)) q += n.i < 0 ? -1 : 1;
+      qint64 r = 0;
+      if (!__builtin_mul_overflow(q, unit, &r)) return sqlite3_result_int64(ctx, r);
+    }
+  }
+  if (n.kind == Operand::Real && !std::isfinite(n.d))
+    return resultError(ctx, ServerError::NumericOverflow);
+  const DecimalDigits held = n.kind == Operand::Int ? exactDigits(n.i) : heldDigits(n.d);
+  double r = decimalCut(held, places, how) + 0.0;  // no negative zero
+  // The largest doubles carry more than the server's digits: one kept whole stays as it was.
+  if (!std::isfinite(r) && held.point + places >= qint64(held.digits.size())) r = n.real();
+  if (!std::isfinite(r)) return resultError(ctx, ServerError::NumericOverflow);
+  if (places <= 0) return resultNumber(ctx, r);
+  sqlite3_result_double(ctx, r);
+}
+
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Add);
+}
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Sub);
+}
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Mul);
+}
+void fnDiv(sqlite3_context* ctx, int, sqlite3_value** v) {
+  arithmetic(ctx, v, Op::Div);
+}
+
+// MOD(m, 0) is m; the result has the sign of m.
+void fnMod(sqlite3_context* ctx, int, sqlite3_value** v) {
+  Operand a, b;
+  if (!readOperand(ctx, v[0], &a) || !readOperand(ctx, v[1], &b)) return;
+  if (a.kind == Operand::Null || b.kind == Operand::Null) return sqlite3_result_null(ctx);
+  if (a.kind == Operand::Date || b.kind == Operand::Date)
+    return resultError(ctx, ServerError::ExpectedNumberGotDate);
+  if (b.real() == 0) return sqlite3_result_value(ctx, v[0]);
+  if (a.kind == Operand::Int && b.kind == Operand::Int)
+    return sqlite3_result_int64(ctx, b.i == -1 ? 0 : a.i % b.i);
+  resultNumber(ctx, std::fmod(a.real(), b.real()));
+}
+
+const DialectFunction kFunctions[] = {
+    {"trunc", 1, fnTrunc, true}, {"trunc", 2, fnTrunc, true}, {"round", 1, fnRound, true},
+    {"round", 2, fnRound, true}, {"zdb_add", 2, fnAdd, true}, {"zdb_sub", 2, fnSub, true},
+    {"zdb_mul", 2, fnMul, true}, {"zdb_div", 2, fnDiv, true}, {"mod", 2, fnMod, true},
+};
+
+}  // namespace
+
+std::span<const DialectFunction> numberFunctions() {
+  return kFunctions;
+}
+
+}  // namespace zdb

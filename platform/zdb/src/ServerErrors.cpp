@@ -1,0 +1,158 @@
+#include "ServerErrors.h"
+
+#include "InternalCodes.h"
+
+namespace zdb {
+
+namespace {
+
+using E = ServerError;
+
+// One row a sentence. The general sentence of a code stands before its particular wordings,
+// which it translates.
+constexpr ServerErrorText kServerErrors[] = {
+    {E::UniqueViolated, kUniqueViolated, "unique constraint violated",
+     "restrição exclusiva violada", "unique constraint[^\\r\\n]*?violated"},
+    {E::ResourceBusy, 54, "resource busy", "o recurso está ocupado"},
+    {E::InternalError, 600,
+     "internal error code, arguments:", "código de erro interno, argumentos:"},
+    {E::ScriptFailed, 600, "script failed:", "código de erro interno"},
+    {E::InvalidStatement, kSyntax, "invalid SQL statement", "instrução SQL inválida"},
+    {E::InvalidSetRole, kSyntax, "invalid SET ROLE", nullptr},
+    {E::MissingCommentEnd, kSyntax, "missing end of comment", "fim de comentário não encontrado"},
+    {E::InvalidTableName, 903, "invalid table name", "nome de tabela inválido"},
+    {E::InvalidIdentifier, kInvalidIdentifier, "\"%1\": invalid identifier",
+     "identificador inválido", "invalid identifier"},
+    {E::MissingLeftParenthesis, 907, "missing left parenthesis",
+     "parêntese esquerdo não encontrado"},
+    {E::MissingRightParenthesis, 907, "missing right parenthesis",
+     "parêntese direito não encontrado"},
+    {E::InvalidArgumentCount, 909, "invalid number of arguments", "número inválido de argumentos"},
+    {E::InvalidCharacter, kInvalidCharacter, "invalid character", "caractere inválido"},
+    {E::ColumnAmbiguous, 918, "column ambiguously defined", "coluna definida de maneira ambígua"},
+    {E::InconsistentDatatypes, 932, "inconsistent datatypes", "tipos de dados inconsistentes"},
+    {E::ExpectedNumberGotDate, 932, "inconsistent datatypes: expected NUMBER got DATE", nullptr},
+    {E::ExpectedNumberGotBlob, 932, "inconsistent datatypes: expected NUMBER got BLOB", nullptr},
+    {E::NotProperlyEnded, kTrailingText, "SQL command not properly ended",
+     "o comando SQL não foi encerrado adequadamente"},
+    {E::MissingExpression, kMissingExpression, "missing expression", "expressão ausente"},
+    {E::NotEnoughArguments, 938, "not enough arguments for function",
+     "não há argumentos suficientes para a função"},
+    {E::TableMissing, kTableMissing, "table or view does not exist", "a tabela ou view não existe"},
+    {E::DatePlusDate, 975, "date + date not allowed", "não é permitido data + data"},
+    {E::NameInUse, 955, "name is already used by an existing object",
+     "o nome já está sendo usado por um objeto existente"},
+    {E::NotAllBound, kBindMissing, "not all variables bound",
+     "nem todas as variáveis são limitadas"},
+    // A statement cancelled by its time limit: nobody asked for it.
+    {E::CancelledByTimeLimit, kCancelled,
+     "user requested cancel of current operation (the statement ran longer than %1 s)",
+     "a instrução foi cancelada por ultrapassar o tempo limite de %1 s",
+     "user requested cancel of current operation \\(the statement ran longer than ([0-9.]+) "
+     "s\\)"},
+    {E::Cancelled, kCancelled, "user requested cancel of current operation",
+     "o usuário solicitou o cancelamento da operação atual"},
+    {E::NoPrivilege, kNoPrivilege, "insufficient privileges", "privilégios insuficientes"},
+    {E::IllegalVariable, kBadBind, "illegal variable name/number",
+     "nome/número ilegal de variável"},
+    {E::CannotInsertNull, kNotNull, "cannot insert NULL", "não é possível inserir NULL",
+     "cannot insert NULL( into)?"},
+    {E::NoDataFound, kNoData, "no data found", "dados não encontrados"},
+    {E::TooManyRows, kTooManyRows, "exact fetch returns more than requested number of rows",
+     "a extração exata retorna mais do que o número solicitado de linhas"},
+    {E::NumericOverflow, 1426, "numeric overflow", "estouro numérico"},
+    {E::TransactionInProgress, 1453, "a transaction is already in progress",
+     "uma transação já está em andamento"},
+    {E::DivisorZero, kDivisorZero, "divisor is equal to zero", "o divisor é igual a zero"},
+    {E::InvalidNumberFormat, 1481, "invalid number format model",
+     "modelo de formato de número inválido"},
+    {E::ConcatenationTooLong, kTooLong, "result of string concatenation is too long",
+     "o resultado da concatenação de strings é longo demais"},
+    {E::ValueTooLarge, kValueTooLarge, "user function result value was too large",
+     "o valor do resultado da função do usuário é grande demais",
+     "user function result value was too large( \\(over \\d+ MB\\))?"},
+    {E::InvalidNumber, kInvalidNumber, "invalid number", "número inválido"},
+    {E::StringNotTerminated, 1756, "quoted string not properly terminated",
+     "o string entre aspas não foi encerrado adequadamente"},
+    {E::IdentifierNotTerminated, 1740, "missing double quote in identifier", nullptr},
+    {E::EscapeNotOneCharacter, 1425, "escape character must be character string of length 1",
+     nullptr},
+    {E::FormatEndsEarly, 1830, "date format picture ends before converting entire input string",
+     "a imagem do formato de data termina antes de converter toda a string de entrada"},
+    {E::InputTooShort, 1840, "input value not long enough for date format",
+     "o valor de entrada não é longo o suficiente para o formato de data"},
+    {E::YearOutOfRange, 1841, "(full) year must be between -4713 and +9999, and not be 0",
+     "o ano (completo) deve estar entre -4713 e +9999, e não deve ser 0"},
+    {E::NotValidMonth, kBadMonth, "not a valid month", "mês inválido"},
+    {E::DayOutOfRange, kBadDay, "day of month must be between 1 and last day of month",
+     "o dia do mês deve estar entre 1 e o último dia do mês"},
+    {E::HourOutOfRange, 1850, "hour must be between 0 and 23", "a hora deve estar entre 0 e 23"},
+    {E::MinutesOutOfRange, 1851, "minutes must be between 0 and 59",
+     "os minutos devem estar entre 0 e 59"},
+    {E::SecondsOutOfRange, 1852, "seconds must be between 0 and 59",
+     "os segundos devem estar entre 0 e 59"},
+    {E::NonNumericCharacter, kBadDate,
+     "a non-numeric character was found where a numeric was expected",
+     "foi encontrado um caractere não numérico onde era esperado um numérico"},
+    {E::LiteralMismatch, kDateFormat, "literal does not match format string",
+     "o literal não corresponde à string de formato"},
+    {E::TooManyPrecisionSpecifiers, 1898, "too many precision specifiers",
+     "especificadores de precisão em excesso"},
+    {E::RoleNotGranted, kRoleNotGranted, "role '%1' not granted or does not exist",
+     "a atribuição não foi concedida ou não existe",
+     "role[^\\r\\n]*?not granted or does not exist"},
+    {E::InvalidPassword, kInvalidPassword, "missing or invalid password for role '%1'",
+     "senha ausente ou inválida para a atribuição", "missing or invalid password for role"},
+    {E::SequenceMissing, kSequenceMissing, "sequence does not exist", "a sequência não existe"},
+    {E::ParentKeyMissing, kForeignKey, "integrity constraint violated",
+     "restrição de integridade violada - chave mãe não localizada",
+     "integrity constraint[^\\r\\n]*?violated( - parent key not found)?"},
+    {E::ChildRecordFound, kChildFound, "integrity constraint violated",
+     "restrição de integridade violada - registro filho localizado",
+     "integrity constraint[^\\r\\n]*?violated( - child record found)?"},
+    // An interactive statement stopped by its memory limit.
+    {E::OutOfMemoryInStatement, kOutOfMemory, "out of process memory when trying to allocate %1",
+     "memória de processo insuficiente: a instrução ultrapassou o limite de %1 MB",
+     "out of process memory when trying to allocate \\d+ bytes \\(an interactive statement "
+     "may use (\\d+) MB\\)"},
+    {E::OutOfMemory, kOutOfMemory, "out of process memory", "memória de processo insuficiente"},
+    {E::Unimplemented, kUnimplemented, "unimplemented feature", "recurso não implementado"},
+    {E::NotConnected, kNotConnected, "not connected to ORACLE", "não conectado ao ORACLE"},
+    {E::PlsUndeclared, 6550, "PLS-00201: identifier '%1' must be declared", nullptr},
+    {E::PlsEndOfFile, 6550, "PLS-00103: Encountered the symbol \"end-of-file\"", nullptr},
+    {E::CurrvalUndefined, 8002, "sequence %1.CURRVAL is not yet defined in this session", nullptr},
+    {E::SequenceExhausted, kSequenceExhausted,
+     "sequence %1.NEXTVAL exceeds MAXVALUE and cannot be instantiated",
+     "a sequência excede o valor máximo e não pode ser instanciada",
+     "sequence[^\\r\\n]*?exceeds MAXVALUE( and cannot be instantiated)?"},
+};
+
+constexpr bool everyRowInItsPlace() {
+  for (size_t i = 0; i < std::size(kServerErrors); ++i)
+    if (size_t(kServerErrors[i].id) != i) return false;
+  return true;
+}
+static_assert(everyRowInItsPlace() && std::size(kServerErrors) == size_t(E::SequenceExhausted) + 1,
+              "kServerErrors lists every ServerError in its order");
+
+}  // namespace
+
+std::span<const ServerErrorText> serverErrorTexts() {
+  return kServerErrors;
+}
+
+const ServerErrorText& serverErrorText(ServerError e) {
+  return kServerErrors[size_t(e)];
+}
+
+QString errorText(ServerError e, const QString& detail) {
+  const QString english = QString::fromUtf8(serverErrorText(e).english);
+  if (english.contains(QLatin1String("%1"))) return english.arg(detail);
+  return english + detail;
+}
+
+Error serverError(ServerError e, const QString& detail, const QString& statement) {
+  return Error(errorCode(e), errorText(e, detail), statement);
+}
+
+}  // namespace zdb

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+#include "zdb/Error.h"
+
+namespace zdb {
+
+// The server's errors as the engine raises them and the clerk reads them; kServerErrors holds
+// the code, the English sentence and the Portuguese one of each.
+enum class ServerError {
+  UniqueViolated,
+  ResourceBusy,
+  InternalError,
+  ScriptFailed,
+  InvalidStatement,
+  InvalidSetRole,
+  MissingCommentEnd,
+  InvalidTableName,
+  InvalidIdentifier,
+  MissingLeftParenthesis,
+  MissingRightParenthesis,
+  InvalidArgumentCount,
+  InvalidCharacter,
+  ColumnAmbiguous,
+  InconsistentDatatypes,
+  ExpectedNumberGotDate,
+  ExpectedNumberGotBlob,
+  NotProperlyEnded,
+  MissingExpression,
+  NotEnoughArguments,
+  TableMissing,
+  DatePlusDate,
+  NameInUse,
+  NotAllBound,
+  CancelledByTimeLimit,
+  Cancelled,
+  NoPrivilege,
+  IllegalVariable,
+  CannotInsertNull,
+  NoDataFound,
+  TooManyRows,
+  NumericOverflow,
+  TransactionInProgress,
+  DivisorZero,
+  InvalidNumberFormat,
+  ConcatenationTooLong,
+  ValueTooLarge,
+  InvalidNumber,
+  StringNotTerminated,
+  IdentifierNotTerminated,
+  EscapeNotOneCharacter,
+  FormatEndsEarly,
+  InputTooShort,
+  YearOutOfRange,
+  NotValidMonth,
+  DayOutOfRange,
+  HourOutOfRange,
+  MinutesOutOfRange,
+  SecondsOutOfRange,
+  NonNumericCharacter,
+  LiteralMismatch,
+  TooManyPrecisionSpecifiers,
+  RoleNotGranted,
+  InvalidPassword,
+  SequenceMissing,
+  ParentKeyMissing,
+  ChildRecordFound,
+  OutOfMemoryInStatement,
+  OutOfMemory,
+  Unimplemented,
+  NotConnected,
+  PlsUndeclared,
+  PlsEndOfFile,
+  CurrvalUndefined,
+  SequenceExhausted,
+};
+
+struct ServerErrorText {
+  ServerError id;
+  int code;
+  // The sentence as the engine writes it; a %1 in it takes the detail.
+  const char* english;
+  // The same as a server set to Brazilian Portuguese words it; nullptr for a wording that its
+  // code's general sentence translates (or, with none, that is shown as it is).
+  const char* portuguese;
+  // What the English sentence is recognised by at the start of a message, also as the server
+  // itself words it; nullptr: the sentence itself.
+  const char* pattern = nullptr;
+};
+
+// Every row, in the order a message is matched against them.
+std::span<const ServerErrorText> serverErrorTexts();
+const ServerErrorText& serverErrorText(ServerError e);
+inline int errorCode(ServerError e) {
+  return serverErrorText(e).code;
+}
+
+// The English text of e with the detail put in its %1, or appended when it has none.
+QString errorText(ServerError e, const QString& detail = QString());
+Error serverError(ServerError e, const QString& detail = QString(),
+                  const QString& statement = QString());
+
+}  // namespace zdb
