@@ -237,6 +237,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                   QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
                       .arg(dir, QString::fromLatin1(s).toUpper(), file));
   }
+  removeStaleSuperJournals(dir);
   erp::pinPlanStatistics(dir);
   return openWith(std::unique_ptr<Connection>(new Connection()), dir);
 }

@@ -101,6 +101,10 @@ void restrictConnection(sqlite3* db, ConnectionData* cd);
 // is there but no file holds a table, so nothing is lost by building it again.
 bool unfinishedDatabase(const QString& dir);
 
+// Removes the super-journals of a database folder that no journal names (a commit over several
+// schemas killed half-way leaves one), when nobody is writing to the database.
+void removeStaleSuperJournals(const QString& dir);
+
 // Refuses a text that SQLite would cut at a NUL (ORA-00911), recorded on cd when given.
 void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullptr);
 
