@@ -233,7 +233,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
       "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual "
       "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
   QString datas, tamanhos;
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 190; ++i)
     datas +=
         QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
   for (int i = 0; i < 20000; ++i)
@@ -303,7 +303,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   host->setTimeLimit(zdb::StatementUse::Interactive, 30000);
   const QString sqlAntes = sql();
   QString datas;
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 190; ++i)
     datas +=
         QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
   QString lido;

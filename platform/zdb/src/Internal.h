@@ -49,6 +49,8 @@ struct ConnectionData {
   int deadlineMs = 0;  // the limit that set it, for the message
   // The interactive statement running went past its memory budget (the refusal tells so).
   bool outOfMemory = false;
+  // Calls of SQLite's own functions in the interactive statement being read.
+  int builtinCalls = 0;
   // Lock waits: while positive, what is being locked is for writing (another writer is in the
   // way); when the present wait began.
   int takingWriteLocks = 0;
@@ -68,6 +70,10 @@ struct ConnectionData {
   [[noreturn]] void raise(const Error& e);
   void exec(const char* sql);  // internal statements, never logged
 };
+
+// The calls of SQLite's own functions an interactive statement may hold (ORA-03001 past it):
+// nothing looks at the clock inside one, and each may read a 2 MB value.
+inline constexpr int kInteractiveMaxBuiltinCalls = 200;
 
 // The clock of the statements' deadlines: the coarse monotonic one, read in nanoseconds.
 std::chrono::steady_clock::time_point deadlineClock();

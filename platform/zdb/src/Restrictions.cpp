@@ -35,6 +35,10 @@ const char* const kPureBuiltins[] = {
     "sqrt",         "strftime",   "string_agg",  "sum",       "time",         "total",
     "typeof",       "unicode",    "unixepoch",   "unlikely",  "zeroblob"};
 
+// Those whose cost does not grow with their arguments' size (a zero blob is made lazily).
+const char* const kConstantCost[] = {"coalesce",   "count",  "if",       "ifnull", "iif",
+                                     "likelihood", "likely", "unlikely", "typeof", "zeroblob"};
+
 bool listed(const char* name, const char* const* list, size_t n) {
   if (!name) return false;
   for (size_t i = 0; i < n; ++i)
@@ -58,9 +62,20 @@ int readOnly(ConnectionData* cd, int action, const char* a, const char* b) {
       return SQLITE_OK;
     case SQLITE_FUNCTION: {
       const QByteArray name = QByteArray(b ? b : "").toLower();
-      if (cd->pureFunctions.contains(name) ||
-          listed(name.constData(), kPureBuiltins, std::size(kPureBuiltins)))
-        return SQLITE_OK;
+      if (cd->pureFunctions.contains(name)) return SQLITE_OK;
+      if (listed(name.constData(), kPureBuiltins, std::size(kPureBuiltins))) {
+        // Nothing times a call of SQLite's own, so a row may hold only so many of them.
+        if (listed(name.constData(), kConstantCost, std::size(kConstantCost)) ||
+            ++cd->builtinCalls <= kInteractiveMaxBuiltinCalls)
+          return SQLITE_OK;
+        if (cd->refusal.isEmpty())
+          cd->refusal = errorText(
+              ServerError::Unimplemented,
+              QStringLiteral(" (an interactive statement calls SQLite's own functions %1 times at "
+                             "most)")
+                  .arg(kInteractiveMaxBuiltinCalls));
+        return SQLITE_DENY;
+      }
       return refuse(cd, QStringLiteral("%1 is not allowed").arg(QString::fromUtf8(name).toUpper()));
     }
     case SQLITE_INSERT:

@@ -32,13 +32,16 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   // A refused function is an ordinary error of the prepare ("not authorized to use function").
   if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH ||
       msg.startsWith(QLatin1String("not authorized")))
-    return Error(kNoPrivilege,
-                 !refusal.isEmpty()
-                     ? refusal
-                     : errorText(ServerError::NoPrivilege,
-                                 QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and "
-                                                "virtual tables are not available)")),
-                 statement);
+    return Error(
+        refusal.startsWith(QLatin1String(serverErrorText(ServerError::Unimplemented).english))
+            ? kUnimplemented
+            : kNoPrivilege,
+        !refusal.isEmpty()
+            ? refusal
+            : errorText(ServerError::NoPrivilege,
+                        QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and "
+                                       "virtual tables are not available)")),
+        statement);
   // An interactive statement stopped by its memory budget or its clock, which refuse an
   // allocation or interrupt it: the reason is the error.
   const int primary = rc & 0xff;

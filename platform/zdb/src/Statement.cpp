@@ -83,6 +83,7 @@ class Running {
       : cd_(cd), interactive_(memory), saved_(cd->deadline), savedMs_(cd->deadlineMs) {
     if (interactive_) {
       ++cd_->readOnly;
+      cd_->builtinCalls = 0;
       for (size_t i = 0; i < std::size(kInteractiveLimits); ++i)
         savedLimits_[i] =
             sqlite3_limit(cd_->db, kInteractiveLimits[i].id, kInteractiveLimits[i].value);
@@ -93,8 +94,8 @@ class Running {
     }
     if (cd_->deadline != Clock::time_point::max() || memory)
       sqlite3_progress_handler(cd_->db, kStepsBetweenChecks, overTime, cd_);
-    // A failed allocation makes SQLite give up the whole transaction: with writes pending the
-    // statement is interrupted instead, a little later.
+    // A failed allocation makes SQLite give up the whole transaction: with writes pending none
+    // is refused, and the statement stops at its next look at its limits instead.
     if (memory)
       budget_.emplace(memory, cd_, sqlite3_txn_state(cd_->db, nullptr) != SQLITE_TXN_WRITE);
   }

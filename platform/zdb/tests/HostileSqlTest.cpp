@@ -256,10 +256,12 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   const QString lower = "LENGTH(LOWER(HEX(ZEROBLOB(950000 + LENGTH(DUMMY)))))";
   const QString sub = "LENGTH(SUBSTR(UPPER(HEX(ZEROBLOB(500000 + N))), 2))";
   const QString like = "(X LIKE '%" + QString(96, 'a') + "b' || LENGTH(DUMMY))";
-  QString hoisted, lengths;
-  for (int i = 0; i < 20000; ++i)
+  QString hoisted, lengths, dates;
+  for (int i = 0; i < 20000; ++i) {
     lengths += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
-  for (int i = 0; i < 1000; ++i)
+    dates += QStringLiteral("WHEN julianday(X) = %1 THEN 1 ").arg(i);
+  }
+  for (int i = 0; i < 190; ++i)
     hoisted +=
         QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
   const struct {
@@ -284,11 +286,14 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       {"SELECT LENGTH(HEX(ZEROBLOB(30000000))) FROM dual", 1706},
       {"SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(101, '%') + "'", 1706},
       // SQLite's own functions on a 2 MB value, many calls in a row and no loop between them:
-      // strftime's results each held apart (2 GB), LENGTH counting the letters every time.
+      // strftime's results each held apart (380 MB), LENGTH counting the letters every time.
       {"SELECT CASE " + hoisted + " END FROM dual", 1013},
       {"SELECT CASE " + hoisted + " END FROM dual", 4030, 20000},
       {"SELECT CASE " + lengths + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
        1013},
+      // Nothing times SQLite's other functions: a row holds only so many calls of them.
+      {"SELECT CASE " + dates + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+       3001},
       // A search for a long text in a long one costs their lengths, not their product.
       {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
            " FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
@@ -314,6 +319,12 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
     EXPECT_LT(t.elapsed(), std::min(k.limitMs, 10000) + 5000) << code;
     if (k.code == 1013) {
       EXPECT_TRUE(message.contains("(the statement ran longer than 1 s)")) << message.toStdString();
+    }
+    if (k.code == 3001) {
+      EXPECT_TRUE(
+          message.contains("(an interactive statement calls SQLite's own functions 200 "
+                           "times at most)"))
+          << message.toStdString();
     }
     if (k.code == 4030) {
       EXPECT_TRUE(message.contains("(an interactive statement may use 256 MB)"))
