@@ -190,8 +190,9 @@ void AjustarTextoEm(char* destino, const QString& Texto, int Tamanho, bool ADire
   if (SoLatin1(reinterpret_cast<const char16_t*>(Texto.constData()), Texto.size())) {
     Ajustar(destino, Texto, Tamanho, ADireita, filler, DobrarLatin1);
   } else {
-    Ajustar(destino, Texto.toUpper(), Tamanho, ADireita, filler,
-            [](const char16_t* c, qsizetype n, char* d) {
+    // Composed first: "a" and a combining tilde are "ã", which folds to "A", not "A ".
+    Ajustar(destino, Texto.normalized(QString::NormalizationForm_C).toUpper(), Tamanho, ADireita,
+            filler, [](const char16_t* c, qsizetype n, char* d) {
               for (qsizetype i = 0; i < n; ++i)
                 d[i] = char(FoldCharacter(QChar(c[i])).unicode());  // ASCII
             });
@@ -208,6 +209,10 @@ int DigitValue(QChar c) {
 
 QString ObterFatorVencimento(TDateTime Data) {
   static const TDateTime kBase = EncodeDate(1997, 10, 7);
+  if (Data.IsZero())
+    throw Exception(
+        QStringLiteral("O título não tem data de vencimento: o fator de vencimento do "
+                       "código de barras é contado dela"));
   if (Data < kBase) {
     throw Exception(
         QStringLiteral("Data de vencimento %1 anterior a 07/10/1997: o fator de vencimento do "

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringConverter>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -51,6 +52,43 @@ void ExigirLinhas(const QString& arquivo, qsizetype linhas) {
 
 }  // namespace
 
+namespace {
+
+// A line as blank as Trim leaves nothing of.
+template <class C>
+bool EmBranco(const C* c, qsizetype n) {
+  for (qsizetype k = 0; k < n; ++k)
+    if (c[k] > C(' ')) return false;
+  return true;
+}
+
+// Whether any byte is outside ASCII, eight at a time.
+bool ForaDoAscii(const char* p, qsizetype n) {
+  qsizetype k = 0;
+  uint64_t alto = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t x = 0;
+    std::memcpy(&x, p + k, 8);
+    alto |= x;
+  }
+  for (; k < n; ++k)
+    alto |= uchar(p[k]);
+  return (alto & 0x8080'8080'8080'8080u) != 0;
+}
+
+// The characters of `p` read as UTF-8, or -1 when it is not UTF-8.
+qsizetype CaracteresUtf8(const char* p, qsizetype n) {
+  auto decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString texto = decoder.decode(QByteArrayView(p, n));
+  return decoder.hasError() ? -1 : texto.size();
+}
+
+bool TamanhoDeRegistro(qsizetype n) {
+  return n == 240 || n == 400;
+}
+
+}  // namespace
+
 LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
   QFile file(arquivo);
   if (!file.open(QIODevice::ReadOnly))
@@ -67,28 +105,18 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
   LinhasRetorno r;
   const QByteArrayView bytes(mapa->data(), qsizetype(mapa->size()));
   if (QStringConverter::encodingForData(bytes)) {
-    const QString texto = DecodeText(bytes.toByteArray(), TTextEncoding::Auto);
-    // Counted before they are split, each a text of its own.
-    qsizetype fins = 0;
-    for (qsizetype k = 0; k < texto.size(); ++k)
-      if (texto[k] == QLatin1Char('\n') ||
-          (texto[k] == QLatin1Char('\r') &&
-           (k + 1 == texto.size() || texto[k + 1] != QLatin1Char('\n'))))
-        ++fins;
-    ExigirLinhas(arquivo, fins);
-    TStringList linhas;
-    linhas.SetText(texto);
-    r.m_texto = linhas.Lines();
-    r.Codificar();
+    r.DoTexto(arquivo, DecodeText(bytes.toByteArray(), TTextEncoding::Auto));
     return r;
   }
-  // Each line up to the next CR or LF; CR LF ends one line. The next LF is found once and
-  // kept while lone CRs end lines before it.
+  // Each line up to the next CR or LF; CRs and the LF after them end one line. The next LF is
+  // found once and kept while lone CRs end lines before it.
   const char* const base = bytes.data();
   const qsizetype n = bytes.size();
   r.m_linhas.reserve(size_t(n / 128 + 1));
   qsizetype i = 0;
   qsizetype lf = -1;
+  int32_t numero = 0;
+  bool foraDoAscii = false;
   while (i < n) {
     if (lf < i) {
       const void* p = std::memchr(base + i, '\n', size_t(n - i));
@@ -96,17 +124,108 @@ LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
     }
     const void* cr = std::memchr(base + i, '\r', size_t(lf - i));
     const qsizetype fim = cr ? static_cast<const char*>(cr) - base : lf;
-    if (qsizetype(r.m_linhas.size()) == kMaxRegistros) ExigirLinhas(arquivo, kMaxRegistros + 1);
-    r.m_linhas.push_back({i, int32_t(fim - i), false});
+    // Blank lines too: no return has that many lines.
+    if (numero == kMaxRegistros) ExigirLinhas(arquivo, kMaxRegistros + 1);
+    ++numero;
+    const int32_t tamanho = int32_t(fim - i);
+    if (tamanho > 0 && (uchar(base[i]) > ' ' || !EmBranco(base + i, tamanho))) {
+      if (!r.m_numeros.empty() || numero != int32_t(r.m_linhas.size()) + 1) {
+        // A blank line was passed over: from now on each record says its line.
+        if (r.m_numeros.empty())
+          for (size_t k = 0; k < r.m_linhas.size(); ++k)
+            r.m_numeros.push_back(int32_t(k) + 1);
+        r.m_numeros.push_back(numero);
+      }
+      r.m_linhas.push_back({i, tamanho, false});
+      foraDoAscii = foraDoAscii || ForaDoAscii(base + i, tamanho);
+    }
     i = fim;
-    if (i < n && base[i] == '\r') ++i;
+    while (i < n && base[i] == '\r')
+      ++i;
     if (i < n && base[i] == '\n') ++i;
+  }
+  // An editor's UTF-8: its accented letters take two bytes or more, so the records are longer
+  // than their layout in the code page. Read so when the file is UTF-8 and then every line
+  // outside ASCII has a record's length.
+  const auto foraDoCodigo = [&](const Trecho& t) {
+    return !TamanhoDeRegistro(t.tamanho) && ForaDoAscii(base + t.inicio, t.tamanho);
+  };
+  if (foraDoAscii && std::any_of(r.m_linhas.begin(), r.m_linhas.end(), foraDoCodigo)) {
+    qsizetype linha = -1, caracteres = 0;
+    bool emUtf8 = true;
+    for (size_t k = 0; k < r.m_linhas.size() && emUtf8; ++k) {
+      const Trecho& t = r.m_linhas[k];
+      if (!ForaDoAscii(base + t.inicio, t.tamanho)) continue;
+      const qsizetype c = CaracteresUtf8(base + t.inicio, t.tamanho);
+      emUtf8 = c >= 0;
+      if (emUtf8 && !TamanhoDeRegistro(c) && linha < 0) {
+        linha = qsizetype(k);
+        caracteres = c;
+      }
+    }
+    if (emUtf8) {
+      if (linha >= 0)
+        throw Exception(QStringLiteral("O arquivo %1 não está no conjunto de caracteres do banco "
+                                       "(Windows-1252): está em UTF-8, e a linha %2 tem %3 "
+                                       "caracteres assim, e não 240 ou 400")
+                            .arg(arquivo)
+                            .arg(r.Numero(int(linha)))
+                            .arg(caracteres));
+      r.m_linhas.clear();
+      r.m_numeros.clear();
+      r.DoTexto(arquivo, QString::fromUtf8(bytes));
+      return r;
+    }
   }
   r.m_mapa = std::move(mapa);
   return r;
 }
 
-LinhasRetorno::LinhasRetorno(const TStringList& linhas) : m_texto(linhas.Lines()) {
+void LinhasRetorno::DoTexto(const QString& arquivo, const QString& texto) {
+  // The lines as the bytes are cut: CRs and the LF after them end one line.
+  const char16_t* const c = reinterpret_cast<const char16_t*>(texto.constData());
+  const qsizetype n = texto.size();
+  qsizetype i = 0;
+  int32_t numero = 0;
+  QList<int32_t> numeros;
+  while (i < n) {
+    const qsizetype inicio = i;
+    while (i < n && c[i] != u'\r' && c[i] != u'\n')
+      ++i;
+    if (numero == kMaxRegistros) ExigirLinhas(arquivo, kMaxRegistros + 1);
+    ++numero;
+    if (!EmBranco(c + inicio, i - inicio)) {
+      m_texto.append(texto.mid(inicio, i - inicio));
+      numeros.append(numero);
+    }
+    while (i < n && c[i] == u'\r')
+      ++i;
+    if (i < n && c[i] == u'\n') ++i;
+  }
+  for (qsizetype k = 0; k < numeros.size(); ++k)
+    if (numeros[k] != k + 1) {
+      m_numeros.assign(numeros.begin(), numeros.end());
+      break;
+    }
+  Codificar();
+}
+
+LinhasRetorno::LinhasRetorno(const TStringList& linhas) {
+  const QStringList& todas = linhas.Lines();
+  bool brancas = false;
+  for (const QString& linha : todas)
+    brancas =
+        brancas || EmBranco(reinterpret_cast<const char16_t*>(linha.constData()), linha.size());
+  if (!brancas) {
+    m_texto = todas;
+  } else {
+    for (qsizetype k = 0; k < todas.size(); ++k) {
+      const QString& linha = todas[k];
+      if (EmBranco(reinterpret_cast<const char16_t*>(linha.constData()), linha.size())) continue;
+      m_texto.append(linha);
+      m_numeros.push_back(int32_t(k) + 1);
+    }
+  }
   Codificar();
 }
 

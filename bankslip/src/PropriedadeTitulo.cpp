@@ -1,5 +1,6 @@
 #include "bankslip/PropriedadeTitulo.h"
 
+#include "bankslip/Citar.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -24,15 +25,13 @@ using Leitura = PropriedadeTitulo::Leitura;
 using Espaco = PropriedadeTitulo::Espaco;
 using Direto = std::function<Leitura(const TfvlTitulo&, Espaco&)>;
 
-[[noreturn]] void ValorInvalido(const QString& caminho, const QString& valor) {
-  throw EConvertError(
-      QStringLiteral("Valor inválido para a propriedade %1: \"%2\"").arg(caminho, valor));
-}
-
-int ComoInteiro(const QString& caminho, const QString& valor) {
-  int n = 0;
-  if (!TryStrToInt(Trim(valor), n)) ValorInvalido(caminho, valor);
-  return n;
+// `motivo`, when given, says why ("não cabe em um valor").
+[[noreturn]] void ValorInvalido(const QString& caminho, const QString& valor,
+                                const QString& motivo = {}) {
+  QString mensagem =
+      QStringLiteral("Valor inválido para a propriedade %1: \"%2\"").arg(caminho, Citar(valor));
+  if (!motivo.isEmpty()) mensagem += QStringLiteral(" (%1)").arg(motivo);
+  throw EConvertError(mensagem);
 }
 
 // "-123.45": digits, at most four decimals; read exactly, as the general conversion would.
@@ -113,6 +112,33 @@ bool LerDecimal(const QString& texto, Decimal& d) {
   return true;
 }
 
+// Whole numbers as a JSON writer may give them too ("3.0", "1e2"); a fraction or a number
+// beyond an integer is refused saying so.
+int ComoInteiro(const QString& caminho, const QString& valor) {
+  int n = 0;
+  if (TryStrToInt(Trim(valor), n)) return n;
+  Decimal d;
+  if (!LerDecimal(valor, d)) ValorInvalido(caminho, valor);
+  if (d.digitos == QLatin1String("0")) return 0;
+  while (d.deslocamento < 4 && d.digitos.size() > 1 && d.digitos.endsWith(QLatin1Char('0'))) {
+    d.digitos.chop(1);
+    ++d.deslocamento;
+  }
+  // The value is digitos * 10^(deslocamento - 4).
+  const qsizetype inteiros = d.digitos.size() + d.deslocamento - 4;
+  if (d.deslocamento < 4) ValorInvalido(caminho, valor, QStringLiteral("não é um número inteiro"));
+  if (inteiros > 10) ValorInvalido(caminho, valor, QStringLiteral("não cabe em um inteiro"));
+  int64_t v = 0;
+  for (const QChar c : std::as_const(d.digitos))
+    v = v * 10 + (c.unicode() - u'0');
+  for (int k = 4; k < d.deslocamento; ++k)
+    v *= 10;
+  if (d.negativo) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX)
+    ValorInvalido(caminho, valor, QStringLiteral("não cabe em um inteiro"));
+  return int(v);
+}
+
 // `d` rounded half away from zero to whole multiples of 10^casas ten-thousandths (casas 2:
 // cents); false when an amount cannot hold it.
 bool Arredondado(const Decimal& d, int casas, Currency& c) {
@@ -157,12 +183,14 @@ Currency ComoValor(const QString& caminho, const QString& valor, bool aoCentavo)
   if (ValorSimples(valor, c)) return c;
   Decimal d;
   if (LerDecimal(valor, d)) {
+    // digitos * 10^(deslocamento - 4): an amount holds 14 digits before the point.
+    if (d.digitos != QLatin1String("0") && d.digitos.size() + d.deslocamento - 4 > 14)
+      ValorInvalido(caminho, valor,
+                    QStringLiteral("não cabe em um valor: no máximo 14 dígitos antes do ponto"));
     if (d.deslocamento >= 0 && Arredondado(d, 0, c)) return c;
     if (RuidoDeQuatroCasas(valor, c)) return c;
     if (aoCentavo && Arredondado(d, 2, c)) return c;
-    throw EConvertError(QStringLiteral("Valor inválido para a propriedade %1: \"%2\" (um "
-                                       "valor tem no máximo quatro casas decimais)")
-                            .arg(caminho, valor));
+    ValorInvalido(caminho, valor, QStringLiteral("um valor tem no máximo quatro casas decimais"));
   }
   if (!TryStrToCurr(Trim(valor), c, TFormatSettings::Invariant())) ValorInvalido(caminho, valor);
   return c;
@@ -544,7 +572,7 @@ const Tabela& TabelaPropriedades() {
 const PropriedadeTitulo& Exigir(const QString& caminho) {
   const QByteArray latin = caminho.toLatin1();
   const PropriedadeTitulo* p = TabelaPropriedades().Find(QLatin1StringView(latin));
-  if (!p) throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(caminho));
+  if (!p) throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(Citar(caminho)));
   return *p;
 }
 

@@ -6,7 +6,6 @@
 #include "rtl/Format.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -375,12 +374,11 @@ namespace {
 constexpr qsizetype kBloco = 256 * 1024;
 }  // namespace
 
-ArquivoRemessa::ArquivoRemessa(const QString& arquivo)
-    : m_arquivo(arquivo), m_file(std::make_unique<QSaveFile>(arquivo)) {
+ArquivoRemessa::ArquivoRemessa(const QString& arquivo) : m_arquivo(arquivo) {
   m_bytes.reserve(kBloco + 1024);
 }
 
-ArquivoRemessa::~ArquivoRemessa() = default;  // an uncommitted save leaves the old file
+ArquivoRemessa::~ArquivoRemessa() = default;  // an uncommitted output leaves the old file
 
 void ArquivoRemessa::Fechar(qsizetype) {
   m_bytes.append("\r\n", 2);
@@ -388,28 +386,18 @@ void ArquivoRemessa::Fechar(qsizetype) {
 }
 
 void ArquivoRemessa::Clear() {
-  if (m_escreveu) {
-    m_file = std::make_unique<QSaveFile>(m_arquivo);  // drops what was streamed
-    m_escreveu = false;
-  }
+  m_arquivo.discard();  // drops what was streamed
   m_bytes.clear();
 }
 
 void ArquivoRemessa::Escrever() {
-  if (!m_file->isOpen() && !m_file->open(QIODevice::WriteOnly)) Falhou();
-  if (m_file->write(m_bytes) != m_bytes.size()) Falhou();
-  m_escreveu = true;
+  if (m_arquivo.device().write(m_bytes) != m_bytes.size()) m_arquivo.fail();
   m_bytes.clear();
 }
 
 void ArquivoRemessa::Gravar() {
   Escrever();
-  if (!m_file->commit()) Falhou();  // syncs to disk, then renames over the old file
-}
-
-void ArquivoRemessa::Falhou() {
-  throw Exception(QStringLiteral("Não foi possível gravar o arquivo remessa %1: %2")
-                      .arg(m_arquivo, m_file->errorString()));
+  m_arquivo.commit();
 }
 
 }  // namespace bankslip

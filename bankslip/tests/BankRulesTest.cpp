@@ -6,7 +6,10 @@
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
 
+#include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -171,11 +174,30 @@ TEST_F(BankRules, UnibancoDueDateInTheFreeField) {
   EXPECT_EQ(Livre(*t).mid(2, 6), QLatin1String("240305"));
 }
 
-TEST_F(BankRules, LongerNossoNumeroKeepsItsLastDigits) {
-  auto nove = MakeTitle("341", {{"NossoNumero", "912345678"}});
+// The slip of a bank whose remittance registers the nosso número carries that number or none:
+// cut to the field's last digits it would be another title's.
+TEST_F(BankRules, LongerNossoNumeroRefusedAsTheRemittanceRefusesIt) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"341", "912345678"}, {"653", "912345678"}, {"104", "912345678901234567"}};
+  for (const auto& [banco, nosso] : casos) {
+    auto t = MakeTitle(QLatin1String(banco), {{"NossoNumero", nosso}});
+    const QString mensagem = QStringLiteral("o campo nosso número \"%1\" não cabe em %2 dígitos")
+                                 .arg(QLatin1String(nosso))
+                                 .arg(qstrlen(nosso) - 1);
+    for (const auto& chamada : std::initializer_list<std::function<void()>>{
+             [&] { t->CodigoBarra(); }, [&] { t->DigitoNossoNumero(); }}) {
+      try {
+        chamada();
+        ADD_FAILURE() << banco;
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, mensagem) << banco;
+      }
+    }
+  }
+  // Zeros on the left are no digits of the number.
+  auto zeros = MakeTitle("341", {{"NossoNumero", "0012345678"}});
   auto oito = MakeTitle("341", {{"NossoNumero", "12345678"}});
-  EXPECT_EQ(Livre(*nove), Livre(*oito));
-  EXPECT_EQ(nove->DigitoNossoNumero(), oito->DigitoNossoNumero());
+  EXPECT_EQ(Livre(*zeros), Livre(*oito));
 }
 
 TEST_F(BankRules, LetterInNossoNumeroRaises) {

@@ -5,8 +5,10 @@
 
 #include "bankslip/BankRegistry.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Format.h"
 #include "testsupport/Golden.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace bankslip::tests {
@@ -204,7 +206,7 @@ TEST_F(Cnab400, RefusedRemittanceLeavesTheFileAlone) {
       {{{"TipoOcorrencia", "toRemessaConcederDesconto"}},
        "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: PED-0001"},
       {{{"ValorDocumento", "-1"}},
-       NV_TITULO2 "o valor -1.00 do campo valor do documento não cabe em 13 dígitos"},
+       NV_TITULO2 "o valor -1.00 do campo valor do documento é negativo"},
       {{{"ValorDocumento", "100000000000"}},
        NV_TITULO2 "o valor 100000000000.00 do campo valor do documento não cabe em 13 dígitos"},
       {{{"ValorAbatimento", "3.335"}},
@@ -241,7 +243,7 @@ TEST_F(Cnab400, RefusedRemittanceLeavesTheFileAlone) {
       {{{"DataVencimento", ""}}, NV_TITULO2 "o campo vencimento está vazio"},
       {{{"Carteira", " "}}, NV_TITULO2 "o campo carteira está vazio"},
       {{{"Cedente.ContaBancaria.CodigoAgencia", ""}}, NV_TITULO2 "o campo agência está vazio"},
-      {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento está vazio"},
+      {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento é zero"},
       {{{"Sacado.Nome", ""}}, NV_TITULO2 "o campo nome do sacado está vazio"},
       {{{"Sacado.Nome", "ÆØÅ"}},
        NV_TITULO2 "o campo nome do sacado \"ÆØÅ\" não tem nenhum caractere que o arquivo aceite"},
@@ -296,6 +298,12 @@ TEST_F(Cnab400, RemittanceWritesPostcodesAndLongTexts) {
 }
 
 // A return of bank 341: header, details and a trailer, fields where the tables put them.
+// The lines that are records: a blank one is none.
+int Registros(std::initializer_list<QString> linhas) {
+  return int(std::count_if(linhas.begin(), linhas.end(),
+                           [](const QString& l) { return !Trim(l).isEmpty(); }));
+}
+
 TStringList Retorno341(const char* banco, std::initializer_list<QString> detalhes) {
   return ReturnFile({Line(400, {{1, "02RETORNO01COBRANCA"},
                                 {47, "FRIGORIFICO NORVEX LTDA       "},
@@ -303,7 +311,7 @@ TStringList Retorno341(const char* banco, std::initializer_list<QString> detalhe
                                 {95, "151226"},
                                 {109, "  042"},
                                 {395, "000001"}})},
-                    detalhes, {Trailer400(int(detalhes.size()) + 2)});
+                    detalhes, {Trailer400(Registros(detalhes) + 2)});
 }
 
 QString Detalhe341(const char* ocorrencia) {
@@ -642,7 +650,7 @@ TEST_F(Cnab400, ReturnPassesOverOtherRecordTypes) {
     TfvlCobranca c;
     ASSERT_TRUE(LerRetorno(QString::fromLatin1(banco), c,
                            Retorno341(banco, {tipo("7", 2), Detalhe341("06"), tipo("4", 4),
-                                              tipo("5", 5), segundo, tipo("0", 7)})));
+                                              tipo("5", 5), segundo, tipo("2", 7)})));
     ASSERT_EQ(c.Titulos().Count(), 2) << banco;
     EXPECT_EQ(c.Titulos()[0].NossoNumero, QStringLiteral("00012345"));
     EXPECT_EQ(c.Titulos()[1].NossoNumero, QStringLiteral("00000022"));
@@ -650,6 +658,19 @@ TEST_F(Cnab400, ReturnPassesOverOtherRecordTypes) {
     TfvlCobranca vazio;
     ASSERT_TRUE(LerRetorno(QString::fromLatin1(banco), vazio, Retorno341(banco, {tipo("7", 2)})));
     EXPECT_EQ(vazio.Titulos().Count(), 0);
+    // A header or trailer between the details is another file joined to this one, whose titles
+    // would be read as this bank's: refused, naming the line.
+    for (const char* t : {"0", "9"}) {
+      TfvlCobranca juntos;
+      try {
+        LerRetorno(QString::fromLatin1(banco), juntos,
+                   Retorno341(banco, {Detalhe341("06"), tipo(t, 3), segundo}));
+        ADD_FAILURE() << t;
+      } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Linha 3 do retorno é um registro")))
+            << qPrintable(e.Message);
+      }
+    }
   }
 }
 

@@ -364,7 +364,7 @@ TEST_F(CaixaFiles, Cnab240RemittanceRefused) {
       {{{"Sacado.Nome", "ÆØÅ"}},
        NV_TITULO2 "o campo nome do sacado \"ÆØÅ\" não tem nenhum caractere que o arquivo aceite"},
       {{{"DataVencimento", ""}}, NV_TITULO2 "o campo vencimento está vazio"},
-      {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento está vazio"},
+      {{{"ValorDocumento", "0"}}, NV_TITULO2 "o campo valor do documento é zero"},
       {{{"Sacado.Nome", "  "}}, NV_TITULO2 "o campo nome do sacado está vazio"},
       {{{"Cedente.ContaBancaria.NumeroConta", ""}}, NV_TITULO2 "o campo conta está vazio"},
       {{{"Sacado.Endereco.CEP", "8801000"}},

@@ -108,6 +108,8 @@ TEST(AjustarTexto, TableOfCases) {
       {QString::fromUtf8("abcdefghij ação xyzw"), 20, true, ' ', "ABCDEFGHIJ ACAO XYZW"},
       {QString::fromUtf8("Grosse Straße 12345"), 20, true, ' ', "GROSSE STRASSE 12345"},
       {"  0123456789abcdefg  ", 12, false, '0', "56789ABCDEFG"},
+      // Composed first: a letter typed with a separate accent is the accented letter.
+      {QString::fromUtf8("Joa\u0303o Conceic\u0327a\u0303o"), 15, true, ' ', "JOAO CONCEICAO "},
   };
   for (const CasoAjuste& c : casos)
     EXPECT_EQ(AjustarTexto(c.texto, c.tamanho, c.aDireita, c.caracter), c.esperado)
@@ -164,7 +166,14 @@ TEST(ObterFatorVencimento, CountsDaysSince1997AndRestartsAt1000) {
 
 TEST(ObterFatorVencimento, DateBefore1997OrUnsetRaises) {
   EXPECT_THROW(ObterFatorVencimento(EncodeDate(1997, 10, 6)), Exception);
-  EXPECT_THROW(ObterFatorVencimento(TDateTime()), Exception);
+  try {
+    ObterFatorVencimento(TDateTime());
+    FAIL();
+  } catch (const Exception& e) {
+    // No date is no date, not the day the calendar counts from.
+    EXPECT_TRUE(e.Message.contains(QString::fromUtf8("não tem data de vencimento")))
+        << qPrintable(e.Message);
+  }
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST_F(Batch, RemittanceByTheFirstTitlesBank) {
   TfvlCobranca semPasta;
   semPasta.NomeArquivo = Caminho("nao-existe/remessa.txt");
   AddTitle(semPasta, QStringLiteral("341"), {});
-  EXPECT_TRUE(MessageOf([&] {
-                semPasta.GerarRemessa();
-              }).startsWith(QString::fromUtf8("Não foi possível gravar o arquivo remessa")));
+  EXPECT_EQ(MessageOf([&] { semPasta.GerarRemessa(); }),
+            QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": a pasta não existe.")
+                .arg(semPasta.NomeArquivo));
 
   TfvlCobranca semBanco;
   AddTitle(semBanco, QStringLiteral("999"), {});

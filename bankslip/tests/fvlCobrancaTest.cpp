@@ -300,6 +300,59 @@ TEST(TitleProperties, UnknownPathOrInvalidValueRaises) {
 
 // Every path reads back as text its setter takes for the same value, so a title written out
 // and read in again is the same title.
+// Numbers as a system that writes decimals with their scale gives them: each digit counts, and
+// what the field cannot hold is refused saying why.
+TEST(TitleProperties, NumbersReadExactlyOrRefusedWithTheReason) {
+  TfvlTitulo t;
+  const struct {
+    const char* caminho;
+    Currency TfvlTitulo::*membro;
+    const char* texto;
+    int64_t raw;
+  } lidos[] = {
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, "150.0000000000000000", 1500000},
+      {"ValorDesconto", &TfvlTitulo::ValorDesconto, "61.7300000000000000000", 617300},
+      {"ValorMoraJuros", &TfvlTitulo::ValorMoraJuros, "0.8230400000000000000000000000", 8200},
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, "0", 0},
+      {"ValorDocumento", &TfvlTitulo::ValorDocumento, "99999999999999.9999", 999999999999999999},
+  };
+  for (const auto& l : lidos) {
+    SetPropriedadeTitulo(t, QLatin1String(l.caminho), QLatin1String(l.texto));
+    EXPECT_EQ(t.*l.membro, Currency::FromRaw(l.raw)) << l.texto;
+  }
+  const std::pair<const char*, int> inteiros[] = {{"3", 3}, {"3.0", 3}, {"1e1", 10}, {"-0", 0}};
+  for (const auto& [texto, n] : inteiros) {
+    SetPropriedadeTitulo(t, QStringLiteral("TipoIdentificadorBoleto"), QLatin1String(texto));
+    EXPECT_EQ(t.TipoIdentificadorBoleto, n) << texto;
+  }
+  const struct {
+    const char* caminho;
+    QString texto;
+    const char* motivo;
+  } recusados[] = {
+      {"ValorDocumento", QStringLiteral("1e308"), "não cabe"},
+      {"ValorDocumento", QStringLiteral("-1e308"), "não cabe"},
+      {"ValorDocumento", QStringLiteral("9007199254740993"), "não cabe"},
+      {"ValorDocumento", QStringLiteral("100000000000000"), "não cabe"},
+      {"ValorDocumento", QStringLiteral("10.123456"), "quatro casas decimais"},
+      {"TipoIdentificadorBoleto", QStringLiteral("-0.5"), "não é um número inteiro"},
+      {"CobrancaRegistrada", QStringLiteral("1e308"), "não cabe"},
+      {"CobrancaRegistrada", QStringLiteral("2147483648"), "não cabe"},
+      // A message quotes the start of a value, not all of it.
+      {"ValorDocumento", QString(100000, u'9'), "não cabe"},
+  };
+  for (const auto& r : recusados) {
+    try {
+      SetPropriedadeTitulo(t, QLatin1String(r.caminho), r.texto);
+      ADD_FAILURE() << qPrintable(r.texto.left(40));
+    } catch (const EConvertError& e) {
+      EXPECT_TRUE(e.Message.contains(QString::fromUtf8(r.motivo))) << qPrintable(e.Message);
+      EXPECT_TRUE(e.Message.contains(QLatin1String(r.caminho))) << qPrintable(e.Message);
+      EXPECT_LT(e.Message.size(), 200) << r.caminho;
+    }
+  }
+}
+
 TEST(TitleProperties, EachPathReadsBackAsTheTextItsSetterTakes) {
   const QStringList candidatos = {QStringLiteral("7.25"), QStringLiteral("2026-12-20"),
                                   QStringLiteral("true"), QStringLiteral("17")};

@@ -9,10 +9,10 @@ TF_Global_Form5::TF_Global_Form5(QWidget* AOwner) : TForm(AOwner) {
 
   MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
-  ToolBar1->ButtonHeight = 26;
+  ToolBar1->ButtonHeight = kAlturaBotaoBarra;
 
   Panel_Separator_1 = new TPanel(ToolBar1, QStringLiteral("Panel_Separator_1"));
-  Panel_Separator_1->SetBounds(0, 0, 1, 26);
+  Panel_Separator_1->SetBounds(0, 0, 1, kAlturaBotaoBarra);
   Panel_Separator_1->SetColor(Qt::white);
   Panel_Separator_1->SetBevelOuter(bvNone);
 
@@ -48,7 +48,7 @@ TSpeedButton* BotaoBarra(QWidget* pai, const QString& nome, const QString& capti
   b->SetFlat(true);
   if (estilo == TEstiloBotao::Barra) b->SetLayout(blGlyphTop);
   if (estilo != TEstiloBotao::Simples) {
-    b->SetFontColor(QColor(0, 0, 128));
+    b->SetFontColor(QColor(kMarinho));
     b->SetFontBold(true);
   }
   return b;

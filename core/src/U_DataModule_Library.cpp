@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "CoreStatements.h"
+#include "core/C_Global_Form5.h"
 #include "db/TQuery.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -97,7 +98,7 @@ constexpr ParteEstilo kWindowsStandard[] = {
     {"Group", 0xFFD4D0C8, 0xFF000000, false},       {"GroupByBox", 0xFF808080, 0xFFD4D0C8, false},
     {"Header", 0xFFD4D0C8, 0xFF000000, false},      {"Inactive", 0xFFD4D0C8, 0xFF000000, false},
     {"IncSearch", 0xFF0A246A, 0xFFFFFFFF, false},   {"Indicator", 0xFFD4D0C8, 0xFF000000, false},
-    {"Preview", 0xFFFFFFFF, 0xFF000080, false},     {"Selection", 0xFF0A246A, 0xFFFFFFFF, false},
+    {"Preview", 0xFFFFFFFF, kMarinho, false},       {"Selection", 0xFF0A246A, 0xFFFFFFFF, false},
 };
 constexpr ParteEstilo kBandas[] = {
     {"BandBackground", 0xFFD4D0C8, 0xFF000000, false},

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "CoreStatements.h"
+#include "core/C_Global_Form5.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
@@ -40,21 +41,19 @@ void executa(const QString& sql) {
   q.ExecSQL();
 }
 
-const QColor kMarinho(0, 0, 128);
-
 // The dialog has no title bar of its own: its picture draws the frame and the caption, so the
 // box stands out from the form behind it.
 QPixmap fundo(QSize tamanho, const QString& caption, const QFont& fonte) {
   QPixmap p(tamanho);
   p.fill(Qt::white);
   QPainter g(&p);
-  g.fillRect(0, 0, tamanho.width(), 30, kMarinho);
+  g.fillRect(0, 0, tamanho.width(), 30, QColor(kMarinho));
   QFont negrito = fonte;
   negrito.setBold(true);
   g.setFont(negrito);
   g.setPen(Qt::white);
   g.drawText(QRect(12, 0, tamanho.width() - 24, 30), Qt::AlignLeft | Qt::AlignVCenter, caption);
-  g.setPen(QPen(kMarinho, 2));
+  g.setPen(QPen(QColor(kMarinho), 2));
   g.drawRect(QRectF(1, 1, tamanho.width() - 2, tamanho.height() - 2));
   return p;
 }
@@ -95,13 +94,13 @@ TF_Erro::TF_Erro(QWidget* AOwner) : TForm(AOwner) {
   Memo1->SetBounds(159, 71, 305, 90);
   Memo1->SetReadOnly(true);
   Memo1->SetBorder(false);
-  Memo1->SetFontColor(kMarinho);
+  Memo1->SetFontColor(QColor(kMarinho));
   Memo1->SetPopupMenu(PopupMenu1);
 
   SpeedButton1 = new TSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
   SpeedButton1->SetBounds(270, 169, 100, 25);
   SpeedButton1->SetFlat(true);
-  SpeedButton1->SetFontColor(kMarinho);
+  SpeedButton1->SetFontColor(QColor(kMarinho));
   SpeedButton1->SetFontBold(true);
   SpeedButton1->setCursor(Qt::PointingHandCursor);
   SpeedButton1->SetTabStop(false);

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "zdb/Erp.h"
 
@@ -24,6 +25,23 @@ bool allowed(const QString& path, bool write) {
   return (st.st_mode & bits) == bits && ::access(p.constData(), mode) == 0;
 }
 
+// The first folder above `dir` that exists but may not be passed through (its search bit, by
+// the owner's mode bits and for this process); empty when every one may.
+QString closedAncestor(const QString& dir) {
+  QStringList parts = QDir::cleanPath(QDir(dir).absolutePath()).split(u'/', Qt::SkipEmptyParts);
+  parts.removeLast();
+  QString path;
+  for (const QString& part : parts) {
+    path += u'/' + part;
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    if (::stat(p.constData(), &st) != 0) return errno == EACCES ? path : QString();
+    if (!S_ISDIR(st.st_mode)) return {};
+    if (!(st.st_mode & S_IXUSR) || ::access(p.constData(), X_OK) != 0) return path;
+  }
+  return {};
+}
+
 QString native(const QString& path) {
   return QDir::toNativeSeparators(path);
 }
@@ -32,6 +50,10 @@ QString native(const QString& path) {
 
 QString ErpSession::checkFolder(const QString& dir, bool& create) {
   create = false;
+  // Behind a closed folder the database cannot be seen, let alone created.
+  if (const QString closed = closedAncestor(dir); !closed.isEmpty())
+    return QStringLiteral("Sem permissão para abrir a pasta \"%1\": a pasta \"%2\" não dá acesso.")
+        .arg(native(dir), native(closed));
   const QFileInfo info(dir);
   if (info.exists() && !info.isDir())
     return QStringLiteral("\"%1\" não é uma pasta.").arg(native(dir));

@@ -1,7 +1,9 @@
 #include "Launcher.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "hostapi/PluginExports.h"
@@ -22,6 +24,28 @@ TF_Menu::TF_Menu(QWidget* owner, Host& host) : TForm(owner), m_host(host) {
   SetCaption(QStringLiteral("ERP - Menu"));
   SetClientSize(560, 120);
   build();
+  // A list of buttons: nothing in it would grow with the window.
+  SetBorderStyle(bsSingle, biSystemMenu | biMinimize);
+  OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = closeOthers(); };
+}
+
+bool TF_Menu::closeOthers() {
+  QList<QPointer<QWidget>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() &&
+        (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+      open << w;
+  if (open.isEmpty()) return true;
+  // Closing the menu ends the ERP: the forms still open are not dropped unasked.
+  if (MessageDlg(QStringLiteral("Deseja sair do ERP?"), mtConfirmation, {mbYes, mbNo}) != mrYes)
+    return false;
+  // One by one, as each would close by itself: a form that refuses keeps the ERP open.
+  for (const QPointer<QWidget>& w : open) {
+    if (!w || !w->isVisible()) continue;
+    w->close();
+    if (w && w->isVisible()) return false;
+  }
+  return true;
 }
 
 void TF_Menu::build() {

@@ -10,5 +10,7 @@ class TF_Menu : public TForm {
 
  private:
   void build();
+  // Closes the other open forms first, once the user confirmed; false when one stays open.
+  bool closeOthers();
   Host& m_host;
 };

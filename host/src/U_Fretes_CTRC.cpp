@@ -13,6 +13,8 @@
 #include "vcl/DBGrids.h"
 #include "vcl/DateEdit.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Guard.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -47,41 +49,51 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   RDprint1 = new textprint::TRDprint(this);
   RDprint1->SetTitulo(QStringLiteral("Fretes CTRC"));
 
-  // The filters, under the base form's toolbar.
-  constexpr int top = 45;
-  auto* lblEmpresa = new TLabel(this, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"));
+  // The filters in a strip under the base form's toolbar; the grid takes the rest of the
+  // window and grows with it.
+  pnlFiltros = new TPanel(this, QStringLiteral("pnlFiltros"));
+  pnlFiltros->SetAlign(alTop);
+  pnlFiltros->SetHeight(88);
+  pnlFiltros->SetBevelOuter(bvNone);
+  constexpr int top = 8;
+  auto* lblEmpresa =
+      new TLabel(pnlFiltros, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"));
   lblEmpresa->SetBounds(10, top + 2, 60, 17);
-  DBLookupComboBox1 = new TDBLookupComboBox(this, QStringLiteral("DBLookupComboBox1"));
+  DBLookupComboBox1 = new TDBLookupComboBox(pnlFiltros, QStringLiteral("DBLookupComboBox1"));
   DBLookupComboBox1->SetBounds(70, top, 300, 21);
   DBLookupComboBox1->SetListSource(DS_Empresa);
   DBLookupComboBox1->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
   DBLookupComboBox1->SetListField(QStringLiteral("RAZAO_SOCIAL"));
-  auto* lblPeriodo = new TLabel(this, QStringLiteral("lblPeriodo"), QStringLiteral("Emissão"));
+  auto* lblPeriodo =
+      new TLabel(pnlFiltros, QStringLiteral("lblPeriodo"), QStringLiteral("Emissão"));
   lblPeriodo->SetBounds(10, top + 30, 60, 17);
-  edtDataInicial = new TcxDateEdit(this, QStringLiteral("edtDataInicial"));
+  edtDataInicial = new TcxDateEdit(pnlFiltros, QStringLiteral("edtDataInicial"));
   edtDataInicial->SetBounds(70, top + 28, 100, 21);
-  edtDataFinal = new TcxDateEdit(this, QStringLiteral("edtDataFinal"));
+  edtDataFinal = new TcxDateEdit(pnlFiltros, QStringLiteral("edtDataFinal"));
   edtDataFinal->SetBounds(180, top + 28, 100, 21);
-  cbPendentes = new TCheckBox(this, QStringLiteral("cbPendentes"), QStringLiteral("Pendentes"));
+  cbPendentes =
+      new TCheckBox(pnlFiltros, QStringLiteral("cbPendentes"), QStringLiteral("Pendentes"));
   cbPendentes->SetBounds(390, top, 100, 20);
-  cbImpressos = new TCheckBox(this, QStringLiteral("cbImpressos"), QStringLiteral("Impressos"));
+  cbImpressos =
+      new TCheckBox(pnlFiltros, QStringLiteral("cbImpressos"), QStringLiteral("Impressos"));
   cbImpressos->SetBounds(390, top + 20, 100, 20);
-  cbCancelados = new TCheckBox(this, QStringLiteral("cbCancelados"), QStringLiteral("Cancelados"));
+  cbCancelados =
+      new TCheckBox(pnlFiltros, QStringLiteral("cbCancelados"), QStringLiteral("Cancelados"));
   cbCancelados->SetBounds(390, top + 40, 100, 20);
-  cbVisualizar = new TCheckBox(this, QStringLiteral("cbVisualizar"),
+  cbVisualizar = new TCheckBox(pnlFiltros, QStringLiteral("cbVisualizar"),
                                QStringLiteral("Visualizar antes de imprimir"));
   cbVisualizar->SetBounds(10, top + 52, 200, 21);
   cbVisualizar->SetChecked(true);
-  B_Filtrar = new TSpeedButton(this, QStringLiteral("B_Filtrar"), QStringLiteral("&Filtrar"));
+  B_Filtrar = new TSpeedButton(pnlFiltros, QStringLiteral("B_Filtrar"), QStringLiteral("&Filtrar"));
   B_Filtrar->SetBounds(500, top, 80, 26);
   B_Veldano =
-      new TSpeedButton(this, QStringLiteral("B_Veldano"), QStringLiteral("Imprime &Veldano"));
+      new TSpeedButton(pnlFiltros, QStringLiteral("B_Veldano"), QStringLiteral("Imprime &Veldano"));
   B_Veldano->SetBounds(500, top + 32, 120, 26);
-  B_Miravelo =
-      new TSpeedButton(this, QStringLiteral("B_Miravelo"), QStringLiteral("Imprime &Miravelo"));
+  B_Miravelo = new TSpeedButton(pnlFiltros, QStringLiteral("B_Miravelo"),
+                                QStringLiteral("Imprime &Miravelo"));
   B_Miravelo->SetBounds(625, top + 32, 125, 26);
   DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-  DBGrid1->SetBounds(10, top + 80, 740, 325);
+  DBGrid1->SetAlign(alClient);
   DBGrid1->SetMultiSelect(true);
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetPopupMenu(PopupMenu1);
@@ -91,6 +103,11 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   DBGrid1->AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 250);
   DBGrid1->AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 250);
   DBGrid1->SetDataSource(DS_Fretes);
+  // Sorted by a click on a column's title, as the other lists are.
+  DBGrid1->OnTitleClick = [this](TColumn* Column) {
+    vcl::guarded(this, [&] { OnCliqueTitulo(Column); });
+  };
+  realign(this);
   m_interface = std::make_unique<View>(*this);
 
   const auto printWith = [this, print](const QString& entry) {

@@ -10,6 +10,7 @@
 
 class TCheckBox;
 class TDBGrid;
+class TPanel;
 class TDBLookupComboBox;
 class TDataSource;
 class TDatabase;
@@ -51,6 +52,7 @@ class TF_Fretes_CTRC_Host : public TF_EntryGrid2 {
   TDataSource* DS_Empresa;
   TDBGrid* DBGrid1;
   textprint::TRDprint* RDprint1;
+  TPanel* pnlFiltros;
   TCheckBox* cbPendentes;
   TCheckBox* cbImpressos;
   TCheckBox* cbCancelados;

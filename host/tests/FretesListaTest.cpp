@@ -1,6 +1,7 @@
 #include "U_Fretes_CTRC.h"
 
 #include "db/TQuery.h"
+#include "testsupport/CheckWindow.h"
 #include "testsupport/ErpTestDatabase.h"
 #include "testsupport/FileBytes.h"
 #include "testsupport/Golden.h"
@@ -10,8 +11,11 @@
 #include "vcl/Menus.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,36 @@ TEST(HostFretesList, SelectedRowsShowWholeAndTheUnusedActionsAreDisabled) {
     EXPECT_FALSE(m->Enabled()) << m->objectName().toStdString();
   EXPECT_TRUE(l.form->B_Filtro->Enabled());
   EXPECT_TRUE(l.form->B_Sair->Enabled());
+}
+
+// The list as a person handles its window: maximised, the grid takes the room; a click on a
+// column's title sorts by it; the grid's menu names its keys as the ERP does.
+TEST(HostFretesList, GrowsWithItsWindowSortsOnATitleClickAndNamesItsKeys) {
+  Lista l(1);
+  TDBGrid* grid = l.form->DBGrid1;
+  EXPECT_TRUE(l.form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QRect before = grid->geometry();
+  l.form->resize(l.form->size() + QSize(300, 200));
+  QApplication::processEvents();
+  EXPECT_EQ(grid->width(), before.width() + 300);
+  EXPECT_EQ(grid->height(), before.height() + 200);
+  EXPECT_EQ(grid->geometry().topLeft(), before.topLeft());
+
+  EXPECT_EQ(l.ctrcs(), (std::vector<int>{5001, 5002}));
+  QHeaderView* titles = grid->horizontalHeader();
+  const int remetente = 3;
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                    QPoint(titles->sectionViewportPosition(remetente) + 10, titles->height() / 2));
+  EXPECT_EQ(l.ctrcs(), (std::vector<int>{5002, 5001})) << "REMETENTE DOIS before REMETENTE UM";
+
+  // Drawn enabled for the reading: the list keeps the item disabled, and grey text reads badly.
+  l.form->Altera1->SetEnabled(true);
+  QMenu* menu = l.form->PopupMenu1->menu();
+  menu->popup(grid->viewport()->mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const QString lido = testsupport::ocrText(menu);
+  menu->hide();
+  if (lido.isEmpty()) GTEST_SKIP() << "tesseract is not installed";
+  EXPECT_TRUE(lido.contains("t+Enter")) << lido.toStdString();  // the OCR reads Alt as AIt at times
+  EXPECT_FALSE(lido.contains("Return")) << lido.toStdString();
 }

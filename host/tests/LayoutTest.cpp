@@ -94,6 +94,12 @@ const Window kWindows[] = {
        t.menu->Show();
      }},
     {"F_Fretes_CTRC", [](HostLayout&) { HostLayout::host->openFretes(); }},
+    // The list's filter: the bills' longest field names whole on both pages.
+    {"F_FiltroGlobal",
+     [](HostLayout&) {
+       auto* b = HostLayout::host->openFretes()->findChild<TSpeedButton*>("B_Filtro");
+       vcl::guarded(b, [b] { b->Click(); });
+     }},
     {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Miravelo"); }},
     {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Veldano"); }},
     // The common dialogs the host shows for the plug-ins, Qt's own parts translated.

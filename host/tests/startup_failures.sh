@@ -3,6 +3,8 @@
 # Portuguese message box is shown (and answered by the script), the reason is on stderr, the
 # exit code is 2, nothing crashes.
 set -uo pipefail
+# One thread: on a busy machine the OCR's threads wait for one another for minutes.
+export OMP_THREAD_LIMIT=1
 HOST=$1 SCRIPT=$2 WORK=$3
 chmod -R u+rwx "$WORK" 2>/dev/null
 rm -rf "$WORK"
@@ -19,6 +21,8 @@ cp -r "$WORK/good" "$WORK/readonly" && chmod 555 "$WORK/readonly"
 cp -r "$WORK/good" "$WORK/readonly-file" && chmod 444 "$WORK/readonly-file/main.db"
 cp -r "$WORK/good" "$WORK/garbage" && echo "not a database" >"$WORK/garbage/main.db"
 mkdir -p "$WORK/other" && echo "notes" >"$WORK/other/notes.txt"
+# A good database, and a place for a new one, behind a folder nobody may pass through.
+mkdir -p "$WORK/closed" && cp -r "$WORK/good" "$WORK/closed/db" && chmod 000 "$WORK/closed"
 
 status=0
 # folder | what stderr says
@@ -41,7 +45,19 @@ $WORK/readonly|somente leitura
 $WORK/readonly-file|somente leitura
 $WORK/garbage|não pôde ser aberto: ORA-00600: código de erro interno, argumentos: [o arquivo não é um banco de dados]
 $WORK/other|não contém um banco de dados do ERP
+$WORK/closed/db|Sem permissão para abrir a pasta "$WORK/closed/db": a pasta "$WORK/closed" não dá acesso.
+$WORK/closed/new|Sem permissão para abrir a pasta "$WORK/closed/new"
 LIST
+
+# The closed folder's box as a person reads it.
+printf 'expect-dialog "Sem permissão para abrir a pasta"\nscreenshot MessageDlg closed.png\nanswer OK\n' \
+  >"$WORK/closed.script"
+"$HOST" --db "$WORK/closed/db" --script "$WORK/closed.script" --out "$WORK" >"$WORK/out.txt" 2>&1
+if command -v tesseract >/dev/null; then
+  tesseract "$WORK/closed.png" - -l por 2>/dev/null | tr -s ' \n' ' ' >"$WORK/closed.txt"
+  grep -qF "Sem permissão para abrir a pasta" "$WORK/closed.txt" ||
+    { echo "the closed folder's box does not read as such:"; cat "$WORK/out.txt" "$WORK/closed.txt"; status=1; }
+fi
 
 # A plug-in that is no shared library: the box says so in Portuguese; the loader's own words
 # are only the technical detail (the box's details, and the terminal).

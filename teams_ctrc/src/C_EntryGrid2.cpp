@@ -40,7 +40,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : TForm(AOwner) {
 
   MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 65;
-  ToolBar1->ButtonHeight = 26;
+  ToolBar1->ButtonHeight = kAlturaBotaoBarra;
   B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                       QStringLiteral("Cria um novo registro"));
   B_Altera = BotaoBarra(ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),

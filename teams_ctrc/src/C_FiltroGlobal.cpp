@@ -1,5 +1,10 @@
 #include "teams_ctrc/C_FiltroGlobal.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
+
 #include "core/C_Global_Form5.h"
 #include "core/Pesquisa.h"
 #include "db/TField.h"
@@ -61,6 +66,36 @@ struct Operador {
 
 }  // namespace
 
+namespace {
+
+// Widens `lista` to `largura`, moving what stands to its right on its page by as much; the
+// pixels it grew.
+int alarga(TListBox* lista, int largura) {
+  const int mais = largura - lista->width();
+  if (mais <= 0) return 0;
+  const int direita = lista->geometry().right();
+  for (QWidget* w : lista->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != lista && w->x() > direita) w->move(w->x() + mais, w->y());
+  lista->resize(largura, lista->height());
+  return mais;
+}
+
+}  // namespace
+
+void TF_FiltroGlobal::AlargaListas(const QStringList& campos) {
+  const QFontMetrics fm(ListFieldWhere->font());
+  int texto = 0;
+  for (const QString& c : campos)
+    texto = std::max(texto, fm.horizontalAdvance(c + QStringLiteral(" desc")));
+  const int largura = texto + 2 * ListFieldWhere->frameWidth() + 12 +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  // The order page's two lists side by side: the right one first, so the left one's move
+  // carries it along.
+  const int criterio = alarga(ListFieldWhere, largura);
+  const int ordem = alarga(ListFieldOrderSelect, largura) + alarga(ListFieldOrder, largura);
+  if (const int mais = std::max(criterio, ordem); mais > 0) SetClientSize(width() + mais, height());
+}
+
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   setObjectName(QStringLiteral("F_FiltroGlobal"));
   SetCaption(QStringLiteral("Filtro"));
@@ -70,7 +105,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
 
   MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
-  ToolBar1->ButtonHeight = 26;
+  ToolBar1->ButtonHeight = kAlturaBotaoBarra;
   B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(),
                     TEstiloBotao::Texto, ToolBar1->ButtonWidth);
   B_Cancela = BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
@@ -206,6 +241,7 @@ QString TF_FiltroGlobal::Filtro(TQuery*& MainTable, bool Oculto) {
   for (TField* f : MainTable->Fields())
     campos << f->FieldName();
   ListFieldWhere->SetItems(campos);
+  AlargaListas(campos);
   const QStringList ordem = ListFieldOrderSelect->Items();
   QStringList livres;
   for (const QString& c : campos)

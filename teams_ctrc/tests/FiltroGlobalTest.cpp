@@ -111,6 +111,26 @@ TEST_F(FilterDialog, ACriterionInErrorIsToldInPortuguese) {
   EXPECT_FALSE(dialogs.last().text.contains("syntax error")) << dialogs.last().text.toStdString();
 }
 
+// The server's functions mean in a criterion what they mean there, and a mistake the server
+// names is told by its own code, not as an internal error.
+TEST_F(FilterDialog, ACriterionInTheServersDialectRunsAndItsMistakesAreNamed) {
+  dialogo->MemoWhere->SetText(
+      "INSTR(DESCRICAO, ' ', -1, 1) > 1 AND TRIM(LEADING ' ' FROM DESCRICAO) = DESCRICAO");
+  dialogo->B_OKClick(nullptr);
+  ASSERT_TRUE(dialogo->Aceito());
+  const QVariant comEspaco =
+      valor("select count(*) from zelta_ven.equipe_venda where descricao like '_% %'");
+  EXPECT_GT(comEspaco.toInt(), 0);
+  EXPECT_EQ(valor("select count(*) from (" + dialogo->ResultCommand + ")"), comEspaco);
+
+  dialogo->MemoWhere->SetText("ROW_NUMBER() OVER (ORDER BY DESCRICAO) = 1");
+  dialogs.answer(mrOk);
+  EXPECT_THROW(dialogo->B_OKClick(nullptr), EAbort);
+  EXPECT_TRUE(
+      dialogs.last().text.endsWith("\rORA-30483: funções de janela não são permitidas aqui"))
+      << dialogs.last().text.toStdString();
+}
+
 }  // namespace
 
 namespace {

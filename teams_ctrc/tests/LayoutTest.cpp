@@ -6,6 +6,7 @@
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Equipe_Detalhe.h"
 #include "testsupport/CheckWindow.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/Guard.h"
 
 namespace {
@@ -23,6 +24,7 @@ void click(TSpeedButton* b) {
 class Layout : public SecondLibraryFixture, public ::testing::WithParamInterface<Window> {
  public:
   using SecondLibraryFixture::direito;
+  using SecondLibraryFixture::host;
 
  protected:
   void SetUp() override {
@@ -53,6 +55,20 @@ const Window kWindows[] = {
        t.direito("NO_UPDATE", 1);
        click(F_Equipe->B_Altera);
      }},
+    // The agents a team may take, from the detail: the longest type is shown whole.
+    {"F_PesquisaGlobal5",
+     [](Layout& t) {
+       t.host->execute(QStringLiteral(
+           "insert into zelta_fin.representante values (190, 1190, 'PAULO TELEVENDAS', "
+           "'PAULO', 'O', NULL, NULL, NULL, NULL)"));
+       testsupport::WhenVisible detalhe(QStringLiteral("F_Equipe_Detalhe"), [](QWidget* w) {
+         click(static_cast<TF_Equipe_Detalhe*>(w)->b_adicionaMembro);
+         w->close();
+       });
+       click(F_Equipe->B_Altera);
+     },
+     {.overlaps = {}, .columns = {{"DBGrid1", "Tipo", 0}}},
+     {"Operador de Telemarketing"}},
     {"F_FiltroGlobal",
      [](Layout&) { click(F_Equipe->B_Filtro); },
      {},

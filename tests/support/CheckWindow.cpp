@@ -282,6 +282,8 @@ class Checker {
                        .arg(title)
                        .arg(has)
                        .arg(col.width));
+        if (h->sectionViewportPosition(c) + has > t->viewport()->width())
+          fault(t, QStringLiteral("column \"%1\" is not wholly in the grid's view").arg(title));
         for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
           const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
           const int needs = fm.horizontalAdvance(cell) + kItemPadding;

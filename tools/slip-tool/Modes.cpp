@@ -15,7 +15,9 @@
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FailureReason.h"
 #include "rtl/Format.h"
+#include "rtl/OutputFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,8 +83,7 @@ int RunBarCodes(const Arguments& a) {
                  .join(QLatin1Char('\t'));
       if (!a.pngDir.isEmpty()) {
         const QString png = QDir(a.pngDir).filePath(QStringLiteral("titulo-%1.png").arg(i + 1));
-        if (!code->Imagem().save(png))
-          throw Exception(QStringLiteral("não foi possível gravar %1").arg(png));
+        SavePicture(code->Imagem(), png);
       }
       if (slips) line += QLatin1Char('\t') + WriteSlips(title, i + 1, a).join('\t');
     } catch (const Exception& e) {
@@ -95,6 +96,9 @@ int RunBarCodes(const Arguments& a) {
 }
 
 int RunRemittance(const Arguments& a) {
+  // Written over its own titles, the run would lose them for good.
+  if (IsSameOrdinaryFile(a.file, a.titles))
+    throwWriteFailure(a.file, QStringLiteral("é o próprio arquivo de títulos lido"));
   TfvlCobranca& c = RunBatch();
   c.NomeArquivo = a.file;
   for (const QString& pair : a.batch)

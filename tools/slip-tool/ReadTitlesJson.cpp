@@ -1,12 +1,11 @@
 #include "ReadTitlesJson.h"
 
+#include "bankslip/Citar.h"
 #include "bankslip/MappedFile.h"
 #include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
-
-#include <QVariant>
 
 #include <simdjson.h>
 
@@ -43,6 +42,33 @@ struct PreviousField {
   bool isText = false;
 };
 
+// A number's text as the file has it, or empty when it is not a JSON number.
+std::string_view NumberText(od::value& value) {
+  std::string_view token = value.raw_json_token();
+  size_t i = 0;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+      ++i;
+    return i > from;
+  };
+  if (i < token.size() && token[i] == '-') ++i;
+  if (i < token.size() && token[i] == '0')
+    ++i;
+  else if (!digits())
+    return {};
+  if (i < token.size() && token[i] == '.' && (++i, !digits())) return {};
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    if (!digits()) return {};
+  }
+  const std::string_view number = token.substr(0, i);
+  for (; i < token.size(); ++i)
+    if (token[i] != ' ' && token[i] != '\n' && token[i] != '\r' && token[i] != '\t') return {};
+  return number;
+}
+
 // A string's bytes as the file has them, between its quotes (the parser has already checked
 // its UTF-8 and that it holds no control characters).
 std::string_view RawString(od::value& value) {
@@ -68,8 +94,9 @@ void AssignUtf8(QString& text, std::string_view s) {
                : QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// A value as the property table takes it, held in `previous.text`: numbers in their shortest
-// form (99.9, 100). A text equal to the previous title's at this place is that same text.
+// A value as the property table takes it, held in `previous.text`: numbers as the file writes
+// them, which the property reads as exactly as a text. A text equal to the previous title's at this
+// place is that same text.
 const QString& AsText(od::value value, PreviousField& previous, simdjson::error_code& error) {
   od::json_type type;
   if ((error = value.type().get(type))) return previous.text;
@@ -87,14 +114,16 @@ const QString& AsText(od::value value, PreviousField& previous, simdjson::error_
       return previous.text;
     }
     case od::json_type::number: {
-      od::number n;
-      if ((error = value.get_number().get(n))) return previous.text;
-      if (n.is_int64())
-        previous.text = QString::number(n.get_int64());
-      else if (n.is_uint64())
-        previous.text = QString::number(n.get_uint64());
-      else
-        previous.text = QVariant(n.get_double()).toString();
+      // The number as written: the property reads its digits exactly ("150.0000000000000000",
+      // 19 digits and more, lose them in the parser's own conversion).
+      std::string_view s = NumberText(value);
+      if (s.empty()) {
+        od::number n;
+        error = value.get_number().get(n);
+        if (!error) error = simdjson::NUMBER_ERROR;
+        return previous.text;
+      }
+      AssignUtf8(previous.text, s);
       return previous.text;
     }
     case od::json_type::boolean: {
@@ -145,19 +174,21 @@ void ReadTitle(od::object object, TfvlTitulo& t, std::vector<PreviousField>& pre
     try {
       text = &AsText(value, previous, error);
     } catch (const Exception& e) {
-      throw Exception(QStringLiteral("%1: %2").arg(QString::fromUtf8(key), e.Message));
+      throw Exception(
+          QStringLiteral("%1: %2").arg(bankslip::Citar(QString::fromUtf8(key)), e.Message));
     }
     if (error) return;
     if (!previous.property) {
       previous.property =
           bankslip::AcharPropriedadeTitulo(QLatin1StringView(key.data(), qsizetype(key.size())));
       if (!previous.property)
-        throw Exception(QStringLiteral("Propriedade desconhecida: %1").arg(QString::fromUtf8(key)));
+        throw Exception(QStringLiteral("Propriedade desconhecida: %1")
+                            .arg(bankslip::Citar(QString::fromUtf8(key))));
     }
     uint32_t& seenAt = seen.title[size_t(previous.property->Indice())];
     if (seenAt == seen.current)
-      throw Exception(
-          QStringLiteral("a chave %1 aparece duas vezes no título").arg(QString::fromUtf8(key)));
+      throw Exception(QStringLiteral("a chave %1 aparece duas vezes no título")
+                          .arg(bankslip::Citar(QString::fromUtf8(key))));
     seenAt = seen.current;
     previous.property->Escrever(t, *text);
   }

@@ -3,6 +3,7 @@
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
+#include "rtl/OutputFile.h"
 
 #include <QDir>
 #include <QImage>
@@ -22,6 +23,12 @@ void PrepareSlips(const Arguments& a) {
   bankslip::forms::InstalarSaidaBoleto();
 }
 
+void SavePicture(const QImage& picture, const QString& png) {
+  OutputFile file(png);
+  if (!picture.save(&file.device(), "PNG")) file.fail();
+  file.commit();
+}
+
 QStringList WriteSlips(TfvlTitulo& title, size_t index, const Arguments& a) {
   QStringList written;
   if (!a.pdfDir.isEmpty()) {
@@ -33,8 +40,7 @@ QStringList WriteSlips(TfvlTitulo& title, size_t index, const Arguments& a) {
   if (!a.fichaDir.isEmpty()) {
     const QString png =
         QDir(a.fichaDir).filePath(QStringLiteral("ficha-%1.png").arg(qulonglong(index)));
-    if (!title.ImagemFichaCompensacao().save(png))
-      throw Exception(QStringLiteral("não foi possível gravar %1").arg(png));
+    SavePicture(title.ImagemFichaCompensacao(), png);
     written << png;
   }
   return written;

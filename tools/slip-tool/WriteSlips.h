@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+class QImage;
 class TfvlTitulo;
 
 // The printed slips of the bar-code run: --pdf PASTA writes each title's slip as a PDF through
@@ -15,5 +16,7 @@ class TfvlTitulo;
 bool WantsSlips(int argc, char** argv);
 // Creates the folders asked for and installs the slip forms; raises when a folder cannot be made.
 void PrepareSlips(const Arguments& a);
+// Writes a picture as a PNG file; raises the write failure.
+void SavePicture(const QImage& picture, const QString& png);
 // Writes the title's files; their paths, to follow the title's line.
 QStringList WriteSlips(TfvlTitulo& title, size_t index, const Arguments& a);

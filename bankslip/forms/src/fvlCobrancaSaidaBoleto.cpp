@@ -117,12 +117,7 @@ QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& Ori
     MensagemInstrucao.Add(linha);
   report::Report& r = form->Relatorio();
   if (OrigemGeracao != QLatin1String("A")) SelecionarImpressoraPDF(*form);
-  try {
-    r.writePdf(caminho);
-  } catch (const Exception& e) {
-    throw Exception(
-        QStringLiteral("Não foi possível gravar o boleto em %1: %2").arg(caminho, e.Message));
-  }
+  r.writePdf(caminho);
   if (Operacao.startsWith(QLatin1Char('I')))
     ImprimirBoleto(r);
   else if (Operacao.startsWith(QLatin1Char('V')))

@@ -5,14 +5,13 @@
 #include "bankslip/fvlCobrancaTypes.h"
 #include "rtl/DateTime.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/OutputFile.h"
 #include "rtl/StringList.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
-
-class QSaveFile;
 
 // A batch of titles exchanged with a bank as a file: the remittance written for it and the
 // return read from it. The record layouts belong to the bank classes; the batch finds the
@@ -80,7 +79,7 @@ class LinhasRemessa final : public SaidaRemessa {
 };
 
 // The records streamed to a file, each followed by CR LF; the file is replaced only when
-// Gravar has written it whole and synced it to disk.
+// Gravar has written it whole and synced it to disk (a device or pipe gets it in one go then).
 class ArquivoRemessa final : public SaidaRemessa {
  public:
   explicit ArquivoRemessa(const QString& arquivo);
@@ -91,11 +90,8 @@ class ArquivoRemessa final : public SaidaRemessa {
 
  private:
   void Escrever();
-  [[noreturn]] void Falhou();
 
-  QString m_arquivo;
-  std::unique_ptr<QSaveFile> m_file;
-  bool m_escreveu = false;
+  OutputFile m_arquivo;
 };
 
 }  // namespace bankslip

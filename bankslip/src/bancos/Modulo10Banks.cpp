@@ -24,7 +24,7 @@ QString DigitoBancoReal(const TfvlTitulo& t) {
 }
 
 QString Digito341(const TfvlTitulo& t) {
-  return CalcularModulo10(Agencia(t) + NumeroConta(t, 5) + Carteira(t, 3) + Nosso(t, 8));
+  return CalcularModulo10(Agencia(t) + NumeroConta(t, 5) + Carteira(t, 3) + NossoRegistrado(t, 8));
 }
 
 QString Digito453(const TfvlTitulo& t) {
@@ -135,7 +135,7 @@ QString TfvlBanco341::CalcularDigitoNossoNumero(const TfvlTitulo& ATitulo) {
 
 QString TfvlBanco341::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
   const QString agenciaConta = Agencia(t) + NumeroConta(t, 5);
-  return Carteira(t, 3) + Nosso(t, 8) + Digito341(t) + agenciaConta +
+  return Carteira(t, 3) + NossoRegistrado(t, 8) + Digito341(t) + agenciaConta +
          CalcularModulo10(agenciaConta) + "000";
 }
 
@@ -143,25 +143,25 @@ void TfvlBanco341::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                                   QString& ANossoNumero, QString& ACarteira,
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced(t, 5) + "-" + t.Cedente.DigitoCodigoCedente;
-  ANossoNumero = Carteira(t, 3) + "/" + Nosso(t, 8) + "-" + Digito341(t);
+  ANossoNumero = Carteira(t, 3) + "/" + NossoRegistrado(t, 8) + "-" + Digito341(t);
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = QStringLiteral("DM");
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }
 
 QString TfvlBanco653::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
-  return CalcularModulo10(Nosso(t, 8));
+  return CalcularModulo10(NossoRegistrado(t, 8));
 }
 
 QString TfvlBanco653::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  return "30000" + Nosso(t, 8) + ZerosEsquerda(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
+  return "30000" + NossoRegistrado(t, 8) + ZerosEsquerda(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
 }
 
 void TfvlBanco653::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCedente,
                                   QString& ANossoNumero, QString& ACarteira,
                                   QString& AEspecieDocumento, QString& AUsoBanco) {
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced(t, 9) + "-" + t.Cedente.DigitoCodigoCedente;
-  ANossoNumero = Nosso(t, 8);
+  ANossoNumero = NossoRegistrado(t, 8);
   ACarteira = Carteira(t, 3);
   AEspecieDocumento = QStringLiteral("DM");
   AUsoBanco = Trim(Conta(t).UsoBanco);

@@ -4,6 +4,8 @@
 
 #include "bankslip/AjustarTexto.h"
 #include "bankslip/fvlCobranca.h"
+#include "cnab/Registro.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
 namespace bankslip::regras {
@@ -33,6 +35,17 @@ inline QString NumeroConta(const TfvlTitulo& t, int n) {
   return ZerosEsquerda(Conta(t).NumeroConta, n);
 }
 inline QString Nosso(const TfvlTitulo& t, int n) {
+  return ZerosEsquerda(t.NossoNumero, n);
+}
+// The same, for a bank whose remittance registers the number: one longer (its zeros on the left
+// aside) is refused with the remittance's own message, as its last digits would be another
+// title's number on the slip.
+inline QString NossoRegistrado(const TfvlTitulo& t, int n) {
+  const QStringView v = QStringView(t.NossoNumero).trimmed();
+  qsizetype zeros = 0;
+  while (zeros < v.size() && v[zeros] == QLatin1Char('0'))
+    ++zeros;
+  if (v.size() - zeros > n) throw Exception(cnab::NaoCabe("nosso número", t.NossoNumero, n));
   return ZerosEsquerda(t.NossoNumero, n);
 }
 inline QString Carteira(const TfvlTitulo& t, int n) {

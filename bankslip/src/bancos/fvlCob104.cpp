@@ -67,11 +67,11 @@ QString Especie104(TEspecieDocumento especie) {
 }  // namespace
 
 QString TfvlBanco104::CalcularDigitoNossoNumero(const TfvlTitulo& t) {
-  return CalcularModulo11(Nosso(t, 17), 9);
+  return CalcularModulo11(NossoRegistrado(t, 17), 9);
 }
 
 QString TfvlBanco104::GetCampoLivreCodigoBarra(const TfvlTitulo& t) {
-  const QString n = Nosso(t, 17);
+  const QString n = NossoRegistrado(t, 17);
   const QString campo =
       CodigoCedente104(t) + n.mid(2, 3) + n.mid(0, 1) + n.mid(5, 3) + n.mid(1, 1) + n.mid(8, 9);
   return campo + CalcularModulo11(campo, 9);
@@ -83,7 +83,7 @@ void TfvlBanco104::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   const TfvlCedente& ced = t.Cedente;
   AAgenciaCodigoCedente =
       Agencia(t) + "/" + Ced(t, ced.Cedente7posicoes ? 7 : 6) + "-" + ced.DigitoCodigoCedente;
-  ANossoNumero = Nosso(t, 17) + "-" + t.DigitoNossoNumero();
+  ANossoNumero = NossoRegistrado(t, 17) + "-" + t.DigitoNossoNumero();
   ACarteira = BrancosDireita(t.Carteira, 2);
   AEspecieDocumento = Especie104(t.EspecieDocumento);
   AUsoBanco = Trim(Conta(t).UsoBanco);

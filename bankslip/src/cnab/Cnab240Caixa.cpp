@@ -1,5 +1,6 @@
 // Bank 104 (Caixa): choice of layout, and the CNAB 240 remittance and return.
 
+#include "bankslip/Citar.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Cnab.h"
 #include "cnab/LinhaRetorno.h"
@@ -156,11 +157,12 @@ struct Prazo {
     }
     const int dias = Dias(t.DataVencimento, data);
     if (QString::number(dias).size() > n)
-      throw Exception(QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo "
-                                     "%3) - Nosso número: %4 / Seu número: %5")
-                          .arg(QString::fromUtf8(qual))
-                          .arg(dias)
-                          .arg(QString(n, QLatin1Char('9')), t.NossoNumero, t.SeuNumero));
+      throw Exception(
+          QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo "
+                         "%3) - Nosso número: %4 / Seu número: %5")
+              .arg(QString::fromUtf8(qual))
+              .arg(dias)
+              .arg(QString(n, QLatin1Char('9')), Citar(t.NossoNumero), Citar(t.SeuNumero)));
     r.Campo(p, QLatin1StringView("1")).Numero(p + 1, dias, n, qual);
   }
   const TfvlTitulo& t;
@@ -269,7 +271,7 @@ void SegmentoQ(Registro& r, const TfvlTitulo& t, int i, QLatin1StringView movime
 
 void NaoPertence(const TfvlTitulo& t, const QString& nome) {
   throw Exception(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
-                      .arg(t.NossoNumero, kCodigo, nome));
+                      .arg(Citar(t.NossoNumero), kCodigo, nome));
 }
 
 // The beneficiary of the file header, which every title of the return carries.
@@ -331,7 +333,7 @@ void LerSegmentoU(const LinhaRetorno& l, TfvlTitulo& t) {
 [[noreturn]] void SegmentoEsperado(const LinhaRetorno& l, const char* esperado) {
   throw Exception(QStringLiteral("Linha %1 do retorno: esperado o segmento %2, mas o registro é "
                                  "do tipo \"%3\", segmento \"%4\"")
-                      .arg(l.Indice() + 1)
+                      .arg(l.Numero())
                       .arg(QString::fromUtf8(esperado), l.Trecho(8, 1), l.Trecho(14, 1)));
 }
 

@@ -49,8 +49,17 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
       if (tipo < '0' || tipo > '9')
         throw Exception(QStringLiteral("Linha %1 do retorno não é um registro: o tipo de registro "
                                        "(posição 1) é \"%2\", que não é um dígito")
-                            .arg(i + 1)
+                            .arg(linha.Numero())
                             .arg(linha.Trecho(1, 1)));
+      // Another file's header or trailer: two returns joined, whose second would be read as
+      // the first one's bank and account.
+      if (tipo == '0' || tipo == '9')
+        throw Exception(QStringLiteral("Linha %1 do retorno é um registro %2 (tipo \"%3\") no "
+                                       "meio do arquivo: o header é só a primeira linha e o "
+                                       "trailer só a última")
+                            .arg(linha.Numero())
+                            .arg(tipo == '0' ? QStringLiteral("header") : QStringLiteral("trailer"))
+                            .arg(QLatin1Char(tipo)));
       ExigirSequencia400(linha);
       continue;
     }

@@ -44,7 +44,7 @@ QString LinhaRetorno::Texto(int posicao, int n) const {
 void LinhaRetorno::Invalido(int posicao, int n, const char* campo, const char* oQue) const {
   throw EConvertError(
       QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): \"%5\" não é %6")
-          .arg(m_indice + 1)
+          .arg(m_numero)
           .arg(Nome(campo))
           .arg(posicao)
           .arg(posicao + n - 1)
@@ -61,7 +61,7 @@ constexpr int64_t kPotencias[] = {1,       10,        100,        1'000,      10
 void LinhaRetorno::Branco(int posicao, int n, const char* campo) const {
   throw EConvertError(QStringLiteral("Linha %1 do retorno, campo %2 (posições %3 a %4): está em "
                                      "branco")
-                          .arg(m_indice + 1)
+                          .arg(m_numero)
                           .arg(Nome(campo))
                           .arg(posicao)
                           .arg(posicao + n - 1));
@@ -169,7 +169,7 @@ int LinhaRetorno::InteiroOuBranco(int posicao, int n, const char* campo) const {
 void LinhaRetorno::ExigirTamanho(int tamanho) const {
   if (m_bytes.size() != tamanho)
     throw Exception(QStringLiteral("Linha %1 do retorno tem %2 caracteres em vez de %3")
-                        .arg(m_indice + 1)
+                        .arg(m_numero)
                         .arg(m_bytes.size())
                         .arg(tamanho));
 }
@@ -185,11 +185,11 @@ int ExigirTrailer(const LinhasRetorno& retorno, const Trailers& trailers) {
     throw Exception(
         QStringLiteral("O retorno está incompleto: falta o registro trailer no fim do arquivo "
                        "(linha %1)")
-            .arg(ultima + 1));
+            .arg(retorno.Numero(ultima)));
   if (trailers.lote && (ultima < 2 || tipoDe(ultima - 1, 8) != QLatin1String("5")))
     throw Exception(
         QStringLiteral("O retorno está incompleto: falta o registro trailer do lote (linha %1)")
-            .arg(ultima));
+            .arg(ultima > 0 ? retorno.Numero(ultima - 1) : 0));
   return ultima;
 }
 
@@ -197,7 +197,7 @@ namespace {
 
 void ContagemDiferente(const LinhaRetorno& linha, const char* campo, int lida, int contada) {
   throw Exception(QStringLiteral("Linha %1 do retorno: o campo %2 diz %3, mas o arquivo tem %4")
-                      .arg(linha.Indice() + 1)
+                      .arg(linha.Numero())
                       .arg(Nome(campo))
                       .arg(lida)
                       .arg(contada));
@@ -227,7 +227,7 @@ void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo) {
   if (!MesmosBytes(linha.Fatia(1, 3), QByteArrayView(codigo.data(), codigo.size())))
     throw Exception(QStringLiteral("Linha %1 do retorno: o código do banco (posições 1 a 3) é "
                                    "\"%2\", mas o retorno é do banco %3")
-                        .arg(linha.Indice() + 1)
+                        .arg(linha.Numero())
                         .arg(linha.Trecho(1, 3), QString(codigo)));
   // The batch header is line 2 and the batch's record 0.
   Conferir(linha, 9, 5, "número do registro no lote", linha.Indice() - 1);

@@ -78,14 +78,21 @@ class TrechosRepetidos {
 class LinhaRetorno {
  public:
   LinhaRetorno(BytesDaLinha linha, int indice, TrechosRepetidos* repetidos = nullptr)
-      : m_bytes(linha.bytes), m_texto(linha.texto), m_indice(indice), m_repetidos(repetidos) {
+      : m_bytes(linha.bytes),
+        m_texto(linha.texto),
+        m_indice(indice),
+        m_numero(linha.numero > 0 ? linha.numero : indice + 1),
+        m_repetidos(repetidos) {
     // Texts taken from the line as text are not the bytes' own: they are not kept.
     if (m_texto) m_repetidos = nullptr;
   }
   LinhaRetorno(const LinhasRetorno& retorno, int indice, TrechosRepetidos* repetidos = nullptr)
       : LinhaRetorno(retorno.Bytes(indice), indice, repetidos) {}
 
+  // Its place among the records, from 0, and its line in the file (blank lines passed over
+  // count there), from 1, which messages name.
   int Indice() const { return m_indice; }
+  int Numero() const { return m_numero; }
   // The line's length in characters, and its bytes (a character a byte).
   qsizetype Tamanho() const { return m_bytes.size(); }
   QByteArrayView Bytes() const { return m_bytes; }
@@ -165,6 +172,7 @@ class LinhaRetorno {
   QByteArrayView m_bytes;
   const QString* m_texto;
   int m_indice;
+  int m_numero;
   TrechosRepetidos* m_repetidos;
 };
 

@@ -2,6 +2,7 @@
 #include "cnab/Palavras.h"
 
 #include "bankslip/BankRegistry.h"
+#include "bankslip/Citar.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Permanente.h"
 #include "rtl/Exceptions.h"
@@ -61,6 +62,15 @@ QString Quantos(int n, const char* unidade) {
       .arg(QLatin1StringView(n == 1 ? "" : "s"));
 }
 
+}  // namespace
+
+QString NaoCabe(const char* campo, const QString& v, int n) {
+  return QStringLiteral("o campo %1 \"%2\" não cabe em %3")
+      .arg(Nome(campo), Citar(v), Quantos(n, "dígito"));
+}
+
+namespace {
+
 // An amount as the user gave it: "10.1235", "-1.00".
 QString TextoValor(Currency valor) {
   const int64_t raw = valor.Raw();
@@ -97,7 +107,7 @@ void Registro::Recusar(const QString& motivo) const {
   if (!m_titulo) throw Exception(QStringLiteral("Arquivo remessa: %1").arg(motivo));
   throw Exception(QStringLiteral("Título %1 (nosso número \"%2\", seu número \"%3\"): %4")
                       .arg(m_indice + 1)
-                      .arg(m_titulo->NossoNumero, m_titulo->SeuNumero, motivo));
+                      .arg(Citar(m_titulo->NossoNumero), Citar(m_titulo->SeuNumero), motivo));
 }
 
 void Registro::ExigirPreenchido(bool vazio, const char* campo, Vazio regra) const {
@@ -135,7 +145,7 @@ Registro& Registro::E(int posicao, const QString& v, int n, const char* campo, V
   if (vazio == Vazio::Recusado && n > 0 && m_registro[posicao - 1] == ' ' &&
       EmBranco(QByteArrayView(m_registro + posicao - 1, n)))
     Recusar(QStringLiteral("o campo %1 \"%2\" não tem nenhum caractere que o arquivo aceite")
-                .arg(Nome(campo), v));
+                .arg(Nome(campo), Citar(v)));
   return *this;
 }
 
@@ -151,14 +161,12 @@ Registro& Registro::Algarismos(int posicao, const QString& v, int n, const char*
       digitos = semMascara;
     }
     if (!mascara || digitos.isEmpty() || !SoDigitos(digitos))
-      Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), v));
+      Recusar(QStringLiteral("o campo %1 aceita só dígitos: \"%2\"").arg(Nome(campo), Citar(v)));
   }
   qsizetype zeros = 0;
   while (zeros < digitos.size() && digitos[zeros] == QLatin1Char('0'))
     ++zeros;
-  if (digitos.size() - zeros > n)
-    Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
-                .arg(Nome(campo), v, Quantos(n, "dígito")));
+  if (digitos.size() - zeros > n) Recusar(NaoCabe(campo, v, n));
   // What AjustarTexto writes for digits: the last n, zeros on the left.
   const qsizetype tomados = std::min<qsizetype>(digitos.size(), n);
   char* d = std::fill_n(Reservar(posicao, n), n - tomados, '0');
@@ -170,32 +178,38 @@ Registro& Registro::Algarismos(int posicao, const QString& v, int n, const char*
 Registro& Registro::Codigo(int posicao, const QString& v, int n, const char* campo) {
   if (Aparado(v).size() > n)
     Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
-                .arg(Nome(campo), v, Quantos(n, "caractere")));
+                .arg(Nome(campo), Citar(v), Quantos(n, "caractere")));
   return Texto(posicao, v, n, true, ' ');
 }
 
 Registro& Registro::CodigoZ(int posicao, const QString& v, int n, const char* campo) {
   if (Aparado(v).size() > n)
     Recusar(QStringLiteral("o campo %1 \"%2\" não cabe em %3")
-                .arg(Nome(campo), v, Quantos(n, "caractere")));
+                .arg(Nome(campo), Citar(v), Quantos(n, "caractere")));
   return Texto(posicao, v, n, false, '0');
 }
 
 Registro& Registro::CEP(int posicao, const QString& v, const char* campo) {
   const QStringView digitos = Aparado(v);
   if (!digitos.isEmpty() && (!SoDigitos(digitos) || (digitos.size() != 8 && digitos.size() != 5)))
-    Recusar(QStringLiteral("o campo %1 \"%2\" não é um CEP de 8 dígitos").arg(Nome(campo), v));
+    Recusar(
+        QStringLiteral("o campo %1 \"%2\" não é um CEP de 8 dígitos").arg(Nome(campo), Citar(v)));
   return Texto(posicao, v, 8, true, '0');
 }
 
 Registro& Registro::Centavos(int posicao, Currency valor, int n, const char* campo, Vazio vazio) {
-  ExigirPreenchido(valor == Currency(), campo, vazio);
+  // An amount is given, so it is not empty: it is zero.
+  if (valor == Currency() && vazio == Vazio::Recusado)
+    Recusar(QStringLiteral("o campo %1 é zero").arg(Nome(campo)));
   const int64_t raw = valor.Raw();
+  if (raw < 0)
+    Recusar(
+        QStringLiteral("o valor %1 do campo %2 é negativo").arg(TextoValor(valor), Nome(campo)));
   if (raw % 100 != 0)
     Recusar(QStringLiteral("o valor %1 do campo %2 tem frações de centavo")
                 .arg(TextoValor(valor), Nome(campo)));
   const int64_t centavos = raw / 100;
-  if (centavos < 0 || centavos >= Limite(n))
+  if (centavos >= Limite(n))
     Recusar(QStringLiteral("o valor %1 do campo %2 não cabe em %3")
                 .arg(TextoValor(valor), Nome(campo), Quantos(n, "dígito")));
   DigitosOuZeros(Reservar(posicao, n), centavos, n);
@@ -319,7 +333,7 @@ QString CodigoBanco(const TfvlTitulo& t) {
 void OcorrenciaInvalida(const TfvlTitulo& t) {
   throw Exception(
       QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
-          .arg(t.NossoNumero, t.SeuNumero));
+          .arg(Citar(t.NossoNumero), Citar(t.SeuNumero)));
 }
 
 void ExigirTitulos(const TfvlTituloList& titulos) {

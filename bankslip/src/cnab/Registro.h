@@ -23,6 +23,10 @@ class TfvlCobranca;
 
 namespace bankslip::cnab {
 
+// `o campo <campo> "<v>" não cabe em <n> dígitos`: what the remittance says of a number too
+// long for its field, and the slip of the same number.
+QString NaoCabe(const char* campo, const QString& v, int n);
+
 // One record, written as bytes in the file's code page (Latin-1) at the end of a remittance's
 // buffer, or of its own. Each field names the position it starts at, so a slip in the layout
 // shows up as an error at the first field out of place instead of a shifted file. Every field is

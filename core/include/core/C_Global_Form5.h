@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRgb>
+
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -24,6 +26,9 @@ class TF_Global_Form5 : public TForm {
 // The forms' toolbar strip: a white 37-pixel panel at the top holding a 5-pixel white margin
 // and the 30-pixel toolbar, created in that order.
 void MontaBarraFerramentas(QWidget* dono, TPanel*& painel, TPanel*& topo, TToolBar*& barra);
+
+// The forms' navy: the buttons' and highlighted labels' captions, the error box's frame.
+inline constexpr QRgb kMarinho = qRgb(0, 0, 128);
 
 // The forms' toolbar button size.
 inline constexpr int kLarguraBotaoBarra = 65;

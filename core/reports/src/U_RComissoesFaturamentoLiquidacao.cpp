@@ -41,7 +41,7 @@ TSpeedButton* botaoPesquisa(QWidget* pai, const char* nome, int x, int y) {
 
 TLabel* rotuloDestaque(QWidget* pai, const char* nome, const char* texto, int x, int y) {
   auto* l = rotulo(pai, nome, texto, x, y, 222);
-  l->SetFontColor(QColor(0, 0, 128));
+  l->SetFontColor(QColor(kMarinho));
   l->SetFontBold(true);
   return l;
 }

@@ -54,7 +54,11 @@ void ask(vcl::DialogRequest r) {
 const Window kWindows[] = {
     {"F_RComissoesFaturamentoLiquidacao", [](Context&) {}},
     {"F_PesquisaGlobal5", [](Context& c) { click(c.form->SpeedButton1); }},
-    {"F_PesquisaGlobal5", [](Context& c) { click(c.form->B_Agente); }},
+    // The agents' names side by side, both in view.
+    {"F_PesquisaGlobal5",
+     [](Context& c) { click(c.form->B_Agente); },
+     {.overlaps = {},
+      .columns = {{"DBGrid1", "Nome Fantasia", 0}, {"DBGrid1", "Razão Social", 0}}}},
     {"F_Preview", [](Context& c) { click(c.form->B_Visualiza); }},
     {"F_PesquisaGlobal",
      [](Context&) {

@@ -19,7 +19,8 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* AOwner, const QString& nome) : TForm(A
 
   MontaBarraFerramentas(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1);
   ToolBar1->ButtonWidth = 70;
-  ToolBar1->ButtonHeight = 26;
-  B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-  B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+  ToolBar1->ButtonHeight = kAlturaBotaoBarra;
+  B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString());
+  B_Cancela =
+      BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString());
 }

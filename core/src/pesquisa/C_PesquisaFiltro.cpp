@@ -2,7 +2,11 @@
 
 #include <QScopeGuard>
 
+<<<<<<< HEAD
 #include "core/Pesquisa.h"
+=======
+#include "core/C_Global_Form5.h"
+>>>>>>> main
 #include "rtl/Format.h"
 #include "vcl/Guard.h"
 
@@ -31,13 +35,12 @@ TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportament
   RadioIdentico->SetBounds(212, 30, 100, 20);
 
   if (m_comportamento.botaoNaBarra) {
-    BotaoBusca =
-        new TSpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-    BotaoBusca->SetHint(QStringLiteral("Localiza um registro"));
+    BotaoBusca = BotaoBarra(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                            QStringLiteral("Localiza um registro"));
     BotaoBusca->SetEnabled(false);
   } else {
-    BotaoBusca =
-        new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    BotaoBusca = BotaoBarra(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"),
+                            QString(), TEstiloBotao::Texto);
     BotaoBusca->SetBounds(456, 4, 90, 22);
   }
   ToolBar1->layoutButtons();
@@ -124,10 +127,12 @@ void TF_PesquisaFiltro::TrocaSQL(const QStringList& linhas) {
 }
 
 void TF_PesquisaFiltro::AjustaColunas() {
-  if (!m_comportamento.escondeRowid) return;
-  for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
-    if (DBGrid1->Columns(i)->FieldName().toUpper() == QLatin1String("ROWID"))
-      DBGrid1->Columns(i)->SetVisible(false);
+  if (m_comportamento.escondeRowid)
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+      if (DBGrid1->Columns(i)->FieldName().toUpper() == QLatin1String("ROWID"))
+        DBGrid1->Columns(i)->SetVisible(false);
+  // Every column in view with its title: a long name must not push the next column away.
+  DBGrid1->FitColumnsToView();
 }
 
 void TF_PesquisaFiltro::ConfirmaSeUnica() {

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "core/C_Global_Form5.h"
 #include "core/Pesquisa.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -35,7 +36,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* AOwner)
   Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
   Word_Search->SetMaxLength(pesquisa::kValorMaximo);
   Word_Search->SetBounds(448, 4, 140, 22);
-  B_Pesquisa = new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+  B_Pesquisa = BotaoBarra(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"),
+                          QString(), TEstiloBotao::Texto);
   B_Pesquisa->SetBounds(592, 4, 84, 22);
 
   DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 
+#include "core/C_Global_Form5.h"
 #include "db/TUpdateSQL.h"
 #include "vcl/Dialogs.h"
 
@@ -20,7 +21,7 @@ QPixmap DesenhoMarca(Marca marca) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const auto quadrado = [&p](const QRectF& r, bool marcada) {
-    p.setPen(QPen(QColor(0, 0, 128), 1.2));
+    p.setPen(QPen(QColor(kMarinho), 1.2));
     p.setBrush(Qt::white);
     p.drawRect(r);
     if (!marcada) return;

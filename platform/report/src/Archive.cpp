@@ -1,12 +1,11 @@
 #include "report/Archive.h"
 
-#include "rtl/FailureReason.h"
-
 #include "rtl/Exceptions.h"
+#include "rtl/FailureReason.h"
+#include "rtl/OutputFile.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace report {
 
@@ -55,9 +54,8 @@ QDataStream& operator>>(QDataStream& s, BandPlacement& b) {
 void writeArchive(const PageStore& pages, const QString& fileName, int from, int to) {
   const int first = from > 0 ? from : 1;
   const int last = to > 0 ? std::min(to, pages.count()) : pages.count();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throwWriteFailure(file, fileName);
-  QDataStream s(&file);
+  OutputFile file(fileName);
+  QDataStream s(&file.device());
   s.setVersion(QDataStream::Qt_6_0);
   s << kMagic << kVersion;
   // Fonts and pictures whole: page items refer to them by index.
@@ -81,7 +79,8 @@ void writeArchive(const PageStore& pages, const QString& fileName, int from, int
     for (const BandPlacement& b : page.bands)
       s << b;
   }
-  if (s.status() != QDataStream::Ok || !file.commit()) throwWriteFailure(file, fileName);
+  if (s.status() != QDataStream::Ok) file.fail();
+  file.commit();
 }
 
 PageStore readArchive(const QString& fileName) {

@@ -1,17 +1,14 @@
 #include "report/Report.h"
 
-#include "rtl/FailureReason.h"
-
 #include "LayoutEngine.h"
 #include "report/Archive.h"
 #include "rtl/Exceptions.h"
+#include "rtl/OutputFile.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace report {
 
@@ -173,19 +170,14 @@ std::pair<int, int> Report::clampRange(int from, int to) {
 void Report::writePdf(const QString& fileName, int from, int to) {
   if (fileName.isEmpty()) throw Exception(QStringLiteral("Informe o nome do arquivo PDF."));
   const auto [first, last] = clampRange(from, to);
-  // Written beside the target and renamed over it at the end: a reader never sees half a
-  // file, and a failure leaves the previous file as it was.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throwWriteFailure(file, fileName);
+  OutputFile file(fileName);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&file.device());
     writer.setTitle(m_title.isEmpty() ? m_name : m_title);
     writer.setCreator(QStringLiteral("Norvex"));
     writer.setPageLayout(m_pageSetup.pageLayout());
     QPainter painter;
-    if (!painter.begin(&writer))
-      throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".")
-                          .arg(QDir::toNativeSeparators(fileName)));
+    if (!painter.begin(&writer)) file.fail();
     painter.setRenderHint(QPainter::LosslessImageRendering,
                           m_pdfSettings.imageCompressionLevel <= 0);
     for (int n = first; n <= last; ++n) {
@@ -194,7 +186,7 @@ void Report::writePdf(const QString& fileName, int from, int to) {
     }
     painter.end();
   }
-  if (!file.commit()) throwWriteFailure(file, fileName);
+  file.commit();
 }
 
 void Report::printOn(QPrinter& printer, int from, int to, int copies) {

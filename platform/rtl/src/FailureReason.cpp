@@ -22,9 +22,9 @@ QString failureReason(const QFileDevice& file, const QString& fileName) {
   }
 }
 
-void throwWriteFailure(const QFileDevice& file, const QString& fileName) {
+void throwWriteFailure(const QString& fileName, const QString& reason) {
   throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(fileName), failureReason(file, fileName)));
+                      .arg(QDir::toNativeSeparators(fileName), reason));
 }
 
 void throwOpenFailure(const QString& fileName) {

@@ -1,7 +1,7 @@
 #include "textprint/RDprint.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/FailureReason.h"
+#include "rtl/OutputFile.h"
 #include "textprint/EscpStream.h"
 #include "textprint/Preview.h"
 #include "textprint/Printers.h"
@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace textprint {
 
@@ -142,9 +141,7 @@ void TRDprint::ImprimirEmArquivo(const QString& fileName, const QString& format)
   if (!isFormat(format, {"ESC/P", "ESCP", "RAW", "PRN"}))
     throw Exception(
         QStringLiteral("Formato de arquivo de impressão desconhecido: \"%1\"").arg(format));
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(escpStream(m_job)) < 0 || !file.commit())
-    throwWriteFailure(file, fileName);
+  OutputFile::write(fileName, escpStream(m_job));
 }
 
 void TRDprint::ImprimirNaImpressora(const QString& printer) {

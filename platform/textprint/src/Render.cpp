@@ -1,10 +1,8 @@
 #include "textprint/Render.h"
 
-#include "rtl/Exceptions.h"
-#include "rtl/FailureReason.h"
+#include "rtl/OutputFile.h"
 #include "textprint/Glyphs.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGlyphRun>
 #include <QPageLayout>
@@ -110,21 +108,21 @@ void paintJob(QPagedPaintDevice& device, QPainter& painter, const Job& job) {
 }
 
 void writePdf(const Job& job, const QString& fileName) {
-  QFile probe(fileName);
-  if (!probe.open(QIODevice::WriteOnly)) throwWriteFailure(probe, fileName);
-  probe.close();
-  QPdfWriter writer(fileName);
-  writer.setResolution(1020);
-  writer.setTitle(job.title);
-  writer.setCreator(QStringLiteral("Norvex"));
-  writer.setPageLayout(QPageLayout(
-      QPageSize(paperSizeInches(job), QPageSize::Inch, QString(), QPageSize::ExactMatch),
-      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  QPainter painter;
-  if (!painter.begin(&writer))
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(fileName));
-  paintJob(writer, painter, job);
-  painter.end();
+  OutputFile file(fileName);
+  {
+    QPdfWriter writer(&file.device());
+    writer.setResolution(1020);
+    writer.setTitle(job.title);
+    writer.setCreator(QStringLiteral("Norvex"));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(paperSizeInches(job), QPageSize::Inch, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) file.fail();
+    paintJob(writer, painter, job);
+    painter.end();
+  }
+  file.commit();
 }
 
 }  // namespace textprint

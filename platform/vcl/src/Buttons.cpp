@@ -1,5 +1,8 @@
 #include "vcl/Buttons.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
 #include "vcl/Forms.h"
 #include "vcl/Guard.h"
 
@@ -11,6 +14,18 @@ TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, const QString& 
   SetCaption(caption);
   QObject::connect(this, &QToolButton::clicked, this,
                    [this] { vcl::guarded(this, [this] { Click(); }); });
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  if (autoRaise() && isEnabled() && (underMouse() || hasFocus())) {
+    // Whatever the style does with a raised flat button, the frame is drawn as a button's.
+    option.state &= ~QStyle::State_AutoRaise;
+    option.state |= QStyle::State_Raised | QStyle::State_MouseOver;
+  }
+  p.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 void TSpeedButton::SetCaption(const QString& caption) {

@@ -4,7 +4,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -215,6 +221,49 @@ void vcl::DataTableView::applyColumnLayout() {
     setColumnHidden(i, !b.visible);
   }
   m_layingOut = false;
+}
+
+void vcl::DataTableView::FitColumnsToView() {
+  constexpr int kPadding = 12;
+  constexpr int kRows = 100;
+  const QFontMetrics fm(font());
+  const QFontMetrics fmTitle(horizontalHeader()->font());
+  struct Need {
+    int index, title, all;
+  };
+  std::vector<Need> needs;
+  for (int i = 0; i < ColumnCount(); ++i) {
+    if (!m_bindings[size_t(i)].visible) continue;
+    Need n{i, fmTitle.horizontalAdvance(m_bindings[size_t(i)].caption) + kPadding, 0};
+    n.all = n.title;
+    const int rows = std::min(m_model->rowCount(), kRows);
+    for (int r = 0; r < rows; ++r)
+      n.all = std::max(n.all, fm.horizontalAdvance(
+                                  m_model->data(m_model->index(r, i), Qt::DisplayRole).toString()) +
+                                  kPadding);
+    needs.push_back(n);
+  }
+  // The view's width shared out: columns that need less than an even share keep what they
+  // need, the others split what is left evenly.
+  int left = viewport()->width();
+  // The rows to come may need the vertical scroll bar, which takes its room from the columns.
+  if (!verticalScrollBar()->isVisible() &&
+      m_model->rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height())
+    left -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  std::vector<Need*> open;
+  for (Need& n : needs)
+    open.push_back(&n);
+  std::sort(open.begin(), open.end(), [](Need* a, Need* b) { return a->all < b->all; });
+  std::map<int, int> width;
+  for (size_t k = 0; k < open.size(); ++k) {
+    const int share = std::max(0, left) / int(open.size() - k);
+    const int w = std::max(open[k]->title, std::min(open[k]->all, share));
+    width[open[k]->index] = w;
+    left -= w;
+  }
+  for (const auto& [index, w] : width)
+    m_bindings[size_t(index)].width = w;
+  applyColumnLayout();
 }
 
 void vcl::DataTableView::SetAutoWidth(bool fit) {

@@ -19,8 +19,19 @@ TShortCut TextToShortCut(const QString& text) {
 }
 
 QString ShortCutToText(TShortCut shortCut) {
-  return shortCut ? QKeySequence(shortCut).toString(QKeySequence::NativeText) : QString();
+  if (!shortCut) return QString();
+  // The class library names the key Enter, as it is printed on the keyboard; Qt says Return.
+  const int key = shortCut & ~int(Qt::KeyboardModifierMask);
+  if (key == Qt::Key_Return) shortCut = (shortCut & int(Qt::KeyboardModifierMask)) | Qt::Key_Enter;
+  return QKeySequence(shortCut).toString(QKeySequence::NativeText);
 }
+
+namespace {
+// The menu's line: the caption, then after a tab the shortcut as the class library names it.
+QString textoDoItem(const QString& caption, TShortCut shortCut) {
+  return shortCut ? caption + u'\t' + ShortCutToText(shortCut) : caption;
+}
+}  // namespace
 
 TMenuItem::TMenuItem(TPopupMenu* menu, const QString& name, const QString& caption,
                      TShortCut shortCut)
@@ -29,7 +40,7 @@ TMenuItem::TMenuItem(TPopupMenu* menu, const QString& name, const QString& capti
   if (IsSeparator())
     m_action->setSeparator(true);
   else
-    m_action->setText(caption);
+    m_action->setText(textoDoItem(caption, shortCut));
   // The shortcut is shown in the menu; the forms dispatch it themselves (nearest menu first).
   if (shortCut) {
     m_action->setShortcut(QKeySequence(shortCut));
@@ -42,12 +53,13 @@ TMenuItem::TMenuItem(TPopupMenu* menu, const QString& name, const QString& capti
 void TMenuItem::SetCaption(const QString& caption) {
   m_caption = caption;
   m_action->setSeparator(IsSeparator());
-  if (!IsSeparator()) m_action->setText(caption);
+  if (!IsSeparator()) m_action->setText(textoDoItem(caption, m_shortCut));
 }
 
 void TMenuItem::SetShortCut(TShortCut shortCut) {
   m_shortCut = shortCut;
   m_action->setShortcut(QKeySequence(shortCut));
+  if (!IsSeparator()) m_action->setText(textoDoItem(m_caption, shortCut));
 }
 
 void TMenuItem::SetEnabled(bool enabled) {

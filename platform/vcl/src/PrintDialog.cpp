@@ -139,7 +139,8 @@ class PrintDialog : public QDialog {
         return;
       }
       // The name alone: the whole path is in the dialog, and wrapped in a box it is unreadable.
-      if (file.exists() &&
+      // A device or a pipe (a printer port) is written, not replaced: nothing to ask.
+      if (file.isFile() &&
           !confirmed(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
                          .arg(file.fileName())))
         return;

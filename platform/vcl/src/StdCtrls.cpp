@@ -1,7 +1,12 @@
 #include "vcl/StdCtrls.h"
 
+<<<<<<< HEAD
 #include <QKeyEvent>
 #include <QMimeData>
+=======
+#include <QPainter>
+#include <QStyleOptionFrame>
+>>>>>>> main
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +49,9 @@ int TMemoLines::Add(const QString& line) {
     m_edit->setPlainText(line);
   else
     m_edit->appendPlainText(line);
+  // As the class library adds a line: the caret after it, the memo scrolled to show it.
+  m_edit->moveCursor(QTextCursor::End);
+  m_edit->ensureCursorVisible();
   return index;
 }
 
@@ -107,6 +115,7 @@ void TMemo::SetBorder(bool border) {
   setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
+<<<<<<< HEAD
 int TMemo::room() const {
   if (m_maxLength <= 0) return std::numeric_limits<int>::max();
   const QTextCursor c = textCursor();
@@ -133,6 +142,30 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+=======
+bool TMemo::event(QEvent* e) {
+  const bool handled = QPlainTextEdit::event(e);
+  if (e->type() == QEvent::Paint && hasFocus() && frameShape() != QFrame::NoFrame) {
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.state |= QStyle::State_HasFocus | QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &p, this);
+  }
+  return handled;
+}
+
+void TMemo::focusInEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusInEvent(e);
+  update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusOutEvent(e);
+  update();
+>>>>>>> main
 }
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)

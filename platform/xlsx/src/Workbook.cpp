@@ -2,15 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include "XlsxWriterLibrary.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "rtl/Exceptions.h"
+#include "rtl/FailureReason.h"
+#include "rtl/OutputFile.h"
 
 namespace xlsx {
 
@@ -18,17 +19,12 @@ namespace {
 
 const Cell kEmpty;
 
-// Why the workbook could not be written, in the user's words (the writer's texts are English).
-QString reason(const QString& file, lxw_error error) {
+// Why the workbook could not be made, in the user's words (the writer's texts are English).
+QString reason(lxw_error error) {
   switch (error) {
-    case LXW_ERROR_CREATING_XLSX_FILE: {
-      const QFileInfo dir(QFileInfo(file).absolutePath());
-      if (!dir.isDir()) return QStringLiteral("a pasta não existe");
-      if (!dir.isWritable()) return QStringLiteral("sem permissão para gravar nesse local");
-      return QStringLiteral("o arquivo não pôde ser criado");
-    }
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
       return QStringLiteral("memória insuficiente");
+    case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
       return QStringLiteral("não foi possível usar um arquivo temporário");
@@ -44,11 +40,6 @@ QString reason(const QString& file, lxw_error error) {
     default:
       return QStringLiteral("falha ao montar o arquivo (código %1)").arg(int(error));
   }
-}
-
-[[noreturn]] void fail(const QString& file, lxw_error error) {
-  throw Exception(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(file), reason(file, error)));
 }
 
 }  // namespace
@@ -108,17 +99,20 @@ void Workbook::clear() {
 }
 
 void Workbook::save(const QString& fileName) {
-  // Written beside the target and renamed over it at the end: a failure never leaves half a
-  // workbook where the previous file was.
+  // The writer makes the workbook in a file of its own; the target gets it only when it is
+  // whole, through the one way outputs are written.
+  OutputFile target(fileName);
+  target.device();  // a target that cannot be written fails before the work
   const XlsxWriterLibrary& x = XlsxWriterLibrary::get();
-  const QString partial = fileName + QStringLiteral(".gravando");
-  const QByteArray path = QDir::toNativeSeparators(partial).toLocal8Bit();
+  QTemporaryFile staged(QDir(QDir::tempPath()).filePath(QStringLiteral("planilha-XXXXXX.xlsx")));
+  if (!staged.open()) throwWriteFailure(fileName, reason(LXW_ERROR_CREATING_TMPFILE));
+  staged.close();
+  const QByteArray path = QFile::encodeName(staged.fileName());
   lxw_workbook* wb = x.workbook_new(path.constData());
-  if (!wb) fail(fileName, LXW_ERROR_CREATING_XLSX_FILE);
+  if (!wb) throwWriteFailure(fileName, reason(LXW_ERROR_CREATING_TMPFILE));
   const auto giveUp = [&](lxw_error error) {
     x.workbook_close(wb);
-    QFile::remove(partial);
-    fail(fileName, error);
+    throwWriteFailure(fileName, reason(error));
   };
   lxw_format* data = x.workbook_add_format(wb);
   x.format_set_num_format(data, "dd/mm/yyyy hh:mm:ss");
@@ -155,15 +149,11 @@ void Workbook::save(const QString& fileName) {
     }
   }
   const lxw_error error = x.workbook_close(wb);
-  if (error != LXW_NO_ERROR) {
-    QFile::remove(partial);
-    fail(fileName, error);
-  }
-  if (std::rename(path.constData(), QDir::toNativeSeparators(fileName).toLocal8Bit().constData()) !=
-      0) {
-    QFile::remove(partial);
-    fail(fileName, LXW_ERROR_CREATING_XLSX_FILE);
-  }
+  if (error != LXW_NO_ERROR) throwWriteFailure(fileName, reason(error));
+  if (!staged.open()) throwWriteFailure(fileName, reason(LXW_ERROR_READING_TMPFILE));
+  const QByteArray bytes = staged.readAll();
+  if (target.device().write(bytes) != bytes.size()) target.fail();
+  target.commit();
 }
 
 }  // namespace xlsx

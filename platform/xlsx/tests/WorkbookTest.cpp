@@ -52,7 +52,7 @@ TEST(Workbook, WriteErrorSaysWhy) {
     FAIL();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message,
-              "Não foi possível gravar a planilha \"/nao/existe/r.xlsx\": a pasta não "
+              "Não foi possível gravar o arquivo \"/nao/existe/r.xlsx\": a pasta não "
               "existe.");
   }
   EXPECT_THROW(wb.sheet(3), Exception);

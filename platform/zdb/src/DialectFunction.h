@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "Internal.h"
 #include "ServerErrors.h"
@@ -49,6 +50,21 @@ bool dateParts(sqlite3_value* v, DateParts& p);
 QString numberText(double d, const SessionFormat& f);
 QString valueText(sqlite3_value* v, const SessionFormat& f);
 bool parseNumber(const QString& text, const SessionFormat& f, double* out);
+
+// A number as decimal digits: 0.d1d2d3... x 10^point, no trailing zeros.
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits;
+  qint64 point = 0;
+};
+DecimalDigits exactDigits(qint64 i);
+// Keeps the first `keep` digits, rounding half away from zero on the next one when asked.
+void keepDigits(DecimalDigits& d, qint64 keep, bool round);
+// The decimal a double stands for: the server computes in decimal and the double carries that
+// number to about 15 significant digits, so its shortest form is cut there (as the display
+// does); 3.4499999999999997 from 1.15 * 3 is the server's 3.45.
+DecimalDigits heldDigits(double v);
+double toDouble(const DecimalDigits& d);
 
 void resultNumber(sqlite3_context* ctx, double d);
 void resultTextOrNull(sqlite3_context* ctx, const QString& s);

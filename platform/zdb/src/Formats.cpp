@@ -137,6 +137,14 @@ QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f,
     }
   }
   if (!anyDigit && decDigits == 0 && !intOut.isEmpty()) intOut[intOut.size() - 1] = u'0';
+  if (fm) {
+    // FM drops the zeros that end the decimals where the model has a 9 (a 0 keeps its digit).
+    QString places = decFmt;
+    places.remove(u',').remove(u'G');
+    while (!dp.isEmpty() && dp.back() == u'0' && places.size() >= dp.size() &&
+           places[dp.size() - 1] == u'9')
+      dp.chop(1);
+  }
   QString out = intOut;
   if (point >= 0) out += (fmt[point] == u'D' ? f.decimalSeparator : QStringLiteral(".")) + dp;
   // Sign: a blank (or '-') just before the first printed character, as the server does.

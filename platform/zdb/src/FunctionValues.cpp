@@ -1,6 +1,8 @@
 // The arguments and results of the dialect's functions, as the server reads and writes them.
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "DialectFunction.h"
 
@@ -23,14 +25,32 @@ bool dateParts(sqlite3_value* v, DateParts& p) {
   return (n == 10 || (n == 19 && text[10] == u' ' && text[16] == u':')) && parseDateText(text, p);
 }
 
+// Without a format the server writes a number in full, in scientific notation only past 64
+// characters (1E+100); never rounded beyond the digits it holds.
 QString numberText(double d, const SessionFormat& f) {
-  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+  // Whole numbers a double holds exactly are written in full.
+  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15)
     return QString::number(qint64(d));
-  QString s = QString::number(d, 'g', 15);
-  if (s.contains(u'e')) return s;
-  if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-  if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
-  return s.replace(u'.', f.decimalSeparator);
+  if (!std::isfinite(d)) return QString::number(d, 'g', 15);
+  const DecimalDigits h = heldDigits(d);
+  if (h.digits.empty()) return QStringLiteral("0");
+  const QString digits = QString::fromLatin1(h.digits.data(), qsizetype(h.digits.size()));
+  const qint64 n = qint64(h.digits.size());
+  QString s = h.negative ? QStringLiteral("-") : QString();
+  if (h.point >= n)
+    s += digits + QString(h.point - n, u'0');
+  else if (h.point > 0)
+    s += digits.left(h.point) + f.decimalSeparator + digits.mid(h.point);
+  else
+    s += f.decimalSeparator + QString(-h.point, u'0') + digits;
+  if (s.size() <= 64) return s;
+  const qint64 exponent = h.point - 1;
+  s = h.negative ? QStringLiteral("-") : QString();
+  s += digits.left(1);
+  if (n > 1) s += f.decimalSeparator + digits.mid(1);
+  return s + QStringLiteral("E%1%2")
+                 .arg(QChar(exponent < 0 ? u'-' : u'+'))
+                 .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
 }
 
 QString valueText(sqlite3_value* v, const SessionFormat& f) {
@@ -57,6 +77,63 @@ bool parseNumber(const QString& text, const SessionFormat& f, double* out) {
   bool ok = false;
   *out = s.toDouble(&ok);
   return ok;
+}
+
+DecimalDigits exactDigits(qint64 i) {
+  DecimalDigits d;
+  d.negative = i < 0;
+  d.digits = std::to_string(i < 0 ? 0 - quint64(i) : quint64(i));
+  d.point = qint64(d.digits.size());
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+  return d;
+}
+
+void keepDigits(DecimalDigits& d, qint64 keep, bool round) {
+  if (keep >= qint64(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  const bool up = round && d.digits[size_t(keep)] >= '5';
+  d.digits.resize(size_t(keep));
+  if (up) {
+    qint64 i = keep - 1;
+    for (; i >= 0 && d.digits[size_t(i)] == '9'; --i)
+      d.digits[size_t(i)] = '0';
+    if (i >= 0) {
+      ++d.digits[size_t(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+}
+
+DecimalDigits heldDigits(double v) {
+  DecimalDigits d;
+  char buf[64];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buf, written.ptr);  // d[.ddd]e±x
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  d.negative = v < 0;
+  d.point = std::stoll(text.substr(e + 1)) + 1;
+  keepDigits(d, 15, true);
+  return d;
+}
+
+double toDouble(const DecimalDigits& d) {
+  if (d.digits.empty()) return 0;
+  const std::string out = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
+  double r = 0;
+  if (std::from_chars(out.data(), out.data() + out.size(), r).ec != std::errc())
+    return d.negative ? -HUGE_VAL : HUGE_VAL;
+  return r;
 }
 
 void resultNumber(sqlite3_context* ctx, double d) {

@@ -70,8 +70,12 @@ void resultDate(sqlite3_context* ctx, const QDateTime& dt, double days) {
   resultText(ctx, dateText(r));
 }
 
+// The server's numbers end below 1E126.
+constexpr double kNumberLimit = 1e126;
+
 void resultReal(sqlite3_context* ctx, double d) {
-  if (!std::isfinite(d)) return resultError(ctx, ServerError::NumericOverflow);
+  if (!std::isfinite(d) || std::fabs(d) >= kNumberLimit)
+    return resultError(ctx, ServerError::NumericOverflow);
   sqlite3_result_double(ctx, d);
 }
 
@@ -103,74 +107,6 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
   }
   const double x = a.real(), y = b.real();
   resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
-}
-
-// A number as decimal digits: 0.d1d2d3... x 10^point, no trailing zeros.
-struct DecimalDigits {
-  bool negative = false;
-  std::string digits;
-  qint64 point = 0;
-};
-
-DecimalDigits exactDigits(qint64 i) {
-  DecimalDigits d;
-  d.negative = i < 0;
-  d.digits = std::to_string(i < 0 ? 0 - quint64(i) : quint64(i));
-  d.point = qint64(d.digits.size());
-  while (!d.digits.empty() && d.digits.back() == '0')
-    d.digits.pop_back();
-  return d;
-}
-
-// Keeps the first `keep` digits, rounding half away from zero on the next one when asked.
-void keepDigits(DecimalDigits& d, qint64 keep, bool round) {
-  if (keep >= qint64(d.digits.size())) return;
-  if (keep < 0) {
-    d.digits.clear();
-    return;
-  }
-  const bool up = round && d.digits[size_t(keep)] >= '5';
-  d.digits.resize(size_t(keep));
-  if (up) {
-    qint64 i = keep - 1;
-    for (; i >= 0 && d.digits[size_t(i)] == '9'; --i)
-      d.digits[size_t(i)] = '0';
-    if (i >= 0) {
-      ++d.digits[size_t(i)];
-    } else {
-      d.digits.insert(d.digits.begin(), '1');
-      ++d.point;
-    }
-  }
-  while (!d.digits.empty() && d.digits.back() == '0')
-    d.digits.pop_back();
-}
-
-// The decimal a double stands for: the server computes in decimal and the double carries that
-// number to about 15 significant digits, so its shortest form is cut there (as the display
-// does); 3.4499999999999997 from 1.15 * 3 is the server's 3.45.
-DecimalDigits heldDigits(double v) {
-  DecimalDigits d;
-  char buf[64];
-  const auto written =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const std::string text(buf, written.ptr);  // d[.ddd]e±x
-  const size_t e = text.find('e');
-  for (size_t i = 0; i < e; ++i)
-    if (text[i] != '.') d.digits += text[i];
-  d.negative = v < 0;
-  d.point = std::stoll(text.substr(e + 1)) + 1;
-  keepDigits(d, 15, true);
-  return d;
-}
-
-double toDouble(const DecimalDigits& d) {
-  if (d.digits.empty()) return 0;
-  const std::string out = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
-  double r = 0;
-  if (std::from_chars(out.data(), out.data() + out.size(), r).ec != std::errc())
-    return d.negative ? -HUGE_VAL : HUGE_VAL;
-  return r;
 }
 
 // The number cut after `places` decimal places (before the point when negative).
@@ -230,6 +166,39 @@ void fnDiv(sqlite3_context* ctx, int, sqlite3_value** v) {
   arithmetic(ctx, v, Op::Div);
 }
 
+// The decimal a number holds as a whole count of 10^-places, when it has at most 36 digits.
+bool scaledDecimal(const DecimalDigits& d, qint64 places, __int128* out) {
+  const qint64 width = d.point + places;
+  if (width > 36) return false;
+  __int128 r = 0;
+  for (qint64 i = 0; i < width; ++i)
+    r = r * 10 + (i < qint64(d.digits.size()) ? d.digits[size_t(i)] - '0' : 0);
+  *out = d.negative ? -r : r;
+  return true;
+}
+
+// The remainder of the decimals the server holds, exact: MOD(1, 0.1) is 0, where the doubles'
+// remainder is 0.09999999999999995.
+bool decimalMod(const Operand& a, const Operand& b, double* out) {
+  const auto held = [](const Operand& o) {
+    return o.kind == Operand::Int ? exactDigits(o.i) : heldDigits(o.d);
+  };
+  const DecimalDigits x = held(a), y = held(b);
+  const qint64 places =
+      std::max({qint64(0), qint64(x.digits.size()) - x.point, qint64(y.digits.size()) - y.point});
+  __int128 m = 0, n = 0;
+  if (!scaledDecimal(x, places, &m) || !scaledDecimal(y, places, &n) || n == 0) return false;
+  __int128 r = m % n;
+  DecimalDigits d;
+  d.negative = r < 0;
+  if (r < 0) r = -r;
+  for (; r > 0; r /= 10)
+    d.digits.insert(d.digits.begin(), char('0' + int(r % 10)));
+  d.point = qint64(d.digits.size()) - places;
+  *out = toDouble(d);
+  return true;
+}
+
 // MOD(m, 0) is m; the result has the sign of m.
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** v) {
   Operand a, b;
@@ -240,7 +209,8 @@ void fnMod(sqlite3_context* ctx, int, sqlite3_value** v) {
   if (b.real() == 0) return sqlite3_result_value(ctx, v[0]);
   if (a.kind == Operand::Int && b.kind == Operand::Int)
     return sqlite3_result_int64(ctx, b.i == -1 ? 0 : a.i % b.i);
-  resultNumber(ctx, std::fmod(a.real(), b.real()));
+  double r = 0;
+  resultNumber(ctx, decimalMod(a, b, &r) ? r : std::fmod(a.real(), b.real()));
 }
 
 const DialectFunction kFunctions[] = {

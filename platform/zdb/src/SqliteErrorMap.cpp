@@ -30,8 +30,10 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
                        QStringLiteral(" (%1)").arg(after("ambiguous column name:").toUpper()),
                        statement);
   // A refused function is an ordinary error of the prepare ("not authorized to use function").
+  // A virtual table refused while it is made (an interactive statement's) is one refused too.
   if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH ||
-      msg.startsWith(QLatin1String("not authorized")))
+      msg.startsWith(QLatin1String("not authorized")) ||
+      msg.startsWith(QLatin1String("vtable constructor failed")))
     return Error(
         refusal.startsWith(QLatin1String(serverErrorText(ServerError::Unimplemented).english))
             ? kUnimplemented
@@ -58,6 +60,27 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
                            .arg((db ? sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) : kMaxValueBytes) /
                                 (1024 * 1024)),
                        statement);
+  if ((rc & 0xff) == SQLITE_NOMEM || ext == SQLITE_NOMEM)
+    return serverError(ServerError::OutOfMemory, QStringLiteral(" (%1)").arg(msg), statement);
+  static const QRegularExpression arguments(
+      QStringLiteral("^wrong number of arguments to function (\\w+)\\(\\)"));
+  if (const auto a = arguments.match(msg); a.hasMatch())
+    return serverError(ServerError::InvalidArgumentCount,
+                       QStringLiteral(" (%1)").arg(a.captured(1).toUpper()), statement);
+  if (msg.startsWith(QLatin1String("misuse of aggregate")))
+    return serverError(ServerError::GroupFunctionMisplaced, QStringLiteral(" (%1)").arg(msg),
+                       statement);
+  if (msg.startsWith(QLatin1String("misuse of window function")))
+    return serverError(ServerError::WindowFunctionMisplaced,
+                       QStringLiteral(" (%1)").arg(after("misuse of window function")), statement);
+  // SQLite's own bounds on a statement's size, far beyond what the ERP writes.
+  for (const char* bound : {"parser stack overflow", "Expression tree is too large",
+                            "too many terms in compound SELECT", "at most 64 tables in a join"}) {
+    if (msg.startsWith(QLatin1String(bound)))
+      return serverError(ServerError::Unimplemented,
+                         QStringLiteral(": statement too large or nested too deeply (%1)").arg(msg),
+                         statement);
+  }
   if (msg.startsWith(QLatin1String("LIKE or GLOB pattern too complex")))
     return serverError(ServerError::ValueTooLarge,
                        QStringLiteral(" (a LIKE pattern over %1 bytes)")

@@ -33,11 +33,47 @@ void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   pad(ctx, argc, v, false);
 }
 
+// Letter by letter, as the server maps case: 'ß', which has no capital of one letter, stays as it
+// is where QString's full mapping would write "SS".
+QString letterCase(const QString& s, bool upper) {
+  QString out;
+  out.reserve(s.size());
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    char32_t c = s[i].unicode();
+    if (c < 128) {
+      if (upper && c >= 'a' && c <= 'z') c -= 32;
+      if (!upper && c >= 'A' && c <= 'Z') c += 32;
+      out += QChar(char16_t(c));
+      continue;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate())
+      c = QChar::surrogateToUcs4(char16_t(c), s[++i].unicode());
+    const char32_t m = upper ? QChar::toUpper(c) : QChar::toLower(c);
+    if (QChar::requiresSurrogates(m)) {
+      out += QChar(QChar::highSurrogate(m));
+      out += QChar(QChar::lowSurrogate(m));
+    } else {
+      out += QChar(char16_t(m));
+    }
+  }
+  return out;
+}
+
 void caseFn(sqlite3_context* ctx, sqlite3_value** v, bool upper) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
-  const QString s = valueText(v[0], connectionOf(ctx)->format);
-  resultText(ctx, upper ? s.toUpper() : s.toLower());
+  resultText(ctx, letterCase(valueText(v[0], connectionOf(ctx)->format), upper));
 }
+// CHR(n): the character of code n in the server's single-byte character set (Latin-1), which
+// takes n modulo 256.
+void fnChr(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  qint64 n = 0;
+  if (!intArg(ctx, v[0], &n)) return;
+  if (n < 0) return resultError(ctx, ServerError::ArgumentOutOfRange, QString::number(n));
+  resultText(ctx, QString(QChar(char16_t(n % 256))));
+}
+
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** v) {
   caseFn(ctx, v, true);
 }
@@ -100,6 +136,17 @@ void trimSide(sqlite3_context* ctx, int argc, sqlite3_value** v, bool left, bool
 void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   trimSide(ctx, argc, v, true, true);
 }
+// TRIM([LEADING | TRAILING | BOTH] [c] FROM s), written zdb_trim_from(side, s, c): of one
+// character only, as the server has it.
+void fnTrimFrom(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (isNull(v[1]) || isNull(v[2])) return sqlite3_result_null(ctx);
+  const QString set = valueText(v[2], connectionOf(ctx)->format);
+  if (set.size() != 1 && !(set.size() == 2 && set[0].isHighSurrogate()))
+    return resultError(ctx, ServerError::TrimSetNotOneCharacter);
+  const QByteArrayView side(reinterpret_cast<const char*>(sqlite3_value_text(v[0])),
+                            sqlite3_value_bytes(v[0]));
+  trimSide(ctx, 2, v + 1, side != "TRAILING", side != "LEADING");
+}
 void fnLtrim(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   trimSide(ctx, argc, v, true, false);
 }
@@ -147,20 +194,84 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   resultTextOrNull(ctx, QString::fromUtf8(out));
 }
 
-// INSTR(s, what): the position of the first `what` in `s` (characters, or bytes of two blobs),
-// 0 when there is none; found in linear time.
-void fnInstr(sqlite3_context* ctx, int, sqlite3_value** v) {
-  if (isNull(v[0]) || isNull(v[1])) return sqlite3_result_null(ctx);
+// The bytes a function reads of a value: a number as the session writes it, text and blobs as
+// they are held. `hold` keeps a number's text.
+QByteArrayView operandBytes(sqlite3_context* ctx, sqlite3_value* v, bool blob, QByteArray& hold) {
+  if (!blob && sqlite3_value_type(v) == SQLITE_FLOAT) {
+    hold = valueText(v, connectionOf(ctx)->format).toUtf8();
+    return hold;
+  }
+  const void* p = blob ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+  return QByteArrayView(static_cast<const char*>(p), p ? sqlite3_value_bytes(v) : 0);
+}
+
+// Where the k-th `what` (k >= 1, overlapping ones counted) starts in `s`, read from its end
+// when `backwards`, or -1; linear in their lengths (Knuth-Morris-Pratt).
+qsizetype kthMatch(QByteArrayView s, QByteArrayView what, qint64 k, bool backwards) {
+  const qsizetype n = s.size(), m = what.size();
+  const auto text = [&](qsizetype i) { return backwards ? s[n - 1 - i] : s[i]; };
+  const auto word = [&](qsizetype j) { return backwards ? what[m - 1 - j] : what[j]; };
+  std::vector<qsizetype> fail(size_t(m), 0);
+  for (qsizetype j = 1, f = 0; j < m; ++j) {
+    while (f > 0 && word(j) != word(f))
+      f = fail[size_t(f - 1)];
+    if (word(j) == word(f)) ++f;
+    fail[size_t(j)] = f;
+  }
+  for (qsizetype i = 0, j = 0; i < n; ++i) {
+    while (j > 0 && text(i) != word(j))
+      j = fail[size_t(j - 1)];
+    if (text(i) == word(j)) ++j;
+    if (j < m) continue;
+    if (--k == 0) return backwards ? n - 1 - i : i - m + 1;
+    j = fail[size_t(j - 1)];
+  }
+  return -1;
+}
+
+// The byte at which character `chars` (from 0) of a UTF-8 text starts.
+qsizetype byteOffset(QByteArrayView utf8, qsizetype chars) {
+  qsizetype i = 0;
+  for (; i < utf8.size(); ++i)
+    if ((utf8[i] & 0xc0) != 0x80 && chars-- == 0) break;
+  return i;
+}
+
+// INSTR(s, what[, position[, occurrence]]): where the occurrence-th `what` starts in `s`
+// (characters, or bytes of two blobs), 0 when there is none. The search starts at position; a
+// negative one counts from the end and searches backwards from there. Found in linear time.
+void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  for (int i = 0; i < argc; ++i)
+    if (isNull(v[i])) return sqlite3_result_null(ctx);
+  qint64 position = 1, occurrence = 1;
+  if ((argc > 2 && !intArg(ctx, v[2], &position)) || (argc > 3 && !intArg(ctx, v[3], &occurrence)))
+    return;
+  if (occurrence < 1)
+    return resultError(ctx, ServerError::ArgumentOutOfRange, QString::number(occurrence));
+  if (position == 0) return sqlite3_result_int64(ctx, 0);
   const bool blobs =
       sqlite3_value_type(v[0]) == SQLITE_BLOB && sqlite3_value_type(v[1]) == SQLITE_BLOB;
-  const auto bytesOf = [blobs](sqlite3_value* x) {
-    const void* p = blobs ? sqlite3_value_blob(x) : sqlite3_value_text(x);
-    return QByteArrayView(static_cast<const char*>(p), p ? sqlite3_value_bytes(x) : 0);
-  };
-  const QByteArrayView s = bytesOf(v[0]), what = bytesOf(v[1]);
+  QByteArray holdS, holdWhat;
+  const QByteArrayView s = operandBytes(ctx, v[0], blobs, holdS);
+  const QByteArrayView what = operandBytes(ctx, v[1], blobs, holdWhat);
   if (what.isEmpty()) return sqlite3_result_int64(ctx, 1);
   if (s.size() < what.size()) return sqlite3_result_int64(ctx, 0);
-  const qsizetype at = findBytes(s, 0, what);
+  const qsizetype length = blobs ? s.size() : charCount(s);
+  const auto offset = [&](qint64 chars) { return blobs ? qsizetype(chars) : byteOffset(s, chars); };
+  qsizetype at = -1;
+  if (position > 0) {
+    if (position > length) return sqlite3_result_int64(ctx, 0);
+    const qsizetype from = offset(position - 1);
+    at = occurrence == 1 ? findBytes(s, from, what)
+                         : kthMatch(s.sliced(from), what, occurrence, false);
+    if (at >= 0 && occurrence != 1) at += from;
+  } else {
+    // The last character a match may start at.
+    const qint64 last = length + position;
+    if (last < 0) return sqlite3_result_int64(ctx, 0);
+    const qsizetype end = std::min(s.size(), offset(last) + what.size());
+    at = kthMatch(s.first(end), what, occurrence, true);
+  }
   if (at < 0) return sqlite3_result_int64(ctx, 0);
   sqlite3_result_int64(ctx, 1 + (blobs ? at : charCount(s.first(at))));
 }
@@ -189,8 +300,10 @@ int utf8Length(unsigned char lead) {
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   for (int i = 0; i < argc; ++i)
     if (isNull(v[i])) return sqlite3_result_null(ctx);
-  const auto* pat = sqlite3_value_text(v[0]);
-  const int np = sqlite3_value_bytes(v[0]);
+  QByteArray holdPattern, holdText;
+  const QByteArrayView pattern = operandBytes(ctx, v[0], false, holdPattern);
+  const auto* pat = reinterpret_cast<const unsigned char*>(pattern.data());
+  const int np = int(pattern.size());
   const int limit =
       sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
   if (np > limit)
@@ -212,7 +325,10 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     int size = std::min(utf8Length(pat[i]), np - i);
     if (!escape.isEmpty() && QByteArrayView(pat + i, size) == escape) {
       i += size;
-      if (i >= np) return sqlite3_result_int(ctx, 0);  // an escape at the end matches nothing
+      // Only '%', '_' and the escape itself may follow it.
+      if (i >= np ||
+          (pat[i] != '%' && pat[i] != '_' && !QByteArrayView(pat + i, np - i).startsWith(escape)))
+        return resultError(ctx, ServerError::EscapeNotFollowed);
       size = std::min(utf8Length(pat[i]), np - i);
       tokens.push_back({Token::Char, i, size});
     } else if (pat[i] == '%') {
@@ -222,8 +338,9 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     }
     i += size;
   }
-  const auto* text = sqlite3_value_text(v[1]);
-  const size_t nt = size_t(sqlite3_value_bytes(v[1]));
+  const QByteArrayView textBytes = operandBytes(ctx, v[1], false, holdText);
+  const auto* text = reinterpret_cast<const unsigned char*>(textBytes.data());
+  const size_t nt = size_t(textBytes.size());
   const auto next = [&](size_t i) { return std::min(nt, i + size_t(utf8Length(text[i]))); };
   // Left to right; on a mismatch the last '%' takes one character more.
   size_t t = 0, p = 0, afterAny = SIZE_MAX, anyFrom = 0;
@@ -253,16 +370,18 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 }
 
 const DialectFunction kFunctions[] = {
-    {"lpad", 2, fnLpad, true},          {"lpad", 3, fnLpad, true},
-    {"rpad", 2, fnRpad, true},          {"rpad", 3, fnRpad, true},
-    {"upper", 1, fnUpper, true},        {"lower", 1, fnLower, true},
-    {"zdb_concat", -1, fnConcat, true}, {"substr", 2, fnSubstr, true},
-    {"substr", 3, fnSubstr, true},      {"trim", 1, fnTrim, true},
-    {"ltrim", 1, fnLtrim, true},        {"ltrim", 2, fnLtrim, true},
-    {"rtrim", 1, fnRtrim, true},        {"rtrim", 2, fnRtrim, true},
-    {"replace", 2, fnReplace, true},    {"replace", 3, fnReplace, true},
-    {"instr", 2, fnInstr, true},        {"hex", 1, fnHex, true},
-    {"like", 2, fnLike, true},          {"like", 3, fnLike, true},
+    {"lpad", 2, fnLpad, true},       {"lpad", 3, fnLpad, true},
+    {"rpad", 2, fnRpad, true},       {"rpad", 3, fnRpad, true},
+    {"chr", 1, fnChr, true},         {"upper", 1, fnUpper, true},
+    {"lower", 1, fnLower, true},     {"zdb_concat", -1, fnConcat, true},
+    {"substr", 2, fnSubstr, true},   {"substr", 3, fnSubstr, true},
+    {"trim", 1, fnTrim, true},       {"zdb_trim_from", 3, fnTrimFrom, true},
+    {"ltrim", 1, fnLtrim, true},     {"ltrim", 2, fnLtrim, true},
+    {"rtrim", 1, fnRtrim, true},     {"rtrim", 2, fnRtrim, true},
+    {"replace", 2, fnReplace, true}, {"replace", 3, fnReplace, true},
+    {"instr", 2, fnInstr, true},     {"instr", 3, fnInstr, true},
+    {"instr", 4, fnInstr, true},     {"hex", 1, fnHex, true},
+    {"like", 2, fnLike, true},       {"like", 3, fnLike, true},
 };
 
 }  // namespace

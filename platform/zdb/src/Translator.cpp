@@ -107,9 +107,12 @@ class Translator {
     }
   }
 
+  // '*' and '/' bind closer than '||' (the server's 'x' || 1/4 is 'x,25'): they stay inside the
+  // operand.
   static bool isBoundary(const Token& t) {
     if (t.kind == TokKind::Punct)
-      return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')');
+      return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')') &&
+             !t.punct(u'*') && !t.punct(u'/');
     static const char* const words[] = {"AND", "OR",   "NOT",  "WHEN",  "THEN",   "ELSE",
                                         "END", "CASE", "IS",   "IN",    "LIKE",   "BETWEEN",
                                         "AS",  "ON",   "FROM", "WHERE", "SELECT", "BY"};
@@ -466,9 +469,24 @@ class Translator {
         return match_[j] + 1;
       }
       if (tk.is("TABLE")) return tableCall(j, out);
+      if (tk.is("TRIM") && findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
     }
     out += tk.text;
     return j;
+  }
+
+  // TRIM([LEADING | TRAILING | BOTH] [c] FROM s) → zdb_trim_from(side, s, c), c a blank when
+  // not given.
+  int trimFrom(int p, QString& out) {
+    const int close = match_[p], from = findTop(p + 1, close, "FROM");
+    int k = p + 1;
+    QString side = QStringLiteral("BOTH");
+    if (t_[k].is("LEADING") || t_[k].is("TRAILING") || t_[k].is("BOTH"))
+      side = t_[k++].text.toString().toUpper();
+    if (from + 1 >= close) throw serverError(ServerError::MissingExpression);
+    const QString set = k < from ? range(k, from) : QStringLiteral("' '");
+    out += QStringLiteral("zdb_trim_from('%1', %2, %3)").arg(side, range(from + 1, close), set);
+    return close + 1;
   }
 
   // schema.package.function, schema.sequence.NEXTVAL, alias.column ...

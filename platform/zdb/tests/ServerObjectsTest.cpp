@@ -277,9 +277,7 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
       {"`X` = 1", "ORA-00911: caractere inválido"},
       {"DESCRICAO = :X", "ORA-01008: nem todas as variáveis são limitadas (X)"},
       {"NVL(DESCRICAO) = 'X'", "ORA-00909: número inválido de argumentos (NVL)"},
-      {"SUBSTR(DESCRICAO) = 'X'",
-       "ORA-00600: código de erro interno, argumentos: [número inválido de argumentos para a "
-       "função SUBSTR]"},
+      {"SUBSTR(DESCRICAO) = 'X'", "ORA-00909: número inválido de argumentos (SUBSTR)"},
       {"DECODE(DESCRICAO) = 1", "ORA-00938: não há argumentos suficientes para a função (DECODE)"},
       {"DESCRICAO IN (SELECT X FROM ZELTA.NADA)",
        "ORA-00942: a tabela ou view não existe (ZELTA.NADA)"},

@@ -63,9 +63,8 @@ TestFretesForm::TestFretesForm(testsupport::ErpTestDatabase& db) : database(db) 
   fretes.SetDatabaseName("Data_Base");
   fretes.SQL().Add(sqlListaFretes());
   propriedade.SetDatabaseName("Data_Base");
-  propriedade.SQL().Add(
-      "SELECT PROPRIEDADE, CIDADE, UF, CPF, INSCRICAO FROM ZELTA_FIN.PROPRIEDADE_RURAL "
-      "WHERE ID_PROPRIEDADE = :PROPRIEDADE");
+  // The host's own statements: the layouts read what the host's form runs.
+  propriedade.SQL().Add(QString::fromLatin1(hostapi::kSqlPropriedadeRural));
   pendentes.on = impressos.on = true;
   dataInicial.value = EncodeDate(2020, 1, 1).Value();
   dataFinal.value = EncodeDate(2020, 12, 31).Value();

@@ -101,6 +101,8 @@ class TF_FiltroGlobal : public TForm {
   // The typed value as a literal for the selected field; false when it is refused.
   bool FormataValor(const QString& valor, QString& literal);
   void Acrescenta(const QString& texto);
+  // Widens the field lists (and the dialog) so the list's longest field name shows whole.
+  void AlargaListas(const QStringList& campos);
 
   QPointer<TQuery> MTable;
   QString StrWhere;

@@ -46,9 +46,31 @@ refused_remittance("\"2027-01-01\"" "\"2100-01-01\""
   "${t1}a data 01/01/2100 do campo vencimento não cabe em ddmmaa (anos de 1970 a 2069)")
 refused_remittance("\"Carteira\": \"109\"," "" "${t1}o campo carteira está vazio")
 refused_remittance("\"Sacado.Nome\": \"Cliente açougue 0\"," "" "${t1}o campo nome do sacado está vazio")
-# The noise of a zero is zero, and a document of nothing is refused.
+# The noise of a zero is zero, and a document of nothing is refused as zero, not as missing.
 refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": 1e-10"
-  "${t1}o campo valor do documento está vazio")
+  "${t1}o campo valor do documento é zero")
+refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": 0"
+  "${t1}o campo valor do documento é zero")
+refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": -10.00"
+  "${t1}o valor -10.00 do campo valor do documento é negativo")
+# A JSON number the field cannot hold is refused saying so.
+refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": 1e308"
+  "título 1: Valor inválido para a propriedade ValorDocumento: \"1e308\" (não cabe")
+refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": 9007199254740993"
+  "título 1: Valor inválido para a propriedade ValorDocumento: \"9007199254740993\" (não cabe")
+refused_remittance("\"NossoNumero\": \"1000\"," "\"NossoNumero\": \"1000\", \"CobrancaRegistrada\": -0.5,"
+  "título 1: Valor inválido para a propriedade CobrancaRegistrada: \"-0.5\" (não é um número inteiro)")
+# A message quotes the start of a value, however long the value.
+string(REPEAT "1234567890" 100000 long_number)
+string(REPLACE "\"NossoNumero\": \"1000\"" "\"NossoNumero\": \"${long_number}\"" json "${base}")
+file(WRITE ${WORK}/titulos.json "${json}")
+execute_process(COMMAND ${TOOL} --remessa remessa.txt titulos.json WORKING_DIRECTORY ${WORK}
+  ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(LENGTH "${err}" n)
+string(FIND "${err}" "o campo nosso número \"1234567890123456789012345678901234567890...\" não cabe em 8 dígitos" at)
+if(NOT rc EQUAL 1 OR n GREATER 400 OR at LESS 0)
+  message(FATAL_ERROR "a nosso número of a million digits (exit ${rc}) gave a message of ${n} bytes")
+endif()
 refused_remittance("\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": \"10.123456\""
   "título 1: Valor inválido para a propriedade ValorDocumento: \"10.123456\"")
 refused_remittance("\"NossoNumero\": \"1000\"," "\"NossoNumero\": \"1000\", \"NossoNumero\": \"2000\","
@@ -113,6 +135,12 @@ written_remittance("${j}=>\"ValorAbatimento\": 3.3400000000000003, ${j}" "1|206|
 written_remittance("${j}=>\"ValorMoraJuros\": 0.82304" "1|161|0000000000082")
 written_remittance("${j}=>\"ValorMoraJuros\": \"0.1037\"" "1|161|0000000000010")
 written_remittance("${j}=>\"ValorMoraJuros\": 0.825" "1|161|0000000000083")
+# Amounts as systems that write decimals with their scale give them, every digit read.
+written_remittance("${v}=>\"ValorDocumento\": 150.0000000000000000;${j}=>\"ValorDesconto\": 61.7300000000000000000, \"ValorAbatimento\": 12.3400000000000000000, \"ValorMoraJuros\": 0.8230400000000000000000000000"
+  "1|127|0000000015000;1|180|0000000006173;1|206|0000000001234;1|161|0000000000082")
+
+# A letter typed with a separate accent ("a" and a combining tilde) is the accented letter.
+written_remittance("\"Cliente açougue 0\"=>\"João Conceição\"" "1|235|JOAO CONCEICAO ")
 
 # Bank 104's CNAB 400 has codes of its own ("03" grants a rebate, "04" in CNAB 240); what it has
 # no code for is refused.
@@ -239,3 +267,87 @@ if(NOT rc EQUAL 0)
 endif()
 run_tool(1 "grande.ret não é um arquivo retorno: tem 2147483648 bytes" --retorno grande.ret)
 file(REMOVE ${WORK}/grande.ret)
+
+# Returns as people save them: through an editor in UTF-8 without a byte-order mark, with CR CR LF
+# line ends and blank lines; each reads as the bank wrote it.
+function(same_return name text bank)
+  file(MAKE_DIRECTORY ${WORK}/${name})
+  file(WRITE ${WORK}/${name}/retorno-${bank}.ret "${text}")
+  execute_process(COMMAND ${TOOL} --retorno retorno-${bank}.ret WORKING_DIRECTORY ${WORK}/${name}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  file(READ ${DIR}/retorno-${bank}.json expected)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "the ${name} return of bank ${bank} (exit ${rc}) read otherwise:\n${err}${out}")
+  endif()
+endfunction()
+execute_process(COMMAND iconv -f CP1252 -t UTF-8 ${DIR}/retorno-341.ret OUTPUT_VARIABLE r341_utf8
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "iconv failed")
+endif()
+same_return(utf8 "${r341_utf8}" 341)
+foreach(bank 341 104)
+  set(text "${r${bank}}")
+  string(REPLACE "\n" "\r\r\n" crcrlf "${text}")
+  same_return(crcrlf-${bank} "${crcrlf}" ${bank})
+  find_line("${text}" 3 start _)
+  string(SUBSTRING "${text}" 0 ${start} before)
+  string(SUBSTRING "${text}" ${start} -1 after)
+  same_return(blank-${bank} "${before}\r\n  \r\n${after}" ${bank})
+endforeach()
+# UTF-8 whose lines are a record's length neither way is not the bank's character set.
+find_line("${r341_utf8}" 2 start _)
+string(SUBSTRING "${r341_utf8}" ${start} 300 short_line)
+replace_line("${r341_utf8}" 2 "${short_line}João" utf8_short)
+file(WRITE ${WORK}/utf8-curto.ret "${utf8_short}")
+run_tool(1 "utf8-curto.ret não está no conjunto de caracteres do banco (Windows-1252): está em UTF-8, e a linha 2 tem"
+  --retorno utf8-curto.ret)
+# A line is named by its line in the file, blank lines counted.
+edit_line("${r341}" 3 1 "X" tipoX)
+find_line("${tipoX}" 3 start _)
+string(SUBSTRING "${tipoX}" 0 ${start} before)
+string(SUBSTRING "${tipoX}" ${start} -1 after)
+file(WRITE ${WORK}/tipoX-branca.ret "${before}\r\n${after}")
+run_tool(1 "slip-tool: Linha 4 do retorno não é um registro" --retorno tipoX-branca.ret)
+# Two returns joined: the first one's trailer, or a second header, stands in the middle.
+file(WRITE ${WORK}/dois.ret "${r341}${r341}")
+run_tool(1 "slip-tool: Linha 7 do retorno é um registro trailer (tipo \"9\") no meio do arquivo"
+  --retorno dois.ret)
+string(SUBSTRING "${r341}" 0 400 header)
+edit_line("${r341}" 4 1 "${header}" header_meio)
+file(WRITE ${WORK}/header-meio.ret "${header_meio}")
+run_tool(1 "slip-tool: Linha 4 do retorno é um registro header (tipo \"0\") no meio do arquivo"
+  --retorno header-meio.ret)
+
+# The slip carries the number the remittance registers, or none: a nosso número longer than the
+# bank's field is refused as the remittance refuses it, and a slip without a due date says so.
+string(REPLACE "\"NossoNumero\": \"1000\"" "\"NossoNumero\": \"123456789012345\"" json "${base}")
+function(refused_slip json expected_line)
+  file(WRITE ${WORK}/titulos.json "${json}")
+  execute_process(COMMAND ${TOOL} titulos.json WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE out
+    RESULT_VARIABLE rc)
+  string(FIND "${out}" "${expected_line}" at)
+  if(NOT rc EQUAL 1 OR at LESS 0)
+    message(FATAL_ERROR "expected \"${expected_line}\" (exit ${rc}) in:\n${out}")
+  endif()
+endfunction()
+refused_slip("${json}" "341\terro: o campo nosso número \"123456789012345\" não cabe em 8 dígitos")
+string(REPLACE "\"DataVencimento\": \"2027-01-01\"," "" json "${base}")
+refused_slip("${json}" "341\terro: O título não tem data de vencimento")
+# An amount of many decimals is its value on the bar code and on the slip.
+string(REPLACE "\"ValorDocumento\": \"10.00\"" "\"ValorDocumento\": 150.0000000000000000" json "${base}")
+file(WRITE ${WORK}/titulos.json "${json}")
+execute_process(COMMAND ${TOOL} --pdf pdf titulos.json WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE out
+  RESULT_VARIABLE rc)
+string(REGEX MATCH "^341\t[^\t]*\t[^\t]*\t([0-9]+)\t[^\t]*\t([^\t\n]+)" _ "${out}")
+set(code "${CMAKE_MATCH_1}")
+set(pdf "${CMAKE_MATCH_2}")
+string(SUBSTRING "${code}" 9 10 value)
+if(NOT rc EQUAL 0 OR NOT value STREQUAL "0000015000")
+  message(FATAL_ERROR "an amount of 150.0000000000000000 (exit ${rc}) is ${value} on the bar code:\n${out}")
+endif()
+execute_process(COMMAND pdftotext ${pdf} - WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE text)
+string(FIND "${text}" "150,00" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the slip of 150.0000000000000000 does not show 150,00:\n${text}")
+endif()

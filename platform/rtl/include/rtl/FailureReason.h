@@ -3,11 +3,13 @@
 #include <QFileDevice>
 #include <QString>
 
-// Why `fileName` could not be written, in the user's words: the system's own text is English.
+// Why the ordinary file `fileName` could not be written, in the user's words: the system's own
+// text is English.
 QString failureReason(const QFileDevice& file, const QString& fileName);
 
-// "Não foi possível gravar o arquivo "X": motivo." as every file output raises it.
-[[noreturn]] void throwWriteFailure(const QFileDevice& file, const QString& fileName);
+// "Não foi possível gravar o arquivo "X": motivo." as every output raises it (through
+// OutputFile, which gives the reason).
+[[noreturn]] void throwWriteFailure(const QString& fileName, const QString& reason);
 
 // "Não foi possível abrir o arquivo "X": motivo." for a file that cannot be read.
 [[noreturn]] void throwOpenFailure(const QString& fileName);

@@ -19,6 +19,10 @@ class TSpeedButton : public QToolButton, public vcl::Control {
   void SetLayout(TButtonLayout layout);
   void SetFlat(bool flat) { setAutoRaise(flat); }
 
+ protected:
+  // Flat at rest; framed as a button under the mouse and while it has the focus.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   QString m_caption;
 };

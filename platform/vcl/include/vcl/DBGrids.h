@@ -102,6 +102,10 @@ class DataTableView : public QTableView {
   void applyColumnLayout();
   // Columns that fill the grid: wider in proportion to their widths, never narrower.
   void SetAutoWidth(bool fit);
+  // Each visible column as wide as its title and the texts of its first rows; when the whole
+  // is wider than the view, the widest columns give way (never below their titles), so every
+  // column stays in view.
+  void FitColumnsToView();
   // Hands the model to the Qt view now (its header, selection and widths answer from then on).
   void attachModel();
 

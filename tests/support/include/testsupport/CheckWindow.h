@@ -20,7 +20,8 @@ struct LayoutRules {
     QString a, b;
     QString why;
   };
-  // A grid column (by its title) that is at least this wide and shows its cells' texts whole.
+  // A grid column (by its title) that is at least this wide, shows its cells' texts whole and
+  // lies in the grid's view without scrolling.
   struct Column {
     QString grid, title;
     int width = 0;

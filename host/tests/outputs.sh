@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The freight bills (ESC/P) and a report (PDF) printed through erp-host onto a pipe with a
+# reader and onto a character device: what the reader got is checked with od and pdftotext,
+# and the pipe and the device are still what they were. As root the device is a node made
+# here (a fault must never replace the system's /dev/null); as another user, /dev/null.
+set -uo pipefail
+HOST=$1 PLUGIN=$2 SCRIPT=$3 WORK=$4
+rm -rf "$WORK"
+mkdir -p "$WORK/out"
+cd "$WORK" || exit 1
+status=0
+fail() {
+  echo "outputs: $*" >&2
+  status=1
+}
+mkfifo prn pdf surda
+if [ "$(id -u)" = 0 ]; then mknod -m 666 nulo c 1 3; else ln -s /dev/null nulo; fi
+cat prn >prn.got &
+prn=$!
+cat pdf >pdf.got &
+pdf=$!
+NORVEX_2=$PLUGIN PRN_PIPE=$WORK/prn PRN_DEVICE=$WORK/nulo PRN_DEAF=$WORK/surda PDF_PIPE=$WORK/pdf \
+  PDF_DEVICE=$WORK/nulo \
+  DEAF_MESSAGE="Não foi possível gravar o arquivo \"$WORK/surda\": nenhum programa está lendo o pipe." \
+  QT_QPA_PLATFORM=offscreen timeout 150 "$HOST" --db "$WORK/db" --demo --script "$SCRIPT" \
+  --out "$WORK/out" --timeout 10000 || fail "the script failed"
+# A reader still waiting (nothing was written) must not hold the test.
+for reader in $prn $pdf; do
+  (sleep 5; kill $reader 2>/dev/null) &
+  wait $reader
+done
+[ "$(tr -cd '\014' <prn.got | wc -c)" = 3 ] || fail "the pipe's reader did not get three pages"
+head -c 2 prn.got | od -An -tx1 | grep -q '1b 40' || fail "the pipe's job does not start with ESC @"
+pdftotext pdf.got - 2>/dev/null | grep -q "EQUIPE" || fail "the PDF read from the pipe has no team"
+for f in prn pdf surda; do [ -p $f ] || fail "$f is a $(stat -c %F $f), not the pipe"; done
+[ -c nulo ] || fail "nulo is a $(stat -c %F nulo), not the device"
+exit "$status"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QBuffer;
+class QIODevice;
+class QSaveFile;
+
+// A file written for the user: the one way every output writes one.
+// - An ordinary file, or a missing one, is written beside the target and renamed over it once
+//   whole and synced to disk: a reader never sees half a file, and a failure leaves the old
+//   one as it was. A symbolic link is followed: the link stays, the file it names is replaced.
+// - A character device, a named pipe or a socket (a printer port, a spooler's pipe) cannot be
+//   replaced: it is written itself, never truncated, with the whole output in one go when it is
+//   complete, so a failure half-way sends nothing to the printer.
+// - A folder or any other kind of file is refused when the output is made, naming what it is.
+// Every failure raises "Não foi possível gravar o arquivo "X": motivo.".
+class OutputFile {
+ public:
+  explicit OutputFile(const QString& fileName);
+  ~OutputFile();  // not committed: the target is left as it was
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Where the output is written, opened on the first call.
+  QIODevice& device();
+  // Forgets what was written so far; the target is untouched.
+  void discard();
+  // The output becomes the target's content.
+  void commit();
+  // The write failure, with the reason the target gives.
+  [[noreturn]] void fail() const;
+
+  const QString& fileName() const { return m_fileName; }
+
+  // `bytes` as the whole content of `fileName`.
+  static void write(const QString& fileName, const QByteArray& bytes);
+
+ private:
+  enum class Kind { Ordinary, Device, Pipe, Socket };
+
+  QString m_fileName;
+  Kind m_kind = Kind::Ordinary;
+  std::unique_ptr<QSaveFile> m_file;  // an ordinary file
+  QByteArray m_bytes;                 // the output for a device, pipe or socket
+  std::unique_ptr<QBuffer> m_buffer;
+  int m_error = 0;  // errno of the direct write that failed
+};
+
+// Whether both paths name one existing ordinary file, whatever the names (links, "..").
+bool IsSameOrdinaryFile(const QString& a, const QString& b);

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# slip-tool --remessa onto each kind of target, checked with stat and cmp: an ordinary file is
+# replaced whole (a new file renamed over it, its mode kept), a link's file is replaced and the
+# link stays, a pipe's reader and a character device get the bytes and stay what they were; a
+# pipe nobody reads, a folder, a block device and the run's own titles file are refused, named.
+# As root the devices are nodes made here (a fault must never replace the system's /dev/null),
+# and the device cases run again as nobody; as another user they use /dev/null.
+set -uo pipefail
+TOOL=$1 DIR=$2 WORK=$3
+rm -rf "$WORK"
+mkdir -p "$WORK"
+cd "$WORK" || exit 1
+cp "$DIR/remessa-341.json" titulos.json
+cp titulos.json titulos.orig
+status=0
+fail() {
+  echo "targets: $*" >&2
+  status=1
+}
+# slip-tool --remessa TARGET, as the user given first (or this one); stderr in err.txt.
+run() {
+  local as=$1 target=$2 titles=${3:-titulos.json}
+  $as timeout 30 "$TOOL" --remessa "$target" --batch DataArquivo=2026-12-01 \
+    --batch NumeroArquivo=7 "$titles" 2>err.txt
+}
+written() { run "$1" "$2" || fail "$2: exited with $?: $(cat err.txt)"; }
+refused() {
+  local target=$1 reason=$2 titles=${3:-titulos.json}
+  run "" "$target" "$titles" && fail "$target: written, expected a refusal"
+  grep -qF "slip-tool: Não foi possível gravar o arquivo \"$target\": $reason." err.txt ||
+    fail "$target: expected \"$reason\", got: $(cat err.txt)"
+}
+kind() { stat -c %F "$1"; }
+
+written "" novo.txt
+[ "$(kind novo.txt)" = "regular file" ] || fail "novo.txt is a $(kind novo.txt)"
+grep -c $'\r$' novo.txt | grep -qx 5 || fail "novo.txt is not the five-line remittance"
+
+echo anterior >antigo.txt
+chmod 640 antigo.txt
+inode=$(stat -c %i antigo.txt)
+written "" antigo.txt
+cmp -s novo.txt antigo.txt || fail "antigo.txt was not replaced by the remittance"
+[ "$(stat -c %a antigo.txt)" = 640 ] || fail "antigo.txt lost its mode: $(stat -c %a antigo.txt)"
+[ "$(stat -c %i antigo.txt)" != "$inode" ] || fail "antigo.txt was rewritten in place"
+
+echo anterior >alvo.txt
+ln -s alvo.txt elo.txt
+written "" elo.txt
+[ -L elo.txt ] || fail "elo.txt is no longer a link"
+cmp -s novo.txt alvo.txt || fail "the file elo.txt links to was not replaced"
+
+mkfifo fila
+timeout 20 cat fila >lido.txt &  # bounded: a replaced pipe has no writer
+reader=$!
+written "" fila
+wait "$reader"
+[ -p fila ] || fail "fila is a $(kind fila), not the pipe"
+cmp -s novo.txt lido.txt || fail "the pipe's reader did not get the remittance"
+
+mkfifo surda
+refused surda "nenhum programa está lendo o pipe"
+[ -p surda ] || fail "surda is a $(kind surda), not the pipe"
+
+mkdir pasta
+refused pasta "já existe uma pasta com esse nome"
+[ -d pasta ] && [ -z "$(ls -A pasta)" ] || fail "the folder pasta was changed"
+
+# Titles and remittance are one file, whatever the names: written, the titles would be lost.
+ln titulos.json mesmo.json
+refused mesmo.json "é o próprio arquivo de títulos lido"
+refused titulos.json "é o próprio arquivo de títulos lido" ./titulos.json
+cmp -s titulos.json titulos.orig || fail "the titles file was changed"
+
+if [ "$(id -u)" = 0 ]; then
+  mknod -m 666 nulo c 1 3
+  mknod -m 600 fechado c 1 3
+  mknod -m 600 bloco b 7 200
+  refused bloco "o caminho é um dispositivo de blocos (um disco), não um arquivo"
+  [ -b bloco ] || fail "bloco is a $(kind bloco), not the block device"
+  # An ordinary user writes a device open to him; one closed to him is refused, named.
+  chmod 777 .
+  nobody="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  written "$nobody" nulo
+  run "$nobody" fechado && fail "fechado: written by nobody"
+  grep -qF "\"fechado\": sem permissão para gravar no dispositivo." err.txt ||
+    fail "fechado: expected \"sem permissão\", got: $(cat err.txt)"
+  [ -c fechado ] || fail "fechado is a $(kind fechado), not the device"
+else
+  ln -s /dev/null nulo
+fi
+written "" nulo
+[ -c nulo ] || fail "nulo is a $(kind nulo), not the device"
+exit "$status"
