@@ -337,7 +337,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   EXPECT_GE(colou, 0);
   EXPECT_LT(colou, 2000);
   EXPECT_TRUE(
-      lido.contains("memória de processo insuficiente: a instrução ultrapassou o limite de "
+      lido.contains("memória insuficiente no processo: a instrução ultrapassou o limite de "
                     "256 MB"))
       << lido.toStdString();
   EXPECT_EQ(sql(), sqlAntes);

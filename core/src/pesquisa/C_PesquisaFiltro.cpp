@@ -2,11 +2,8 @@
 
 #include <QScopeGuard>
 
-<<<<<<< HEAD
-#include "core/Pesquisa.h"
-=======
 #include "core/C_Global_Form5.h"
->>>>>>> main
+#include "core/Pesquisa.h"
 #include "rtl/Format.h"
 #include "vcl/Guard.h"
 

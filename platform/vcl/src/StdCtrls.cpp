@@ -1,12 +1,9 @@
 #include "vcl/StdCtrls.h"
 
-<<<<<<< HEAD
 #include <QKeyEvent>
 #include <QMimeData>
-=======
 #include <QPainter>
 #include <QStyleOptionFrame>
->>>>>>> main
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -115,7 +112,6 @@ void TMemo::SetBorder(bool border) {
   setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-<<<<<<< HEAD
 int TMemo::room() const {
   if (m_maxLength <= 0) return std::numeric_limits<int>::max();
   const QTextCursor c = textCursor();
@@ -142,7 +138,8 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
-=======
+}
+
 bool TMemo::event(QEvent* e) {
   const bool handled = QPlainTextEdit::event(e);
   if (e->type() == QEvent::Paint && hasFocus() && frameShape() != QFrame::NoFrame) {
@@ -165,7 +162,6 @@ void TMemo::focusInEvent(QFocusEvent* e) {
 void TMemo::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
   update();
->>>>>>> main
 }
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)

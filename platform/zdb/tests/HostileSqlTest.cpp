@@ -330,7 +330,7 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       EXPECT_TRUE(message.contains("(an interactive statement may use 256 MB)"))
           << message.toStdString();
       EXPECT_EQ(zdb::erp::inPortuguese(message),
-                "ORA-04030: memória de processo insuficiente: a instrução ultrapassou o limite de "
+                "ORA-04030: memória insuficiente no processo: a instrução ultrapassou o limite de "
                 "256 MB");
     }
     if (k.code == 1706) {
