@@ -155,6 +155,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
       ->SetBounds(216, 146, 200, 16);
   MemoWhere = new TMemo(TabSheet1, QStringLiteral("MemoWhere"));
   MemoWhere->SetBounds(216, 164, 412, 126);
+  MemoWhere->SetMaxLength(filtro::kCriterioMaximo);
   SpeedButton1 =
       new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
   SpeedButton1->SetBounds(216, 296, 96, 26);

@@ -1,6 +1,8 @@
 #include "SecondLibraryFixture.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -8,6 +10,7 @@
 #include "db/TUpdateSQL.h"
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
+#include "teams_ctrc/Filtro.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "vcl/Guard.h"
 
@@ -229,6 +232,12 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   const QString letras =
       "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual "
       "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
+  QString datas, tamanhos;
+  for (int i = 0; i < 190; ++i)
+    datas +=
+        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  for (int i = 0; i < 20000; ++i)
+    tamanhos += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
   const struct {
     QString criterio;
     const char* erro;  // in the text the clerk reads
@@ -247,6 +256,12 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
            " = 1)",
        "tempo limite de 1 s"},
       {semFim + "SELECT 1 FROM R WHERE LENGTH(LOWER(ZEROBLOB(60000000 + N))) = 0)", "ORA-01706"},
+      // SQLite's own functions on one large value, many in a row: strftime's results each held
+      // apart, LENGTH counting the letters at every call.
+      {"CASE " + datas + " END = 1", "tempo limite de 1 s"},
+      {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE CASE " + tamanhos +
+           " END = 1)",
+       "tempo limite de 1 s"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(160).toStdString());
@@ -279,6 +294,53 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     EXPECT_EQ(sql(), sqlAntes);
     EXPECT_EQ(codigos(), antes);
   }
+}
+
+// A criterion is a line or two: a pasted megabyte is cut to the memo's length at once, and what
+// the memory of one that is held by the program cannot bound, the engine's limit does.
+TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
+  lista->FormShow(nullptr);
+  host->setTimeLimit(zdb::StatementUse::Interactive, 30000);
+  const QString sqlAntes = sql();
+  QString datas;
+  for (int i = 0; i < 190; ++i)
+    datas +=
+        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  QString lido;
+  qint64 colou = -1;
+  WhenVisible erro("F_Erro", [&](QWidget*) {
+    lido = F_Erro->Memo1->Text();
+    F_Erro->SpeedButton1->click();
+  });
+  WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
+    auto* f = static_cast<TF_FiltroGlobal*>(w);
+    QGuiApplication::clipboard()->setText("\"CODIGO_EQUIPE_VENDA\" = 5 OR " +
+                                          QString(1400000, u'x'));
+    QElapsedTimer relogio;
+    relogio.start();
+    f->MemoWhere->paste();
+    colou = relogio.elapsed();
+    EXPECT_EQ(f->MemoWhere->Text().size(), filtro::kCriterioMaximo);
+    EXPECT_TRUE(f->MemoWhere->Text().startsWith("\"CODIGO_EQUIPE_VENDA\" = 5 OR xxx"));
+    f->MemoWhere->SetText("CASE " + datas + " END = 1");
+    try {
+      f->B_OK->Click();
+    } catch (const EAbort&) {
+    }
+    if (!f->Aceito()) {
+      if (!dialogs.asked().empty()) lido = dialogs.last().text;
+      f->B_Cancela->Click();
+    }
+  });
+  vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+  EXPECT_TRUE(*digita);
+  EXPECT_GE(colou, 0);
+  EXPECT_LT(colou, 2000);
+  EXPECT_TRUE(
+      lido.contains("memória insuficiente no processo: a instrução ultrapassou o limite de "
+                    "256 MB"))
+      << lido.toStdString();
+  EXPECT_EQ(sql(), sqlAntes);
 }
 
 TEST_F(TeamList, OrdinaryCriteriaStillFilter) {

@@ -17,6 +17,8 @@ inline const QString MarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 inline const QString OrdemAsc = QStringLiteral(" ASC /* ORDER ASC */");
 inline const QString OrdemDesc = QStringLiteral(" DESC /* ORDER DESC */");
 inline const QString Parametro = QStringLiteral("PARAMETRO_PESQUISA");
+// The longest value the filter row takes: a name or a code to look for.
+inline constexpr int kValorMaximo = 100;
 
 // A column name as an SQL identifier: between double quotes, inner quotes doubled.
 QString NomeColuna(const QString& nome);

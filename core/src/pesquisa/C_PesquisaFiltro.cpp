@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "core/C_Global_Form5.h"
+#include "core/Pesquisa.h"
 #include "rtl/Format.h"
 #include "vcl/Guard.h"
 
@@ -17,6 +18,7 @@ TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportament
   ComboBox2->SetBounds(158, 4, 90, 22);
   ComboBox2->SetItems(m_comportamento.operadores);
   Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
+  Word_Search->SetMaxLength(pesquisa::kValorMaximo);
   Word_Search->SetBounds(252, 4, 200, 22);
   RadioMaiuscula =
       new TRadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));

@@ -34,6 +34,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* AOwner)
   RadioButton3->SetHint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
   RadioButton3->SetBounds(334, 6, 110, 18);
   Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
+  Word_Search->SetMaxLength(pesquisa::kValorMaximo);
   Word_Search->SetBounds(448, 4, 140, 22);
   B_Pesquisa = BotaoBarra(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"),
                           QString(), TEstiloBotao::Texto);

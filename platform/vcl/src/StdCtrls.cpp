@@ -1,9 +1,13 @@
 #include "vcl/StdCtrls.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <limits>
 
 TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption)
     : QLabel(parent), vcl::Control(this, name) {
@@ -106,6 +110,34 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 
 void TMemo::SetBorder(bool border) {
   setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+int TMemo::room() const {
+  if (m_maxLength <= 0) return std::numeric_limits<int>::max();
+  const QTextCursor c = textCursor();
+  const int held = document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
+  return std::max(0, m_maxLength - held);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (m_maxLength <= 0 || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+  // Cut before it reaches the document: laying out megabytes would hold the screen for minutes.
+  QString text = source->text();
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.truncate(room());
+  textCursor().insertText(text);
+  ensureCursorVisible();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool inserts = !typed.isEmpty() && (typed[0].isPrint() || typed[0] == u'\r');
+  if (m_maxLength > 0 && inserts && !(event->modifiers() & Qt::ControlModifier) &&
+      room() < typed.size()) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 bool TMemo::event(QEvent* e) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "Internal.h"
+#include "MemoryBudget.h"
 #include "ServerErrors.h"
 #include "zdb/Erp.h"
 
@@ -73,6 +74,7 @@ Connection::~Connection() {
 static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const QString& dir) {
   ConnectionData* d = c->data();
   d->path = dir;
+  MemoryBudget::install();
   const QByteArray mainFile =
       dir.isEmpty() ? QByteArray(":memory:") : QDir(dir).filePath("main.db").toUtf8();
   // A connection serves one thread at a time (the one its host and plug-ins run on), so SQLite
@@ -82,7 +84,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) d->fail(rc, QString());
   sqlite3_extended_result_codes(d->db, 1);
-  sqlite3_busy_timeout(d->db, 5000);
+  waitForLocks(d->db, d);
   // Double-quoted text is an identifier, never a string.
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -117,6 +119,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
   registerAggregates(d->db);
+  registerClockedLength(d->db, d);
   erp::registerServerObjects(d->db, d);
   erp::registerColumnChecks(d->db, d);
   erp::addColumnChecks(d->db);
@@ -237,6 +240,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
                   QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
                       .arg(dir, QString::fromLatin1(s).toUpper(), file));
   }
+  removeStaleSuperJournals(dir);
   erp::pinPlanStatistics(dir);
   return openWith(std::unique_ptr<Connection>(new Connection()), dir);
 }
@@ -297,6 +301,7 @@ void Connection::beginTransaction(Locks locks) {
   if (inTransaction()) d_->raise(serverError(ServerError::TransactionInProgress));
   // Every schema's write lock up front, in one order for all: a transaction taking them as it
   // writes could hold one schema while another waits for it with the next (see runBlock).
+  const WriteLocks writer(d_.get());
   d_->exec(locks == Locks::AsWritten ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 

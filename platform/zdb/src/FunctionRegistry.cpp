@@ -13,13 +13,16 @@ struct FunctionSlot {
   ConnectionData* cd;
 };
 
-// A statement's time limit is looked at after every call: SQLite looks only where its loops go
-// round, and one row may call many costly functions.
+// A statement's time and memory limits are looked at after every call: SQLite looks only where
+// its loops go round, and one row may call many costly functions.
 void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(ctx));
   try {
     slot->fn(ctx, argc, v);
-    if (slot->cd->pastDeadline()) resultError(ctx, kCancelled, slot->cd->refusal);
+    if (slot->cd->outOfMemory)
+      resultError(ctx, kOutOfMemory, slot->cd->refusal);
+    else if (slot->cd->pastDeadline())
+      resultError(ctx, kCancelled, slot->cd->refusal);
   } catch (const Error& e) {
     resultError(ctx, e.code(), e.text());
   } catch (const std::bad_alloc&) {

@@ -51,6 +51,14 @@ struct ConnectionData {
   // from the schemas when first asked and again after the connection changes a schema.
   QHash<QString, bool> numericColumns;
   bool numericColumnsRead = false;
+  // The interactive statement running went past its memory budget (the refusal tells so).
+  bool outOfMemory = false;
+  // Calls of SQLite's own functions in the interactive statement being read.
+  int builtinCalls = 0;
+  // Lock waits: while positive, what is being locked is for writing (another writer is in the
+  // way); when the present wait began.
+  int takingWriteLocks = 0;
+  std::chrono::steady_clock::time_point lockWaitFrom;
   // Whether the running statements are past their deadline; when they are, the refusal tells
   // so. Cheap enough to ask every few steps and after every function of the engine.
   bool pastDeadline();
@@ -66,6 +74,10 @@ struct ConnectionData {
   [[noreturn]] void raise(const Error& e);
   void exec(const char* sql);  // internal statements, never logged
 };
+
+// The calls of SQLite's own functions an interactive statement may hold (ORA-03001 past it):
+// nothing looks at the clock inside one, and each may read a 2 MB value.
+inline constexpr int kInteractiveMaxBuiltinCalls = 200;
 
 // The clock of the statements' deadlines: the coarse monotonic one, read in nanoseconds.
 std::chrono::steady_clock::time_point deadlineClock();
@@ -99,6 +111,10 @@ void restrictConnection(sqlite3* db, ConnectionData* cd);
 // is there but no file holds a table, so nothing is lost by building it again.
 bool unfinishedDatabase(const QString& dir);
 
+// Removes the super-journals of a database folder that no journal names (a commit over several
+// schemas killed half-way leaves one), when nobody is writing to the database.
+void removeStaleSuperJournals(const QString& dir);
+
 // Refuses a text that SQLite would cut at a NUL (ORA-00911), recorded on cd when given.
 void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullptr);
 
@@ -108,6 +124,27 @@ inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin"
 
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
+// While alive, the connection's lock waits are for write locks.
+class WriteLocks {
+ public:
+  explicit WriteLocks(ConnectionData* cd, bool writing = true) : cd_(writing ? cd : nullptr) {
+    if (cd_) ++cd_->takingWriteLocks;
+  }
+  ~WriteLocks() {
+    if (cd_) --cd_->takingWriteLocks;
+  }
+  WriteLocks(const WriteLocks&) = delete;
+  WriteLocks& operator=(const WriteLocks&) = delete;
+
+ private:
+  ConnectionData* cd_;
+};
+
+// Waits for other connections' locks on the schema files as long as what holds them may last.
+void waitForLocks(sqlite3* db, ConnectionData* cd);
+
+// SQLite's LENGTH in place, its calls timed like the engine's own functions.
+void registerClockedLength(sqlite3* db, ConnectionData* cd);
 
 // Whether every column of that name (upper case) in the schemas is declared numeric.
 bool numericColumn(ConnectionData* cd, const QString& upperName);

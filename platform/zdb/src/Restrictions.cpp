@@ -22,7 +22,8 @@ const char* const kFunctions[] = {"fts3_tokenizer", "load_extension", "readfile"
 // SQLite's own functions without side effects; the engine's are marked where registered (LIKE,
 // INSTR and HEX among them, so that their time counts against an interactive statement's limit).
 // Left out on purpose: random and randomblob, changes and last_insert_rowid, the sqlite_ ones,
-// and GLOB and QUOTE, which the server does not have and whose time nothing would count.
+// and GLOB, QUOTE and SUBSTRING (the engine's SUBSTR is the server's), which the server does not
+// have and whose time nothing would count.
 const char* const kPureBuiltins[] = {
     "abs",          "avg",        "ceil",        "ceiling",   "char",         "coalesce",
     "concat",       "concat_ws",  "count",       "cume_dist", "date",         "datetime",
@@ -31,8 +32,12 @@ const char* const kPureBuiltins[] = {
     "length",       "likelihood", "likely",      "ln",        "log",          "log10",
     "max",          "min",        "nth_value",   "ntile",     "nullif",       "octet_length",
     "percent_rank", "pow",        "power",       "rank",      "row_number",   "sign",
-    "sqrt",         "strftime",   "string_agg",  "substring", "sum",          "time",
-    "total",        "typeof",     "unicode",     "unixepoch", "unlikely",     "zeroblob"};
+    "sqrt",         "strftime",   "string_agg",  "sum",       "time",         "total",
+    "typeof",       "unicode",    "unixepoch",   "unlikely",  "zeroblob"};
+
+// Those whose cost does not grow with their arguments' size (a zero blob is made lazily).
+const char* const kConstantCost[] = {"coalesce",   "count",  "if",       "ifnull", "iif",
+                                     "likelihood", "likely", "unlikely", "typeof", "zeroblob"};
 
 bool listed(const char* name, const char* const* list, size_t n) {
   if (!name) return false;
@@ -57,9 +62,20 @@ int readOnly(ConnectionData* cd, int action, const char* a, const char* b) {
       return SQLITE_OK;
     case SQLITE_FUNCTION: {
       const QByteArray name = QByteArray(b ? b : "").toLower();
-      if (cd->pureFunctions.contains(name) ||
-          listed(name.constData(), kPureBuiltins, std::size(kPureBuiltins)))
-        return SQLITE_OK;
+      if (cd->pureFunctions.contains(name)) return SQLITE_OK;
+      if (listed(name.constData(), kPureBuiltins, std::size(kPureBuiltins))) {
+        // Nothing times a call of SQLite's own, so a row may hold only so many of them.
+        if (listed(name.constData(), kConstantCost, std::size(kConstantCost)) ||
+            ++cd->builtinCalls <= kInteractiveMaxBuiltinCalls)
+          return SQLITE_OK;
+        if (cd->refusal.isEmpty())
+          cd->refusal = errorText(
+              ServerError::Unimplemented,
+              QStringLiteral(" (an interactive statement calls SQLite's own functions %1 times at "
+                             "most)")
+                  .arg(kInteractiveMaxBuiltinCalls));
+        return SQLITE_DENY;
+      }
       return refuse(cd, QStringLiteral("%1 is not allowed").arg(QString::fromUtf8(name).toUpper()));
     }
     case SQLITE_INSERT:

@@ -120,7 +120,12 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::NotConnected, kNotConnected, "not connected to ORACLE", "não conectado ao ORACLE"},
     {E::PlsUndeclared, 6550, "PLS-00201: identifier '%1' must be declared", nullptr},
     {E::PlsEndOfFile, 6550, "PLS-00103: Encountered the symbol \"end-of-file\"", nullptr},
-    {E::OutOfMemory, 4030, "out of process memory", "memória insuficiente no processo"},
+    // An interactive statement stopped by its memory limit.
+    {E::OutOfMemoryInStatement, kOutOfMemory, "out of process memory when trying to allocate %1",
+     "memória insuficiente no processo: a instrução ultrapassou o limite de %1 MB",
+     "out of process memory when trying to allocate \\d+ bytes \\(an interactive statement "
+     "may use (\\d+) MB\\)"},
+    {E::OutOfMemory, kOutOfMemory, "out of process memory", "memória insuficiente no processo"},
     {E::WindowFunctionMisplaced, 30483, "window functions are not allowed here",
      "funções de janela não são permitidas aqui"},
     {E::TrimSetNotOneCharacter, 30001, "trim set should have only one character",

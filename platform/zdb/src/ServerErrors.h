@@ -74,6 +74,7 @@ enum class ServerError {
   NotConnected,
   PlsUndeclared,
   PlsEndOfFile,
+  OutOfMemoryInStatement,
   OutOfMemory,
   WindowFunctionMisplaced,
   TrimSetNotOneCharacter,

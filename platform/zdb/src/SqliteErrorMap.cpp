@@ -34,14 +34,23 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH ||
       msg.startsWith(QLatin1String("not authorized")) ||
       msg.startsWith(QLatin1String("vtable constructor failed")))
-    return Error(kNoPrivilege,
-                 !refusal.isEmpty()
-                     ? refusal
-                     : errorText(ServerError::NoPrivilege,
-                                 QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and "
-                                                "virtual tables are not available)")),
-                 statement);
-  if ((rc & 0xff) == SQLITE_INTERRUPT)
+    return Error(
+        refusal.startsWith(QLatin1String(serverErrorText(ServerError::Unimplemented).english))
+            ? kUnimplemented
+            : kNoPrivilege,
+        !refusal.isEmpty()
+            ? refusal
+            : errorText(ServerError::NoPrivilege,
+                        QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and "
+                                       "virtual tables are not available)")),
+        statement);
+  // An interactive statement stopped by its memory budget or its clock, which refuse an
+  // allocation or interrupt it: the reason is the error.
+  const int primary = rc & 0xff;
+  if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
+      refusal.startsWith(QLatin1String(serverErrorText(ServerError::OutOfMemory).english)))
+    return Error(kOutOfMemory, refusal, statement);
+  if (primary == SQLITE_INTERRUPT || (primary == SQLITE_NOMEM && !refusal.isEmpty()))
     return Error(kCancelled, !refusal.isEmpty() ? refusal : errorText(ServerError::Cancelled),
                  statement);
   // The limit in force, which is lower while an interactive statement runs.

@@ -2,8 +2,10 @@
 
 #include <ctime>
 #include <iterator>
+#include <optional>
 
 #include "Internal.h"
+#include "MemoryBudget.h"
 #include "ServerErrors.h"
 
 namespace zdb {
@@ -15,6 +17,7 @@ struct StatementData {
   StatementUse use = StatementUse::Ordinary;
   std::chrono::steady_clock::time_point deadline;  // from the first step
   int limitMs = 0;
+  MemoryBudget memory{kInteractiveMaxMemoryBytes};  // what an interactive one holds, all steps
   QString sql;
   QString logged;  // as sent, secrets redacted
   Translation tr;
@@ -68,17 +71,19 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStepsBetweenChecks = 100;
 
 int overTime(void* p) {
-  return static_cast<ConnectionData*>(p)->pastDeadline();
+  auto* cd = static_cast<ConnectionData*>(p);
+  return cd->outOfMemory || cd->pastDeadline();
 }
 
-// While a statement is prepared or steps: the read-only rule and the lower limits of an
-// interactive one, and the earliest deadline of those running.
+// While a statement is prepared or steps: the read-only rule, the lower limits and the memory
+// budget of an interactive one (`memory`), and the earliest deadline of those running.
 class Running {
  public:
-  Running(ConnectionData* cd, bool interactive, Clock::time_point deadline, int limitMs)
-      : cd_(cd), interactive_(interactive), saved_(cd->deadline), savedMs_(cd->deadlineMs) {
+  Running(ConnectionData* cd, MemoryBudget* memory, Clock::time_point deadline, int limitMs)
+      : cd_(cd), interactive_(memory), saved_(cd->deadline), savedMs_(cd->deadlineMs) {
     if (interactive_) {
       ++cd_->readOnly;
+      cd_->builtinCalls = 0;
       for (size_t i = 0; i < std::size(kInteractiveLimits); ++i)
         savedLimits_[i] =
             sqlite3_limit(cd_->db, kInteractiveLimits[i].id, kInteractiveLimits[i].value);
@@ -87,10 +92,17 @@ class Running {
       cd_->deadline = deadline;
       cd_->deadlineMs = limitMs;
     }
-    if (cd_->deadline != Clock::time_point::max())
+    if (cd_->deadline != Clock::time_point::max() || memory)
       sqlite3_progress_handler(cd_->db, kStepsBetweenChecks, overTime, cd_);
+    // A failed allocation makes SQLite give up the whole transaction: with writes pending none
+    // is refused, and the statement stops at its next look at its limits instead.
+    if (memory)
+      budget_.emplace(memory, cd_, sqlite3_txn_state(cd_->db, nullptr) != SQLITE_TXN_WRITE);
   }
+  // Before the error is raised: its handling is not the statement's to pay for.
+  void endBudget() { budget_.reset(); }
   ~Running() {
+    budget_.reset();
     if (interactive_) {
       --cd_->readOnly;
       for (size_t i = 0; i < std::size(kInteractiveLimits); ++i)
@@ -98,7 +110,8 @@ class Running {
     }
     cd_->deadline = saved_;
     cd_->deadlineMs = savedMs_;
-    if (saved_ == Clock::time_point::max()) sqlite3_progress_handler(cd_->db, 0, nullptr, nullptr);
+    if (saved_ == Clock::time_point::max() && cd_->readOnly == 0)
+      sqlite3_progress_handler(cd_->db, 0, nullptr, nullptr);
   }
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
@@ -118,6 +131,7 @@ class Running {
   Clock::time_point saved_;
   int savedMs_;
   int savedLimits_[std::size(kInteractiveLimits)] = {};
+  std::optional<MemoryBudget::Scope> budget_;
 };
 
 FieldType typeFromDecl(const QString& declIn) {
@@ -228,7 +242,10 @@ void runBlock(StatementData* d) {
   // statement: taken one by one as it goes, two blocks writing two schemas in opposite order
   // would each hold one and wait for the other. Inside the host's transaction a savepoint nests.
   if (sqlite3_get_autocommit(cd->db)) {
-    cd->exec("BEGIN IMMEDIATE");
+    {
+      const WriteLocks writer(cd);
+      cd->exec("BEGIN IMMEDIATE");
+    }
     try {
       runStatements(d);
       cd->exec("COMMIT");
@@ -279,6 +296,7 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   d->sql = sql;
   d->logged = redactSecrets(sql);
   d_->refusal.clear();
+  d_->outOfMemory = false;
   try {
     ConnectionData* cd = d_.get();
     d->tr = zdb::translate(sql, [cd](const QString& name) { return numericColumn(cd, name); });
@@ -293,7 +311,8 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
                                          "roles or transactions)"),
                           d->logged));
   {
-    const Running reading(d_.get(), readOnly, Clock::time_point::max(), 0);
+    MemoryBudget memory(kInteractiveMaxMemoryBytes);
+    Running reading(d_.get(), readOnly ? &memory : nullptr, Clock::time_point::max(), 0);
     switch (d->tr.kind) {
       case StatementKind::Sql:
         d->stmt = prepareOne(d.get(), d->tr.sql);
@@ -426,7 +445,9 @@ bool Statement::step() {
                                  : Clock::time_point::max();
   }
   d->cd->refusal.clear();
-  const Running running(d->cd, d->use == StatementUse::Interactive, d->deadline, d->limitMs);
+  d->cd->outOfMemory = false;
+  Running running(d->cd, d->use == StatementUse::Interactive ? &d->memory : nullptr, d->deadline,
+                  d->limitMs);
   if (first) {
     switch (d->tr.kind) {
       case StatementKind::Sql:
@@ -450,7 +471,18 @@ bool Statement::step() {
     }
   }
   if (d->done) return false;
-  const int rc = sqlite3_step(d->stmt);
+  int rc;
+  {
+    const WriteLocks writer(d->cd, !sqlite3_stmt_readonly(d->stmt));
+    rc = sqlite3_step(d->stmt);
+  }
+  if (d->cd->outOfMemory && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+    // Over its memory with writes pending: stopped here, its own end, the writes kept.
+    running.endBudget();
+    sqlite3_reset(d->stmt);
+    d->done = true;
+    d->cd->raise(Error(kOutOfMemory, d->cd->refusal, d->logged));
+  }
   if (rc == SQLITE_ROW) {
     if (!d->valueTyped.empty()) {
       // Columns without a declared type learn it from their values (integers widen to floats).
@@ -487,6 +519,7 @@ bool Statement::step() {
     d->changes = sqlite3_stmt_readonly(d->stmt) ? 0 : sqlite3_changes64(d->cd->db);
     return false;
   }
+  running.endBudget();
   d->fail(rc, d->stmt);
 }
 

@@ -1,5 +1,6 @@
 // A database folder shared by processes: its files, and blocks that write several schemas.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,71 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   EXPECT_EQ(blockError, QString());
   EXPECT_EQ(first->scalar("select count(*) from zelta.clausula_in").toInt(), 2);
   EXPECT_EQ(first->scalar("select count(*) from zelta_fin.cliente").toInt(), 2);
+}
+
+QStringList superJournals(const QString& dir) {
+  return QDir(dir).entryList({"main.db-mj*"}, QDir::Files | QDir::Hidden);
+}
+
+// Reads every schema through a plain SQLite connection, which rolls back the journals a kill
+// left hot and deletes the super-journals they name.
+void readEverySchema(const QString& dir) {
+  sqlite3* db = nullptr;
+  sqlite3_open(QDir(dir).filePath("main.db").toUtf8().constData(), &db);
+  for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"}) {
+    const QByteArray attach =
+        QStringLiteral("ATTACH '%1' AS %2").arg(QDir(dir).filePath(s) + ".db", s).toUtf8();
+    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, QByteArray("SELECT count(*) FROM ") + s + ".sqlite_schema", nullptr, nullptr,
+                 nullptr);
+  }
+  sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_schema", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// Killed in a commit over several schemas, the console may leave a super-journal that no journal
+// names; the next open removes it, unless someone is writing then.
+TEST(DatabaseFolder, SuperJournalsLeftByAKillAreRemovedOnOpen) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  zdb::erp::createDatabase(dir);
+  int left = 0;
+  for (int run = 0; run < 150 && left == 0; ++run) {
+    QByteArray blocks;
+    for (int i = 0; i < 3000; ++i)
+      blocks += QStringLiteral(
+                    "BEGIN insert into zelta.clausula_in (chave, numero) values (%1, 1); insert "
+                    "into zelta_fin.cliente (codigo_cliente) values (%1); END;\n")
+                    .arg(run * 10000 + i)
+                    .toUtf8();
+    QFile input(tmp.filePath("blocks.sql"));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write(blocks);
+    input.close();
+    QProcess p;
+    p.setStandardInputFile(input.fileName());
+    p.start(QStringLiteral(ZDB_SQL), {dir});
+    ASSERT_TRUE(p.waitForStarted());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + run * 37 % 500));
+    p.kill();
+    p.waitForFinished();
+    readEverySchema(dir);
+    left = int(superJournals(dir).size());
+  }
+  ASSERT_GT(left, 0) << "no kill landed in a commit";
+
+  // Kept while another connection writes: its commit may be under way.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QDir(dir).filePath("zelta.db").toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  zdb::Connection::open(dir);
+  EXPECT_EQ(superJournals(dir).size(), left);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  auto c = zdb::Connection::open(dir);
+  EXPECT_EQ(superJournals(dir), QStringList());
+  EXPECT_GT(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
 }
 
 // Made before the engine's own statics, the connection closes after them at exit (under the

@@ -1,5 +1,6 @@
 // Statements meant to break the engine get a server error, never a crash or a way around it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,6 +141,7 @@ TEST(HostileSql, AnInteractiveStatementOnlyReads) {
       "SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM dual",
       "SELECT (SELECT zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') FROM dual) FROM dual",
       "SELECT randomblob(8), last_insert_rowid() FROM dual",
+      "SELECT SUBSTRING('abc', 2) FROM dual",
       "DELETE FROM zelta_fis.inconsistencia_pendente",
       "DELETE zelta_fis.inconsistencia_pendente",
       "UPDATE zelta_ven.equipe_venda SET descricao = 'x'",
@@ -254,6 +256,14 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   const QString lower = "LENGTH(LOWER(HEX(ZEROBLOB(950000 + LENGTH(DUMMY)))))";
   const QString sub = "LENGTH(SUBSTR(UPPER(HEX(ZEROBLOB(500000 + N))), 2))";
   const QString like = "(X LIKE '%" + QString(96, 'a') + "b' || LENGTH(DUMMY))";
+  QString hoisted, lengths, dates;
+  for (int i = 0; i < 20000; ++i) {
+    lengths += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
+    dates += QStringLiteral("WHEN julianday(X) = %1 THEN 1 ").arg(i);
+  }
+  for (int i = 0; i < 190; ++i)
+    hoisted +=
+        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
   const struct {
     QString sql;
     int code;
@@ -275,6 +285,15 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       {"SELECT MAX(N) FROM " + endless("LENGTH(LOWER(ZEROBLOB(60000000 + N))) > 0"), 1706},
       {"SELECT LENGTH(HEX(ZEROBLOB(30000000))) FROM dual", 1706},
       {"SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(101, '%') + "'", 1706},
+      // SQLite's own functions on a 2 MB value, many calls in a row and no loop between them:
+      // strftime's results each held apart (380 MB), LENGTH counting the letters every time.
+      {"SELECT CASE " + hoisted + " END FROM dual", 1013},
+      {"SELECT CASE " + hoisted + " END FROM dual", 4030, 20000},
+      {"SELECT CASE " + lengths + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+       1013},
+      // Nothing times SQLite's other functions: a row holds only so many calls of them.
+      {"SELECT CASE " + dates + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+       3001},
       // A search for a long text in a long one costs their lengths, not their product.
       {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
            " FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
@@ -297,21 +316,63 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       message = e.message();
     }
     EXPECT_EQ(code, k.code) << message.toStdString();
-    EXPECT_LT(t.elapsed(), k.limitMs + 5000) << code;
+    EXPECT_LT(t.elapsed(), std::min(k.limitMs, 10000) + 5000) << code;
     if (k.code == 1013) {
       EXPECT_TRUE(message.contains("(the statement ran longer than 1 s)")) << message.toStdString();
+    }
+    if (k.code == 3001) {
+      EXPECT_TRUE(
+          message.contains("(an interactive statement calls SQLite's own functions 200 "
+                           "times at most)"))
+          << message.toStdString();
+    }
+    if (k.code == 4030) {
+      EXPECT_TRUE(message.contains("(an interactive statement may use 256 MB)"))
+          << message.toStdString();
+      EXPECT_EQ(zdb::erp::inPortuguese(message),
+                "ORA-04030: memória insuficiente no processo: a instrução ultrapassou o limite de "
+                "256 MB");
     }
     if (k.code == 1706) {
       EXPECT_TRUE(message.contains("over 2 MB") || message.contains("LIKE pattern over 100 bytes"))
           << message.toStdString();
     }
   }
+  // No case held gigabytes on the way.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "kB";
   // The system's own statements still make values up to the engine's limit, and look at no
   // clock.
   EXPECT_EQ(c->scalar("SELECT LENGTH(HEX(ZEROBLOB(10000000))) FROM dual").toInt(), 20000000);
   EXPECT_EQ(
       c->scalar("SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(200, '%') + "'").toInt(), 1);
   EXPECT_EQ(c->scalar("SELECT " + manyCalls(lower, 30) + " FROM dual").toInt(), 1900002);
+  EXPECT_EQ(c->scalar("SELECT LENGTH('ação') || LENGTH(12.5) || LENGTH(X'00ff') FROM dual"), "442");
+}
+
+// SQLite gives up the whole transaction when an allocation fails: a statement over its memory
+// while writes are pending is interrupted instead, and the writes stay for the commit.
+TEST(HostileSql, AnInteractiveStatementOverItsMemoryKeepsThePendingWrites) {
+  auto c = zdb::erp::openMemory("ana");
+  c->setTimeLimit(zdb::StatementUse::Interactive, 20000);
+  QString terms;
+  for (int i = 0; i < 150; ++i)
+    terms +=
+        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  c->beginTransaction();
+  c->execute("insert into zelta.clausula_in (chave, numero) values (7, 1)");
+  try {
+    zdb::Statement st =
+        c->prepare("SELECT CASE " + terms + " END FROM dual", zdb::StatementUse::Interactive);
+    st.step();
+    ADD_FAILURE() << "ran";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 4030) << e.message().toStdString();
+  }
+  EXPECT_TRUE(c->inTransaction());
+  c->commit();
+  EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in where chave = 7").toInt(), 1);
 }
 
 TEST(HostileSql, RolePasswordIsMaskedWhateverItsSpelling) {

@@ -8,6 +8,9 @@
 // look-ups' (core/Pesquisa.h).
 namespace filtro {
 
+// The longest criterion the clerk may type or paste into the memo: a line or two of conditions.
+inline constexpr int kCriterioMaximo = 2000;
+
 // A text between single quotes, inner quotes doubled.
 QString Literal(const QString& texto);
 // An optional sign, digits, an optional decimal point followed by digits.

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStringList>
+#include <algorithm>
 
 #include "vcl/Controls.h"
 
@@ -67,12 +68,22 @@ class TMemo : public QPlainTextEdit, public vcl::Control {
   void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
   void SetScrollBars(TScrollStyle style);
   void SetBorder(bool border);
+  // The most characters the user may type, paste or drop in (0 for no limit); what goes over
+  // is cut off. Text set by the program is not cut.
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int length) { m_maxLength = std::max(0, length); }
 
  protected:
   // The focused memo is framed as a focused edit is: its caret alone, blinking, is easily missed.
   bool event(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  int room() const;  // characters the user may still put in, in place of the selection
+  int m_maxLength = 0;
 };
 
 enum TComboBoxStyle { csDropDown, csDropDownList };

@@ -45,6 +45,17 @@ inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
 // costs the value's length times the pattern's).
 inline constexpr int kInteractiveMaxValueBytes = 2 * 1024 * 1024;
 inline constexpr int kInteractiveMaxPatternBytes = 100;
+// The memory SQLite may take for one interactive statement (its values, sorts and caches while
+// it is prepared and steps); past it ORA-04030.
+inline constexpr qint64 kInteractiveMaxMemoryBytes = 256LL * 1024 * 1024;
+
+// How long a statement waits for another connection's lock on a schema file before it gives
+// up with ORA-00054. Taking the write locks, another writer is in the way: kWriterLockWaitMs. A
+// commit waits for the readers of its files to end longer than an interactive statement may
+// run, so a filter on another desktop never fails a save; a reader waits for such a commit.
+inline constexpr int kWriterLockWaitMs = 5000;
+inline constexpr int kCommitLockWaitMs = kInteractiveTimeLimitMs + 5000;
+inline constexpr int kReaderLockWaitMs = kCommitLockWaitMs + 5000;
 
 class ZDB_EXPORT Connection {
  public:
