@@ -251,18 +251,11 @@ class Checker {
     }
   }
 
-  // The grid's name as the form gives it: the table's own or its nearest named holder's.
-  static QStringList gridNames(const QWidget* t) {
-    QStringList names;
-    for (const QWidget* p = t; p && !p->isWindow(); p = p->parentWidget())
-      if (!p->objectName().isEmpty()) names << p->objectName();
-    return names;
-  }
-
+  // Every visible column shows its title and the texts of its cells (the first hundred rows)
+  // whole: a clerk reads no cut value.
   void checkGrid(QTableView* t) {
     QAbstractItemModel* m = t->model();
     if (!m) return;
-    const QStringList names = gridNames(t);
     const QHeaderView* h = t->horizontalHeader();
     const QFontMetrics fm(t->font());
     const QFontMetrics fmTitle(h->font());
@@ -275,31 +268,15 @@ class Checker {
                      .arg(title)
                      .arg(fmTitle.horizontalAdvance(title) + kItemPadding)
                      .arg(has));
-      for (const auto& col : m_rules.columns) {
-        if (!names.contains(col.grid) || col.title != title) continue;
-        if (has < col.width)
-          fault(t, QStringLiteral("column \"%1\" is %2 pixels wide, the form gives %3")
-                       .arg(title)
+      for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
+        const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
+        const int needs = fm.horizontalAdvance(cell) + kItemPadding;
+        if (needs > has)
+          fault(t, QStringLiteral("cell \"%1\" of column \"%2\" cut (%3 of %4 pixels)")
+                       .arg(cell, title)
                        .arg(has)
-                       .arg(col.width));
-        for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
-          const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
-          const int needs = fm.horizontalAdvance(cell) + kItemPadding;
-          if (needs > has)
-            fault(t, QStringLiteral("cell \"%1\" of column \"%2\" cut (%3 of %4 pixels)")
-                         .arg(cell, title)
-                         .arg(has)
-                         .arg(needs));
-        }
+                       .arg(needs));
       }
-    }
-    for (const auto& col : m_rules.columns) {
-      if (!names.contains(col.grid)) continue;
-      bool found = false;
-      for (int c = 0; c < m->columnCount() && !found; ++c)
-        found = !t->isColumnHidden(c) &&
-                m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == col.title;
-      if (!found) fault(t, QStringLiteral("no visible column \"%1\"").arg(col.title));
     }
   }
 

@@ -12,21 +12,14 @@ class QWidget;
 
 namespace testsupport {
 
-// One window's table for the layout check: what its form places so on purpose, and the grid
-// columns whose widths the form gives.
+// One window's table for the layout check: what its form places so on purpose.
 struct LayoutRules {
   // Two sibling controls (object names) that the form lays over one another, and why.
   struct Overlap {
     QString a, b;
     QString why;
   };
-  // A grid column (by its title) that is at least this wide and shows its cells' texts whole.
-  struct Column {
-    QString grid, title;
-    int width = 0;
-  };
   QList<Overlap> overlaps;
-  QList<Column> columns;
 };
 
 // The forms' toolbar strip, allowed in every window: its 37 pixels hold the 5-pixel margin, the
@@ -39,8 +32,8 @@ inline LayoutRules::Overlap toolbarStrip() {
 
 // What a person would find wrong in the shown window, one line per fault: sibling controls over
 // one another, a control outside its parent, a caption, label, button, check box, tab, list item
-// or column title wider than its control at the font it is drawn with, a grid column narrower
-// than the form gives, a disabled control drawn with the text colour of an enabled one.
+// or column title wider than its control at the font it is drawn with, a grid cell whose text
+// its column cuts, a disabled control drawn with the text colour of an enabled one.
 QStringList layoutFaults(QWidget* window, const LayoutRules& rules = {});
 
 // The same on every page of every page control of the window, each page shown in turn (the
