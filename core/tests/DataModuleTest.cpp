@@ -143,7 +143,9 @@ TEST_F(DataModule, FormsFindItsComponentsAndStyleSheetsByName) {
               folha->Style(QStringLiteral("Content"))->Color);
     const TcxStyle* banda = folha->Style(QStringLiteral("BandHeader"));
     EXPECT_EQ(banda != nullptr, f.bandas);
-    if (banda) EXPECT_TRUE(banda->Font.bold());
+    if (banda) {
+      EXPECT_TRUE(banda->Font.bold());
+    }
   }
 }
 
