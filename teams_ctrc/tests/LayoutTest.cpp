@@ -29,13 +29,12 @@ class Layout : public SecondLibraryFixture, public ::testing::WithParamInterface
   }
 };
 
-// Every grid column shows its title and the cells' texts whole (the fixture's longest mobile
-// numbers and e-mail addresses among them).
+// Every column of the grids shows its title and its cells' texts whole.
 const Window kWindows[] = {
-    {"F_Equipe", [](Layout&) {}},
+    {"F_Equipe", [](Layout&) {}, {.overlaps = {}, .wholeCells = {"DBGrid1"}}},
     {"F_Equipe_Detalhe",
      [](Layout&) { click(F_Equipe->B_Altera); },
-     {},
+     {.overlaps = {}, .wholeCells = {"DBTVMembros", "DBTVUsuarios"}},
      {"Equipe", "Descrição", "Membros", "Usuários", "Adiciona", "Exclui", "Grava", "Sair"}},
     // Without the right to change, the detail's buttons show disabled.
     {"F_Equipe_Detalhe",

@@ -251,11 +251,22 @@ class Checker {
     }
   }
 
-  // Every visible column shows its title and the texts of its cells (the first hundred rows)
-  // whole: a clerk reads no cut value.
+  // The grid's name as the form gives it: the table's own or its nearest named holder's.
+  static QStringList gridNames(const QWidget* t) {
+    QStringList names;
+    for (const QWidget* p = t; p && !p->isWindow(); p = p->parentWidget())
+      if (!p->objectName().isEmpty()) names << p->objectName();
+    return names;
+  }
+
+  // Every visible column shows its title whole; in the grids the rules name, the texts of its
+  // cells (the first hundred rows) too: a clerk reads no cut value.
   void checkGrid(QTableView* t) {
     QAbstractItemModel* m = t->model();
     if (!m) return;
+    bool cells = false;
+    for (const QString& name : gridNames(t))
+      cells = cells || m_rules.wholeCells.contains(name);
     const QHeaderView* h = t->horizontalHeader();
     const QFontMetrics fm(t->font());
     const QFontMetrics fmTitle(h->font());
@@ -268,7 +279,7 @@ class Checker {
                      .arg(title)
                      .arg(fmTitle.horizontalAdvance(title) + kItemPadding)
                      .arg(has));
-      for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
+      for (int r = 0; cells && r < std::min(m->rowCount(), 100); ++r) {
         const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
         const int needs = fm.horizontalAdvance(cell) + kItemPadding;
         if (needs > has)

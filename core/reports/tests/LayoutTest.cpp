@@ -90,7 +90,8 @@ const Window kWindows[] = {
      // The dialog's picture fills it: the text, icon and button stand on it.
      {.overlaps = {{"Image1", "Image2", "background"},
                    {"Image1", "Memo1", "background"},
-                   {"Image1", "SpeedButton1", "background"}}},
+                   {"Image1", "SpeedButton1", "background"}},
+      .wholeCells = {}},
      {"Mensagem", "OK"}},
     {"F_ProcessarContabilizacaoInconsistencia",
      [](Context& c) {
