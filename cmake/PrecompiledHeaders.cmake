@@ -1,13 +1,14 @@
 # Precompiled headers, one per kind of target, each built once and reused by every target of its
-# kind: most of a source's compile time here is parsing the Qt, standard and GoogleTest headers.
+# kind: most of a library source's compile time here is parsing the Qt and standard headers.
 #
 #   nv_pch_core     targets that link Qt Core (and Gui) but not Widgets
 #   nv_pch_widgets  targets that link Qt Widgets
-#   nv_pch_tests    targets that link test_support (GoogleTest, Widgets, the Qt value printers)
 #
 # nv_precompile_headers(), called once every folder is added, gives each target of the tree the
-# header of its kind, judged from what it links; a target linking none of them gets none. Only
-# headers found through the include path (<...>) go in, so the generated header names no
+# header of its kind, judged from what it links; a target linking none of them gets none, and
+# so do the tests: their time goes to GoogleTest's code rather than to parsing, and loading a
+# header of that size cost a test source more than it saved (measured one source at a time).
+# Only headers found through the include path (<...>) go in, so the generated header names no
 # folder of this tree and a second checkout builds from the same compiler cache.
 
 set(nv_pch_core_headers
@@ -19,11 +20,8 @@ set(nv_pch_widgets_headers
     ${nv_pch_core_headers}
     <QAbstractItemModel> <QApplication> <QColor> <QFont> <QHeaderView> <QImage> <QKeyEvent>
     <QLabel> <QLineEdit> <QPainter> <QTimer> <QWidget>)
-set(nv_pch_tests_headers
-    ${nv_pch_widgets_headers}
-    <QProcess> <QTemporaryDir> <gtest/gtest.h> <testsupport/PrintTo.h>)
 
-# The three owners: a one-line source each, built with the same flags as the targets they serve.
+# The two owners: a one-line source each, built with the same flags as the targets they serve.
 function(nv_add_pch_owners)
   set(source ${PROJECT_BINARY_DIR}/nv_pch.cpp)
   file(WRITE ${source}.new "// The precompiled headers' own source.\n")
@@ -32,11 +30,7 @@ function(nv_add_pch_owners)
   target_link_libraries(nv_pch_core PRIVATE Qt6::Core)
   add_library(nv_pch_widgets STATIC ${source})
   target_link_libraries(nv_pch_widgets PRIVATE Qt6::Widgets)
-  # test_support's own flags without linking it (it reuses this header itself).
-  add_library(nv_pch_tests STATIC ${source})
-  target_link_libraries(nv_pch_tests PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
-  target_include_directories(nv_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/include)
-  foreach(kind core widgets tests)
+  foreach(kind core widgets)
     target_precompile_headers(nv_pch_${kind} PRIVATE ${nv_pch_${kind}_headers})
   endforeach()
 endfunction()
@@ -78,8 +72,6 @@ endfunction()
 
 function(nv_precompile_headers)
   if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    # The tests still print Qt values as text.
-    target_compile_options(test_support PUBLIC "SHELL:-include testsupport/PrintTo.h")
     return()
   endif()
   nv_add_pch_owners()
@@ -95,7 +87,7 @@ function(nv_precompile_headers)
     set(linked "")
     nv_linked_closure(${target} linked)
     if(target STREQUAL "test_support" OR "test_support" IN_LIST linked)
-      set(kind tests)
+      continue()
     elseif("Qt6::Widgets" IN_LIST linked)
       set(kind widgets)
     elseif("Qt6::Core" IN_LIST linked OR "Qt6::Gui" IN_LIST linked)

@@ -1,8 +1,8 @@
 #pragma once
 
 // How GoogleTest shows the Qt values a failed check compares: texts as quoted text (lists of
-// them as lists of quoted texts), not as the bytes of their characters. The tests' precompiled
-// header carries it (cmake/PrecompiledHeaders.cmake), so every check of every test finds them.
+// them as lists of quoted texts), not as the bytes of their characters. test_support includes
+// this header before every test's own lines, so every check of every test finds them.
 #include <QByteArray>
 #include <QChar>
 #include <QDate>
