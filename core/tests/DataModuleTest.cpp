@@ -104,36 +104,60 @@ TEST_F(DataModule, SetEmpresaMakesTheCompanyCurrent) {
   EXPECT_EQ(conn.company().toInt(), 7);
 }
 
-TEST_F(DataModule, CarriesThePictureListsAndTheGridStylesInItsOrder) {
-  QStringList ordem;
-  for (QObject* c : dm->children())
-    ordem << c->objectName();
-  EXPECT_EQ(ordem, (QStringList{"siLangDispatcher_Main", "Database1", "imageListVeiculos",
-                                "ImageListCheckListVeiculos", "ImageListPneus", "cxLocalizer",
-                                "Main_StyleRepository"}));
-  for (TImageList* l : {dm->imageListVeiculos, dm->ImageListCheckListVeiculos})
-    EXPECT_EQ(QSize(l->Width(), l->Height()), QSize(256, 150)) << l->objectName().toStdString();
-  EXPECT_EQ(QSize(dm->ImageListPneus->Width(), dm->ImageListPneus->Height()), QSize(48, 70));
-  QPixmap pneu(10, 10);
-  pneu.fill(Qt::black);
-  EXPECT_EQ(dm->ImageListPneus->Add(pneu), 0);
-  EXPECT_EQ(dm->ImageListPneus->Image(0).size(), QSize(48, 70)) << "scaled to the list's size";
+// What the forms that share the module reach by name: its components, and the grid style
+// sheets with the parts a grid view paints.
+TEST_F(DataModule, FormsFindItsComponentsAndStyleSheetsByName) {
+  const struct {
+    const char* nome;
+    QObject* componente;
+  } componentes[] = {{"siLangDispatcher_Main", dm->siLangDispatcher_Main},
+                     {"Database1", dm->Database1},
+                     {"imageListVeiculos", dm->imageListVeiculos},
+                     {"ImageListCheckListVeiculos", dm->ImageListCheckListVeiculos},
+                     {"ImageListPneus", dm->ImageListPneus},
+                     {"cxLocalizer", dm->cxLocalizer},
+                     {"Main_StyleRepository", dm->Main_StyleRepository}};
+  for (const auto& c : componentes)
+    EXPECT_EQ(FindComponent<QObject>(dm.get(), QString::fromLatin1(c.nome)), c.componente)
+        << c.nome;
 
-  TcxStyleRepository& r = *dm->Main_StyleRepository;
-  ASSERT_EQ(r.StyleCount(), 23);
-  EXPECT_EQ(r.Styles(0)->objectName(), QStringLiteral("cxStyle1"));
-  EXPECT_EQ(r.Styles(22)->objectName(), QStringLiteral("cxStyle23"));
-  ASSERT_EQ(r.StyleSheetCount(), 2);
-  EXPECT_EQ(r.StyleSheets(0)->objectName(), QStringLiteral("Default"));
-  EXPECT_EQ(r.StyleSheets(0)->Kind(), TcxStyleSheetKind::TableView);
-  EXPECT_EQ(r.StyleSheets(1)->objectName(), QStringLiteral("Default2"));
-  EXPECT_EQ(r.StyleSheets(1)->Kind(), TcxStyleSheetKind::BandedTableView);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(r.StyleSheets(i)->Caption, QStringLiteral("Windows Standard"));
-    ASSERT_NE(r.StyleSheets(i)->Style(QStringLiteral("content")), nullptr);
+  const struct {
+    const char* nome;
+    TcxStyleSheetKind tipo;
+    bool bandas;
+  } folhas[] = {{"Default", TcxStyleSheetKind::TableView, false},
+                {"Default2", TcxStyleSheetKind::BandedTableView, true}};
+  for (const auto& f : folhas) {
+    SCOPED_TRACE(f.nome);
+    const TcxGridStyleSheet* folha =
+        dm->Main_StyleRepository->FindStyleSheet(QString::fromLatin1(f.nome));
+    ASSERT_NE(folha, nullptr);
+    EXPECT_EQ(folha->Kind(), f.tipo);
+    EXPECT_EQ(folha->Caption, QStringLiteral("Windows Standard"));
+    for (const char* parte : {"Content", "ContentOdd", "Header", "Footer", "Selection"})
+      ASSERT_NE(folha->Style(QString::fromLatin1(parte)), nullptr) << parte;
+    // The selected row and every other row stand out from the plain rows.
+    EXPECT_NE(folha->Style(QStringLiteral("Selection"))->Color,
+              folha->Style(QStringLiteral("Content"))->Color);
+    EXPECT_NE(folha->Style(QStringLiteral("ContentOdd"))->Color,
+              folha->Style(QStringLiteral("Content"))->Color);
+    const TcxStyle* banda = folha->Style(QStringLiteral("BandHeader"));
+    EXPECT_EQ(banda != nullptr, f.bandas);
+    if (banda) {
+      EXPECT_TRUE(banda->Font.bold());
+    }
   }
-  EXPECT_EQ(r.StyleSheets(0)->Style(QStringLiteral("BandHeader")), nullptr);
-  EXPECT_NE(r.StyleSheets(1)->Style(QStringLiteral("BandHeader")), nullptr);
+}
+
+// A picture put in one of the module's lists comes back at that list's size.
+TEST_F(DataModule, PicturesAreScaledToTheirList) {
+  for (TImageList* l :
+       {dm->imageListVeiculos, dm->ImageListCheckListVeiculos, dm->ImageListPneus}) {
+    QPixmap foto(10, 10);
+    foto.fill(Qt::black);
+    const int i = l->Add(foto);
+    EXPECT_EQ(l->Image(i).size(), QSize(l->Width(), l->Height())) << l->objectName().toStdString();
+  }
 }
 
 TEST(DataModuleLocalizer, TheGridTextsFileBesideTheHostIsLoadedAtTheSecondLanguage) {

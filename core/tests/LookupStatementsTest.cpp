@@ -4,10 +4,6 @@
 
 using namespace pesquisa;
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 const QString kFiltro = QStringLiteral("WHERE Upper(\"NOME\") LIKE :PARAMETRO_PESQUISA");

@@ -10,10 +10,6 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 constexpr char16_t kBack = 8;

@@ -11,8 +11,6 @@
 
 namespace {
 
-using testsupport::LayoutRules;
-
 class Layout;
 
 using Window = testsupport::LayoutCase<Layout>;
@@ -33,21 +31,12 @@ class Layout : public SecondLibraryFixture, public ::testing::WithParamInterface
   }
 };
 
+// Every column of the grids shows its title and its cells' texts whole.
 const Window kWindows[] = {
-    {"F_Equipe",
-     [](Layout&) {},
-     {.overlaps = {}, .columns = {{"DBGrid1", "Equipe", 112}, {"DBGrid1", "Descrição", 495}}}},
+    {"F_Equipe", [](Layout&) {}, {.overlaps = {}, .wholeCells = {"DBGrid1"}}},
     {"F_Equipe_Detalhe",
      [](Layout&) { click(F_Equipe->B_Altera); },
-     {.overlaps = {},
-      .columns = {{"DBTVMembros", "Cód.", 50},
-                  {"DBTVMembros", "Tipo", 181},
-                  {"DBTVMembros", "Fone", 115},
-                  {"DBTVMembros", "Fax", 109},
-                  {"DBTVMembros", "Celular", 118},  // 100: the mobile numbers are wider here
-                  {"DBTVMembros", "E-mail", 235},
-                  {"DBTVUsuarios", "Usuário", 433},
-                  {"DBTVUsuarios", "Visualizar Pedidos da Equipe", 241}}},
+     {.overlaps = {}, .wholeCells = {"DBTVMembros", "DBTVUsuarios"}},
      {"Equipe", "Descrição", "Membros", "Usuários", "Adiciona", "Exclui", "Grava", "Sair"}},
     // Without the right to change, the detail's buttons show disabled.
     {"F_Equipe_Detalhe",

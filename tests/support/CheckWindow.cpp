@@ -259,13 +259,30 @@ class Checker {
     return names;
   }
 
+  // Every visible column shows its title whole; in the grids the rules name, the texts of its
+  // cells (the first hundred rows) too: a clerk reads no cut value. A column the rules name is
+  // there, at least as wide as they say, and wholly in the grid's view.
   void checkGrid(QTableView* t) {
     QAbstractItemModel* m = t->model();
     if (!m) return;
     const QStringList names = gridNames(t);
+    bool everyCell = false;
+    for (const QString& name : names)
+      everyCell = everyCell || m_rules.wholeCells.contains(name);
     const QHeaderView* h = t->horizontalHeader();
     const QFontMetrics fm(t->font());
     const QFontMetrics fmTitle(h->font());
+    const auto checkCells = [&](int c, const QString& title, int has) {
+      for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
+        const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
+        const int needs = fm.horizontalAdvance(cell) + kItemPadding;
+        if (needs > has)
+          fault(t, QStringLiteral("cell \"%1\" of column \"%2\" cut (%3 of %4 pixels)")
+                       .arg(cell, title)
+                       .arg(has)
+                       .arg(needs));
+      }
+    };
     for (int c = 0; c < m->columnCount(); ++c) {
       if (t->isColumnHidden(c)) continue;
       const QString title = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -275,8 +292,10 @@ class Checker {
                      .arg(title)
                      .arg(fmTitle.horizontalAdvance(title) + kItemPadding)
                      .arg(has));
+      bool named = false;
       for (const auto& col : m_rules.columns) {
         if (!names.contains(col.grid) || col.title != title) continue;
+        named = true;
         if (has < col.width)
           fault(t, QStringLiteral("column \"%1\" is %2 pixels wide, the form gives %3")
                        .arg(title)
@@ -284,16 +303,8 @@ class Checker {
                        .arg(col.width));
         if (h->sectionViewportPosition(c) + has > t->viewport()->width())
           fault(t, QStringLiteral("column \"%1\" is not wholly in the grid's view").arg(title));
-        for (int r = 0; r < std::min(m->rowCount(), 100); ++r) {
-          const QString cell = m->data(m->index(r, c), Qt::DisplayRole).toString();
-          const int needs = fm.horizontalAdvance(cell) + kItemPadding;
-          if (needs > has)
-            fault(t, QStringLiteral("cell \"%1\" of column \"%2\" cut (%3 of %4 pixels)")
-                         .arg(cell, title)
-                         .arg(has)
-                         .arg(needs));
-        }
       }
+      if (everyCell || named) checkCells(c, title, has);
     }
     for (const auto& col : m_rules.columns) {
       if (!names.contains(col.grid)) continue;

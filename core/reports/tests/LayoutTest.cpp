@@ -95,7 +95,7 @@ const Window kWindows[] = {
      {.overlaps = {{"Image1", "Image2", "background"},
                    {"Image1", "Memo1", "background"},
                    {"Image1", "SpeedButton1", "background"}},
-      .columns = {}},
+      .wholeCells = {}},
      {"Mensagem", "OK"}},
     {"F_ProcessarContabilizacaoInconsistencia",
      [](Context& c) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -12,8 +13,7 @@ class QWidget;
 
 namespace testsupport {
 
-// One window's table for the layout check: what its form places so on purpose, and the grid
-// columns whose widths the form gives.
+// One window's table for the layout check: what its form places so on purpose.
 struct LayoutRules {
   // Two sibling controls (object names) that the form lays over one another, and why.
   struct Overlap {
@@ -28,6 +28,8 @@ struct LayoutRules {
   };
   QList<Overlap> overlaps;
   QList<Column> columns;
+  // Grids (object names) each of whose visible columns shows its cells' texts whole.
+  QStringList wholeCells;
 };
 
 // The forms' toolbar strip, allowed in every window: its 37 pixels hold the 5-pixel margin, the
@@ -40,8 +42,9 @@ inline LayoutRules::Overlap toolbarStrip() {
 
 // What a person would find wrong in the shown window, one line per fault: sibling controls over
 // one another, a control outside its parent, a caption, label, button, check box, tab, list item
-// or column title wider than its control at the font it is drawn with, a grid column narrower
-// than the form gives, a disabled control drawn with the text colour of an enabled one.
+// or column title wider than its control at the font it is drawn with, a cell text its column
+// cuts (in the grids the rules name), a disabled control drawn with the text colour of an
+// enabled one.
 QStringList layoutFaults(QWidget* window, const LayoutRules& rules = {});
 
 // The same on every page of every page control of the window, each page shown in turn (the
@@ -74,6 +77,12 @@ template <class Opener>
 QStringList checkWindow(const LayoutCase<Opener>& row, std::type_identity_t<Opener>& opener) {
   return checkWindow(
       QString::fromLatin1(row.name), [&] { row.open(opener); }, row.rules, row.readable);
+}
+
+// A failed check names the row by its window.
+template <class Opener>
+void PrintTo(const LayoutCase<Opener>& row, std::ostream* os) {
+  *os << row.name;
 }
 
 // Test names of a parameterized table of rows: the window's name and its index.
