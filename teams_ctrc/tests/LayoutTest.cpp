@@ -33,10 +33,10 @@ class Layout : public SecondLibraryFixture, public ::testing::WithParamInterface
 
 // Every column of the grids shows its title and its cells' texts whole.
 const Window kWindows[] = {
-    {"F_Equipe", [](Layout&) {}, {.overlaps = {}, .wholeCells = {"DBGrid1"}}},
+    {"F_Equipe", [](Layout&) {}, {.overlaps = {}, .columns = {}, .wholeCells = {"DBGrid1"}}},
     {"F_Equipe_Detalhe",
      [](Layout&) { click(F_Equipe->B_Altera); },
-     {.overlaps = {}, .wholeCells = {"DBTVMembros", "DBTVUsuarios"}},
+     {.overlaps = {}, .columns = {}, .wholeCells = {"DBTVMembros", "DBTVUsuarios"}},
      {"Equipe", "Descrição", "Membros", "Usuários", "Adiciona", "Exclui", "Grava", "Sair"}},
     // Without the right to change, the detail's buttons show disabled.
     {"F_Equipe_Detalhe",
@@ -56,7 +56,7 @@ const Window kWindows[] = {
        });
        click(F_Equipe->B_Altera);
      },
-     {.overlaps = {}, .columns = {{"DBGrid1", "Tipo", 0}}},
+     {.overlaps = {}, .columns = {{"DBGrid1", "Tipo", 0}}, .wholeCells = {}},
      {"Operador de Telemarketing"}},
     {"F_FiltroGlobal",
      [](Layout&) { click(F_Equipe->B_Filtro); },

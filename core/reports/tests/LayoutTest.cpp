@@ -58,7 +58,8 @@ const Window kWindows[] = {
     {"F_PesquisaGlobal5",
      [](Context& c) { click(c.form->B_Agente); },
      {.overlaps = {},
-      .columns = {{"DBGrid1", "Nome Fantasia", 0}, {"DBGrid1", "Razão Social", 0}}}},
+      .columns = {{"DBGrid1", "Nome Fantasia", 0}, {"DBGrid1", "Razão Social", 0}},
+      .wholeCells = {}}},
     {"F_Preview", [](Context& c) { click(c.form->B_Visualiza); }},
     {"F_PesquisaGlobal",
      [](Context&) {
@@ -95,6 +96,7 @@ const Window kWindows[] = {
      {.overlaps = {{"Image1", "Image2", "background"},
                    {"Image1", "Memo1", "background"},
                    {"Image1", "SpeedButton1", "background"}},
+      .columns = {},
       .wholeCells = {}},
      {"Mensagem", "OK"}},
     {"F_ProcessarContabilizacaoInconsistencia",
