@@ -6,27 +6,12 @@
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
+#include "ScalarCase.h"
+
 namespace {
 
-struct Case {
-  const char* sql;
-  QVariant expected;  // invalid: the error code below
-  int code = 0;
-};
-
-void check(zdb::Connection& c, const Case& k) {
-  SCOPED_TRACE(k.sql);
-  try {
-    const QVariant v = c.scalar(k.sql);
-    if (k.code) {
-      ADD_FAILURE() << "no error, gave " << v.toString().toStdString();
-      return;
-    }
-    EXPECT_EQ(v, k.expected) << v.toString().toStdString();
-  } catch (const zdb::Error& e) {
-    EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
-  }
-}
+using Case = zdbtest::ScalarCase;
+using zdbtest::check;
 
 // Teams 10, 20 and 5 (codes INTEGER); descriptions VARCHAR2.
 TEST(NumberText, ComparisonsInAndBetween) {
