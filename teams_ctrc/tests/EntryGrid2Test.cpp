@@ -16,6 +16,13 @@
 
 namespace {
 
+// What a clerk waits for, in a product build; the sanitizers' build runs some three times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 class TeamList : public SecondLibraryFixture {
  protected:
   void SetUp() override {
@@ -286,7 +293,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     QElapsedTimer relogio;
     relogio.start();
     vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
-    EXPECT_LT(relogio.elapsed(), 6000);
+    EXPECT_LT(relogio.elapsed(), 6000 * kSlowdown);
     EXPECT_TRUE(*digita);
     EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)))
         << lido.toStdString() << " after " << relogio.elapsed() << " ms";
@@ -335,7 +342,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
   EXPECT_TRUE(*digita);
   EXPECT_GE(colou, 0);
-  EXPECT_LT(colou, 2000);
+  EXPECT_LT(colou, 2000 * kSlowdown);
   EXPECT_TRUE(
       lido.contains("memória insuficiente no processo: a instrução ultrapassou o limite de "
                     "256 MB"))

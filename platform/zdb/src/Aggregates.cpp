@@ -2,11 +2,13 @@
 // so receipts that cancel out sum to 0 and 0.1 + 0.2 over two rows is 0.3. Window use too.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Internal.h"
+#include "ServerErrors.h"
 
 namespace zdb {
 
@@ -128,8 +130,18 @@ void addDecimal(DecimalSum* a, __int128 units, int scale, bool subtract) {
   a->approx += subtract ? -d : d;
 }
 
+// SQLite's aggregate memory is 8-byte aligned, the 128-bit sum needs 16: the sum lies at the
+// first aligned place of a block one alignment larger (zeroed by SQLite, the empty sum).
+DecimalSum* sumOf(sqlite3_context* ctx, bool create) {
+  constexpr std::uintptr_t align = alignof(DecimalSum);
+  void* raw = sqlite3_aggregate_context(ctx, create ? int(sizeof(DecimalSum) + align) : 0);
+  if (!raw) return nullptr;
+  const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + align - 1) & ~(align - 1);
+  return reinterpret_cast<DecimalSum*>(at);
+}
+
 void step(sqlite3_context* ctx, sqlite3_value* v, bool inverse) {
-  auto* a = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
+  DecimalSum* a = sumOf(ctx, true);
   if (!a) return sqlite3_result_error_nomem(ctx);
   int type = sqlite3_value_numeric_type(v);
   if (type == SQLITE_NULL) return;
@@ -157,18 +169,20 @@ double total(const DecimalSum* a) {
 }
 
 void sumValue(sqlite3_context* ctx) {
-  auto* a = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, 0));
+  const DecimalSum* a = sumOf(ctx, false);
   if (!a || a->count == 0) return sqlite3_result_null(ctx);
   if (!a->anyReal && !a->inexact) {
-    if (a->units > INT64_MAX || a->units < INT64_MIN)
-      return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+    if (a->units > INT64_MAX || a->units < INT64_MIN) {
+      const QByteArray overflow = serverError(ServerError::NumericOverflow).message().toUtf8();
+      return sqlite3_result_error(ctx, overflow.constData(), int(overflow.size()));
+    }
     return sqlite3_result_int64(ctx, qint64(a->units));
   }
   sqlite3_result_double(ctx, total(a));
 }
 
 void avgValue(sqlite3_context* ctx) {
-  auto* a = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, 0));
+  const DecimalSum* a = sumOf(ctx, false);
   if (!a || a->count == 0) return sqlite3_result_null(ctx);
   // The quotient as the decimal it stands for: 0.6 / 3 is 0.2, not 0.19999999999999998.
   char text[32];
