@@ -3,6 +3,7 @@
 // read as TO_NUMBER reads it in the session, or refused (ORA-01722). Triggers made from the
 // declared types on every connection of the engine (TEMP: they call the engine's functions, so
 // the files stay writable by a plain SQLite connection), so no statement passes around them.
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtGlobal>
@@ -57,7 +58,10 @@ QString quoted(const QString& text) {
   return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
 }
 
-QString tableTriggers(const QString& schema, const QString& table, const QList<Column>& columns) {
+// convert: whether a trigger may write the table back; its body names the table unqualified
+// (SQLite allows no schema there), which is safe only when no other schema has that name.
+QString tableTriggers(const QString& schema, const QString& table, const QList<Column>& columns,
+                      bool convert) {
   QStringList tooLong, checks, sizedNames, text, numberNames, conversions;
   for (const Column& c : columns) {
     const QString ref = QStringLiteral("NEW.\"%1\"").arg(c.name);
@@ -88,7 +92,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
     trigger("TAMANHO_UPD", "BEFORE", "UPDATE OF " + sizedNames.join(QStringLiteral(", ")), tooLong,
             body);
   }
-  if (!conversions.isEmpty()) {
+  if (convert && !conversions.isEmpty()) {
     // A BEFORE trigger cannot change the row: it is converted once written, in the same statement.
     const QString body = QStringLiteral("  UPDATE \"%1\" SET %2 WHERE rowid = NEW.rowid;")
                              .arg(table, conversions.join(QStringLiteral(", ")));
@@ -127,27 +131,36 @@ void registerColumnChecks(sqlite3* db, ConnectionData* cd) {
                  fnColumnTooLarge, true);
 }
 
-QString columnCheckTriggers(sqlite3* db) {
-  QString sql;
-  for (const char* s : kSchemas) {
-    const QString schema = QLatin1String(s);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray list =
-        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
-            .arg(schema)
-            .toUtf8();
-    if (sqlite3_prepare_v2(db, list.constData(), -1, &st, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(st);
-      continue;
-    }
-    QStringList tables;
+QStringList tablesOf(sqlite3* db, const QString& schema) {
+  QStringList tables;
+  sqlite3_stmt* st = nullptr;
+  const QByteArray list =
+      QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
+          .arg(schema)
+          .toUtf8();
+  if (sqlite3_prepare_v2(db, list.constData(), -1, &st, nullptr) == SQLITE_OK)
     while (sqlite3_step(st) == SQLITE_ROW)
       tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    for (const QString& t : tables)
-      if (!t.startsWith(QLatin1String("sqlite_")))
-        sql += tableTriggers(schema, t, columnsOf(db, schema, t));
+  sqlite3_finalize(st);
+  tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sqlite_")); });
+  return tables;
+}
+
+QString columnCheckTriggers(sqlite3* db) {
+  QHash<QString, int> schemasOf;  // table name, upper case: how many schemas (main too) have it
+  QList<std::pair<QString, QStringList>> schemas;
+  for (const QString& t : tablesOf(db, QStringLiteral("main")))
+    ++schemasOf[t.toUpper()];
+  for (const char* s : kSchemas) {
+    const QString schema = QLatin1String(s);
+    schemas.append({schema, tablesOf(db, schema)});
+    for (const QString& t : schemas.last().second)
+      ++schemasOf[t.toUpper()];
   }
+  QString sql;
+  for (const auto& [schema, tables] : schemas)
+    for (const QString& t : tables)
+      sql += tableTriggers(schema, t, columnsOf(db, schema, t), schemasOf.value(t.toUpper()) == 1);
   return sql;
 }
 
