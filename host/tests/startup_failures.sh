@@ -55,7 +55,9 @@ printf 'expect-dialog "Sem permissão para abrir a pasta"\nscreenshot MessageDlg
 "$HOST" --db "$WORK/closed/db" --script "$WORK/closed.script" --out "$WORK" >"$WORK/out.txt" 2>&1
 if command -v tesseract >/dev/null; then
   tesseract "$WORK/closed.png" - -l por 2>/dev/null | tr -s ' \n' ' ' >"$WORK/closed.txt"
-  grep -qF "Sem permissão para abrir a pasta" "$WORK/closed.txt" ||
+  # Its words, not its small ones: OCR reads "a pasta" as "à pasta" beside some paths.
+  { grep -qF "Sem permissão para abrir" "$WORK/closed.txt" &&
+    grep -qF "não dá acesso" "$WORK/closed.txt"; } ||
     { echo "the closed folder's box does not read as such:"; cat "$WORK/out.txt" "$WORK/closed.txt"; status=1; }
 fi
 
