@@ -54,7 +54,9 @@ printf 'expect-dialog "Sem permissão para abrir a pasta"\nscreenshot MessageDlg
   >"$WORK/closed.script"
 "$HOST" --db "$WORK/closed/db" --script "$WORK/closed.script" --out "$WORK" >"$WORK/out.txt" 2>&1
 if command -v tesseract >/dev/null; then
-  tesseract "$WORK/closed.png" - -l por 2>/dev/null | tr -s ' \n' ' ' >"$WORK/closed.txt"
+  # One block of text, as a message box is: the page layout mode drops a last line of one word
+  # ("acesso.") where the path wraps that way.
+  tesseract "$WORK/closed.png" - -l por --psm 6 2>/dev/null | tr -s ' \n' ' ' >"$WORK/closed.txt"
   # Its words, not its small ones: OCR reads "a pasta" as "à pasta" beside some paths.
   { grep -qF "Sem permissão para abrir" "$WORK/closed.txt" &&
     grep -qF "não dá acesso" "$WORK/closed.txt"; } ||
