@@ -44,10 +44,7 @@ QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table
     sqlite3_table_column_metadata(db, schemaName.constData(), tableName.constData(),
                                   columnName.constData(), nullptr, nullptr, nullptr, &key, nullptr);
     const bool rowId = key && decl == QLatin1String("INTEGER");
-    c.number = !m.hasMatch() && !rowId &&
-               (decl.contains(QLatin1String("INT")) || decl.contains(QLatin1String("REAL")) ||
-                decl.contains(QLatin1String("NUM")) || decl.contains(QLatin1String("FLOA")) ||
-                decl.contains(QLatin1String("DOUB")));
+    c.number = !m.hasMatch() && !rowId && numericDecl(decl);
     if (c.maxLength > 0 || c.number) out << c;
   }
   sqlite3_finalize(st);

@@ -18,6 +18,7 @@
 #include "Translator.h"
 #include "zdb/Connection.h"
 #include "zdb/DateText.h"
+#include "zdb/Value.h"
 
 namespace zdb {
 
@@ -145,6 +146,11 @@ void waitForLocks(sqlite3* db, ConnectionData* cd);
 
 // SQLite's LENGTH in place, its calls timed like the engine's own functions.
 void registerClockedLength(sqlite3* db, ConnectionData* cd);
+
+// What a column's declared type holds, read as SQLite reads a declared type; numeric: a number
+// (the NUMBER, INTEGER, FLOAT and DECIMAL of the schemas).
+FieldType typeFromDecl(const QString& decl);
+bool numericDecl(const QString& decl);
 
 // Whether every column of that name (upper case) in the schemas is declared numeric.
 bool numericColumn(ConnectionData* cd, const QString& upperName);

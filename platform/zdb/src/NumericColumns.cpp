@@ -10,15 +10,6 @@ namespace zdb {
 
 namespace {
 
-bool numericDecl(const char* decl) {
-  if (!decl) return false;
-  const QByteArray d = QByteArray(decl).toUpper();
-  if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT") || d.contains("DATE"))
-    return false;
-  return d.contains("INT") || d.contains("REAL") || d.contains("NUM") || d.contains("FLOA") ||
-         d.contains("DOUB") || d.contains("DEC");
-}
-
 void readNumericColumns(ConnectionData* cd) {
   cd->numericColumns.clear();
   const auto scan = [cd](const char* schema) {
@@ -38,7 +29,7 @@ void readNumericColumns(ConnectionData* cd) {
       if (sqlite3_prepare_v2(cd->db, all.constData(), -1, &cols, nullptr) == SQLITE_OK) {
         for (int i = 0; i < sqlite3_column_count(cols); ++i) {
           const QString column = QString::fromUtf8(sqlite3_column_name(cols, i)).toUpper();
-          const bool numeric = numericDecl(sqlite3_column_decltype(cols, i));
+          const bool numeric = numericDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i)));
           auto it = cd->numericColumns.find(column);
           if (it == cd->numericColumns.end())
             cd->numericColumns.insert(column, numeric);

@@ -134,25 +134,6 @@ class Running {
   std::optional<MemoryBudget::Scope> budget_;
 };
 
-FieldType typeFromDecl(const QString& declIn) {
-  const QString decl = declIn.toUpper();
-  if (decl.isEmpty()) return FieldType::Unknown;
-  if (decl.contains(QLatin1String("CLOB")) || decl.contains(QLatin1String("LONG")))
-    return FieldType::Memo;
-  if (decl.contains(QLatin1String("BLOB")) || decl.contains(QLatin1String("RAW")))
-    return FieldType::Blob;
-  if (decl.contains(QLatin1String("DATE")) || decl.contains(QLatin1String("TIMESTAMP")))
-    return FieldType::Date;
-  if (decl.contains(QLatin1String("INT"))) return FieldType::Integer;
-  if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("TEXT")))
-    return FieldType::String;
-  if (decl.contains(QLatin1String("REAL")) || decl.contains(QLatin1String("FLOA")) ||
-      decl.contains(QLatin1String("DOUB")) || decl.contains(QLatin1String("NUM")) ||
-      decl.contains(QLatin1String("DEC")))
-    return FieldType::Float;
-  return FieldType::Unknown;
-}
-
 int bindOne(sqlite3_stmt* st, int idx, const QVariant& v) {
   if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, idx);
   QByteArray blob;
@@ -288,6 +269,30 @@ void setRole(StatementData* d) {
 }
 
 }  // namespace
+
+FieldType typeFromDecl(const QString& declIn) {
+  const QString decl = declIn.toUpper();
+  if (decl.isEmpty()) return FieldType::Unknown;
+  if (decl.contains(QLatin1String("CLOB")) || decl.contains(QLatin1String("LONG")))
+    return FieldType::Memo;
+  if (decl.contains(QLatin1String("BLOB")) || decl.contains(QLatin1String("RAW")))
+    return FieldType::Blob;
+  if (decl.contains(QLatin1String("DATE")) || decl.contains(QLatin1String("TIMESTAMP")))
+    return FieldType::Date;
+  if (decl.contains(QLatin1String("INT"))) return FieldType::Integer;
+  if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("TEXT")))
+    return FieldType::String;
+  if (decl.contains(QLatin1String("REAL")) || decl.contains(QLatin1String("FLOA")) ||
+      decl.contains(QLatin1String("DOUB")) || decl.contains(QLatin1String("NUM")) ||
+      decl.contains(QLatin1String("DEC")))
+    return FieldType::Float;
+  return FieldType::Unknown;
+}
+
+bool numericDecl(const QString& decl) {
+  const FieldType t = typeFromDecl(decl);
+  return t == FieldType::Integer || t == FieldType::Float;
+}
 
 Statement Connection::prepare(const QString& sql, StatementUse use) {
   auto d = std::make_unique<StatementData>();
