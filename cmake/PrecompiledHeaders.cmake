@@ -3,11 +3,10 @@
 #
 #   nv_pch_core     targets that link Qt Core (and Gui) but not Widgets
 #   nv_pch_widgets  targets that link Qt Widgets
+#   nv_pch_tests    targets that link test_support (built with its options: see tests/support)
 #
 # nv_precompile_headers(), called once every folder is added, gives each target of the tree the
-# header of its kind, judged from what it links; a target linking none of them gets none, and
-# so do the tests: their time goes to GoogleTest's code rather than to parsing, and loading a
-# header of that size cost a test source more than it saved (measured one source at a time).
+# header of its kind, judged from what it links; a target linking none of them gets none.
 # Only headers found through the include path (<...>) go in, so the generated header names no
 # folder of this tree and a second checkout builds from the same compiler cache.
 
@@ -20,8 +19,11 @@ set(nv_pch_widgets_headers
     ${nv_pch_core_headers}
     <QAbstractItemModel> <QApplication> <QColor> <QFont> <QHeaderView> <QImage> <QKeyEvent>
     <QLabel> <QLineEdit> <QPainter> <QTimer> <QWidget>)
+set(nv_pch_tests_headers
+    ${nv_pch_widgets_headers}
+    <gtest/gtest.h> <QTemporaryDir> <testsupport/PrintTo.h>)
 
-# The two owners: a one-line source each, built with the same flags as the targets they serve.
+# The owners: a one-line source each, built with the same flags as the targets they serve.
 function(nv_add_pch_owners)
   set(source ${PROJECT_BINARY_DIR}/nv_pch.cpp)
   file(WRITE ${source}.new "// The precompiled headers' own source.\n")
@@ -30,7 +32,9 @@ function(nv_add_pch_owners)
   target_link_libraries(nv_pch_core PRIVATE Qt6::Core)
   add_library(nv_pch_widgets STATIC ${source})
   target_link_libraries(nv_pch_widgets PRIVATE Qt6::Widgets)
-  foreach(kind core widgets)
+  add_library(nv_pch_tests STATIC ${source})
+  target_link_libraries(nv_pch_tests PRIVATE test_support)
+  foreach(kind core widgets tests)
     target_precompile_headers(nv_pch_${kind} PRIVATE ${nv_pch_${kind}_headers})
   endforeach()
 endfunction()
@@ -86,8 +90,10 @@ function(nv_precompile_headers)
     endif()
     set(linked "")
     nv_linked_closure(${target} linked)
-    if(target STREQUAL "test_support" OR "test_support" IN_LIST linked)
+    if(target STREQUAL "test_support")
       continue()
+    elseif("test_support" IN_LIST linked)
+      set(kind tests)
     elseif("Qt6::Widgets" IN_LIST linked)
       set(kind widgets)
     elseif("Qt6::Core" IN_LIST linked OR "Qt6::Gui" IN_LIST linked)

@@ -14,7 +14,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev libqt6printsupport6 qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev fonts-liberation poppler-utils
-  zbar-tools unzip tesseract-ocr tesseract-ocr-por clang libclang-rt-14-dev llvm)
+  zbar-tools unzip tesseract-ocr tesseract-ocr-por clang libclang-rt-14-dev llvm lld)
 
 # Each stage prints how long the one before it took; the last one reports on exit.
 NV_STAGE=""
