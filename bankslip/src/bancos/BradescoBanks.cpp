@@ -8,8 +8,6 @@ using namespace bankslip::regras;
 
 namespace {
 
-const QString kDM = QStringLiteral("DM");
-
 QString DigitoBradesco(const QString& x) {
   const int r = CalcularModulo11(x, 7, true).toInt();
   if (r == 0) return QStringLiteral("0");

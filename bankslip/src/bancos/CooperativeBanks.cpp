@@ -51,7 +51,7 @@ void TfvlBanco748::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   ANossoNumero = ZerosEsquerda(t.NossoNumero.left(2), 2) + "/" +
                  ZerosEsquerda(t.NossoNumero.mid(2, 6), 6) + "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   if (Preenchido(c.UsoBanco)) AUsoBanco = ZerosEsquerda(c.UsoBanco, 7);
 }
 
@@ -74,6 +74,6 @@ void TfvlBanco756::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   ANossoNumero = Nosso(t, 7);
   if (c.ImprimirDigitoBoleto == 1) ANossoNumero += "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 1);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(c.UsoBanco);
 }

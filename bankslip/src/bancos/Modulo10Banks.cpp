@@ -61,7 +61,7 @@ void TfvlBanco707::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   ANossoNumero = Agencia(t) + c.DigitoAgencia + "/" + Carteira(t, 3) + "/" + Nosso(t, 10) + "-" +
                  DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = c.UsoBanco;
 }
 
@@ -72,7 +72,7 @@ void TfvlBanco224::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   ANossoNumero =
       Agencia(t) + "/" + Carteira(t, 3) + "/" + Nosso(t, 10) + "-" + DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Conta(t).UsoBanco;
 }
 
@@ -86,7 +86,7 @@ void FormatarAbcOriginal(const TfvlTitulo& t, QString& AAgenciaCodigoCedente, QS
   ANossoNumero = Agencia(t) + ZerosEsquerda(c.DigitoAgencia, 1) + "/" + Carteira(t, 3) + "/" +
                  Nosso(t, 10) + "-" + DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(c.UsoBanco);
 }
 
@@ -112,7 +112,7 @@ void TfvlBanco643::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced(t, 7);
   ANossoNumero = Agencia(t) + "/" + Carteira(t, 3) + "/" + Nosso(t, 10) + DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Conta(t).UsoBanco;
 }
 
@@ -125,7 +125,7 @@ void TfvlBanco604::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   ANossoNumero = Agencia(t) + ZerosEsquerda(c.DigitoAgencia, 1) + "/" + Carteira(t, 3) + "/" +
                  Nosso(t, 10) + "-" + DigitoAgenciaCarteira(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(c.UsoBanco);
 }
 
@@ -145,7 +145,7 @@ void TfvlBanco341::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced(t, 5) + "-" + t.Cedente.DigitoCodigoCedente;
   ANossoNumero = Carteira(t, 3) + "/" + NossoRegistrado(t, 8) + "-" + Digito341(t);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }
 
@@ -163,7 +163,7 @@ void TfvlBanco653::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced(t, 9) + "-" + t.Cedente.DigitoCodigoCedente;
   ANossoNumero = NossoRegistrado(t, 8);
   ACarteira = Carteira(t, 3);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }
 
@@ -202,7 +202,7 @@ void TfvlBanco356::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                           CalcularModulo10(Nosso(t, 7) + Agencia(t) + NumeroConta(t, 7));
   ANossoNumero = Nosso(t, 7);
   ACarteira = Carteira(t, 2);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }
 
@@ -225,6 +225,6 @@ void TfvlBanco453::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
                           NumeroConta(t, 7) + "-" + c.DigitoConta;
   ANossoNumero = Nosso(t, 7) + "-" + Digito453(t);
   ACarteira = QStringLiteral("CV");
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = ZerosEsquerda(c.UsoBanco, 10);
 }

@@ -8,8 +8,6 @@ using namespace bankslip::regras;
 
 namespace {
 
-const QString kDM = QStringLiteral("DM");
-
 // Bank 001: a seven-character convênio takes the 17-digit nosso número.
 int Largura001(const TfvlTitulo& t) {
   return t.Cedente.CodigoConvenio.size() == 7 ? 17 : 11;

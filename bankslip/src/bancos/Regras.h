@@ -10,6 +10,9 @@
 
 namespace bankslip::regras {
 
+// "DM", duplicata mercantil: the kind of document most banks' slips show.
+inline constexpr QLatin1StringView kDM{"DM"};
+
 // Fitted to n, as AjustarTexto fits: right-aligned with zeros or blanks on the left (its last n
 // characters when longer), or left-aligned with them on the right (its first n).
 inline QString ZerosEsquerda(const QString& v, int n) {

@@ -59,6 +59,6 @@ void TfvlBanco021::FormatarBoleto(const TfvlTitulo& t, QString& AAgenciaCodigoCe
   AAgenciaCodigoCedente = Agencia(t) + "/" + Ced(t, 11) + "-" + t.Cedente.DigitoCodigoCedente;
   ANossoNumero = Nosso(t, 8) + "-" + CalcularDigitoNossoNumero(t);
   ACarteira = Carteira(t, 2);
-  AEspecieDocumento = QStringLiteral("DM");
+  AEspecieDocumento = kDM;
   AUsoBanco = Trim(Conta(t).UsoBanco);
 }

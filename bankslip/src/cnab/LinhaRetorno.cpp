@@ -4,6 +4,7 @@
 #include "bankslip/BankRegistry.h"
 #include "bankslip/fvlCobrancaBatch.h"
 #include "cnab/Permanente.h"
+#include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
@@ -16,14 +17,6 @@
 namespace bankslip::cnab {
 
 using namespace palavras;
-
-namespace {
-
-QString Nome(const char* campo) {
-  return QString::fromUtf8(campo);
-}
-
-}  // namespace
 
 void ExigirRetorno(const LinhasRetorno& retorno) {
   if (retorno.Count() == 0)

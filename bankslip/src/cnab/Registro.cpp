@@ -50,10 +50,6 @@ void DigitosOuZeros(C* destino, int64_t valor, int n) {
     Digitos(destino, valor, n);
 }
 
-QString Nome(const char* campo) {
-  return QString::fromUtf8(campo);
-}
-
 // "1 dígito", "8 dígitos".
 QString Quantos(int n, const char* unidade) {
   return QStringLiteral("%1 %2%3")
@@ -63,6 +59,10 @@ QString Quantos(int n, const char* unidade) {
 }
 
 }  // namespace
+
+QString Nome(const char* campo) {
+  return QString::fromUtf8(campo);
+}
 
 QString NaoCabe(const char* campo, const QString& v, int n) {
   return QStringLiteral("o campo %1 \"%2\" não cabe em %3")

@@ -23,6 +23,9 @@ class TfvlCobranca;
 
 namespace bankslip::cnab {
 
+// A field's name as the messages of the bank files give it.
+QString Nome(const char* campo);
+
 // `o campo <campo> "<v>" não cabe em <n> dígitos`: what the remittance says of a number too
 // long for its field, and the slip of the same number.
 QString NaoCabe(const char* campo, const QString& v, int n);

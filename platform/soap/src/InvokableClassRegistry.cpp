@@ -11,9 +11,6 @@ using soap::ParamEntry;
 using soap::TypeInfo;
 
 namespace {
-QString typeName(const TypeInfo& info) {
-  return QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));
-}
 // The operation's declared name (the interface's own spelling) where the interface has it.
 QString declaredName(const TypeInfo& intf, const QString& method) {
   for (const soap::MethodInfo& m : intf.methods) {
@@ -85,7 +82,7 @@ void TInvokableClassRegistry::RegisterInterface(const TypeInfo& intf, const QStr
   }
   if (m_journal) {
     m_journal->Record("RegisterInterface",
-                      {typeName(intf), soap::QuoteArg(ns), soap::QuoteArg(wsdlEncoding),
+                      {soap::TypeArg(intf), soap::QuoteArg(ns), soap::QuoteArg(wsdlEncoding),
                        soap::QuoteArg(documentation), soap::QuoteArg(externalName)},
                       changed);
   }
@@ -101,7 +98,7 @@ void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TypeInfo& intf,
     changed = assign(e->hasDefaultSOAPAction, true) || actionChanged;
   }
   if (m_journal) {
-    m_journal->Record("RegisterDefaultSOAPAction", {typeName(intf), soap::QuoteArg(action)},
+    m_journal->Record("RegisterDefaultSOAPAction", {soap::TypeArg(intf), soap::QuoteArg(action)},
                       changed);
   }
 }
@@ -114,8 +111,8 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const TypeInfo& intf,
     changed = assign(e->options, TIntfInvokeOptions(e->options | option));
   }
   if (m_journal) {
-    m_journal->Record("RegisterInvokeOptions", {typeName(intf), soap::InvokeOptionName(option)},
-                      changed);
+    m_journal->Record("RegisterInvokeOptions",
+                      {soap::TypeArg(intf), soap::InvokeOptionName(option)}, changed);
   }
 }
 
@@ -148,7 +145,7 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TypeInfo& intf, const QSt
   }
   if (m_journal) {
     m_journal->Record("RegisterMethodInfo",
-                      {typeName(intf), soap::QuoteArg(method), soap::QuoteArg(externalName),
+                      {soap::TypeArg(intf), soap::QuoteArg(method), soap::QuoteArg(externalName),
                        soap::QuoteArg(returnOptions), soap::FlagsArg(flags)},
                       changed);
   }
@@ -177,7 +174,7 @@ void TInvokableClassRegistry::RegisterParamInfo(const TypeInfo& intf, const QStr
   if (m_journal) {
     m_journal->Record(
         "RegisterParamInfo",
-        {typeName(intf), soap::QuoteArg(method), soap::QuoteArg(param),
+        {soap::TypeArg(intf), soap::QuoteArg(method), soap::QuoteArg(param),
          soap::QuoteArg(externalParamName), soap::QuoteArg(options), soap::FlagsArg(flags)},
         changed);
   }

@@ -1,6 +1,7 @@
 #include "soap/Journal.h"
 
 #include "soap/Flags.h"
+#include "soap/TypeInfo.h"
 
 namespace soap {
 
@@ -47,6 +48,10 @@ QString Journal::Text() const {
   for (const JournalEntry& e : m_entries)
     text += e.Text() + QLatin1Char('\n');
   return text;
+}
+
+QString TypeArg(const TypeInfo& type) {
+  return QString::fromUtf8(type.name.data(), qsizetype(type.name.size()));
 }
 
 QString QuoteArg(const QString& text) {

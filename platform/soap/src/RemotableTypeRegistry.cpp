@@ -17,9 +17,6 @@ QString xmlKey(const QString& uri, const QString& name) {
   key.reserve(uri.size() + 1 + name.size());  // one allocation, not two
   return key.append(uri).append(QChar(0)).append(name);
 }
-QString typeName(const TypeInfo& info) {
-  return QString::fromUtf8(info.name.data(), qsizetype(info.name.size()));
-}
 constexpr size_t kNone = size_t(-1);
 }  // namespace
 
@@ -108,8 +105,8 @@ void TRemotableTypeRegistry::RegisterXSClass(const TypeInfo& cls, const QString&
   if (m_journal) {
     m_journal->Record(
         "RegisterXSClass",
-        {typeName(cls), soap::QuoteArg(uri), soap::QuoteArg(name), soap::QuoteArg(externalName),
-         soap::BoolArg(isScalar), soap::MultiRefOptionName(multiRef)},
+        {soap::TypeArg(cls), soap::QuoteArg(uri), soap::QuoteArg(name),
+         soap::QuoteArg(externalName), soap::BoolArg(isScalar), soap::MultiRefOptionName(multiRef)},
         changed);
   }
 }
@@ -124,10 +121,10 @@ void TRemotableTypeRegistry::RegisterXSInfo(const TypeInfo& info, const QString&
   e.externalName = externalName;
   const bool changed = addEntry(std::move(e));
   if (m_journal) {
-    m_journal->Record(
-        "RegisterXSInfo",
-        {typeName(info), soap::QuoteArg(uri), soap::QuoteArg(name), soap::QuoteArg(externalName)},
-        changed);
+    m_journal->Record("RegisterXSInfo",
+                      {soap::TypeArg(info), soap::QuoteArg(uri), soap::QuoteArg(name),
+                       soap::QuoteArg(externalName)},
+                      changed);
   }
 }
 
@@ -141,9 +138,9 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TypeInfo& info,
     changed = true;
   }
   if (m_journal) {
-    m_journal->Record("RegisterExternalPropName",
-                      {typeName(info), soap::QuoteArg(internalName), soap::QuoteArg(externalText)},
-                      changed);
+    m_journal->Record(
+        "RegisterExternalPropName",
+        {soap::TypeArg(info), soap::QuoteArg(internalName), soap::QuoteArg(externalText)}, changed);
   }
 }
 

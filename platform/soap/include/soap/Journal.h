@@ -10,6 +10,8 @@
 // the contract-journal tool compare. Every call is recorded, also one that changed nothing.
 namespace soap {
 
+struct TypeInfo;
+
 struct JournalEntry {
   int sequence = 0;  // 1-based, across both registries
   QString unit;      // contract unit that made the call, empty outside a unit
@@ -41,6 +43,7 @@ class Journal {
 // Argument formatting shared by the registries.
 QString QuoteArg(const QString& text);
 QString FlagsArg(uint32_t flags);
+QString TypeArg(const TypeInfo& type);  // the type's own name
 inline QString BoolArg(bool value) {
   return value ? QStringLiteral("True") : QStringLiteral("False");
 }
