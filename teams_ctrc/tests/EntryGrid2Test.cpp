@@ -42,6 +42,18 @@ class TeamList : public SecondLibraryFixture {
     q.First();
     return c;
   }
+  // Presses the filter's OK; where its own check refuses the criterion, <lido> takes that
+  // message and the dialog is cancelled.
+  void confirma(TF_FiltroGlobal* f, QString& lido) {
+    try {
+      f->B_OK->Click();
+    } catch (const EAbort&) {
+    }
+    if (!f->Aceito()) {
+      if (!dialogs.asked().empty()) lido = dialogs.last().text;
+      f->B_Cancela->Click();
+    }
+  }
   TF_Equipe* lista = nullptr;
 };
 
@@ -280,15 +292,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
       auto* f = static_cast<TF_FiltroGlobal*>(w);
       f->MemoWhere->SetText(c.criterio);
-      try {
-        f->B_OK->Click();
-      } catch (const EAbort&) {
-      }
-      // Refused by the dialog's own check: its message, and the dialog stays open.
-      if (!f->Aceito()) {
-        if (!dialogs.asked().empty()) lido = dialogs.last().text;
-        f->B_Cancela->Click();
-      }
+      confirma(f, lido);
     });
     QElapsedTimer relogio;
     relogio.start();
@@ -330,14 +334,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
     EXPECT_EQ(f->MemoWhere->Text().size(), filtro::kCriterioMaximo);
     EXPECT_TRUE(f->MemoWhere->Text().startsWith("\"CODIGO_EQUIPE_VENDA\" = 5 OR xxx"));
     f->MemoWhere->SetText("CASE " + datas + " END = 1");
-    try {
-      f->B_OK->Click();
-    } catch (const EAbort&) {
-    }
-    if (!f->Aceito()) {
-      if (!dialogs.asked().empty()) lido = dialogs.last().text;
-      f->B_Cancela->Click();
-    }
+    confirma(f, lido);
   });
   vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
   EXPECT_TRUE(*digita);
