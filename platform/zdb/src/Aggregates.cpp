@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "DialectFunction.h"
 #include "Internal.h"
 #include "ServerErrors.h"
 
@@ -53,7 +54,7 @@ double toDouble(__int128 units, int scale) {
   return std::strtod(text, nullptr);
 }
 
-// The decimal a double stands for: 15 significant digits, trailing zeros dropped.
+// The decimal a double stands for, trailing zeros dropped.
 bool decimalOf(double d, __int128* units, int* scale) {
   if (d == 0) {
     *units = 0;
@@ -74,28 +75,24 @@ bool decimalOf(double d, __int128* units, int* scale) {
       return true;
     }
   }
-  const int exponent = int(std::floor(std::log10(std::fabs(d))));
-  int s = 14 - exponent;
+  // Otherwise the decimal the other number functions hold (ROUND, TRUNC, arithmetic).
+  const DecimalDigits held = heldDigits(d);
+  qint64 s = qint64(held.digits.size()) - held.point;  // places after the point
   if (s < -20 || s > 40) return false;
-  static const auto powers = [] {
-    std::array<double, 41> p{};
-    p[0] = 1;
-    for (size_t i = 1; i < p.size(); ++i)
-      p[i] = p[i - 1] * 10;
-    return p;
-  }();
-  const double scaled = s >= 0 ? d * powers[size_t(s)] : d / powers[size_t(-s)];
-  qint64 m = std::llround(scaled);
+  __int128 m = 0;
+  for (const char c : held.digits)
+    m = m * 10 + (c - '0');
   while (s > 0 && m % 10 == 0) {
     m /= 10;
     --s;
   }
+  if (held.negative) m = -m;
   if (s < 0) {
-    *units = __int128(m) * pow10(-s);
+    *units = m * pow10(int(-s));
     *scale = 0;
   } else {
     *units = m;
-    *scale = s;
+    *scale = int(s);
   }
   return true;
 }
