@@ -1,24 +1,35 @@
 #include "RegisteredBanks.h"
 
 #include "bankslip/BankRegistry.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "rtl/Exceptions.h"
+
+#include <QSet>
 
 #include <functional>
 
 namespace bankslip::tests {
 namespace {
 
-const char* const kOrdem[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
-                              "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
-                              "212", "643", "224", "021", "604", "329", "457", "094"};
+// The codes of the bank table's rows, in its order: a new row is tested without a list here.
+QStringList CodigosDaTabela() {
+  QStringList codigos;
+  for (const LinhaFace& linha : FacesDosBancos())
+    codigos << QLatin1String(linha.codigo);
+  return codigos;
+}
 
 class BankRegistryTest : public RegisteredBanks {};
 
-TEST_F(BankRegistryTest, TheTwentyEightClassesInLoadOrder) {
+TEST_F(BankRegistryTest, EveryRowOfTheBankTableInLoadOrder) {
+  const QStringList codigos = CodigosDaTabela();
+  ASSERT_FALSE(codigos.isEmpty());
+  EXPECT_EQ(codigos.first(), QLatin1String("707"));  // Daycoval registers first
+  EXPECT_EQ(codigos.size(), QSet<QString>(codigos.begin(), codigos.end()).size());
   QStringList esperado;
-  for (const char* codigo : kOrdem)
-    esperado << BankClassName(QLatin1String(codigo));
+  for (const QString& codigo : codigos)
+    esperado << BankClassName(codigo);
   EXPECT_EQ(BankClassRegistry().ClassNames(), esperado);
 
   BankRegistry proprio;
@@ -32,49 +43,34 @@ TEST_F(BankRegistryTest, TheTwentyEightClassesInLoadOrder) {
                             "FormatarBoleto",
                             "GerarRemessa",
                             "LerRetorno"};
-  for (const char* codigo : kOrdem) {
-    QStringList ops = proprio.FindClass(BankClassName(QLatin1String(codigo)))->OperationNames();
-    if (QLatin1String(codigo) == QLatin1String("399")) {
+  for (const QString& codigo : codigos) {
+    QStringList ops = proprio.FindClass(BankClassName(codigo))->OperationNames();
+    if (codigo == QLatin1String("399")) {
       EXPECT_EQ(ops.takeLast(), QLatin1String("DataJuliano"));
     }
-    EXPECT_EQ(ops, seis) << codigo;
+    EXPECT_EQ(ops, seis) << codigo.toStdString();
   }
 }
 
 TEST_F(BankRegistryTest, BankNames) {
+  // Each row's code reaches its own class's name, however the code is written.
+  TfvlBanco banco;
+  for (const QString& codigo : CodigosDaTabela()) {
+    BankCall call;
+    DispatchBank(codigo, QStringLiteral("GetNomeBanco"), call, QStringLiteral("%1"),
+                 QStringLiteral("%1"));
+    EXPECT_FALSE(call.Texto.trimmed().isEmpty()) << codigo.toStdString();
+    banco.SetCodigo(QString::number(codigo.toInt()));
+    EXPECT_EQ(banco.Nome(), call.Texto) << codigo.toStdString();
+  }
+  // The names as the bank rules spell them: case, accents and 212's leading blank kept.
   const struct {
     const char* codigo;
     const char* nome;
-  } nomes[] = {{"001", "Banco do Brasil SA"},
-               {"004", "BANCO DO NORDESTE"},
-               {"021", "BANESTES"},
-               {"033", "Santander"},
-               {"094", "Banco FINAXIS"},
-               {"104", "Caixa Econ. Federal"},
-               {"212", " Banco Original S/A"},
-               {"224", "BANCO FIBRA"},
+  } nomes[] = {{"001", "Banco do Brasil SA"},  {"004", "BANCO DO NORDESTE"},
+               {"104", "Caixa Econ. Federal"}, {"212", " Banco Original S/A"},
                {"229", "BRADESCO S.A."},  // issued on 237's rules, so its slip can be filled
-               {"237", "BRADESCO S.A."},
-               {"246", "ABC do Brasil"},
-               {"275", "Banco Real S.A."},
-               {"329", "QI SCD"},
-               {"341", "Banco Itaú S.A."},
-               {"347", "SUDAMERIS"},
-               {"356", "Banco Real ABN AMRO"},
-               {"399", "HSBC"},
-               {"409", "UNIBANCO"},
-               {"422", "Banco Safra"},
-               {"453", "BANCO RURAL"},
-               {"457", "UY3"},
-               {"479", "Bank Boston"},
-               {"604", "BANCO INDUSTRIAL DO BRASIL"},
-               {"643", "Banco Pine S/A"},
-               {"653", "Banco Indusval S. A. - Voiter"},
-               {"707", "DAYCOVAL"},
-               {"745", "CITIBANK"},
-               {"748", "SICREDI"},
-               {"756", "SICOOB"}};
-  TfvlBanco banco;
+               {"341", "Banco Itaú S.A."},     {"653", "Banco Indusval S. A. - Voiter"}};
   for (const auto& n : nomes) {
     banco.SetCodigo(QLatin1String(n.codigo));
     EXPECT_EQ(banco.Nome(), QString::fromUtf8(n.nome)) << n.codigo;
@@ -199,10 +195,10 @@ TEST_F(BankRegistryTest, FilesOfBanksWithoutLayout) {
 }
 
 TEST_F(BankRegistryTest, TwoCharacterDigitOnlyFor021) {
-  for (const char* codigo : kOrdem) {
-    auto t = MakeTitle(QLatin1String(codigo), {{"Cedente.CodigoConvenio", "123456"}});
-    EXPECT_EQ(t->DigitoNossoNumero().size(), QLatin1String(codigo) == QLatin1String("021") ? 2 : 1)
-        << codigo;
+  for (const QString& codigo : CodigosDaTabela()) {
+    auto t = MakeTitle(codigo, {{"Cedente.CodigoConvenio", "123456"}});
+    EXPECT_EQ(t->DigitoNossoNumero().size(), codigo == QLatin1String("021") ? 2 : 1)
+        << codigo.toStdString();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "bankslip/AjustarTexto.h"
 #include "bankslip/BankslipLoad.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
@@ -23,22 +24,28 @@ namespace {
 
 constexpr int kTitles = 100'000;
 constexpr int kPictures = 10'000;
-const char* const kBanks[] = {"707", "237", "001", "004", "275", "356", "033", "341", "453", "422",
-                              "399", "479", "409", "347", "653", "745", "748", "756", "104", "246",
-                              "212", "643", "224", "021", "604", "329", "457", "094", "229"};
+// Every row of the bank table, and 229, which is issued on 237's rules.
+std::vector<QString> Banks() {
+  std::vector<QString> banks;
+  for (const bankslip::LinhaFace& row : bankslip::FacesDosBancos())
+    banks.push_back(QLatin1String(row.codigo));
+  banks.push_back(QStringLiteral("229"));
+  return banks;
+}
 
 // 40 titles per bank with varied numbers; the runs walk this pool round-robin.
 const std::vector<std::unique_ptr<TfvlTitulo>>& Pool() {
   static const auto pool = [] {
     bankslip::BankslipLoad();
+    const std::vector<QString> banks = Banks();
     std::vector<std::unique_ptr<TfvlTitulo>> titles;
     for (int i = 0; i < 40; ++i) {
-      for (const char* bank : kBanks) {
+      for (const QString& bank : banks) {
         auto t = std::make_unique<TfvlTitulo>();
         const auto set = [&](const char* path, const QString& value) {
           bankslip::SetPropriedadeTitulo(*t, QLatin1String(path), value);
         };
-        set("Cedente.ContaBancaria.Banco.Codigo", QLatin1String(bank));
+        set("Cedente.ContaBancaria.Banco.Codigo", bank);
         set("Cedente.ContaBancaria.CodigoAgencia", QString::number(1000 + i * 37));
         set("Cedente.ContaBancaria.DigitoAgencia", QString::number(i % 10));
         set("Cedente.ContaBancaria.NumeroConta", QString::number(20000 + i * 113));

@@ -50,9 +50,9 @@ using BankRegistry =
 // The registry of this library's bank classes, filled by RegisterBankClasses at load.
 BankRegistry& BankClassRegistry();
 
-// Registers the 28 bank classes in the order of the bank table (NV_BANCOS, Daycoval first); a
-// class already in the registry is not registered again, so a second call changes nothing.
-// Called by each plug-in at load.
+// Registers one bank class per row of the bank table, in its order (NV_BANCOS, Daycoval
+// first); a class already in the registry is not registered again, so a second call changes
+// nothing. Called by each plug-in at load.
 void RegisterBankClasses(BankRegistry& registry);
 
 // Makes dispatch use another registry while it lives (tests).
