@@ -182,10 +182,13 @@ TEST_F(Teams, DeletingATeamTakesItsMembersAndUsers) {
   detalhe->Grava();
   const qint64 id = q().FieldByName("ID_EQUIPE_VENDA").AsInteger();
   const QString naEquipe = QStringLiteral("id_equipe_venda = %1").arg(id);
+  host->execute(QStringLiteral("insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, "
+                               "id_equipe_venda, codigo_representante) values (900, %1, 102)")
+                    .arg(id));
   host->execute(
-      QStringLiteral("insert into zelta_ven.equipe_venda_membro values (900, %1, 102)").arg(id));
-  host->execute(
-      QStringLiteral("insert into zelta_ven.equipe_venda_usuario values (900, %1, 'PEDRO', 1)")
+      QStringLiteral(
+          "insert into zelta_ven.equipe_venda_usuario (id_equipe_venda_usuario, id_equipe_venda, "
+          "username, visualiza_pedido_equipe) values (900, %1, 'PEDRO', 1)")
           .arg(id));
   dialogs.answer(mrYes);
   vcl::guarded(lista->B_Exclui, [this] { lista->B_Exclui->Click(); });
@@ -195,10 +198,12 @@ TEST_F(Teams, DeletingATeamTakesItsMembersAndUsers) {
   EXPECT_EQ(valor("select count(*) from zelta_ven.equipe_venda_usuario where " + naEquipe).toInt(),
             0);
   // A member row of no team is refused by the server.
-  EXPECT_THROW(host->execute(
-                   QStringLiteral("insert into zelta_ven.equipe_venda_membro values (901, %1, 102)")
-                       .arg(id)),
-               std::exception);
+  EXPECT_THROW(
+      host->execute(
+          QStringLiteral("insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, "
+                         "id_equipe_venda, codigo_representante) values (901, %1, 102)")
+              .arg(id)),
+      std::exception);
 
   ASSERT_GT(valor("select count(*) from zelta_ven.pedido where id_equipe_venda = 1").toInt(), 0);
   q().Locate("ID_EQUIPE_VENDA", 1);
@@ -310,10 +315,13 @@ TEST_F(Teams, EmptyListsSayThereIsNothingToDelete) {
 
   // With a row each, the question names it; No keeps it, Yes removes it at once.
   const qint64 id = q().FieldByName("ID_EQUIPE_VENDA").AsInteger();
+  host->execute(QStringLiteral("insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, "
+                               "id_equipe_venda, codigo_representante) values (900, %1, 106)")
+                    .arg(id));
   host->execute(
-      QStringLiteral("insert into zelta_ven.equipe_venda_membro values (900, %1, 106)").arg(id));
-  host->execute(
-      QStringLiteral("insert into zelta_ven.equipe_venda_usuario values (900, %1, 'PEDRO', 0)")
+      QStringLiteral(
+          "insert into zelta_ven.equipe_venda_usuario (id_equipe_venda_usuario, id_equipe_venda, "
+          "username, visualiza_pedido_equipe) values (900, %1, 'PEDRO', 0)")
           .arg(id));
   detalhe->FormShow(nullptr);
   const QString daEquipe = QStringLiteral(" where id_equipe_venda = %1").arg(id);

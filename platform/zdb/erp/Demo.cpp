@@ -305,17 +305,26 @@ void fillTeams(ConnectionData* cd) {
   regiao({2, "CURITIBA", 1});
   regiao({3, "MANAUS", 2});
   regiao({4, "CAMPO GRANDE", 3});
-  Insert equipe(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA VALUES (?,?,?,?)");
-  Insert membro(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA_MEMBRO VALUES (?,?,?)");
-  Insert usuario(cd, "INSERT INTO zelta_ven.EQUIPE_VENDA_USUARIO VALUES (?,?,?,?)");
+  // By column name: a new column of the register leaves these rows as they are.
+  NamedInsert equipe(cd, "zelta_ven.EQUIPE_VENDA");
+  NamedInsert membro(cd, "zelta_ven.EQUIPE_VENDA_MEMBRO");
+  NamedInsert usuario(cd, "zelta_ven.EQUIPE_VENDA_USUARIO");
   int mid = 1, uid = 1;
   for (const Team& t : kTeams) {
-    equipe({t.id, t.code, t.name, t.group});
+    equipe({{"ID_EQUIPE_VENDA", t.id},
+            {"CODIGO_EQUIPE_VENDA", t.code},
+            {"DESCRICAO", t.name},
+            {"ID_GRUPO_REGIAO_VENDA", t.group}});
     for (int m : t.members)
-      membro({mid++, t.id, m});
+      membro({{"ID_EQUIPE_VENDA_MEMBRO", mid++},
+              {"ID_EQUIPE_VENDA", t.id},
+              {"CODIGO_REPRESENTANTE", m}});
   }
   for (const TeamUser& u : kTeamUsers)
-    usuario({uid++, u.team, u.user, u.seesTeam});
+    usuario({{"ID_EQUIPE_VENDA_USUARIO", uid++},
+             {"ID_EQUIPE_VENDA", u.team},
+             {"USERNAME", u.user},
+             {"VISUALIZA_PEDIDO_EQUIPE", u.seesTeam}});
   cd->exec(QStringLiteral("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 100), "
                           "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO', %1), "
                           "zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO', %2)")

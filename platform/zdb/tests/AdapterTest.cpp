@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "ColumnIndex.h"
+#include "ErrorCode.h"
 #include "StatementFile.h"
 #include "zdb/Connection.h"
 #include "zdb/DateText.h"
@@ -14,19 +16,10 @@
 namespace {
 
 using zdb::Connection;
+using zdbtest::errorCode;
 
 std::unique_ptr<Connection> fresh() {
   return zdb::erp::openMemory("ana");
-}
-
-int errorCode(Connection& c, const QString& sql, QString* message = nullptr) {
-  try {
-    c.prepare(sql).execute();
-  } catch (const zdb::Error& e) {
-    if (message) *message = e.message();
-    return e.code();
-  }
-  return 0;
 }
 
 struct ScalarCase {
@@ -304,9 +297,11 @@ TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
   EXPECT_TRUE(st.translated().contains("LEFT JOIN ZELTA_FIN.GRUPO_REGIAO_VENDA G ON"))
       << st.translated().toStdString();
   st.bind("p", "EQUIPE%");
+  const int descricao = zdbtest::columnIndex(st, "DESCRICAO");
+  const int grupo = zdbtest::columnIndex(st, "GRUPO");
   QStringList rows;
   while (st.step())
-    rows << st.asText(2) + "/" + st.asText(4);
+    rows << st.asText(descricao) + "/" + st.asText(grupo);
   EXPECT_EQ(rows, QStringList({"EQUIPE SUL/SUL", "EQUIPE NORTE/", "EQUIPE ATACADO/SUL"}));
 }
 

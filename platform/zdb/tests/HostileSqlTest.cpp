@@ -8,22 +8,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "ErrorCode.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
 namespace {
 
 using zdb::Connection;
-
-int errorCode(Connection& c, const QString& sql, QString* message = nullptr) {
-  try {
-    c.prepare(sql).execute();
-  } catch (const zdb::Error& e) {
-    if (message) *message = e.message();
-    return e.code();
-  }
-  return 0;
-}
+using zdbtest::errorCode;
 
 TEST(HostileSql, MalformedOrHugeStatementsAreRefused) {
   const struct {

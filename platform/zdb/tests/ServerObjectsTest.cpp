@@ -124,18 +124,27 @@ TEST(SeedKeys, TeamRowsNameATeam) {
   c->execute(
       "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda) "
       "values (1, 10)");
-  c->execute("insert into zelta_ven.equipe_venda_membro values (1, 1, 7)");
-  c->execute("insert into zelta_ven.equipe_venda_membro values (2, null, 8)");
-  c->execute("insert into zelta_ven.equipe_venda_usuario values (1, 1, 'ANA', 0)");
+  c->execute(
+      "insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, id_equipe_venda, "
+      "codigo_representante) values (1, 1, 7)");
+  c->execute(
+      "insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, id_equipe_venda, "
+      "codigo_representante) values (2, null, 8)");
+  c->execute(
+      "insert into zelta_ven.equipe_venda_usuario (id_equipe_venda_usuario, id_equipe_venda, "
+      "username, visualiza_pedido_equipe) values (1, 1, 'ANA', 0)");
   const struct {
     const char* sql;
     const char* constraint;
   } kRefused[] = {
-      {"insert into zelta_ven.equipe_venda_membro values (3, 9, 7)", "FK_EQUIPE_VENDA_MEMBRO"},
+      {"insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, id_equipe_venda, "
+       "codigo_representante) values (3, 9, 7)",
+       "FK_EQUIPE_VENDA_MEMBRO"},
       {"update zelta_ven.equipe_venda_membro set id_equipe_venda = 9 where id_equipe_venda_membro "
        "= 1",
        "FK_EQUIPE_VENDA_MEMBRO"},
-      {"insert into zelta_ven.equipe_venda_usuario values (2, 9, 'BIA', 0)",
+      {"insert into zelta_ven.equipe_venda_usuario (id_equipe_venda_usuario, id_equipe_venda, "
+       "username, visualiza_pedido_equipe) values (2, 9, 'BIA', 0)",
        "FK_EQUIPE_VENDA_USUARIO"},
       {"update zelta_ven.equipe_venda_usuario set id_equipe_venda = 9", "FK_EQUIPE_VENDA_USUARIO"},
   };

@@ -2,6 +2,7 @@
 // translation is the point) the SQLite text, compared with a reviewed reference.
 #include <gtest/gtest.h>
 
+#include "ColumnIndex.h"
 #include "StatementFile.h"
 #include "hostapi/Fretes_CTRC.h"
 #include "testsupport/Golden.h"
@@ -71,16 +72,25 @@ QString run(zdb::Connection& c, const Case& k) {
   return out;
 }
 
+// The same parameters with one value changed, found by its name.
+QVariantList with(QVariantList params, const QString& name, const QVariant& value) {
+  for (int i = 0; i + 1 < params.size(); i += 2)
+    if (params[i].toString() == name) {
+      params[i + 1] = value;
+      return params;
+    }
+  ADD_FAILURE() << "no parameter " << name.toStdString();
+  return params;
+}
+
 // The statements in the order a session sends them (later ones rely on earlier inserts).
 std::vector<Case> pluginStatements() {
   const QVariant march1 = QDate(2026, 3, 1), march31 = QDate(2026, 3, 31);
   const QVariantList report{"CODIGO_EMPRESA", 1.0,    "CODIGO_REPRESENTANTE", 0.0,
                             "DATA_INICIAL",   march1, "DATA_FINAL",           march31,
                             "filtrar_equipe", 0};
-  QVariantList reportTeams = report;
-  reportTeams[9] = 1;
-  QVariantList reportAgent = report;
-  reportAgent[3] = 102.0;
+  const QVariantList reportTeams = with(report, "filtrar_equipe", 1);
+  const QVariantList reportAgent = with(report, "CODIGO_REPRESENTANTE", 102.0);
   const QString insertIn = statementFile("InsereClausulaIn");
   const QString sequence = statementFile("ProximoSequencial");
   const QString teams = statementFile("PesquisaEquipes");
@@ -245,11 +255,12 @@ TEST(Statements, EveryStatementRunsOnTheDemoDatabase) {
   st.bind("data_inicial", QDate::currentDate().addMonths(-6));
   st.bind("data_final", QDate::currentDate());
   st.bind("filtrar_equipe", 0);
+  const int valorRecebido = zdbtest::columnIndex(st, "VALOR_RECEBIDO");
   int rows = 0;
   double received = 0;
   while (st.step()) {
     ++rows;
-    received += st.asDouble(13);
+    received += st.asDouble(valorRecebido);
   }
   EXPECT_GT(rows, 10);
   EXPECT_GT(received, 0.0);
