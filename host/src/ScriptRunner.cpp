@@ -36,6 +36,14 @@ QString textOf(QObject* o) {
   return QString();
 }
 
+// The column whose title reads `title`, -1 when none does: a step that names a column by its
+// title stays right when columns come or go.
+int titledColumn(const QAbstractItemModel& model, const QString& title) {
+  for (int c = 0; c < model.columnCount(); ++c)
+    if (model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title) return c;
+  return -1;
+}
+
 void sendKey(QWidget* target, const QKeyCombination& k, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers(), text);
   QApplication::sendEvent(target, &press);
@@ -100,6 +108,7 @@ ScriptRunner::Handler ScriptRunner::handlerOf(const QString& name) {
       {"menu", &ScriptRunner::stepMenu},
       {"expect-focus", &ScriptRunner::stepExpectFocus},
       {"click-title", &ScriptRunner::stepClickTitle},
+      {"select-text", &ScriptRunner::stepSelectText},
   };
   for (const auto& [stepName, handler] : kHandlers)
     if (name == QLatin1String(stepName)) return handler;
@@ -550,13 +559,38 @@ void ScriptRunner::stepClickTitle(const QStringList& a, int) {
   QWidget* w = findWidget(a[0]);
   auto* table = qobject_cast<QTableView*>(w);
   if (!table) table = w->findChild<QTableView*>();
-  bool ok = false;
-  const int column = a[1].toInt(&ok);
   if (!table || !table->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
-  if (!ok || column < 0 || column >= table->model()->columnCount())
+  // A column by its number from 0, or by its title.
+  bool ok = false;
+  int column = a[1].toInt(&ok);
+  if (!ok) column = titledColumn(*table->model(), a[1]);
+  if (column < 0 || column >= table->model()->columnCount())
     fail(QStringLiteral("%1 has no column %2").arg(a[0], a[1]));
   // As a click on the column's title does.
   emit table->horizontalHeader()->sectionClicked(column);
+}
+
+void ScriptRunner::stepSelectText(const QStringList& a, int) {
+  QWidget* w = findWidget(a[0]);
+  auto* view = qobject_cast<QAbstractItemView*>(w);
+  if (!view) view = w->findChild<QAbstractItemView*>();
+  if (!view || !view->model()) fail(QStringLiteral("%1 is not a grid").arg(a[0]));
+  const QAbstractItemModel& model = *view->model();
+  // The text in the column of that title, or in any column (a list's items).
+  int first = 0, last = model.columnCount() - 1;
+  if (a.size() == 3) {
+    first = last = titledColumn(model, a[1]);
+    if (first < 0) fail(QStringLiteral("%1 has no column %2").arg(a[0], a[1]));
+  }
+  const QString& text = a.back();
+  for (int row = 0; row < model.rowCount(); ++row)
+    for (int column = first; column <= last; ++column)
+      if (model.index(row, column).data(Qt::DisplayRole).toString() == text) {
+        view->selectionModel()->setCurrentIndex(
+            model.index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+      }
+  fail(QStringLiteral("%1 has no row reading \"%2\"").arg(a[0], text));
 }
 
 void ScriptRunner::stepSleep(const QStringList& a, int) {

@@ -87,6 +87,7 @@ class ScriptRunner : public QObject {
   void stepMenu(const QStringList& args, int timeoutMs);
   void stepExpectFocus(const QStringList& args, int timeoutMs);
   void stepClickTitle(const QStringList& args, int timeoutMs);
+  void stepSelectText(const QStringList& args, int timeoutMs);
   // Focuses the named control; its window.
   QWidget* focusOn(const QString& name);
 

@@ -46,6 +46,10 @@ done <<LIST
 0|[1] echo a "b c" d||echo a """b c""" d
 0|dialog "Enabled later" answered|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Enable\nanswer OK\nclick B_Later\nexpect-dialog "Enabled later"\nunload
 1|B_Later is disabled or hidden|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Later
+1|DBGrid1 has no row reading "OESTE"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 OESTE
+1|DBGrid1 has no row reading "1"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 NOME 1
+1|DBGrid1 has no column Nome|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 Nome SUL
+1|DBGrid1 has no column Fone|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick-title DBGrid1 Fone
 LIST
 
 # The hand-over as the files keep it (read by sqlite3): the rows an earlier hand-over left are
