@@ -53,3 +53,12 @@ TSpeedButton* BotaoBarra(QWidget* pai, const QString& nome, const QString& capti
   }
   return b;
 }
+
+void LigaMenusBotoes(std::initializer_list<MenuBotao> ligacoes) {
+  for (const MenuBotao& m : ligacoes) {
+    TSpeedButton* b = m.botao;
+    m.item->OnClick = [b](TObject*) {
+      if (b->Enabled()) b->Click();
+    };
+  }
+}

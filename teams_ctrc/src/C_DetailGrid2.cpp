@@ -68,16 +68,7 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner) : TForm(AOwner) {
   B_Novo->OnClick = [this](TObject* Sender) { B_NovoClick(Sender); };
   B_Grava->OnClick = [this](TObject* Sender) { B_GravaClick(Sender); };
   B_Sair->OnClick = [this](TObject* Sender) { B_SairClick(Sender); };
-  const struct {
-    TMenuItem* item;
-    TSpeedButton* botao;
-  } menus[] = {{Novo1, B_Novo}, {Grava1, B_Grava}, {Sair1, B_Sair}};
-  for (const auto& m : menus) {
-    TSpeedButton* b = m.botao;
-    m.item->OnClick = [b](TObject*) {
-      if (b->Enabled()) b->Click();
-    };
-  }
+  LigaMenusBotoes({{Novo1, B_Novo}, {Grava1, B_Grava}, {Sair1, B_Sair}});
 
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   // The platform has no activation event: read-only mode is switched on right after the show

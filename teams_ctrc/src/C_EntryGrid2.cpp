@@ -68,17 +68,12 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : TForm(AOwner) {
   B_Filtro->OnClick = [this](TObject* Sender) { B_FiltroClick(Sender); };
   B_Print->OnClick = [this](TObject* Sender) { B_PrintClick(Sender); };
   B_Sair->OnClick = [this](TObject* Sender) { B_SairClick(Sender); };
-  const struct {
-    TMenuItem* item;
-    TSpeedButton* botao;
-  } menus[] = {{Novo1, B_Novo},     {Altera1, B_Altera}, {Exclui1, B_Exclui},
-               {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
-  for (const auto& m : menus) {
-    TSpeedButton* b = m.botao;
-    m.item->OnClick = [b](TObject*) {
-      if (b->Enabled()) b->Click();
-    };
-  }
+  LigaMenusBotoes({{Novo1, B_Novo},
+                   {Altera1, B_Altera},
+                   {Exclui1, B_Exclui},
+                   {Filtro1, B_Filtro},
+                   {Imprime1, B_Print},
+                   {Sair1, B_Sair}});
 
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };

@@ -2,10 +2,13 @@
 
 #include <QRgb>
 
+#include <initializer_list>
+
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 
 // Toolbar layout every single-record form starts from.
 class TF_Global_Form5 : public TForm {
@@ -43,3 +46,12 @@ enum class TEstiloBotao { Barra, Texto, Simples };
 TSpeedButton* BotaoBarra(QWidget* pai, const QString& nome, const QString& caption,
                          const QString& hint, TEstiloBotao estilo = TEstiloBotao::Barra,
                          int largura = kLarguraBotaoBarra);
+
+// A menu item and the toolbar button it stands for.
+struct MenuBotao {
+  TMenuItem* item;
+  TSpeedButton* botao;
+};
+// Each item clicks its button, and only while the button is enabled: a menu shortcut does what
+// the button does and never what the user's rights have disabled.
+void LigaMenusBotoes(std::initializer_list<MenuBotao> ligacoes);
