@@ -1,31 +1,11 @@
 #include "teams_ctrc/U_Relatorio_Default.h"
 
-#include "core/U_ZELTA.h"
-
-void CarregaLogotipo(report::Image& imagem) {
-  if (!imagem.visible() || imagem.tag() != 0) return;
-  imagem.setTag(1);
-  try {
-    imagem.setPicture(LogotipoEmpresa());
-  } catch (...) {
-    imagem.clearPicture();
-  }
-}
-
 TF_Relatorio_Default::TF_Relatorio_Default(QObject* AOwner)
-    : QObject(AOwner),
-      m_report(std::make_unique<report::Report>(QStringLiteral("F_Relatorio_Default"))) {
-  setObjectName(QStringLiteral("F_Relatorio_Default"));
-  DS_Relatorio = new TDataSource(this);
-  m_pipeline = std::make_unique<report::DbPipeline>(DS_Relatorio);
-  report::Report& r = *m_report;
-  r.pageSetup().setPaper(QPageSize::A4);
-  r.pageSetup().setMarginsMm(10, 10, 10, 10);
+    : TMolduraListagem(AOwner, QStringLiteral("F_Relatorio_Default")) {
+  report::Report& r = QuickRep();
   r.setPrintFirstPageHeader(true);
   r.setPrintLastPageFooter(true);
   r.setPrintIfEmpty(false);
-  r.setPipeline(m_pipeline.get());
-  r.setAllowPrintToFile(true);
 
   QRBand2 = &r.pageHeader();
   QRBand2->setName(QStringLiteral("QRBand2"));
@@ -71,12 +51,6 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject* AOwner)
   r.setBeforePrint([this] { F_Relatorio_DefaultBeforePrint(); });
 }
 
-TF_Relatorio_Default::~TF_Relatorio_Default() = default;
-
-void TF_Relatorio_Default::SetDataSet(TDataSet* dataSet) {
-  DS_Relatorio->SetDataSet(dataSet);
-}
-
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint() {
   CarregaLogotipo(*QRImage1);
 }
@@ -84,7 +58,6 @@ void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint() {
 void TF_Relatorio_Default::Preview() {
   // The pack's own preview (maximized, the whole page in view); its print goes to the printer
   // or, through the print dialog, to a PDF file, which takes the listing's title as its own.
-  if (m_report->reportTitle().isEmpty()) m_report->setReportTitle(QRLabel1->caption());
-  m_report->setDeviceType(report::DeviceType::Screen);
-  m_report->preview();
+  if (QuickRep().reportTitle().isEmpty()) QuickRep().setReportTitle(QRLabel1->caption());
+  MostraPreview();
 }

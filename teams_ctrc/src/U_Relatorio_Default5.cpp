@@ -1,20 +1,10 @@
 #include "teams_ctrc/U_Relatorio_Default5.h"
 
-#include "teams_ctrc/U_Relatorio_Default.h"
-
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* AOwner)
-    : QObject(AOwner),
-      m_report(std::make_unique<report::Report>(QStringLiteral("F_Relatorio_Default5"))) {
-  setObjectName(QStringLiteral("F_Relatorio_Default5"));
-  DS_Relatorio = new TDataSource(this);
-  m_pipeline = std::make_unique<report::DbPipeline>(DS_Relatorio);
-  report::Report& r = *m_report;
+    : TMolduraListagem(AOwner, QStringLiteral("F_Relatorio_Default5")) {
+  report::Report& r = QuickRep();
   r.setReportTitle(QStringLiteral("Visualização"));
-  r.pageSetup().setPaper(QPageSize::A4);
-  r.pageSetup().setMarginsMm(10, 10, 10, 10);
   r.setPrintIfEmpty(true);
-  r.setPipeline(m_pipeline.get());
-  r.setAllowPrintToFile(true);
 
   QRBand2 = &r.pageHeader();
   QRBand2->setName(QStringLiteral("QRBand2"));
@@ -62,12 +52,6 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* AOwner)
   QRBand2->setBeforePrint([this](report::Band&, bool&) { QRBand2BeforePrint(); });
 }
 
-TF_Relatorio_Default5::~TF_Relatorio_Default5() = default;
-
-void TF_Relatorio_Default5::SetDataSet(TDataSet* dataSet) {
-  DS_Relatorio->SetDataSet(dataSet);
-}
-
 void TF_Relatorio_Default5::QuickRepBeforePrint() {
   CarregaLogotipo(*QRImage1);
 }
@@ -77,7 +61,5 @@ void TF_Relatorio_Default5::QRBand2BeforePrint() {
 }
 
 void TF_Relatorio_Default5::Preview() {
-  // The pack's own preview, maximized with the whole page in view.
-  m_report->setDeviceType(report::DeviceType::Screen);
-  m_report->preview();
+  MostraPreview();
 }

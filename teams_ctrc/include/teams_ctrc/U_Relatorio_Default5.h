@@ -1,23 +1,11 @@
 #pragma once
 
-#include <QObject>
-
-#include <memory>
-
-#include "db/TDataSource.h"
-#include "report/DbPipeline.h"
-#include "report/Report.h"
+#include "teams_ctrc/MolduraListagem.h"
 
 // Second page frame of the grid listings: the title "Visualização", printed also without rows.
-class TF_Relatorio_Default5 : public QObject {
+class TF_Relatorio_Default5 : public TMolduraListagem {
  public:
   explicit TF_Relatorio_Default5(QObject* AOwner);
-  ~TF_Relatorio_Default5() override;
-
-  report::Report& QuickRep() { return *m_report; }
-  void SetDataSet(TDataSet* dataSet);
-  TDataSet* DataSet() const { return DS_Relatorio->DataSet(); }
-  report::DbPipeline& Pipeline() { return *m_pipeline; }
 
   report::Band* QRBand2;
   report::Band* QRBand4;
@@ -35,11 +23,4 @@ class TF_Relatorio_Default5 : public QObject {
   void QuickRepBeforePrint();
   void QRBand2BeforePrint();
   void Preview();
-
- protected:
-  TDataSource* DS_Relatorio;
-
- private:
-  std::unique_ptr<report::Report> m_report;
-  std::unique_ptr<report::DbPipeline> m_pipeline;
 };
