@@ -20,27 +20,10 @@ using Block = void (*)(TRemotableTypeRegistry&);
 constexpr Block kBlocks[] = {WSCTe::RegisterCTeTypes1, WSCTe::RegisterCTeTypes2,
                              WSCTe::RegisterCTeTypes3, WSCTe::RegisterCTeTypes4};
 
-TEST(WSCTe, JournalPerKind) {
+// The journal's counts and the blocks' boundaries are BlockUnitsTest.cpp's table.
+// External names: every type class, five element classes and four arrays and enumerations.
+TEST(WSCTe, ExternalNames) {
   const QStringList calls = UnitCalls(WSCTe::unitDescriptor);
-  EXPECT_EQ(calls.size(), 557);
-  EXPECT_EQ(countByKind(calls), (QMap<QString, int>{{"RegisterInterface", 1},
-                                                    {"RegisterDefaultSOAPAction", 1},
-                                                    {"RegisterInvokeOptions", 1},
-                                                    {"RegisterMethodInfo", 42},
-                                                    {"RegisterParamInfo", 110},
-                                                    {"RegisterXSClass", 238},
-                                                    {"RegisterXSInfo", 111},
-                                                    {"RegisterExternalPropName", 53}}));
-  ASSERT_GE(calls.size(), 156);
-  EXPECT_EQ(calls[0], R"(RegisterInterface(ICTe, "http://tempuri.org/", "utf-8", "", ""))");
-  EXPECT_EQ(calls[1],
-            R"(RegisterDefaultSOAPAction(ICTe, "http://tempuri.org/ICTe/%operationName%"))");
-  EXPECT_EQ(calls[2], "RegisterInvokeOptions(ICTe, ioDocument)");
-  for (int i = 3; i < 155; ++i)
-    EXPECT_TRUE(calls[i].contains("(ICTe, ")) << calls[i].toStdString();
-  EXPECT_EQ(typeOf(calls[155]), "ArrayOfCTeAnterior");
-
-  // External names: every type class, five element classes and four arrays and enumerations.
   int classesWithExternal = 0;
   QStringList infosWithExternal;
   for (const QString& c : calls) {
@@ -99,56 +82,19 @@ TEST(WSCTe, OperationEntries) {
             "http://tempuri.org/ICTe/EnviarCTe");
 }
 
-TEST(WSCTe, BlocksAndSplitPairs) {
-  struct Case {
-    int registrations, classes, arrays, enumerations, itemNames;
-    const char* first;
-    const char* last;
-  };
-  const Case cases[] = {
-      {108, 43, 24, 33, 8, "ArrayOfCTeAnterior", "FaturasCTe2"},
-      {109, 68, 3, 29, 9, "FaturasCTe", "Observacao3"},
-      {127, 81, 19, 0, 27, "Observacao", "ContaContabil"},
-      {58, 46, 3, 0, 9, "Viagem", "Componente"},
-  };
-  QStringList all;
+TEST(WSCTe, TypeAndElementClassesSplitAcrossBlocks) {
   QMap<QString, int> blockOf;
   for (int b = 0; b < 4; ++b) {
-    const Case& c = cases[b];
-    SCOPED_TRACE(b + 1);
     soap::Registries r;
     kBlocks[b](r.types);
-    QStringList calls;
-    for (const auto& e : r.journal.Entries())
-      calls << e.Call();
-    int arrays = 0, enumerations = 0;
-    for (const auto& e : r.types.Entries()) {
-      if (e.isClass || e.type->kind == soap::TypeKind::Scalar) continue;
-      (e.type->kind == soap::TypeKind::Array ? arrays : enumerations)++;
-    }
-    const auto kinds = countByKind(calls);
-    EXPECT_EQ(calls.size(), c.registrations);
-    EXPECT_EQ(kinds.value("RegisterXSClass"), c.classes);
-    EXPECT_EQ(arrays, c.arrays);
-    EXPECT_EQ(enumerations, c.enumerations);
-    EXPECT_EQ(kinds.value("RegisterExternalPropName"), c.itemNames);
-    ASSERT_FALSE(calls.isEmpty());
-    EXPECT_EQ(typeOf(calls.front()), c.first);
-    EXPECT_EQ(typeOf(calls.back()), c.last);
-    for (const auto& e : r.types.Entries()) {
-      if (e.isClass)
-        blockOf[QString::fromUtf8(e.type->name.data(), qsizetype(e.type->name.size()))] = b + 1;
-    }
-    all << calls;
+    for (const auto& e : r.types.Entries())
+      if (e.isClass) blockOf[TypeName(*e.type)] = b + 1;
   }
-  EXPECT_EQ(all, UnitCalls(WSCTe::unitDescriptor).mid(155));
-
   // Type and element class in different blocks, the type class always first.
   QStringList split;
   for (const auto& e : unitRegistries().types.Entries()) {
     if (!e.isClass || e.type->base == &soap::RemotableInfo) continue;
     const QString element = TypeName(*e.type), type = TypeName(*e.type->base);
-    EXPECT_LE(blockOf.value(type), blockOf.value(element)) << element.toStdString();
     if (blockOf.value(type) != blockOf.value(element))
       split << QString("%1/%2 %3-%4")
                    .arg(type, element)

@@ -15,31 +15,6 @@ const soap::Registries& unitRegistries() {
   return UnitAlone(WSNFe::unitDescriptor);
 }
 
-TEST(WSNFe, JournalPerKind) {
-  const QStringList calls = UnitCalls(WSNFe::unitDescriptor);
-  EXPECT_EQ(calls.size(), 405);
-  EXPECT_EQ(countByKind(calls), (QMap<QString, int>{{"RegisterInterface", 1},
-                                                    {"RegisterDefaultSOAPAction", 1},
-                                                    {"RegisterInvokeOptions", 1},
-                                                    {"RegisterMethodInfo", 34},
-                                                    {"RegisterParamInfo", 82},
-                                                    {"RegisterXSClass", 174},
-                                                    {"RegisterXSInfo", 80},
-                                                    {"RegisterExternalPropName", 32}}));
-  ASSERT_GE(calls.size(), 120);
-  EXPECT_EQ(calls[0], R"(RegisterInterface(INFe, "http://tempuri.org/", "utf-8", "", ""))");
-  EXPECT_EQ(calls[1],
-            R"(RegisterDefaultSOAPAction(INFe, "http://tempuri.org/INFe/%operationName%"))");
-  EXPECT_EQ(calls[2], "RegisterInvokeOptions(INFe, ioDocument)");
-  // The interface's 116 entries come before every type.
-  for (int i = 3; i < 119; ++i)
-    EXPECT_TRUE(calls[i].startsWith("RegisterMethodInfo(INFe") ||
-                calls[i].startsWith("RegisterParamInfo(INFe"))
-        << calls[i].toStdString();
-  EXPECT_EQ(typeOf(calls[119]), "ArrayOfNotaFiscal");
-  EXPECT_EQ(typeOf(calls.back()), "Viagem");
-}
-
 TEST(WSNFe, OperationEntries) {
   const QStringList calls = UnitCalls(WSNFe::unitDescriptor);
   const QString ruz = R"([Namespace=\"http://schemas.datacontract.org/2004/07/RUZ.WebService\"])";
@@ -94,46 +69,6 @@ TEST(WSNFe, OperationEntries) {
   const auto& reg = unitRegistries().invokable;
   EXPECT_EQ(reg.GetSOAPAction(infe, "BuscarCanhoto"), "http://tempuri.org/INFe/BuscarCanhoto");
   EXPECT_EQ(reg.GetReturnName(infe, "BuscarCanhoto"), "BuscarCanhotoResult");
-}
-
-TEST(WSNFe, BlocksAndTheirBoundaries) {
-  struct Case {
-    void (*block)(TRemotableTypeRegistry&);
-    int classes, arrays, enumerations, itemNames;
-    const char* first;
-    const char* last;
-  };
-  const Case cases[] = {
-      {WSNFe::RegisterNFeTypes1, 61, 15, 24, 7, "ArrayOfNotaFiscal", "CanhotoNotaFiscal2"},
-      {WSNFe::RegisterNFeTypes2, 67, 8, 25, 6, "CanhotoNotaFiscal", "ArrayOfMotoristaContato"},
-      {WSNFe::RegisterNFeTypes3, 46, 7, 1, 19, "MotoristaContato2", "Viagem"},
-  };
-  QStringList blockCalls;
-  for (const Case& c : cases) {
-    soap::Registries r;
-    c.block(r.types);
-    QStringList calls;
-    for (const auto& e : r.journal.Entries())
-      calls << e.Call();
-    blockCalls << calls;
-    int arrays = 0, enumerations = 0;
-    for (const auto& e : r.types.Entries()) {
-      if (e.isClass || e.type->kind == soap::TypeKind::Scalar) continue;
-      (e.type->kind == soap::TypeKind::Array ? arrays : enumerations)++;
-    }
-    const auto kinds = countByKind(calls);
-    SCOPED_TRACE(c.first);
-    EXPECT_EQ(kinds.value("RegisterXSClass"), c.classes);
-    EXPECT_EQ(arrays, c.arrays);
-    EXPECT_EQ(enumerations, c.enumerations);
-    EXPECT_EQ(kinds.value("RegisterXSInfo"), c.arrays + c.enumerations);
-    EXPECT_EQ(kinds.value("RegisterExternalPropName"), c.itemNames);
-    ASSERT_FALSE(calls.isEmpty());
-    EXPECT_EQ(typeOf(calls.front()), c.first);
-    EXPECT_EQ(typeOf(calls.back()), c.last);
-  }
-  // The three blocks in order are the unit's type registrations.
-  EXPECT_EQ(blockCalls, UnitCalls(WSNFe::unitDescriptor).mid(119));
 }
 
 TEST(WSNFe, ClassesWithArraysNameTheirItemsRightAfterTheClass) {
