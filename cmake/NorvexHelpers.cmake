@@ -1,16 +1,22 @@
-# nv_add_test(<name> SOURCES ... [LIBS ...] [ENV ...])
-# One GoogleTest program per component; cases are discovered when the tests run.
+# nv_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMING <gtest filter>])
+# One GoogleTest program per component; cases are discovered when the tests run. The cases the
+# TIMING filter names (limits, locks: where a slow machine would show a race first) get the
+# label `timing`, which CI runs a second time on one core.
 function(nv_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMING" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${T_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen" "NV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENV})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "${env}"
-    DISCOVERY_TIMEOUT 60)
+  set(discovery DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  if(T_TIMING)
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${T_TIMING}"
+      TEST_LIST ${name}_untimed PROPERTIES ENVIRONMENT "${env}")
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${T_TIMING}"
+      TEST_LIST ${name}_timing PROPERTIES ENVIRONMENT "${env}" LABELS timing)
+  else()
+    gtest_discover_tests(${name} ${discovery} PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # nv_add_bench(<name> SOURCES ... [LIBS ...]): Google Benchmark program, never run by CTest.

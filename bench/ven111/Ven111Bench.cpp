@@ -79,10 +79,18 @@ struct Measure {
   double query = 0;  // the two opens
   double total = 0;  // click to all pages generated
   int pages = 0;
+  QString failure;  // what the form raised, or why no preview came
 };
+
+// Set once a run fails: the program then ends with an error.
+bool gFailed = false;
 
 Measure formRun(TF_RComissoesFaturamentoLiquidacao& form) {
   Measure m;
+  // What the form raises is reported, not shown in the error dialog, which would wait for a
+  // click that never comes.
+  const TApplication::TExceptionEvent handler = Application->OnException;
+  Application->OnException = [&m](TObject*, const Exception& e) { m.failure = e.Message; };
   double openStart = 0;
   auto before = [&](TDataSet&) { openStart = cpuSeconds(); };
   auto after = [&](TDataSet&) { m.query += cpuSeconds() - openStart; };
@@ -91,17 +99,32 @@ Measure formRun(TF_RComissoesFaturamentoLiquidacao& form) {
   form.QResumo->BeforeOpen = before;
   form.QResumo->AfterOpen = after;
   double t0 = 0;
-  // Inside the preview's modal loop: the page box's first focus generates every page.
-  QTimer::singleShot(0, [&] {
+  // Inside the preview's modal loop: the page box's first focus generates every page. Any other
+  // modal window is closed, so that the click comes back and the run fails.
+  QTimer inLoop;
+  inLoop.setSingleShot(true);
+  QObject::connect(&inLoop, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != F_Preview) {
+      m.failure =
+          QStringLiteral("a window \"%1\" opened instead of the preview").arg(modal->windowTitle());
+      modal->close();
+      return;
+    }
     TF_Preview* p = F_Preview;
-    if (!p) return;
+    if (!p) {
+      inLoop.start(10);
+      return;
+    }
     p->NumEdit1Enter(p->NumEdit1);
     m.total = cpuSeconds() - t0;
     m.pages = form.ppRelatorio->pageCount();
     p->Close();
   });
+  inLoop.start(0);
   t0 = cpuSeconds();
   vcl::guarded(form.B_Visualiza, [&] { form.B_Visualiza->Click(); });
+  Application->OnException = handler;
+  if (m.failure.isEmpty() && m.pages == 0) m.failure = QStringLiteral("no preview opened");
   return m;
 }
 
@@ -127,6 +150,11 @@ void BM_Ven111(benchmark::State& state) {
   for (auto _ : state) {
     bestEngine = std::min(bestEngine, engineRun(c, from, to));
     const Measure m = formRun(*form);
+    if (!m.failure.isEmpty()) {
+      gFailed = true;
+      state.SkipWithError(qPrintable("VEN111 failed: " + m.failure));
+      break;
+    }
     bestQuery = std::min(bestQuery, m.query);
     bestTotal = std::min(bestTotal, m.total);
     pages = m.pages;
@@ -165,5 +193,5 @@ int main(int argc, char** argv) {
   DescarregaBiblioteca();
   // Closed before the engine's own statics go.
   databases().clear();
-  return 0;
+  return gFailed ? 1 : 0;
 }

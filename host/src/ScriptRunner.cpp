@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -486,12 +487,19 @@ void ScriptRunner::stepAnswerPrinter(const QStringList& a, int) {
   m_dialogs.queue({ScriptDialogs::Answer::Printer, mrOk, a.value(0), {}});
 }
 
-void ScriptRunner::stepExpectDialog(const QStringList& a, int) {
-  if (!m_dialogs.anyShown() || !m_dialogs.lastText().contains(a[0]))
-    fail(QStringLiteral("the last dialog did not say \"%1\"%2")
-             .arg(a[0], !m_dialogs.anyShown()
-                            ? QStringLiteral(" (no dialog was shown)")
-                            : QStringLiteral(" but \"%1\"").arg(m_dialogs.lastText())));
+void ScriptRunner::stepExpectDialog(const QStringList& a, int timeout) {
+  // The dialog may open a moment after the step before it (a question once a file dialog has
+  // closed, a message once a query ends): waited for, up to the timeout.
+  const QString text = a[0];
+  waitThen([this, text] { return m_dialogs.anyShown() && m_dialogs.lastText().contains(text); },
+           timeout,
+           [this, text] {
+             return QStringLiteral("the last dialog did not say \"%1\"%2")
+                 .arg(text, !m_dialogs.anyShown()
+                                ? QStringLiteral(" (no dialog was shown)")
+                                : QStringLiteral(" but \"%1\"").arg(m_dialogs.lastText()));
+           },
+           [] {});
 }
 
 void ScriptRunner::stepExpectText(const QStringList& a, int) {
@@ -504,10 +512,25 @@ void ScriptRunner::stepExpectText(const QStringList& a, int) {
 
 void ScriptRunner::stepScreenshot(const QStringList& a, int) {
   QWidget* w = findWindow(a[0]);
+  if (!w) w = qobject_cast<QWidget*>(findControl(a[0]));
   if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
+  bool ok = true;
+  const int scale = a.size() > 2 ? a[2].toInt(&ok) : 1;
+  if (!ok || scale < 1 || scale > 4)
+    fail(QStringLiteral("screenshot takes a scale from 1 to 4, not %1").arg(a[2]));
   const QString file = resolveOutput(a[1]);
   QDir().mkpath(QFileInfo(file).absolutePath());
-  if (!w->grab().save(file)) fail(QStringLiteral("cannot write %1").arg(file));
+  QPixmap shot;
+  if (scale == 1) {
+    shot = w->grab();
+  } else {
+    // Drawn at that size, not enlarged: the letters stay sharp for a reader of the picture.
+    shot = QPixmap(w->size() * scale);
+    shot.setDevicePixelRatio(scale);
+    shot.fill(Qt::white);
+    w->render(&shot);
+  }
+  if (!shot.save(file)) fail(QStringLiteral("cannot write %1").arg(file));
   say(QStringLiteral("  saved %1").arg(file));
 }
 

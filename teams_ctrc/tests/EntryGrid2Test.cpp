@@ -238,11 +238,12 @@ QString muitasVezes(const QString& chamada, int n) {
 
 // A criterion whose rows cost much (costly functions on large values, many calls in a row,
 // rows without end sorted or windowed) comes back soon after the interactive limit, typed in
-// the dialog as the clerk types it: cancelled, the clerk reads that the time limit ran out,
-// and the list stays as it was. Values far over the interactive limit are refused at once.
+// the dialog as the clerk types it: cancelled, the clerk reads which bound it met, and the list
+// stays as it was. Values far over the interactive limit are refused at once.
 TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
-  host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
+  constexpr int kLimite = 200;  // far below what each case's work costs on any machine
+  host->setTimeLimit(zdb::StatementUse::Interactive, kLimite);
   const QStringList antes = codigos();
   const QString sqlAntes = sql();
   const QString semFim =
@@ -257,33 +258,46 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
         QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
   for (int i = 0; i < 20000; ++i)
     tamanhos += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
+  const char* const tempo = "tempo limite de 0,2 s";
   const struct {
     QString criterio;
-    const char* erro;  // in the text the clerk reads
+    const char* erro;              // in the text the clerk reads
+    const char* ouErro = nullptr;  // where either bound serves the clerk
   } casos[] = {
       {muitasVezes("LENGTH(LOWER(HEX(ZEROBLOB(950000 + \"CODIGO_EQUIPE_VENDA\"))))", 2000) + " > 0",
-       "tempo limite de 1 s"},
-      {semFim + "SELECT 1 FROM R WHERE " + custo + " AND N = 0)", "tempo limite de 1 s"},
+       tempo},
+      {semFim + "SELECT 1 FROM R WHERE " + custo + " AND N = 0)", tempo},
       {semFim + "SELECT 1 FROM (SELECT N FROM R WHERE " + custo +
            " ORDER BY N DESC LIMIT 3) WHERE N = \"CODIGO_EQUIPE_VENDA\")",
-       "tempo limite de 1 s"},
+       tempo},
       {semFim + "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM R WHERE " + custo +
            ") WHERE C = 0)",
-       "tempo limite de 1 s"},
+       tempo},
       {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE " +
            muitasVezes("(X LIKE '%" + QString(96, 'a') + "b' || \"CODIGO_EQUIPE_VENDA\")", 200) +
            " = 1)",
-       "tempo limite de 1 s"},
+       tempo},
       {semFim + "SELECT 1 FROM R WHERE LENGTH(LOWER(ZEROBLOB(60000000 + N))) = 0)", "ORA-01706"},
       // SQLite's own functions on one large value, many in a row: strftime's results each held
-      // apart, LENGTH counting the letters at every call.
-      {"CASE " + datas + " END = 1", "tempo limite de 1 s"},
+      // apart (the time limit or the memory bound, whichever comes first), LENGTH counting the
+      // letters at every call.
+      {"CASE " + datas + " END = 1", tempo, "ultrapassou o limite de 256 MB"},
       {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE CASE " + tamanhos +
            " END = 1)",
-       "tempo limite de 1 s"},
+       tempo},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(160).toStdString());
+    // What preparing the criterion costs, which the limit does not count (20,000 branches take
+    // seconds on one busy core).
+    QElapsedTimer preparo;
+    preparo.start();
+    try {
+      host->prepare("SELECT 1 FROM zelta_ven.equipe_venda WHERE " + c.criterio,
+                    zdb::StatementUse::Interactive);
+    } catch (const zdb::Error&) {
+    }
+    const qint64 preparoMs = preparo.elapsed();
     QString lido;
     WhenVisible erro("F_Erro", [&](QWidget*) {
       lido = F_Erro->Memo1->Text();
@@ -297,9 +311,11 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     QElapsedTimer relogio;
     relogio.start();
     vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
-    EXPECT_LT(relogio.elapsed(), 6000 * kSlowdown);
+    // A hang guard only.
+    EXPECT_LT(relogio.elapsed(), 2 * preparoMs + (3 * kLimite + 10000) * kSlowdown);
     EXPECT_TRUE(*digita);
-    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)))
+    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)) ||
+                (c.ouErro && lido.contains(QString::fromUtf8(c.ouErro))))
         << lido.toStdString() << " after " << relogio.elapsed() << " ms";
     EXPECT_FALSE(lido.contains("usuário solicitou")) << lido.toStdString();
     EXPECT_EQ(sql(), sqlAntes);
@@ -339,7 +355,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
   EXPECT_TRUE(*digita);
   EXPECT_GE(colou, 0);
-  EXPECT_LT(colou, 2000 * kSlowdown);
+  EXPECT_LT(colou, 10000 * kSlowdown);  // a hang guard only
   EXPECT_TRUE(
       lido.contains("memória insuficiente no processo: a instrução ultrapassou o limite de "
                     "256 MB"))

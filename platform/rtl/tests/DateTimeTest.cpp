@@ -76,10 +76,15 @@ TEST(TDateTime, QtConversionsAndClock) {
   EXPECT_EQ(q.time(), QTime(10, 30, 15, 250));
   EXPECT_EQ(TDateTime::FromQDateTime(q), t);
   EXPECT_TRUE(TDateTime::FromQDateTime(QDateTime()).IsZero());
-  EXPECT_EQ(Date(), TDateTime::FromQDate(QDate::currentDate()));
-  EXPECT_LT(std::abs(Now() - TDateTime::FromQDateTime(QDateTime::currentDateTime())),
-            1.0 / SecsPerDay);
-  EXPECT_EQ(DateOf(Now()), Date());
+  // Each clock read between two reads of Qt's: true across midnight too.
+  const QDateTime before = QDateTime::currentDateTime();
+  const TDateTime now = Now(), today = Date();
+  const QDateTime after = QDateTime::currentDateTime();
+  EXPECT_LE(TDateTime::FromQDateTime(before), now);
+  EXPECT_LE(now, TDateTime::FromQDateTime(after));
+  EXPECT_LE(DateOf(now), today);
+  EXPECT_TRUE(today == TDateTime::FromQDate(before.date()) ||
+              today == TDateTime::FromQDate(after.date()));
 }
 
 TEST(Currency, RoundingAndArithmetic) {

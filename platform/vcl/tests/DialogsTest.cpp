@@ -45,20 +45,21 @@ TEST(Recorder, AnUnansweredDialogCancelsAndIsCounted) {
 }
 
 TEST(Recorder, FileAndPrintDialogs) {
+  const QTemporaryDir dir;  // a file of the same name elsewhere would be asked about
   vcl::ScopedDialogRecorder rec;
-  rec.answerFile("/tmp/rel");
-  rec.answerPrintToFile("/tmp/ven111.pdf");
+  rec.answerFile(dir.filePath("rel"));
+  rec.answerPrintToFile(dir.filePath("ven111.pdf"));
   rec.answer(mrCancel);
   TSaveDialog save;
   save.DefaultExt = "xlsx";
   ASSERT_TRUE(save.Execute());
-  EXPECT_EQ(save.FileName, "/tmp/rel.xlsx");  // no extension typed: the default is added
+  EXPECT_EQ(save.FileName, dir.filePath("rel.xlsx"));  // no extension typed: the default is added
   TPrintDialog print;
   print.MinPage = 1;
   print.MaxPage = 3;
   ASSERT_TRUE(print.Execute());
   EXPECT_TRUE(print.PrintToFile);
-  EXPECT_EQ(print.FileName, "/tmp/ven111.pdf");
+  EXPECT_EQ(print.FileName, dir.filePath("ven111.pdf"));
   EXPECT_EQ(print.FileFormat, "PDF");
   EXPECT_EQ(rec.asked()[1].defaultFileFormat, "PDF");
   EXPECT_EQ(rec.asked()[1].maxPage, 3);
@@ -215,8 +216,8 @@ void onEachDialog(std::function<bool(QWidget*)> step) {
 
 TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers installed";
-  const QString folder = QDir::temp().filePath("nv-print-dialog/nova");
-  QDir(folder).removeRecursively();
+  const QTemporaryDir dir;
+  const QString folder = dir.filePath("nova");
   QStringList seen;
   QString browsed;
   int stage = 0;
@@ -228,7 +229,7 @@ TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
       return true;
     }
     if (auto* files = qobject_cast<QFileDialog*>(w)) {
-      files->selectFile(QDir::temp().filePath("relatorio"));  // no extension: .pdf is added
+      files->selectFile(dir.filePath("relatorio"));  // no extension: .pdf is added
       QMetaObject::invokeMethod(files, "accept");
       return true;
     }
@@ -252,11 +253,11 @@ TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
   });
   vcl::DialogRequest print;
   print.kind = vcl::DialogRequest::Print;
-  print.value = "/tmp/ven111.pdf";
+  print.value = dir.filePath("ven111.pdf");
   const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
   EXPECT_EQ(a.result, mrOk);
   EXPECT_TRUE(a.printToFile);
-  EXPECT_EQ(browsed, QDir::temp().filePath("relatorio.pdf"));
+  EXPECT_EQ(browsed, dir.filePath("relatorio.pdf"));
   EXPECT_EQ(a.value, folder + "/ven111.pdf");
   EXPECT_TRUE(QFileInfo(folder).isDir());  // the file's folder is made on OK
   ASSERT_GE(seen.size(), 3);

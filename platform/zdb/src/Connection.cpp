@@ -389,6 +389,12 @@ int Connection::timeLimit(StatementUse use) const {
 void Connection::setTimeLimit(StatementUse use, int milliseconds) {
   d_->timeLimitMs[int(use)] = std::max(0, milliseconds);
 }
+qint64 Connection::interactiveMemoryLimit() const {
+  return d_->interactiveMemoryBytes;
+}
+void Connection::setInteractiveMemoryLimit(qint64 bytes) {
+  d_->interactiveMemoryBytes = std::max<qint64>(0, bytes);
+}
 
 qint64 Connection::nextValue(const QString& sequence) {
   if (!SequenceStore::known(sequence)) d_->raise(serverError(ServerError::SequenceMissing));

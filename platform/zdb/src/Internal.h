@@ -44,7 +44,8 @@ struct ConnectionData {
   int readOnly = 0;
   QSet<QByteArray> pureFunctions;
   QString refusal;
-  int timeLimitMs[2] = {0, kInteractiveTimeLimitMs};  // by StatementUse
+  int timeLimitMs[2] = {0, kInteractiveTimeLimitMs};           // by StatementUse
+  qint64 interactiveMemoryBytes = kInteractiveMaxMemoryBytes;  // 0 for no bound
   // The earliest deadline of the statements stepping now; none when max().
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   int deadlineMs = 0;  // the limit that set it, for the message

@@ -16,7 +16,9 @@ class MemoryBudget {
   // false when SQLite was already in use (then nothing is counted).
   static bool install();
 
-  explicit MemoryBudget(std::int64_t limitBytes) : limit_(limitBytes) {}
+  // 0 for no bound (the allocations still look at the statement's clock).
+  explicit MemoryBudget(std::int64_t limitBytes)
+      : limit_(limitBytes > 0 ? limitBytes : INT64_MAX) {}
   std::int64_t used() const { return used_; }
 
   // While alive, this thread's allocations count against the budget, and one past it or past

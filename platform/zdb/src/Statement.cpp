@@ -17,7 +17,7 @@ struct StatementData {
   StatementUse use = StatementUse::Ordinary;
   std::chrono::steady_clock::time_point deadline;  // from the first step
   int limitMs = 0;
-  MemoryBudget memory{kInteractiveMaxMemoryBytes};  // what an interactive one holds, all steps
+  MemoryBudget memory{0};  // what an interactive one holds, all steps (bound at prepare)
   QString sql;
   QString logged;  // as sent, secrets redacted
   Translation tr;
@@ -298,6 +298,7 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   auto d = std::make_unique<StatementData>();
   d->cd = d_.get();
   d->use = use;
+  d->memory = MemoryBudget(d_->interactiveMemoryBytes);
   d->sql = sql;
   d->logged = redactSecrets(sql);
   d_->refusal.clear();
@@ -316,7 +317,7 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
                                          "roles or transactions)"),
                           d->logged));
   {
-    MemoryBudget memory(kInteractiveMaxMemoryBytes);
+    MemoryBudget memory(d_->interactiveMemoryBytes);
     Running reading(d_.get(), readOnly ? &memory : nullptr, Clock::time_point::max(), 0);
     switch (d->tr.kind) {
       case StatementKind::Sql:

@@ -257,12 +257,20 @@ TEST(Adapter, SysdateIsLocalTimeWithTheSessionsOffset) {
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.columnName(0), "Data");
   EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);
-  QDateTime now, back;
+  // Whole seconds, between two reads of the local clock.
+  auto within = [](const QDateTime& t, const QDateTime& from, const QDateTime& to) {
+    return from.addMSecs(-from.time().msec()) <= t && t <= to;
+  };
+  QDateTime before = QDateTime::currentDateTime(), now, back;
   ASSERT_TRUE(zdb::parseDateText(st.asText(0), now));
-  EXPECT_LE(std::abs(now.secsTo(QDateTime::currentDateTime())), 2);
+  QDateTime after = QDateTime::currentDateTime();
+  EXPECT_TRUE(within(now, before, after)) << now.toString().toStdString();
   c->setClockOffset(-86400);
+  before = QDateTime::currentDateTime();
   ASSERT_TRUE(zdb::parseDateText(c->scalar("SELECT SYSDATE FROM DUAL").toString(), back));
-  EXPECT_LE(std::abs(back.secsTo(QDateTime::currentDateTime().addDays(-1))), 2);
+  after = QDateTime::currentDateTime();
+  EXPECT_TRUE(within(back, before.addSecs(-86400), after.addSecs(-86400)))
+      << back.toString().toStdString();
 }
 
 TEST(Adapter, OneStatementPerCallAndUnsupportedConstructsAreNamed) {

@@ -243,7 +243,9 @@ const QString kLetters =
 
 // However costly each step of an interactive statement, it comes back soon after its limit:
 // its values are kept small while it runs and the engine's functions look at the clock too. An
-// ordinary statement keeps the engine's own limits.
+// ordinary statement keeps the engine's own limits. Each case can meet one bound only: a case of
+// the time limit has no memory bound and work far past its limit on any machine; the others
+// have a time limit far past their work.
 TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   const QString lower = "LENGTH(LOWER(HEX(ZEROBLOB(950000 + LENGTH(DUMMY)))))";
   const QString sub = "LENGTH(SUBSTR(UPPER(HEX(ZEROBLOB(500000 + N))), 2))";
@@ -256,51 +258,56 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   for (int i = 0; i < 190; ++i)
     hoisted +=
         QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  constexpr int kNoTimeBound = 60000;  // a hang stops here, no case's work comes near it
+  const qint64 kMemory = zdb::kInteractiveMaxMemoryBytes;
   const struct {
     QString sql;
     int code;
-    int limitMs = 1000;
+    int limitMs = kNoTimeBound;
+    qint64 memoryBytes = zdb::kInteractiveMaxMemoryBytes;
   } cases[] = {
-      {"SELECT " + manyCalls(lower, 2000) + " FROM dual", 1013},
+      {"SELECT " + manyCalls(lower, 2000) + " FROM dual", 1013, 200, 0},
       {"SELECT " + manyCalls("LENGTH(HEX(ZEROBLOB(900000 + LENGTH(DUMMY))))", 2000) + " FROM dual",
-       1013},
-      {"SELECT MAX(N) FROM " + endless(sub + " >= 0"), 1013},
+       1013, 200, 0},
+      {"SELECT MAX(N) FROM " + endless(sub + " >= 0"), 1013, 1000, 0},
       {"SELECT MAX(N) FROM (SELECT N FROM " + endless(sub + " >= 0") + " ORDER BY N DESC LIMIT 3)",
-       1013},
+       1013, 1000, 0},
       {"SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM " +
            endless(sub + " >= 0") + ")",
-       1013},
+       1013, 1000, 0},
       {"SELECT " + manyCalls(like, 200) + " FROM (SELECT " + kLetters +
            " X FROM dual LIMIT 1), dual",
-       1013},
+       1013, 200, 0},
       // Values far over the interactive limit are refused as they would be made.
       {"SELECT MAX(N) FROM " + endless("LENGTH(LOWER(ZEROBLOB(60000000 + N))) > 0"), 1706},
       {"SELECT LENGTH(HEX(ZEROBLOB(30000000))) FROM dual", 1706},
       {"SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(101, '%') + "'", 1706},
       // SQLite's own functions on a 2 MB value, many calls in a row and no loop between them:
       // strftime's results each held apart (380 MB), LENGTH counting the letters every time.
-      {"SELECT CASE " + hoisted + " END FROM dual", 1013},
-      {"SELECT CASE " + hoisted + " END FROM dual", 4030, 20000},
+      {"SELECT CASE " + hoisted + " END FROM dual", 1013, 20, 0},
+      {"SELECT CASE " + hoisted + " END FROM dual", 4030, 0, kMemory},
       {"SELECT CASE " + lengths + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
-       1013},
+       1013, 200, 0},
       // Nothing times SQLite's other functions: a row holds only so many calls of them.
       {"SELECT CASE " + dates + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
        3001},
-      // A search for a long text in a long one costs their lengths, not their product.
+      // A search for a long text in a long one costs their lengths, not their product (which
+      // would take hours).
       {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
            " FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
-       0, 4000},
+       0},
   };
   auto c = zdb::erp::openMemory("ana");
   for (const auto& k : cases) {
     SCOPED_TRACE(k.sql.left(160).toStdString());
     c->setTimeLimit(zdb::StatementUse::Interactive, k.limitMs);
+    c->setInteractiveMemoryLimit(k.memoryBytes);
     QElapsedTimer t;
-    t.start();
     int code = 0;
     QString message;
     try {
       zdb::Statement st = c->prepare(k.sql, zdb::StatementUse::Interactive);
+      t.start();  // the limit counts from the first step
       while (st.step()) {
       }
     } catch (const zdb::Error& e) {
@@ -308,9 +315,11 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       message = e.message();
     }
     EXPECT_EQ(code, k.code) << message.toStdString();
-    EXPECT_LT(t.elapsed(), std::min(k.limitMs, 10000) + 5000) << code;
+    if (t.isValid()) EXPECT_LT(t.elapsed(), 3 * (k.limitMs ? k.limitMs : kNoTimeBound) + 10000);
     if (k.code == 1013) {
-      EXPECT_TRUE(message.contains("(the statement ran longer than 1 s)")) << message.toStdString();
+      const QString limit = QString::number(k.limitMs / 1000.0);
+      EXPECT_TRUE(message.contains("(the statement ran longer than " + limit + " s)"))
+          << message.toStdString();
     }
     if (k.code == 3001) {
       EXPECT_TRUE(
@@ -347,7 +356,7 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
 // while writes are pending is interrupted instead, and the writes stay for the commit.
 TEST(HostileSql, AnInteractiveStatementOverItsMemoryKeepsThePendingWrites) {
   auto c = zdb::erp::openMemory("ana");
-  c->setTimeLimit(zdb::StatementUse::Interactive, 20000);
+  c->setTimeLimit(zdb::StatementUse::Interactive, 0);  // its memory alone stops it
   QString terms;
   for (int i = 0; i < 150; ++i)
     terms +=

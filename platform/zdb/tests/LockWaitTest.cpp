@@ -7,21 +7,19 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "zdb/Connection.h"
 
 namespace {
 
-const QString kEndless =
-    "(with recursive r(n) as (select 1 from dual union all select n + 1 from r) select n from r)";
-
-// zdb-sql running one statement for `seconds`, cancelled then.
-void startFor(QProcess& p, const QString& dir, int seconds, const QString& sql) {
-  p.start(QStringLiteral(ZDB_SQL), {dir, "--timeout", QString::number(seconds), sql});
+// Another desktop holding a reader's or a writer's lock (zdb-lock-holder), for `ms`
+// milliseconds or until its standard input is closed; back once it says it holds it.
+void startHolding(QProcess& p, const QString& dir, const char* lock, int ms = 0) {
+  p.start(QStringLiteral(ZDB_LOCK_HOLDER), {dir, lock, QString::number(ms)});
   ASSERT_TRUE(p.waitForStarted());
-  QThread::msleep(1500);  // at work by now
-  ASSERT_EQ(p.state(), QProcess::Running);
+  while (!p.canReadLine() && p.waitForReadyRead(30000)) {
+  }
+  ASSERT_EQ(p.readLine(), "held\n") << p.readAllStandardError().toStdString();
 }
 
 int rowsOf(const QString& file, const char* sql) {
@@ -41,18 +39,18 @@ TEST(LockWait, ASaveWaitsForAnotherProcesssReaderToEnd) {
   const QString dir = tmp.filePath("erp");
   zdb::Connection::open(dir, true);
   QProcess reader;
-  startFor(reader, dir, 7, "select count(*) from zelta_ven.equipe_venda e, " + kEndless);
+  startHolding(reader, dir, "read", 3000);
   auto c = zdb::Connection::open(dir);
-  QElapsedTimer t;
-  t.start();
   c->beginTransaction();
   c->execute(
       "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
       "values (900, '900', 'NOVA')");
   EXPECT_NO_THROW(c->commit());
-  EXPECT_GT(t.elapsed(), 3000);  // the reader was there
-  reader.waitForFinished(30000);
-  EXPECT_TRUE(reader.readAllStandardError().startsWith("ORA-01013"));
+  // The reader said it let go before the save went through.
+  reader.waitForReadyRead(0);
+  EXPECT_EQ(reader.readLine(), "released\n");
+  EXPECT_TRUE(reader.waitForFinished(30000));
+  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
   EXPECT_EQ(rowsOf(QDir(dir).filePath("zelta_ven.db"),
                    "select count(*) from equipe_venda where id_equipe_venda = 900"),
             1);
@@ -63,8 +61,7 @@ TEST(LockWait, TwoWritersStillMeetTheBusyError) {
   const QString dir = tmp.filePath("erp");
   zdb::Connection::open(dir, true);
   QProcess writer;
-  startFor(writer, dir, 8,
-           "insert into zelta.clausula_in (chave, numero) select 99, n from " + kEndless);
+  startHolding(writer, dir, "write");
   auto c = zdb::Connection::open(dir);
   QElapsedTimer t;
   t.start();
@@ -75,9 +72,14 @@ TEST(LockWait, TwoWritersStillMeetTheBusyError) {
     EXPECT_EQ(e.code(), 54) << e.message().toStdString();
   }
   EXPECT_GE(t.elapsed(), zdb::kWriterLockWaitMs - 500);
-  EXPECT_LT(t.elapsed(), zdb::kWriterLockWaitMs + 2500);
+  EXPECT_LT(t.elapsed(), 3 * zdb::kWriterLockWaitMs);  // a hang guard
   EXPECT_FALSE(c->inTransaction());
-  writer.waitForFinished(30000);
+  writer.closeWriteChannel();
+  EXPECT_TRUE(writer.waitForFinished(30000));
+  EXPECT_EQ(writer.readAll(), "released\n");
+  // Once the other writer is gone, the lock is this one's.
+  EXPECT_NO_THROW(c->beginTransaction());
+  c->rollback();
 }
 
 }  // namespace

@@ -202,12 +202,17 @@ TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
   };
   for (const Case& k : cases)
     check(*c, k);
-  auto near = [](const QVariant& v, const QDateTime& expected) {
-    const QDateTime got = QDateTime::fromString(v.toString(), "yyyy-MM-dd HH:mm:ss");
-    return got.isValid() && std::abs(got.secsTo(expected)) <= 2;
+  // The session's clock at noon, so that no day ends between two reads of it.
+  const QDateTime local = QDateTime::currentDateTime();
+  c->setClockOffset(local.secsTo(QDateTime(local.date(), QTime(12, 0))));
+  auto within = [&](const char* sql, int days, qint64 secs) {
+    const QDateTime before = c->now().addDays(days).addSecs(secs);
+    const QDateTime got = QDateTime::fromString(c->scalar(sql).toString(), "yyyy-MM-dd HH:mm:ss");
+    const QDateTime after = c->now().addDays(days).addSecs(secs);
+    return before <= got && got <= after;
   };
-  EXPECT_TRUE(near(c->scalar("select sysdate + 1 from dual"), c->now().addDays(1)));
-  EXPECT_TRUE(near(c->scalar("select sysdate - 0.5 from dual"), c->now().addSecs(-43200)));
+  EXPECT_TRUE(within("select sysdate + 1 from dual", 1, 0));
+  EXPECT_TRUE(within("select sysdate - 0.5 from dual", 0, -43200));
   EXPECT_EQ(c->scalar("select trunc(sysdate) - 30 from dual").toString(),
             QDateTime(c->now().date().addDays(-30), QTime(0, 0)).toString("yyyy-MM-dd HH:mm:ss"));
 }

@@ -18,8 +18,9 @@ pdftotext "$out/listagem.pdf" - 2>/dev/null | grep -q "Listagem" || fail "listag
 grep -v propagateSizeHints "$WORK/log.txt" | grep -A1 'substituí-lo?" answered No' | grep -q 'dialog "Salvar como" shown' ||
   fail "the file dialog did not open again after No"
 [ ! -e "$out/listagem.prn" ] || fail "listagem.prn: written as a PDF"
-# What the clerk read, read back from the screenshots (one thread each: the suite runs many
-# programs at once).
+# What the clerk must be able to read, read back from the screenshots of the message boxes and
+# of the controls that show it, drawn three times larger (one thread each: the suite runs many
+# programs at once). The values themselves the script reads from the widgets.
 export OMP_THREAD_LIMIT=1
 check() {
   shot=$1
@@ -32,7 +33,7 @@ check() {
 check salvar-substituir.png "listagem.pdf" "já existe"
 check formato-do-nome.png "formato escolhido é PDF"
 check nada-para-imprimir.png "Não há dados para imprimir."
-check codigo-invalido.png "não é um valor inteiro"
-check equipe-digitada.png "GRANDE SAO PAULO"
+check codigo-invalido-texto.png "não é um valor inteiro"
+check descricao.png "EQUIPE DE VENDAS" "GRANDE SAO PAULO"
 [ "$status" = 0 ] || cat "$WORK/log.txt"
 exit "$status"

@@ -125,6 +125,10 @@ class ZDB_EXPORT Connection {
   // kInteractiveTimeLimitMs for interactive ones.
   int timeLimit(StatementUse use) const;
   void setTimeLimit(StatementUse use, int milliseconds);
+  // The memory one interactive statement may take while it is prepared and steps (ORA-04030
+  // past it); 0 for no bound. Default kInteractiveMaxMemoryBytes.
+  qint64 interactiveMemoryLimit() const;
+  void setInteractiveMemoryLimit(qint64 bytes);
 
   // Sequences (outside transactions: a rollback never gives a value back).
   qint64 nextValue(const QString& sequence);
