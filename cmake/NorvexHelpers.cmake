@@ -13,7 +13,7 @@ function(nv_add_test name)
     gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${T_TIMING}"
       TEST_LIST ${name}_untimed PROPERTIES ENVIRONMENT "${env}")
     gtest_discover_tests(${name} ${discovery} TEST_FILTER "${T_TIMING}"
-      TEST_LIST ${name}_timing PROPERTIES ENVIRONMENT "${env}" LABELS timing)
+      TEST_LIST ${name}_timing PROPERTIES LABELS timing ENVIRONMENT "${env}")
   else()
     gtest_discover_tests(${name} ${discovery} PROPERTIES ENVIRONMENT "${env}")
   endif()

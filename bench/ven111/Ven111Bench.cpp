@@ -159,6 +159,11 @@ void BM_Ven111(benchmark::State& state) {
     bestTotal = std::min(bestTotal, m.total);
     pages = m.pages;
   }
+  if (gFailed) {
+    vcl::Free(form);
+    FinalizaBiblioteca();
+    return;
+  }
   state.counters["pages"] = pages;
   state.counters["engine_ms"] = bestEngine * 1000;
   state.counters["query_ms"] = bestQuery * 1000;

@@ -268,7 +268,7 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   } cases[] = {
       {"SELECT " + manyCalls(lower, 2000) + " FROM dual", 1013, 200, 0},
       {"SELECT " + manyCalls("LENGTH(HEX(ZEROBLOB(900000 + LENGTH(DUMMY))))", 2000) + " FROM dual",
-       1013, 200, 0},
+       1013, 100, 0},
       {"SELECT MAX(N) FROM " + endless(sub + " >= 0"), 1013, 1000, 0},
       {"SELECT MAX(N) FROM (SELECT N FROM " + endless(sub + " >= 0") + " ORDER BY N DESC LIMIT 3)",
        1013, 1000, 0},
@@ -315,7 +315,9 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       message = e.message();
     }
     EXPECT_EQ(code, k.code) << message.toStdString();
-    if (t.isValid()) EXPECT_LT(t.elapsed(), 3 * (k.limitMs ? k.limitMs : kNoTimeBound) + 10000);
+    if (t.isValid()) {
+      EXPECT_LT(t.elapsed(), 3 * (k.limitMs ? k.limitMs : kNoTimeBound) + 10000);
+    }
     if (k.code == 1013) {
       const QString limit = QString::number(k.limitMs / 1000.0);
       EXPECT_TRUE(message.contains("(the statement ran longer than " + limit + " s)"))
