@@ -126,6 +126,15 @@ constexpr ServerErrorText kServerErrors[] = {
      "out of process memory when trying to allocate \\d+ bytes \\(an interactive statement "
      "may use (\\d+) MB\\)"},
     {E::OutOfMemory, kOutOfMemory, "out of process memory", "memória insuficiente no processo"},
+    // An interactive statement's sorts and grouped rows past its memory limit; otherwise the
+    // temporary folder's disk is full.
+    {E::TempFullInStatement, kTempFull, "unable to extend temp segment by %1",
+     "não é possível estender o segmento temporário: a instrução ultrapassou o limite de %1 MB",
+     "unable to extend temp segment by \\d+ in tablespace TEMP \\(an interactive statement "
+     "may use (\\d+) MB\\)"},
+    {E::TempSegmentFull, kTempFull, "unable to extend temp segment by %1 in tablespace TEMP",
+     "não é possível estender o segmento temporário em %1 no tablespace TEMP",
+     "unable to extend temp segment by (\\d+) in tablespace TEMP"},
     {E::WindowFunctionMisplaced, 30483, "window functions are not allowed here",
      "funções de janela não são permitidas aqui"},
     {E::TrimSetNotOneCharacter, 30001, "trim set should have only one character",

@@ -76,6 +76,8 @@ enum class ServerError {
   PlsEndOfFile,
   OutOfMemoryInStatement,
   OutOfMemory,
+  TempFullInStatement,
+  TempSegmentFull,
   WindowFunctionMisplaced,
   TrimSetNotOneCharacter,
   CurrvalUndefined,

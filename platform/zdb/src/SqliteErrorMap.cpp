@@ -3,6 +3,7 @@
 
 #include "Internal.h"
 #include "ServerErrors.h"
+#include "TempStorage.h"
 
 namespace zdb {
 
@@ -47,6 +48,15 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   // An interactive statement stopped by its memory budget or its clock, which refuse an
   // allocation or interrupt it: the reason is the error.
   const int primary = rc & 0xff;
+  if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM || primary == SQLITE_FULL) &&
+      refusal.startsWith(
+          QString::fromUtf8(serverErrorText(ServerError::TempFullInStatement).english)
+              .remove(QLatin1String("%1"))))
+    return Error(kTempFull, refusal, statement);
+  // A temporary file of the system's that found its disk full (a database's own file is told
+  // as SQLite tells it).
+  if (const int blocks = takeTempStorageFull(); blocks > 0 && primary == SQLITE_FULL)
+    return serverError(ServerError::TempSegmentFull, QString::number(blocks), statement);
   if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
       refusal.startsWith(QLatin1String(serverErrorText(ServerError::OutOfMemory).english)))
     return Error(kOutOfMemory, refusal, statement);
