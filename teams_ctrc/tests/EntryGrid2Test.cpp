@@ -307,6 +307,61 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   }
 }
 
+// Rows of 2 MB values sorted without end: the criterion's sorts are held in its memory, which
+// runs out long before its time (nothing is written to the temporary folder).
+TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
+  lista->FormShow(nullptr);
+  host->setTimeLimit(zdb::StatementUse::Interactive, 30000);
+  const QString sqlAntes = sql();
+  const QString linhas =
+      "EXISTS (WITH RECURSIVE R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
+      "N + 1, ZEROBLOB(2000000) FROM R) ";
+  const QString criterios[] = {
+      linhas +
+          "SELECT 1 FROM (SELECT COUNT(*) C FROM (SELECT N FROM R GROUP BY B, N)) WHERE C = 0)",
+      linhas + "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY B, N) C FROM R) WHERE C = 0)",
+  };
+  for (const QString& criterio : criterios) {
+    SCOPED_TRACE(criterio.toStdString());
+    QString lido;
+    WhenVisible erro("F_Erro", [&](QWidget*) {
+      lido = F_Erro->Memo1->Text();
+      F_Erro->SpeedButton1->click();
+    });
+    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->MemoWhere->SetText(criterio);
+      confirma(f, lido);
+    });
+    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    EXPECT_TRUE(*digita);
+    EXPECT_TRUE(
+        lido.contains("ORA-01652: não é possível estender o segmento temporário: a "
+                      "instrução ultrapassou o limite de 256 MB"))
+        << lido.toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+  }
+}
+
+// The marker's text in a criterion's literal is no marker: the title click sorts the list as
+// filtered.
+TEST_F(TeamList, TitleClickAfterACriterionHoldingTheMarkersText) {
+  lista->FormShow(nullptr);
+  TColumn* descricao = lista->DBGrid1->Columns(1);
+  lista->ULTIMO_CRITERIO_Filtro = "\"DESCRICAO\" <> '/* Clausula ORDER BY */'";
+  try {
+    lista->AplicaFiltro("");
+  } catch (const EAbort&) {
+    FAIL() << dialogs.last().text.toStdString();
+  }
+  for (const QStringList& ordem :
+       {QStringList{"5", "30", "20", "10"}, QStringList{"10", "20", "30", "5"}}) {
+    vcl::guarded(lista->DBGrid1, [&] { lista->OnCliqueTitulo(descricao); });
+    EXPECT_EQ(codigos(), ordem);
+  }
+  EXPECT_TRUE(dialogs.asked().empty()) << dialogs.last().text.toStdString();
+}
+
 // A criterion is a line or two: a pasted megabyte is cut to the memo's length at once, and what
 // the memory of one that is held by the program cannot bound, the engine's limit does.
 TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
