@@ -343,6 +343,41 @@ TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   }
 }
 
+// What the server refuses in a typed criterion reaches the clerk with its code and its reason
+// in Portuguese, a bind name typed after ':' too.
+TEST_F(TeamList, ARefusedCriterionIsToldWithItsReason) {
+  lista->FormShow(nullptr);
+  const QString sqlAntes = sql();
+  const struct {
+    const char* criterio;
+    const char* erro;
+  } casos[] = {
+      {"\"DESCRICAO\" = :X", "ORA-01008: nem todas as variáveis são limitadas (X)"},
+      {"\"DESCRICAO\" COLLATE FOO = 'X'",
+       "ORA-12746: nome de intercalação \"FOO\" não reconhecido"},
+      {"EXISTS (SELECT NTILE(0) OVER (ORDER BY 1) FROM dual)",
+       "ORA-01428: o argumento de NTILE está fora da faixa"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.criterio);
+    QString lido;
+    WhenVisible erro("F_Erro", [&](QWidget*) {
+      lido = F_Erro->Memo1->Text();
+      F_Erro->SpeedButton1->click();
+    });
+    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->MemoWhere->SetText(QString::fromUtf8(c.criterio));
+      confirma(f, lido);
+    });
+    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    EXPECT_TRUE(*digita);
+    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro))) << lido.toStdString();
+    EXPECT_FALSE(lido.contains("No value for parameter")) << lido.toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+  }
+}
+
 // The marker's text in a criterion's literal is no marker: the title click sorts the list as
 // filtered.
 TEST_F(TeamList, TitleClickAfterACriterionHoldingTheMarkersText) {
