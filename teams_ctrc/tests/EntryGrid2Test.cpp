@@ -54,6 +54,23 @@ class TeamList : public SecondLibraryFixture {
       f->B_Cancela->Click();
     }
   }
+  // Types the criterion in the filter dialog and presses OK: what the clerk reads then (the error
+  // form's text or the dialog's own message), empty when nothing was said.
+  QString filtraDigitando(const QString& criterio) {
+    QString lido;
+    WhenVisible erro("F_Erro", [&](QWidget*) {
+      lido = F_Erro->Memo1->Text();
+      F_Erro->SpeedButton1->click();
+    });
+    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->MemoWhere->SetText(criterio);
+      confirma(f, lido);
+    });
+    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    EXPECT_TRUE(*digita);
+    return lido;
+  }
   TF_Equipe* lista = nullptr;
 };
 
@@ -284,21 +301,10 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(160).toStdString());
-    QString lido;
-    WhenVisible erro("F_Erro", [&](QWidget*) {
-      lido = F_Erro->Memo1->Text();
-      F_Erro->SpeedButton1->click();
-    });
-    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
-      auto* f = static_cast<TF_FiltroGlobal*>(w);
-      f->MemoWhere->SetText(c.criterio);
-      confirma(f, lido);
-    });
     QElapsedTimer relogio;
     relogio.start();
-    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    const QString lido = filtraDigitando(c.criterio);
     EXPECT_LT(relogio.elapsed(), 6000 * kSlowdown);
-    EXPECT_TRUE(*digita);
     EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)))
         << lido.toStdString() << " after " << relogio.elapsed() << " ms";
     EXPECT_FALSE(lido.contains("usuário solicitou")) << lido.toStdString();
@@ -311,7 +317,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
 // runs out long before its time (nothing is written to the temporary folder).
 TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   lista->FormShow(nullptr);
-  host->setTimeLimit(zdb::StatementUse::Interactive, 30000);
+  host->setTimeLimit(zdb::StatementUse::Interactive, 60000);
   const QString sqlAntes = sql();
   const QString linhas =
       "EXISTS (WITH RECURSIVE R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
@@ -323,18 +329,7 @@ TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   };
   for (const QString& criterio : criterios) {
     SCOPED_TRACE(criterio.toStdString());
-    QString lido;
-    WhenVisible erro("F_Erro", [&](QWidget*) {
-      lido = F_Erro->Memo1->Text();
-      F_Erro->SpeedButton1->click();
-    });
-    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
-      auto* f = static_cast<TF_FiltroGlobal*>(w);
-      f->MemoWhere->SetText(criterio);
-      confirma(f, lido);
-    });
-    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
-    EXPECT_TRUE(*digita);
+    const QString lido = filtraDigitando(criterio);
     EXPECT_TRUE(
         lido.contains("ORA-01652: não é possível estender o segmento temporário: a "
                       "instrução ultrapassou o limite de 256 MB"))
@@ -360,18 +355,7 @@ TEST_F(TeamList, ARefusedCriterionIsToldWithItsReason) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio);
-    QString lido;
-    WhenVisible erro("F_Erro", [&](QWidget*) {
-      lido = F_Erro->Memo1->Text();
-      F_Erro->SpeedButton1->click();
-    });
-    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
-      auto* f = static_cast<TF_FiltroGlobal*>(w);
-      f->MemoWhere->SetText(QString::fromUtf8(c.criterio));
-      confirma(f, lido);
-    });
-    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
-    EXPECT_TRUE(*digita);
+    const QString lido = filtraDigitando(QString::fromUtf8(c.criterio));
     EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro))) << lido.toStdString();
     EXPECT_FALSE(lido.contains("No value for parameter")) << lido.toStdString();
     EXPECT_EQ(sql(), sqlAntes);

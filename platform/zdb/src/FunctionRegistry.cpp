@@ -20,7 +20,9 @@ void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   try {
     slot->fn(ctx, argc, v);
     if (slot->cd->outOfMemory)
-      resultError(ctx, kOutOfMemory, slot->cd->refusal);
+      // Memory, or a temporary file, past the statement's budget: the refusal's own code.
+      resultError(ctx, mapSqliteError(nullptr, SQLITE_NOMEM, QString(), slot->cd->refusal).code(),
+                  slot->cd->refusal);
     else if (slot->cd->pastDeadline())
       resultError(ctx, kCancelled, slot->cd->refusal);
   } catch (const Error& e) {

@@ -170,16 +170,17 @@ struct SystemTempFile {
 };
 static_assert(sizeof(SystemTempFile) % alignof(sqlite3_int64) == 0);
 
-sqlite3_io_methods gSystemTempMethods;
+// Every method but the write passes the call on to the system's file as it is.
+template <auto Method>
+struct Pass;
+template <typename R, typename... A, R (*sqlite3_io_methods::*Method)(sqlite3_file*, A...)>
+struct Pass<Method> {
+  static R call(sqlite3_file* f, A... a) {
+    sqlite3_file* r = SystemTempFile::of(f);
+    return (r->pMethods->*Method)(r, a...);
+  }
+};
 
-int sysClose(sqlite3_file* f) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
-}
-int sysRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xRead(r, out, amount, offset);
-}
 int sysWrite(sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset) {
   sqlite3_file* r = SystemTempFile::of(f);
   errno = 0;
@@ -190,66 +191,29 @@ int sysWrite(sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset) 
   }
   return rc;
 }
-int sysTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xTruncate(r, size);
-}
-int sysSync(sqlite3_file* f, int flags) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xSync(r, flags);
-}
-int sysFileSize(sqlite3_file* f, sqlite3_int64* size) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xFileSize(r, size);
-}
-int sysLock(sqlite3_file* f, int level) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xLock(r, level);
-}
-int sysUnlock(sqlite3_file* f, int level) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xUnlock(r, level);
-}
-int sysCheckReservedLock(sqlite3_file* f, int* out) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xCheckReservedLock(r, out);
-}
-int sysFileControl(sqlite3_file* f, int op, void* arg) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xFileControl(r, op, arg);
-}
-int sysSectorSize(sqlite3_file* f) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xSectorSize(r);
-}
-int sysDeviceCharacteristics(sqlite3_file* f) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xDeviceCharacteristics(r);
-}
-int sysShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xShmMap(r, page, size, extend, out);
-}
-int sysShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xShmLock(r, offset, n, flags);
-}
-void sysShmBarrier(sqlite3_file* f) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  r->pMethods->xShmBarrier(r);
-}
-int sysShmUnmap(sqlite3_file* f, int deleteFlag) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xShmUnmap(r, deleteFlag);
-}
-int sysFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xFetch(r, offset, amount, out);
-}
-int sysUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
-  sqlite3_file* r = SystemTempFile::of(f);
-  return r->pMethods->xUnfetch(r, offset, p);
-}
+
+using Io = sqlite3_io_methods;
+const sqlite3_io_methods kSystemTempMethods = {
+    3,
+    Pass<&Io::xClose>::call,
+    Pass<&Io::xRead>::call,
+    sysWrite,
+    Pass<&Io::xTruncate>::call,
+    Pass<&Io::xSync>::call,
+    Pass<&Io::xFileSize>::call,
+    Pass<&Io::xLock>::call,
+    Pass<&Io::xUnlock>::call,
+    Pass<&Io::xCheckReservedLock>::call,
+    Pass<&Io::xFileControl>::call,
+    Pass<&Io::xSectorSize>::call,
+    Pass<&Io::xDeviceCharacteristics>::call,
+    Pass<&Io::xShmMap>::call,
+    Pass<&Io::xShmLock>::call,
+    Pass<&Io::xShmBarrier>::call,
+    Pass<&Io::xShmUnmap>::call,
+    Pass<&Io::xFetch>::call,
+    Pass<&Io::xUnfetch>::call,
+};
 
 int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   // A name is a database, journal or write-ahead log: the system's file, as it is.
@@ -265,7 +229,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
   auto* t = reinterpret_cast<SystemTempFile*>(file);
   t->real()->pMethods = nullptr;
   const int rc = gSystem->xOpen(gSystem, nullptr, t->real(), flags, outFlags);
-  t->base.pMethods = t->real()->pMethods ? &gSystemTempMethods : nullptr;
+  t->base.pMethods = t->real()->pMethods ? &kSystemTempMethods : nullptr;
   return rc;
 }
 
@@ -275,25 +239,6 @@ void installTempStorage() {
   static const bool installed = [] {
     gSystem = sqlite3_vfs_find(nullptr);
     if (!gSystem) return false;
-    gSystemTempMethods = {3,
-                          sysClose,
-                          sysRead,
-                          sysWrite,
-                          sysTruncate,
-                          sysSync,
-                          sysFileSize,
-                          sysLock,
-                          sysUnlock,
-                          sysCheckReservedLock,
-                          sysFileControl,
-                          sysSectorSize,
-                          sysDeviceCharacteristics,
-                          sysShmMap,
-                          sysShmLock,
-                          sysShmBarrier,
-                          sysShmUnmap,
-                          sysFetch,
-                          sysUnfetch};
     gVfs = *gSystem;
     gVfs.zName = "zdb";
     gVfs.pNext = nullptr;

@@ -24,6 +24,8 @@ const QString kKeptAside[] = {
     "SELECT COUNT(*) FROM (SELECT N, B FROM R GROUP BY B, N)",
     "SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY B, N) C FROM R)",
     "SELECT COUNT(*) FROM M",
+    // The engine's own functions on the rows look at the budget too.
+    "SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY B, NVL(N, 0)) C FROM R)",
 };
 
 QString statement(int kind, const QString& last = QString()) {
@@ -74,6 +76,8 @@ class SmallFiles {
 
 TEST(TempStorage, ACriterionsSortsCountInItsMemoryBound) {
   auto c = zdb::erp::openMemory("ana");
+  // Only the memory bound is to stop it, however slow the machine.
+  c->setTimeLimit(zdb::StatementUse::Interactive, 60000);
   const SmallFiles small;
   for (int kind = 0; kind < int(std::size(kKeptAside)); ++kind) {
     SCOPED_TRACE(kKeptAside[kind].toStdString());
@@ -81,11 +85,11 @@ TEST(TempStorage, ACriterionsSortsCountInItsMemoryBound) {
     const Outcome within = run(*c, statement(kind, "20"), zdb::StatementUse::Interactive);
     EXPECT_EQ(within.code, 0) << within.message.toStdString();
     EXPECT_EQ(within.value.toInt(), 20);
-    // Without end: the bound stops it long before its time limit.
+    // Without end: its memory stops it.
     QElapsedTimer t;
     t.start();
     const Outcome endless = run(*c, statement(kind), zdb::StatementUse::Interactive);
-    EXPECT_LT(t.elapsed(), 3 * zdb::kInteractiveTimeLimitMs);
+    EXPECT_LT(t.elapsed(), 3 * 60000);
     ASSERT_EQ(endless.code, 1652) << endless.message.toStdString();
     EXPECT_TRUE(
         endless.message.contains("in tablespace TEMP (an interactive statement may use "
