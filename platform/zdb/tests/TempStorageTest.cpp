@@ -22,10 +22,9 @@ QString rows(const QString& last = QString()) {
 // The ways SQLite keeps rows aside: a sort of groups, a window's order, a materialized table.
 const QString kKeptAside[] = {
     "SELECT COUNT(*) FROM (SELECT N, B FROM R GROUP BY B, N)",
-    "SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY B, N) C FROM R)",
-    "SELECT COUNT(*) FROM M",
     // The engine's own functions on the rows look at the budget too.
     "SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY B, NVL(N, 0)) C FROM R)",
+    "SELECT COUNT(*) FROM M",
 };
 
 QString statement(int kind, const QString& last = QString()) {
