@@ -175,4 +175,33 @@ TEST(LookupStatements, ListTitleClickTogglesAndReplacesTheOrder) {
       "ASC /* ORDER ASC */");
 }
 
+// The marker's text inside a literal, a line comment or another comment is no marker.
+TEST(LookupStatements, MarkersAreFoundOutsideLiteralsAndComments) {
+  const char* bases[] = {
+      "SELECT * FROM ( B) X where (D <> '/* Clausula ORDER BY */')",
+      "SELECT * FROM ( B) X where (D <> 'x' -- /* Clausula ORDER BY */\n)",
+      "SELECT * FROM ( B) X where (D <> 'x' /* a /* Clausula ORDER BY */)",
+  };
+  for (const char* base : bases) {
+    SCOPED_TRACE(base);
+    const QString b = QString::fromUtf8(base);
+    EXPECT_EQ(OrdenaPorTitulo(b, "NOME"), "SELECT * FROM (" + b +
+                                              ") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"NOME\" "
+                                              "ASC /* ORDER ASC */");
+    // The marker a click wrote after it is the one replaced.
+    const QString clicado = OrdenaPorTitulo(b + "/* Clausula ORDER BY */ order by NOME", "NOME");
+    EXPECT_EQ(clicado, b + "\r\n/* Clausula ORDER BY */\r\nORDER BY \"NOME\" ASC /* ORDER ASC */");
+    EXPECT_TRUE(OrdenaPorTitulo(clicado, "NOME").endsWith("\"NOME\" DESC /* ORDER DESC */"));
+    // The look-up dialogs' lines: the caller's own statement holds the text.
+    QStringList linhas = MontaInvolucro(b);
+    AplicaOrdem(linhas, "CODIGO");
+    EXPECT_EQ(linhas, (QStringList{"SELECT * FROM (", b, ")", MarcaWhere, MarcaOrderBy,
+                                   "ORDER BY \"CODIGO\""}));
+    AplicaFiltro(linhas, "NOME", "=", "a", Letras::Identico);
+    EXPECT_EQ(linhas, (QStringList{"SELECT * FROM (", b, ")", MarcaWhere,
+                                   "WHERE \"NOME\" = :PARAMETRO_PESQUISA", MarcaOrderBy,
+                                   "ORDER BY \"CODIGO\""}));
+  }
+}
+
 }  // namespace

@@ -54,6 +54,23 @@ class TeamList : public SecondLibraryFixture {
       f->B_Cancela->Click();
     }
   }
+  // Types the criterion in the filter dialog and presses OK: what the clerk reads then (the error
+  // form's text or the dialog's own message), empty when nothing was said.
+  QString filtraDigitando(const QString& criterio) {
+    QString lido;
+    WhenVisible erro("F_Erro", [&](QWidget*) {
+      lido = F_Erro->Memo1->Text();
+      F_Erro->SpeedButton1->click();
+    });
+    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->MemoWhere->SetText(criterio);
+      confirma(f, lido);
+    });
+    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    EXPECT_TRUE(*digita);
+    return lido;
+  }
   TF_Equipe* lista = nullptr;
 };
 
@@ -298,22 +315,11 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     } catch (const zdb::Error&) {
     }
     const qint64 preparoMs = preparo.elapsed();
-    QString lido;
-    WhenVisible erro("F_Erro", [&](QWidget*) {
-      lido = F_Erro->Memo1->Text();
-      F_Erro->SpeedButton1->click();
-    });
-    WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
-      auto* f = static_cast<TF_FiltroGlobal*>(w);
-      f->MemoWhere->SetText(c.criterio);
-      confirma(f, lido);
-    });
     QElapsedTimer relogio;
     relogio.start();
-    vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
+    const QString lido = filtraDigitando(c.criterio);
     // A hang guard only.
     EXPECT_LT(relogio.elapsed(), 2 * preparoMs + (3 * kLimite + 10000) * kSlowdown);
-    EXPECT_TRUE(*digita);
     EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)) ||
                 (c.ouErro && lido.contains(QString::fromUtf8(c.ouErro))))
         << lido.toStdString() << " after " << relogio.elapsed() << " ms";
@@ -321,6 +327,74 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     EXPECT_EQ(sql(), sqlAntes);
     EXPECT_EQ(codigos(), antes);
   }
+}
+
+// Rows of 2 MB values sorted without end: the criterion's sorts are held in its memory, which
+// runs out long before its time (nothing is written to the temporary folder).
+TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
+  lista->FormShow(nullptr);
+  host->setTimeLimit(zdb::StatementUse::Interactive, 60000);
+  const QString sqlAntes = sql();
+  const QString linhas =
+      "EXISTS (WITH RECURSIVE R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
+      "N + 1, ZEROBLOB(2000000) FROM R) ";
+  const QString criterios[] = {
+      linhas +
+          "SELECT 1 FROM (SELECT COUNT(*) C FROM (SELECT N FROM R GROUP BY B, N)) WHERE C = 0)",
+      linhas + "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY B, N) C FROM R) WHERE C = 0)",
+  };
+  for (const QString& criterio : criterios) {
+    SCOPED_TRACE(criterio.toStdString());
+    const QString lido = filtraDigitando(criterio);
+    EXPECT_TRUE(
+        lido.contains("ORA-01652: não é possível estender o segmento temporário: a "
+                      "instrução ultrapassou o limite de 256 MB"))
+        << lido.toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+  }
+}
+
+// What the server refuses in a typed criterion reaches the clerk with its code and its reason
+// in Portuguese, a bind name typed after ':' too.
+TEST_F(TeamList, ARefusedCriterionIsToldWithItsReason) {
+  lista->FormShow(nullptr);
+  const QString sqlAntes = sql();
+  const struct {
+    const char* criterio;
+    const char* erro;
+  } casos[] = {
+      {"\"DESCRICAO\" = :X", "ORA-01008: nem todas as variáveis são limitadas (X)"},
+      {"\"DESCRICAO\" COLLATE FOO = 'X'",
+       "ORA-12746: nome de intercalação \"FOO\" não reconhecido"},
+      {"EXISTS (SELECT NTILE(0) OVER (ORDER BY 1) FROM dual)",
+       "ORA-01428: o argumento de NTILE está fora da faixa"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.criterio);
+    const QString lido = filtraDigitando(QString::fromUtf8(c.criterio));
+    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro))) << lido.toStdString();
+    EXPECT_FALSE(lido.contains("No value for parameter")) << lido.toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+  }
+}
+
+// The marker's text in a criterion's literal is no marker: the title click sorts the list as
+// filtered.
+TEST_F(TeamList, TitleClickAfterACriterionHoldingTheMarkersText) {
+  lista->FormShow(nullptr);
+  TColumn* descricao = lista->DBGrid1->Columns(1);
+  lista->ULTIMO_CRITERIO_Filtro = "\"DESCRICAO\" <> '/* Clausula ORDER BY */'";
+  try {
+    lista->AplicaFiltro("");
+  } catch (const EAbort&) {
+    FAIL() << dialogs.last().text.toStdString();
+  }
+  for (const QStringList& ordem :
+       {QStringList{"5", "30", "20", "10"}, QStringList{"10", "20", "30", "5"}}) {
+    vcl::guarded(lista->DBGrid1, [&] { lista->OnCliqueTitulo(descricao); });
+    EXPECT_EQ(codigos(), ordem);
+  }
+  EXPECT_TRUE(dialogs.asked().empty()) << dialogs.last().text.toStdString();
 }
 
 // A criterion is a line or two: a pasted megabyte is cut to the memo's length at once, and what

@@ -7,9 +7,24 @@ namespace pesquisa {
 
 namespace {
 
+// Where the last marker stands as a comment of its own: the same text inside a literal (a
+// typed criterion) or inside another comment is no marker. -1 when there is none.
+qsizetype ultimaMarca(const QString& sql, const QString& marca) {
+  const zdb::Lexed texto = zdb::lex(sql);
+  for (auto it = texto.comments.rbegin(); it != texto.comments.rend(); ++it)
+    if (QStringView(sql).mid(*it).startsWith(marca)) return *it;
+  return -1;
+}
+
 int ultimaLinhaCom(const QStringList& linhas, const QString& marca) {
-  for (int i = linhas.size() - 1; i >= 0; --i)
-    if (linhas[i].contains(marca)) return i;
+  const QString sql = linhas.join(u'\n');
+  const qsizetype marcaEm = ultimaMarca(sql, marca);
+  if (marcaEm < 0) return -1;
+  qsizetype inicio = 0;
+  for (int i = 0; i < linhas.size(); ++i) {
+    inicio += linhas[i].size() + 1;
+    if (marcaEm < inicio) return i;
+  }
   return -1;
 }
 
@@ -142,8 +157,10 @@ QString OrdenaTexto(const QString& sql, const QString& campo) {
 
 QString OrdenaPorTitulo(const QString& sql, const QString& campo) {
   const QString qf = NomeColuna(campo);
-  const QString direcao = ProximaDirecao(sql, QStringLiteral("ORDER BY ") + qf, Qt::CaseSensitive);
-  const int marca = sql.lastIndexOf(MarcaOrderBy);
+  const qsizetype marca = ultimaMarca(sql, MarcaOrderBy);
+  // The order a click wrote stands after the marker.
+  const QString direcao = ProximaDirecao(marca >= 0 ? sql.mid(marca) : QString(),
+                                         QStringLiteral("ORDER BY ") + qf, Qt::CaseSensitive);
   QString base = marca >= 0 ? sql.left(marca)
                             : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X");
   if (!base.endsWith(u'\n')) base += QStringLiteral("\r\n");

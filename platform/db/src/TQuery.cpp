@@ -204,7 +204,9 @@ TFieldType declaredType(zdb::FieldType kind, const QString& decl) {
   return ftUnknown;
 }
 
-void bindAll(zdb::Statement& st, TParams& params, TDataSet& owner) {
+// A parameter without a value stops the open, except in a user's criterion, where a name typed
+// after ':' is the engine's to refuse as the server does (ORA-01008).
+void bindAll(zdb::Statement& st, TParams& params, TDataSet& owner, bool userCriterion) {
   // Many parameters are found through a table of their folded names (the first of a name
   // wins, as FindParam's search); a few by that search.
   constexpr int kSearched = 8;
@@ -216,6 +218,7 @@ void bindAll(zdb::Statement& st, TParams& params, TDataSet& owner) {
     const QString name = st.paramName(i);
     TParam* p =
         st.paramCount() > kSearched ? byName.value(name.toCaseFolded()) : params.FindParam(name);
+    if ((!p || !p->Bound()) && userCriterion) continue;
     if (!p || !p->Bound()) {
       const QString who = owner.objectName();
       throw EDatabaseError((who.isEmpty() ? QString() : who + QStringLiteral(": ")) +
@@ -260,7 +263,7 @@ void TQuery::InternalOpen() {
     const auto rewind = qScopeGuard([&] {
       if (reuse) st.reset();
     });
-    bindAll(st, Params(), *this);
+    bindAll(st, Params(), *this, m_userCriterion);
     const zdb::Statement::Reading reading(st);
     bool more = st.step();
     const int columns = st.columnCount();
@@ -364,7 +367,7 @@ void TQuery::ExecSQL() {
   const QString sql = m_sql.Text();
   m_rowsAffected = engine([&] {
     zdb::Statement st = conn->prepare(sql, use());
-    bindAll(st, Params(), *this);
+    bindAll(st, Params(), *this, m_userCriterion);
     return st.execute();
   });
 }

@@ -26,6 +26,28 @@ constexpr Argument kArguments[] = {
     {"database is locked", "o banco de dados está bloqueado"},
     {"wrong number of arguments to function (\\w+)\\(\\)",
      "número inválido de argumentos para a função %1"},
+    // What SQLite refuses in a statement and the server has no code for.
+    {"frame (?:starting|ending) offset must be a non-negative (?:integer|number)",
+     "o deslocamento da janela deve ser um número não negativo"},
+    {"\\w+ GROUP BY term out of range - should be between 1 and \\d+",
+     "o número de coluna do GROUP BY está fora da faixa"},
+    {"no such window: (\\w+)", "a janela %1 não existe"},
+    {"(\\w+)\\(\\) may not be used as a window function",
+     "a função %1 não pode ser usada como função de janela"},
+    {"HAVING clause on a non-aggregate query", "cláusula HAVING em uma consulta sem agrupamento"},
+    {"a NATURAL join may not have an ON or USING clause",
+     "uma junção NATURAL não pode ter cláusula ON ou USING"},
+    {"too many references to \"(\\w+)\": max \\d+", "referências demais a %1"},
+    {"too many FROM clause terms, max: \\d+", "tabelas demais na cláusula FROM"},
+    {"RANGE with offset PRECEDING/FOLLOWING requires one ORDER BY expression",
+     "RANGE com deslocamento exige uma única expressão no ORDER BY"},
+    {"FILTER clause may only be used with aggregate window functions",
+     "a cláusula FILTER só pode ser usada com funções de agregação"},
+    {"unsupported frame specification", "especificação de janela não suportada"},
+    {"no tables specified", "nenhuma tabela especificada"},
+    {"hex literal too big: .*", "literal hexadecimal grande demais"},
+    {"ON clause references tables to its right",
+     "a cláusula ON faz referência a tabelas à sua direita"},
 };
 
 // A detail that only names objects ("(ZELTA.CLAUSULA_IN)") is shown; one in the engine's own

@@ -168,13 +168,9 @@ double total(const DecimalSum* a) {
 void sumValue(sqlite3_context* ctx) {
   const DecimalSum* a = sumOf(ctx, false);
   if (!a || a->count == 0) return sqlite3_result_null(ctx);
-  if (!a->anyReal && !a->inexact) {
-    if (a->units > INT64_MAX || a->units < INT64_MIN) {
-      const QByteArray overflow = serverError(ServerError::NumericOverflow).message().toUtf8();
-      return sqlite3_result_error(ctx, overflow.constData(), int(overflow.size()));
-    }
+  // A sum of integers past SQLite's 64 bits is still the server's number: the nearest double.
+  if (!a->anyReal && !a->inexact && a->units <= INT64_MAX && a->units >= INT64_MIN)
     return sqlite3_result_int64(ctx, qint64(a->units));
-  }
   sqlite3_result_double(ctx, total(a));
 }
 

@@ -21,6 +21,7 @@ std::span<const DialectFunction> sessionFunctions();     // USER, SYSDATE, seque
 std::span<const DialectFunction> conversionFunctions();  // TO_CHAR, TO_DATE, TO_NUMBER, ...
 std::span<const DialectFunction> numberFunctions();      // + - * /, MOD, ROUND, TRUNC
 std::span<const DialectFunction> textFunctions();        // ||, SUBSTR, TRIM, INSTR, LIKE, ...
+std::span<const DialectFunction> integerFunctions();     // ABS past the 64-bit integers
 
 // The longest text the server's SQL functions return.
 constexpr qint64 kMaxText = 4000;

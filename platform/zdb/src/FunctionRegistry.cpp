@@ -20,7 +20,9 @@ void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   try {
     slot->fn(ctx, argc, v);
     if (slot->cd->outOfMemory)
-      resultError(ctx, kOutOfMemory, slot->cd->refusal);
+      // Memory, or a temporary file, past the statement's budget: the refusal's own code.
+      resultError(ctx, mapSqliteError(nullptr, SQLITE_NOMEM, QString(), slot->cd->refusal).code(),
+                  slot->cd->refusal);
     else if (slot->cd->pastDeadline())
       resultError(ctx, kCancelled, slot->cd->refusal);
   } catch (const Error& e) {
@@ -49,8 +51,8 @@ ConnectionData* connectionOf(sqlite3_context* ctx) {
 }
 
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
-  for (const auto& table :
-       {sessionFunctions(), conversionFunctions(), numberFunctions(), textFunctions()}) {
+  for (const auto& table : {sessionFunctions(), conversionFunctions(), numberFunctions(),
+                            textFunctions(), integerFunctions()}) {
     for (const DialectFunction& f : table) {
       // USER and SYSDATE are constant within a statement, as on the server.
       const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);

@@ -15,6 +15,7 @@ sqlite3_mem_methods gBase;
 // Scopes open in the process: with none, an allocation costs SQLite's own and one load.
 std::atomic<int> gScopes{0};
 thread_local MemoryBudget::Scope* tScope = nullptr;
+thread_local bool tTemporary = false;  // the allocation under way holds a temporary file
 
 }  // namespace
 
@@ -30,11 +31,19 @@ struct BudgetAllocator {
     const bool over = grow > 0 && b->used_ + grow > b->limit_;
     if (over && !cd->outOfMemory) {
       cd->outOfMemory = true;
+      const qint64 mb = b->limit_ / (1024 * 1024);
       if (cd->refusal.isEmpty())
-        cd->refusal = errorText(ServerError::OutOfMemoryInStatement,
-                                QStringLiteral("%1 bytes (an interactive statement may use %2 MB)")
-                                    .arg(grow)
-                                    .arg(b->limit_ / (1024 * 1024)));
+        cd->refusal =
+            tTemporary
+                ? errorText(ServerError::TempFullInStatement,
+                            QStringLiteral("%1 in tablespace TEMP (an interactive statement may "
+                                           "use %2 MB)")
+                                .arg((grow + 8191) / 8192)
+                                .arg(mb))
+                : errorText(ServerError::OutOfMemoryInStatement,
+                            QStringLiteral("%1 bytes (an interactive statement may use %2 MB)")
+                                .arg(grow)
+                                .arg(mb));
     }
     // Not failing: the statement stops where it next looks at its limits.
     if (!s->mayFail_) return true;
@@ -85,6 +94,17 @@ namespace {
 [[maybe_unused]] const bool kInstalledAtLoad = MemoryBudget::install();
 
 }  // namespace
+
+bool MemoryBudget::counting() {
+  return BudgetAllocator::scope() != nullptr;
+}
+
+void* MemoryBudget::allocateTemp(void* p, std::uint64_t n) {
+  tTemporary = true;
+  void* q = sqlite3_realloc64(p, n);
+  tTemporary = false;
+  return q;
+}
 
 MemoryBudget::Scope::Scope(MemoryBudget* budget, ConnectionData* cd, bool mayFail)
     : outer_(tScope), budget_(budget), cd_(cd), mayFail_(mayFail) {

@@ -16,6 +16,12 @@ class MemoryBudget {
   // false when SQLite was already in use (then nothing is counted).
   static bool install();
 
+  // Whether an interactive statement is prepared or steps on this thread.
+  static bool counting();
+  // sqlite3_realloc64 for a temporary file's storage: counted as every allocation, and one
+  // refused for the budget is told as a full temporary area rather than as memory.
+  static void* allocateTemp(void* p, std::uint64_t n);
+
   // 0 for no bound (the allocations still look at the statement's clock).
   explicit MemoryBudget(std::int64_t limitBytes)
       : limit_(limitBytes > 0 ? limitBytes : INT64_MAX) {}

@@ -1,10 +1,81 @@
 // SQLite's errors as the server's: the ORA code and text a caller of the engine sees.
 #include <QRegularExpression>
+#include <optional>
 
 #include "Internal.h"
 #include "ServerErrors.h"
+#include "TempStorage.h"
 
 namespace zdb {
+
+namespace {
+
+// SQLite's refusals of what a user may type that the server refuses with a code of its own;
+// detail: the text after the sentence, %1 the pattern's capture. The others keep their reason
+// under ORA-00600, which the Portuguese text tells (erp/PortugueseMessages.cpp).
+struct KnownRefusal {
+  const char* pattern;
+  ServerError error;
+  const char* detail;
+};
+constexpr KnownRefusal kKnownRefusals[] = {
+    {"^no such collation sequence: (.*)$", ServerError::UnknownCollation, "%1"},
+    {"^argument of (ntile) must be a positive integer$", ServerError::FunctionArgumentOutOfRange,
+     "%1"},
+    {"^second argument to (nth_value) must be a positive integer$",
+     ServerError::FunctionArgumentOutOfRange, "%1"},
+    {"^second argument to (likelihood)\\(\\) must be a constant between 0\\.0 and 1\\.0$",
+     ServerError::FunctionArgumentOutOfRange, "%1"},
+    {"^no such index: (.*)$", ServerError::IndexMissing, " (%1)"},
+    {"^\\w+ ORDER BY term (out of range|does not match any column)",
+     ServerError::OrderByItemOutOfList, ""},
+    {"^SELECTs to the left and right of \\w+( \\w+)? do not have the same number of result "
+     "columns$",
+     ServerError::WrongResultColumnCount, ""},
+    {"^row value misused$", ServerError::InvalidRelationalOperator, ""},
+    {"^table (\\S+) has \\d+ values for \\d+ columns$", ServerError::WithColumnCountMismatch, ""},
+    {"^multiple (references to recursive table|recursive references): (\\S+)$",
+     ServerError::RecursiveWithTwice, ""},
+    {"^recursive reference in a subquery: (\\S+)$", ServerError::RecursiveWithTwice, ""},
+    {"^circular reference: (\\S+)$", ServerError::IllegalWithReference, ""},
+    {"^aggregate functions are not allowed in the GROUP BY clause$",
+     ServerError::GroupFunctionMisplaced, ""},
+    {"^misuse of aliased aggregate (\\S+)$", ServerError::GroupFunctionMisplaced, ""},
+    {"^cannot join using column (\\S+) - column not present in both tables$",
+     ServerError::InvalidIdentifier, "%1"},
+    {"^too many columns in result set$", ServerError::TooManyColumns, ""},
+    {"^too many arguments on function (\\w+)$", ServerError::TooManyArguments, " (%1)"},
+    {"^unrecognized token: (.*)$", ServerError::InvalidCharacter, " (%1)"},
+    {"^incomplete input$", ServerError::UnexpectedEnd, ""},
+    {"^integer overflow$", ServerError::NumericOverflow, ""},
+};
+
+std::optional<Error> knownRefusal(const QString& msg, const QString& statement) {
+  // An IN list or comparison with a sub-query of another width.
+  static const QRegularExpression width(
+      QStringLiteral("^sub-select returns (\\d+) columns - expected (\\d+)$"));
+  if (const auto w = width.match(msg); w.hasMatch())
+    return serverError(w.captured(1).toInt() > w.captured(2).toInt() ? ServerError::TooManyValues
+                                                                     : ServerError::NotEnoughValues,
+                       QString(), statement);
+  for (const KnownRefusal& k : kKnownRefusals) {
+    // Names stand as typed ("LIKELIHOOD()").
+    const QRegularExpression pattern(QString::fromUtf8(k.pattern),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(msg);
+    if (!m.hasMatch()) continue;
+    QString detail = QString::fromUtf8(k.detail);
+    if (detail.contains(QLatin1String("%1"))) {
+      QString name = m.captured(1);
+      if (k.error != ServerError::UnknownCollation) name = name.toUpper();
+      detail = detail.arg(name);
+    }
+    return serverError(k.error, detail, statement);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QString& refusal) {
   const QString msg =
@@ -47,6 +118,15 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   // An interactive statement stopped by its memory budget or its clock, which refuse an
   // allocation or interrupt it: the reason is the error.
   const int primary = rc & 0xff;
+  if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM || primary == SQLITE_FULL) &&
+      refusal.startsWith(
+          QString::fromUtf8(serverErrorText(ServerError::TempFullInStatement).english)
+              .remove(QLatin1String("%1"))))
+    return Error(kTempFull, refusal, statement);
+  // A temporary file of the system's that found its disk full (a database's own file is told
+  // as SQLite tells it).
+  if (const int blocks = takeTempStorageFull(); blocks > 0 && primary == SQLITE_FULL)
+    return serverError(ServerError::TempSegmentFull, QString::number(blocks), statement);
   if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
       refusal.startsWith(QLatin1String(serverErrorText(ServerError::OutOfMemory).english)))
     return Error(kOutOfMemory, refusal, statement);
@@ -102,6 +182,10 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
     default:
       break;
   }
+  if (std::optional<Error> known = knownRefusal(msg, statement)) return *known;
+  if ((rc & 0xff) == SQLITE_MISMATCH)
+    return serverError(ServerError::InconsistentDatatypes, QStringLiteral(" (%1)").arg(msg),
+                       statement);
   if ((rc & 0xff) == SQLITE_ERROR && msg.contains(QLatin1String("syntax error")))
     return serverError(ServerError::InvalidStatement, QStringLiteral(" (%1)").arg(msg), statement);
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)

@@ -487,7 +487,7 @@ bool Statement::step() {
     running.endBudget();
     sqlite3_reset(d->stmt);
     d->done = true;
-    d->cd->raise(Error(kOutOfMemory, d->cd->refusal, d->logged));
+    d->cd->raise(mapSqliteError(nullptr, SQLITE_NOMEM, d->logged, d->cd->refusal));
   }
   if (rc == SQLITE_ROW) {
     if (!d->valueTyped.empty()) {

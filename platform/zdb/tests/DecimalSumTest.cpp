@@ -31,6 +31,10 @@ TEST(DecimalSum, AmountsThatCancelOutSumToZero) {
       {"1, 0.5", 1.5},
       {"null, 2.25", 2.25},
       {"null", QVariant()},
+      // Past SQLite's 64-bit integers the sum is the server's number; back within them, exact.
+      {"9223372036854775807, 1", 9223372036854775808.0},
+      {"-9223372036854775807 - 1, -1", -9223372036854775808.0},
+      {"9223372036854775807, 1, -1", qlonglong(9223372036854775807)},
       // Beyond 38 digits the sum goes on in floating point.
       {"1e300, 1e-300, -1e300", 0.0},
   };

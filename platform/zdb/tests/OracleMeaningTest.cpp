@@ -217,4 +217,24 @@ TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
             QDateTime(c->now().date().addDays(-30), QTime(0, 0)).toString("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The server's numbers have 38 digits: what passes SQLite's 64-bit integers is a number still.
+TEST(OracleMeaning, WholeNumbersPastSixtyFourBits) {
+  const Case cases[] = {
+      {"select abs(-9223372036854775807 - 1) from dual", 9223372036854775808.0},
+      {"select abs(-9223372036854775807) from dual", qlonglong(9223372036854775807)},
+      {"select abs(-2.5) from dual", 2.5},
+      {"select abs(null) from dual", QVariant()},
+      {"select abs(sysdate) from dual", {}, 932},
+      {"select -(-9223372036854775807 - 1) from dual", 9223372036854775808.0},
+      {"select (-9223372036854775807 - 1) * -1 from dual", 9223372036854775808.0},
+      {"select (-9223372036854775807 - 1) / -1 from dual", 9223372036854775808.0},
+      {"select mod(-9223372036854775807 - 1, -1) from dual", qlonglong(0)},
+      {"select 9223372036854775807 * 2 from dual", 18446744073709551614.0},
+      {"select round(-9223372036854775807 - 1, -1) from dual", -9223372036854775810.0},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 }  // namespace

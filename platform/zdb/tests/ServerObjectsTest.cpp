@@ -312,6 +312,45 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
        "ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não deve ser 0"},
       {"TO_DATE('25:00', 'HH24:MI') < SYSDATE", "ORA-01850: a hora deve estar entre 0 e 23"},
       {"TO_DATE('10:61', 'HH24:MI') < SYSDATE", "ORA-01851: os minutos devem estar entre 0 e 59"},
+      // What SQLite refuses: the server's code where it has one, else the reason.
+      {"DESCRICAO COLLATE FOO = 'X'", "ORA-12746: nome de intercalação \"FOO\" não reconhecido"},
+      {"EXISTS (SELECT NTILE(0) OVER (ORDER BY 1) FROM dual)",
+       "ORA-01428: o argumento de NTILE está fora da faixa"},
+      {"EXISTS (SELECT NTH_VALUE(1, 0) OVER () FROM dual)",
+       "ORA-01428: o argumento de NTH_VALUE está fora da faixa"},
+      {"LIKELIHOOD(DESCRICAO = 'X', 2)", "ORA-01428: o argumento de LIKELIHOOD está fora da faixa"},
+      {"ID_EQUIPE_VENDA IN (SELECT ID_EQUIPE_VENDA FROM ZELTA_VEN.EQUIPE_VENDA INDEXED BY NADA)",
+       "ORA-01418: o índice especificado não existe (NADA)"},
+      {"ID_EQUIPE_VENDA IN (SELECT 1, 2 FROM dual)", "ORA-00913: valores demais"},
+      {"(ID_EQUIPE_VENDA, 1) IN (SELECT 1 FROM dual)", "ORA-00947: valores insuficientes"},
+      {"(ID_EQUIPE_VENDA, 1) = 1", "ORA-00920: operador relacional inválido"},
+      {"ID_EQUIPE_VENDA IN (SELECT 1 FROM dual UNION SELECT 1, 2 FROM dual)",
+       "ORA-01789: o bloco de consulta tem um número incorreto de colunas de resultado"},
+      {"EXISTS (SELECT 1 FROM dual ORDER BY 5)",
+       "ORA-01785: o item ORDER BY deve ser o número de uma expressão da lista SELECT"},
+      {"EXISTS (WITH T(A, B) AS (SELECT 1 FROM dual) SELECT * FROM T)",
+       "ORA-32038: o número de nomes de coluna da cláusula WITH não corresponde ao número de "
+       "elementos da lista de seleção"},
+      {"EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT R.N FROM R, R S) "
+       "SELECT 1 FROM R)",
+       "ORA-32042: a cláusula WITH recursiva deve fazer referência a si mesma apenas uma vez"},
+      {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) FROM dual)",
+       "ORA-00600: código de erro interno, argumentos: [o deslocamento da janela deve ser um "
+       "número não negativo]"},
+      {"EXISTS (SELECT SUM(1) OVER W FROM dual)",
+       "ORA-00600: código de erro interno, argumentos: [a janela W não existe]"},
+      {"EXISTS (SELECT 1 FROM dual GROUP BY 5)",
+       "ORA-00600: código de erro interno, argumentos: [o número de coluna do GROUP BY está fora "
+       "da faixa]"},
+      {"EXISTS (WITH C0 AS (SELECT 1 X FROM dual), C1 AS (SELECT 1 X FROM C0 A, C0 B), C2 AS "
+       "(SELECT 1 X FROM C1 A, C1 B), C3 AS (SELECT 1 X FROM C2 A, C2 B), C4 AS (SELECT 1 X FROM "
+       "C3 A, C3 B), C5 AS (SELECT 1 X FROM C4 A, C4 B), C6 AS (SELECT 1 X FROM C5 A, C5 B), C7 AS "
+       "(SELECT 1 X FROM C6 A, C6 B), C8 AS (SELECT 1 X FROM C7 A, C7 B), C9 AS (SELECT 1 X FROM "
+       "C8 A, C8 B), C10 AS (SELECT 1 X FROM C9 A, C9 B), C11 AS (SELECT 1 X FROM C10 A, C10 B), "
+       "C12 AS (SELECT 1 X FROM C11 A, C11 B), C13 AS (SELECT 1 X FROM C12 A, C12 B), C14 AS "
+       "(SELECT 1 X FROM C13 A, C13 B), C15 AS (SELECT 1 X FROM C14 A, C14 B), C16 AS (SELECT 1 X "
+       "FROM C15 A, C15 B), C17 AS (SELECT 1 X FROM C16 A, C16 B) SELECT 1 FROM C17)",
+       "ORA-00600: código de erro interno, argumentos: [referências demais a DUAL]"},
   };
   const QString list = "select * from zelta_ven.equipe_venda";
   for (const auto& k : cases) {
