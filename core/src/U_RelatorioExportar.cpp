@@ -10,7 +10,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* AOwner) : TF_Consult_Form5(A
   setObjectName(QStringLiteral("F_RelatorioExportar"));
   SetCaption(QStringLiteral("Exportar"));
   SetClientSize(420, 130);
-  B_Localiza->SetCaption(QStringLiteral("&Salvar"));
+  // Alt+S is "&Sair"'s: two buttons on one key reach neither.
+  B_Localiza->SetCaption(QStringLiteral("Sa&lvar"));
   B_Localiza->SetHint(QStringLiteral("Salvar"));
   b_detalhe->SetVisible(false);
   b_imprime->SetVisible(false);

@@ -345,7 +345,7 @@ TEST_F(Export, ExportDialog) {
   d->Show();
   EXPECT_EQ(d->cxComboFormaExportar->Text(), "Excel");
   EXPECT_FALSE(d->b_detalhe->Visible());
-  EXPECT_EQ(d->B_Localiza->Caption(), "&Salvar");
+  EXPECT_EQ(d->B_Localiza->Caption(), "Sa&lvar");
   dialogs.answer(mrOk);
   clica(d->B_Localiza);
   EXPECT_EQ(dialogs.last().text,

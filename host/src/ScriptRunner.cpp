@@ -25,6 +25,12 @@
 #include <cstdio>
 #include <utility>
 
+// Qt's own way into the window's shortcuts, as a key from the keyboard meets them first (QtGui
+// exports it for its test library).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods, const QString& text,
+                                               bool autorep, ushort count);
+
 namespace {
 
 QString textOf(QObject* o) {
@@ -46,6 +52,11 @@ int titledColumn(const QAbstractItemModel& model, const QString& title) {
 }
 
 void sendKey(QWidget* target, const QKeyCombination& k, const QString& text) {
+  // Alt and a letter is a control's accelerator: the window's shortcuts take it before the
+  // focused control, and two controls on one key take it from neither.
+  if ((k.keyboardModifiers() & Qt::AltModifier) &&
+      qt_sendShortcutOverrideEvent(target, 0, k.key(), k.keyboardModifiers(), text, false, 1))
+    return;
   QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers(), text);
   QApplication::sendEvent(target, &press);
   if (QWidget* now = QApplication::focusWidget()) {

@@ -84,7 +84,7 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
                                QStringLiteral("Visualizar antes de imprimir"));
   cbVisualizar->SetBounds(10, top + 52, 200, 21);
   cbVisualizar->SetChecked(true);
-  B_Filtrar = new TSpeedButton(pnlFiltros, QStringLiteral("B_Filtrar"), QStringLiteral("&Filtrar"));
+  B_Filtrar = new TSpeedButton(pnlFiltros, QStringLiteral("B_Filtrar"), QStringLiteral("Fil&trar"));
   B_Filtrar->SetBounds(500, top, 80, 26);
   B_Veldano =
       new TSpeedButton(pnlFiltros, QStringLiteral("B_Veldano"), QStringLiteral("Imprime &Veldano"));
@@ -125,7 +125,11 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
     const auto follow = qScopeGuard([this] { Q_Fretes->EnableControls(); });
     print(entry);
   };
-  B_Filtrar->OnClick = [this](TObject*) { ReabreListaFretes(); };
+  B_Filtrar->OnClick = [this](TObject*) {
+    // A speed button takes no focus: a date still being typed is checked as leaving it would.
+    if (edtDataInicial->validateEntry(true) && edtDataFinal->validateEntry(true))
+      ReabreListaFretes();
+  };
   B_Veldano->OnClick = [printWith](TObject*) {
     printWith(QStringLiteral("ex_impressao_frete_ctrc_veldano"));
   };

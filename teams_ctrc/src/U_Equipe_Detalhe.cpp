@@ -68,7 +68,8 @@ TF_Equipe_Detalhe::TF_Equipe_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
   Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Descrição"));
   Label2->SetBounds(116, 6, 80, 16);
   DBEdit2 = new TDBEdit(Panel1, QStringLiteral("DBEdit2"));
-  DBEdit2->SetBounds(116, 24, 420, 22);
+  // The description holds 60 characters: all of them in view.
+  DBEdit2->SetBounds(116, 24, DBEdit2->widthForCharacters(60), 22);
   DBEdit2->SetDataField(QStringLiteral("DESCRICAO"));
 
   Q_EquipeMembro = new TQuery(this);

@@ -1,5 +1,6 @@
 #include "SecondLibraryFixture.h"
 
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
 
 #include "report/Viewer.h"
@@ -112,6 +113,39 @@ TEST_F(Listings, TheTeamListPrintsToPdf) {
                                                              << saida.toStdString();
   EXPECT_TRUE(listagem.QRImage1->tag() == 1 && !listagem.QRImage1->picture().isNull())
       << "the company's logo, loaded once";
+}
+
+// The listing reads the team list's rows without dragging its grid along: the grid on screen
+// stays on the clerk's row while the pages are made, and the list's cursor is back there after.
+TEST_F(Listings, TheListingLeavesTheListWhereItWas) {
+  host->setCompany(1);
+  TF_Equipe* lista = nullptr;
+  Application->CreateForm(lista);
+  lista->Show();
+  QApplication::processEvents();
+  TDataSet& equipes = *lista->Q_Equipe;
+  ASSERT_GE(equipes.RecordCount(), 3);
+  equipes.First();
+  equipes.Next();
+  const int linha = equipes.RecNo();
+  int seguidas = 0;
+  QObject::connect(lista->DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged,
+                   [&] { ++seguidas; });
+  TF_Listagem listagem(nullptr);
+  listagem.CriaRelatorio(lista->DBGrid1);
+  bool desligados = true;
+  int seguidasLendo = 0;
+  listagem.DetailBand1->setBeforePrint([&](report::Band&, bool&) {
+    desligados = desligados && equipes.ControlsDisabled();
+    seguidasLendo = seguidas;
+  });
+  EXPECT_GE(listagem.QuickRep().layout().count(), 1);
+  EXPECT_TRUE(desligados) << "rows were read with the grid attached";
+  EXPECT_EQ(seguidasLendo, 0) << "the grid followed the rows the report read";
+  EXPECT_EQ(equipes.RecNo(), linha);
+  EXPECT_FALSE(equipes.ControlsDisabled());
+  EXPECT_EQ(lista->DBGrid1->currentIndex().row(), linha - 1);
+  delete lista;
 }
 
 // The list form's print opens the pack's preview: maximized, the whole page in view, titled as

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -93,7 +95,32 @@ class Checker {
            qobject_cast<const QAbstractButton*>(w);
   }
 
+  // Alt and a letter the window gives two controls reaches neither: Qt finds the shortcut
+  // ambiguous. Buttons (check boxes, tool bar buttons), group boxes and tabs take one.
+  void checkAccelerators(const QWidget* w) {
+    QStringList texts;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+      texts << b->text();
+    else if (auto* g = qobject_cast<const QGroupBox*>(w))
+      texts << g->title();
+    else if (auto* t = qobject_cast<const QTabBar*>(w))
+      for (int i = 0; i < t->count(); ++i)
+        if (t->isTabVisible(i)) texts << t->tabText(i);
+    for (const QString& text : texts) {
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty()) continue;
+      const QString k = key.toString(QKeySequence::PortableText);
+      if (const auto other = m_accelerators.constFind(k); other != m_accelerators.cend())
+        fault(w, QStringLiteral("\"%1\" takes %2, as %3 does")
+                     .arg(withoutAccelerator(text), k, other.value()));
+      else
+        m_accelerators.insert(k,
+                              QStringLiteral("\"%1\" (%2)").arg(withoutAccelerator(text), path(w)));
+    }
+  }
+
   void walk(QWidget* w) {
+    checkAccelerators(w);
     checkTextFits(w);
     checkDisabledColour(w);
     if (auto* t = qobject_cast<QTableView*>(w)) checkGrid(t);
@@ -319,6 +346,7 @@ class Checker {
   QWidget* m_window;
   const LayoutRules& m_rules;
   QStringList m_faults;
+  QHash<QString, QString> m_accelerators;  // key, the control that took it
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "ReadTitlesJson.h"
 #include "WriteSlips.h"
+#include "bankslip/BankRegistry.h"
+#include "bankslip/LinhasRetorno.h"
 #include "bankslip/fvlCobCodBar.h"
 #include "bankslip/fvlCobranca.h"
 #include "bankslip/fvlCobrancaBatch.h"
@@ -115,12 +117,32 @@ int RunRemittance(const Arguments& a) {
   return 0;
 }
 
+// Why the batch read no return from a file whose layout it took: the file has no title lines,
+// or its bank reads none (every reader there is returns True or raises).
+QString ReturnNotRead(const QString& file, TLayoutArquivo layout) {
+  const auto linhas = bankslip::LinhasRetorno::DoArquivo(file);
+  static const char* const kPoucasLinhas[] = {"está vazio", "tem só o cabeçalho",
+                                              "tem só o cabeçalho e o trailer"};
+  if (linhas.Count() < 3)
+    return QStringLiteral("o retorno %1 não tem títulos: %2")
+        .arg(file, QString::fromUtf8(kPoucasLinhas[linhas.Count()]));
+  const QString& cabecalho = linhas[0];
+  const QString codigo =
+      layout == TLayoutArquivo::laCNAB240 ? cabecalho.left(3) : cabecalho.mid(76, 3);
+  bankslip::BankCall call;
+  const QString banco = bankslip::TryDispatchBank(codigo, QStringLiteral("GetNomeBanco"), call)
+                            ? QStringLiteral("%1 - %2").arg(codigo, call.Texto)
+                            : codigo;
+  return QStringLiteral(
+             "o retorno %1 não foi lido: o processamento de arquivo retorno não está "
+             "disponível para o banco %2")
+      .arg(file, banco);
+}
+
 int RunReturn(const Arguments& a) {
   TfvlCobranca& c = RunBatch();
   c.NomeArquivo = a.file;
-  if (!c.LerRetorno())
-    throw Exception(QStringLiteral("o retorno %1 não foi lido (sem dados ou banco sem leitor)")
-                        .arg(c.NomeArquivo));
+  if (!c.LerRetorno()) throw Exception(ReturnNotRead(c.NomeArquivo, c.LayoutArquivo));
   WriteReturnJson(c, stdout);
   return 0;
 }

@@ -181,7 +181,7 @@ void CabecalhoArquivo(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .E(103, QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30)
       .Repetir(133, 10, ' ')
       .Campo(143, QLatin1StringView("1"))
-      .DDMMAAAA(144, c.DataArquivo, "data do arquivo")
+      .DoLote([&](Registro& lote) { lote.DDMMAAAA(144, c.DataArquivo, "data do arquivo"); })
       .HHMMSS(152, c.DataArquivo)
       .NumeroArquivo(158, c.NumeroArquivo, 6)
       .Campo(164, QLatin1StringView("030"))
@@ -206,7 +206,7 @@ void CabecalhoLote(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .Campos(18, Beneficiario{t, 15})
       .Repetir(104, 80, ' ')
       .NumeroArquivo(184, c.NumeroArquivo, 6, 8)
-      .DDMMAAAA(192, c.DataArquivo, "data do arquivo")
+      .DoLote([&](Registro& lote) { lote.DDMMAAAA(192, c.DataArquivo, "data do arquivo"); })
       .Repetir(200, 41, ' ');
 }
 

@@ -82,7 +82,7 @@ void Cabecalho(Registro& r, const TfvlCobranca& c, const TfvlTitulo& t) {
       .E(47, t.Cedente.Nome, 30)
       .CodigoZ(77, conta.Banco.Codigo(), 3, "banco")
       .E(80, QStringLiteral("C ECON FEDERAL"), 15)
-      .DDMMAA(95, c.DataArquivo, "data do arquivo")
+      .DoLote([&](Registro& lote) { lote.DDMMAA(95, c.DataArquivo, "data do arquivo"); })
       .Repetir(101, 289, ' ')
       .NumeroArquivo(390, c.NumeroArquivo, 5)
       .Campo(395, QLatin1StringView("000001"));

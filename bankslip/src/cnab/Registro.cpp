@@ -104,6 +104,7 @@ void Registro::Crescer() {
 }
 
 void Registro::Recusar(const QString& motivo) const {
+  if (m_doLote) throw Exception(QStringLiteral("Lote: %1").arg(motivo));
   if (!m_titulo) throw Exception(QStringLiteral("Arquivo remessa: %1").arg(motivo));
   throw Exception(QStringLiteral("Título %1 (nosso número \"%2\", seu número \"%3\"): %4")
                       .arg(m_indice + 1)

@@ -95,6 +95,16 @@ class Registro {
   // digits (the smallest field that carries it) is refused: cut, the headers that carry it in
   // fields of different sizes would disagree.
   Registro& NumeroArquivo(int posicao, int numero, int n, int largura = 0);
+  // Fields of the batch itself (its date, its number) in a record of a title: a refusal names
+  // the batch, not the title.
+  template <class Campos>
+  Registro& DoLote(const Campos& campos) {
+    const bool antes = m_doLote;
+    m_doLote = true;
+    campos(*this);
+    m_doLote = antes;
+    return *this;
+  }
   // A block of fields that several records carry, written from `posicao` by `bloco`.
   template <class Bloco>
   Registro& Campos(int posicao, const Bloco& bloco) {
@@ -150,6 +160,7 @@ class Registro {
   SaidaRemessa* m_saida;
   const TfvlTitulo* m_titulo;
   int m_indice;
+  bool m_doLote = false;
 };
 
 // An amount charged in whole cents (a daily interest worked out as a rate), half a cent up;

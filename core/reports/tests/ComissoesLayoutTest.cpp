@@ -6,6 +6,7 @@
 #include "CommissionsFixture.h"
 #include "report/Elements.h"
 #include "testsupport/Golden.h"
+#include "testsupport/ToolOutput.h"
 
 namespace {
 
@@ -35,6 +36,30 @@ TEST_F(CommissionsFixture, GroupsAndFooters) {
                    "1:ppGroupFooterEquipe", "1:ppSummaryBand1", "1:ppTitleBand2", "1:ppDetailBand2",
                    "1:ppDetailBand2", "1:ppSummaryBand2"}));
   EXPECT_GOLDEN("core/reports/tests/golden/ven111_fixture.txt", form->ppRelatorio->dump().toUtf8());
+}
+
+// A team's name longer than the "Equipe" column is cut after the last whole character that
+// fits: the paper shows the start of the name and no glyph cut through at the column's edge.
+TEST_F(CommissionsFixture, ALongTeamNameIsCutAtAWholeCharacter) {
+  const QString nome =
+      QStringLiteral("EQUIPE DE VENDAS DO LITORAL NORTE DE SANTA CATARINA E PARANA");
+  host->execute(QStringLiteral("update zelta_ven.equipe_venda set descricao = :d "
+                               "where id_equipe_venda = 1"),
+                {{"d", nome}});
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("r.pdf");
+  imprime(pdf);
+  QString impresso;
+  for (int p = 0; p < form->ppRelatorio->pages().count(); ++p)
+    for (const report::Primitive& item : form->ppRelatorio->pages().page(p).items)
+      if (item.kind == report::Primitive::Kind::Text && item.text.contains("EQUIPE DE VENDAS"))
+        impresso = item.text;
+  ASSERT_FALSE(impresso.isEmpty());
+  EXPECT_FALSE(impresso.contains(nome)) << "the whole name does not fit the column";
+  const QString lido = testsupport::toolOutput("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(lido.contains(impresso.trimmed())) << impresso.toStdString() << "\n"
+                                                 << lido.toStdString();
+  EXPECT_FALSE(lido.contains(nome)) << "a glyph cut by the column's edge is still on the paper";
 }
 
 // On demo data an agent's rows never straddle a page: the group moves to the next page.

@@ -3,6 +3,8 @@
 // their own beside their code.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <functional>
 
 #include "CommissionsFixture.h"
@@ -17,6 +19,7 @@
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "core/U_RelatorioExportar.h"
 #include "testsupport/CheckWindow.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/Dialogs.h"
 
 namespace {
@@ -144,5 +147,28 @@ TEST_P(Layout, WholeAndReadable) {
 
 INSTANTIATE_TEST_SUITE_P(FirstPlugin, Layout, ::testing::ValuesIn(kWindows),
                          testsupport::LayoutCaseName());
+
+// Dragged as small as it goes, the look-up keeps its filter row whole (the field, the operator,
+// the value box, the letter-case choice) and a few rows of its grid, and a person reads them.
+TEST_F(CommissionsFixture, TheLookUpShrunkKeepsItsFilterRow) {
+  QStringList faults;
+  QString read;
+  QSize smallest;
+  testsupport::WhenVisible shown(QStringLiteral("F_PesquisaGlobal5"), [&](QWidget* w) {
+    w->resize(247, 183);
+    QApplication::processEvents();
+    smallest = w->size();
+    faults = testsupport::layoutFaults(w);
+    read = testsupport::ocrText(w);
+    w->close();
+  });
+  click(form->SpeedButton1);
+  ASSERT_TRUE(*shown);
+  EXPECT_GT(smallest.width(), 247);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+  if (read.isEmpty()) return;  // no tesseract
+  for (const char* caption : {"Maiúsculas", "Idêntico"})
+    EXPECT_TRUE(read.contains(QString::fromUtf8(caption))) << caption << ": " << read.toStdString();
+}
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "core/C_PesquisaFiltro.h"
 
+#include <QHeaderView>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 #include "core/C_Global_Form5.h"
 #include "core/Pesquisa.h"
@@ -88,6 +91,12 @@ TF_PesquisaFiltro::TF_PesquisaFiltro(QWidget* AOwner, Comportamento comportament
     if (m_comportamento.buscaSoComValor) BotaoBusca->SetEnabled(!Word_Search->Text().isEmpty());
   };
   realign(this);
+  // Made smaller, the dialog keeps its filter row whole and a few rows of the grid.
+  int filtro = 0;
+  for (const QWidget* c : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    filtro = std::max(filtro, c->geometry().right() + 1);
+  setMinimumSize(filtro + 4, Panel_ToolBar->height() + Panel1->height() +
+                                 4 * DBGrid1->verticalHeader()->defaultSectionSize());
 }
 
 // The query closes while the children go: the column adjustment must not run by then.

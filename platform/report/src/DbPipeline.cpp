@@ -53,4 +53,21 @@ bool DbPipeline::hasField(const QString& field) const {
   return ds && ds->FindField(field);
 }
 
+void DbPipeline::beginReading() {
+  TDataSet* ds = openDataSet();
+  if (!ds || m_held) return;
+  ds->DisableControls();
+  m_held = ds;
+  m_bookmark = ds->GetBookmark();
+}
+
+void DbPipeline::endReading() {
+  if (!m_held) return;
+  TDataSet* ds = m_held;
+  m_held = nullptr;
+  // Band events may have closed or refilled it: the row comes back only where it still is.
+  if (ds->Active() && ds->BookmarkValid(m_bookmark)) ds->GotoBookmark(m_bookmark);
+  ds->EnableControls();
+}
+
 }  // namespace report

@@ -4,6 +4,8 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace report {
@@ -11,6 +13,23 @@ namespace report {
 namespace {
 
 constexpr double kHugeHeight = 1e6;
+
+// The whole characters of a line that fit `room`: its start, or its end when right-aligned, as
+// a clipped box would show them but without a glyph cut through.
+QString wholeCharacters(const QFontMetricsF& fm, const QString& text, double room, bool fromEnd) {
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  if (fromEnd) graphemes.toEnd();
+  const auto step = [&] {
+    return fromEnd ? graphemes.toPreviousBoundary() : graphemes.toNextBoundary();
+  };
+  qsizetype kept = fromEnd ? text.size() : 0;
+  for (qsizetype at = step(); at >= 0; at = step()) {
+    const QString part = fromEnd ? text.mid(at) : text.left(at);
+    if (fm.horizontalAdvance(part) > room + 0.01) break;
+    kept = at;
+  }
+  return fromEnd ? text.mid(kept) : text.left(kept);
+}
 
 Primitive::Pen primitivePen(PenStyle style) {
   switch (style) {
@@ -102,7 +121,11 @@ void Element::emitText(LayoutContext& ctx, QPointF origin, double bandHeight, co
                                         int(Qt::TextWordWrap | m_alignment), text);
     p.clip = need.height() > box.height() + 0.01 || need.width() > box.width() + 0.01;
   } else {
-    p.clip = !autoSize && (advance > box.width() + 0.01 || fm.height() > box.height() + 0.01);
+    if (!autoSize && advance > box.width() + 0.01) {
+      p.text = wholeCharacters(fm, text, box.width(), (m_alignment & Qt::AlignRight) != 0);
+      if (p.text.isEmpty()) return;  // not one character fits: nothing shows
+    }
+    p.clip = !autoSize && fm.height() > box.height() + 0.01;
   }
   ctx.currentPage().items.push_back(std::move(p));
 }

@@ -101,11 +101,29 @@ QStringList LayoutEngine::wrapLines(const FontSpec& font, const QString& text, d
   return lines;
 }
 
+LayoutEngine::~LayoutEngine() {
+  for (auto p = m_reading.rbegin(); p != m_reading.rend(); ++p) {
+    try {
+      (*p)->endReading();
+    } catch (...) {
+      // The pages are made or the error that stopped them is on its way: this one is not told.
+    }
+  }
+}
+
+Pipeline* LayoutEngine::reading(Pipeline* p) {
+  if (p && std::find(m_reading.begin(), m_reading.end(), p) == m_reading.end()) {
+    p->beginReading();
+    m_reading.push_back(p);
+  }
+  return p;
+}
+
 void LayoutEngine::run() {
   m_store.clear();
   m_metrics.clear();
   Section& body = m_report.body();
-  if (Pipeline* p = body.pipeline(); p && !body.printIfEmpty()) {
+  if (Pipeline* p = reading(body.pipeline()); p && !body.printIfEmpty()) {
     p->first();
     if (p->eof()) return;  // nothing to print: no page at all
   }
@@ -336,7 +354,7 @@ void LayoutEngine::layoutSection(Section& section, bool isBody) {
   if (!isBody) placeBand(section.titleBand());
 
   std::vector<GroupState> states(section.groups().size());
-  Pipeline* p = section.pipeline();
+  Pipeline* p = reading(section.pipeline());
   if (!p) {
     // No rows of its own: the section prints its detail once.
     for (DBCalc* c : calcs)
@@ -383,7 +401,7 @@ void LayoutEngine::record(Section& section, std::vector<GroupState>& states) {
     }
   if (placeBand(section.detailBand())) m_lastUnit = before;
   for (const auto& sub : section.subDetails()) {
-    Pipeline* p = sub->pipeline();
+    Pipeline* p = reading(sub->pipeline());
     if (!p) {
       placeBand(sub.get());
       continue;

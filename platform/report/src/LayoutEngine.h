@@ -15,6 +15,8 @@ namespace report {
 class LayoutEngine final : public LayoutContext {
  public:
   LayoutEngine(Report& report, PageStore& store, int knownPageCount, TDateTime when);
+  // The pipelines read are let go, their rows back where they were.
+  ~LayoutEngine() override;
   void run();
 
   int pageNo() const override { return m_page + 1; }
@@ -64,6 +66,8 @@ class LayoutEngine final : public LayoutContext {
   bool movable(const Mark& m) const;
   void moveTail(Mark from);
 
+  // `p`, held for reading from its first use to the engine's end.
+  Pipeline* reading(Pipeline* p);
   void layoutSection(Section& section, bool isBody);
   void record(Section& section, std::vector<GroupState>& states);
   void openGroups(Section& section, std::vector<GroupState>& states, size_t from,
@@ -74,6 +78,7 @@ class LayoutEngine final : public LayoutContext {
   PageStore& m_store;
   int m_pageCount;
   TDateTime m_when;
+  std::vector<Pipeline*> m_reading;
   int m_page = -1;
   double m_y = 0;
   double m_bodyTop = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace report;
 using namespace reporttest;
 
@@ -405,6 +407,10 @@ TEST(Layout, ElementsByName) {
   auto& cut = h.add<Label>("lblCut");
   cut.setCaption("a text far too long for its box");
   cut.setBounds(0, 0, 40, 16);
+  auto& cutRight = h.add<Label>("lblCutRight");
+  cutRight.setCaption("1.234.567.890,12");
+  cutRight.setAlignment(Qt::AlignRight | Qt::AlignTop);
+  cutRight.setBounds(100, 0, 40, 16);
   auto& box = h.add<Shape>("shpBox");
   box.setOutline(false);
   box.setFillColor(QColor(192, 192, 192));
@@ -420,14 +426,23 @@ TEST(Layout, ElementsByName) {
 
   r.layout();
   const auto& items = r.pages().page(0).items;
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0].kind, Primitive::Kind::Rect);
   EXPECT_EQ(items[0].pen, Primitive::Pen::None);
   EXPECT_EQ(items[1].text, title.caption());
   EXPECT_NEAR(items[1].rect.right(), mm(10) + r.bandWidth(), 0.01);
   EXPECT_GT(items[1].rect.width(), 153);  // grew with the text
   EXPECT_FALSE(items[1].clip);
-  EXPECT_TRUE(items[2].clip);
+  // Too long for its box: the whole characters that fit (its start, or its end when it is
+  // right-aligned), no glyph cut through.
+  for (const auto& [item, full, fromEnd] :
+       {std::tuple{items[2], cut.caption(), false}, {items[3], cutRight.caption(), true}}) {
+    SCOPED_TRACE(full.toStdString());
+    EXPECT_FALSE(item.clip);
+    EXPECT_FALSE(item.text.isEmpty());
+    EXPECT_LT(item.text.size(), full.size());
+    EXPECT_TRUE(fromEnd ? full.endsWith(item.text) : full.startsWith(item.text));
+  }
 }
 
 // Pictures (a bar code stays crisp, a missing logo leaves its box empty), dotted rules and the

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
@@ -78,7 +80,11 @@ void TDBEdit::refresh() {
   if (!m_modified) {
     const bool editing = f && hasFocus();
     const QString t = f ? (editing ? f->AsString() : f->DisplayText()) : QString();
-    if (t != text()) setText(t);
+    if (t != text()) {
+      setText(t);
+      // Unfocused, a long text shows its start, not the end where setText leaves the caret.
+      if (!hasFocus()) setCursorPosition(0);
+    }
   }
   setReadOnly(m_readOnly || !f || f->ReadOnly());
   // A text field takes no more characters than it holds.
@@ -90,6 +96,25 @@ void TDBEdit::focusOutEvent(QFocusEvent* event) {
   m_leaving = true;
   const auto done = qScopeGuard([this] { m_leaving = false; });
   QLineEdit::focusOutEvent(event);
+  // Left, the edit shows the start of a text longer than it; not when a menu or another
+  // window takes the focus for a moment.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    setCursorPosition(0);
+}
+
+int TDBEdit::widthForCharacters(int characters) const {
+  // Capitals: a description in capitals is the widest the clerks type.
+  static const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const QFontMetrics fm(font());
+  const int text = (fm.horizontalAdvance(capitals) * characters + 25) / 26;
+  // What QLineEdit adds about its text: its margins, then the style's frame.
+  const QMargins tm = textMargins();
+  const QMargins cm = contentsMargins();
+  QStyleOptionFrame opt;
+  initStyleOption(&opt);
+  const QSize inner(text + 2 * 2 + tm.left() + tm.right() + cm.left() + cm.right(),
+                    fm.height() + tm.top() + tm.bottom() + cm.top() + cm.bottom());
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, inner, this).width();
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* event) {

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "rtl/Exceptions.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Guard.h"
 
@@ -56,7 +58,7 @@ void TcxDateEdit::dropDown() {
 }
 
 bool TcxDateEdit::IsEmpty() const {
-  return !hasDigits(text());
+  return Date().IsZero();
 }
 
 TDateTime TcxDateEdit::Date() const {
@@ -93,19 +95,34 @@ void TcxDateEdit::SetText(const QString& text) {
   validateEntry();
 }
 
-void TcxDateEdit::validateEntry(bool tell) {
-  if (m_validating) return;
-  if (IsEmpty()) {
-    m_lastValid = TDateTime();
+void TcxDateEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Qt sends no editingFinished while the mask is incomplete ("01/12/____"): the check runs
+  // here too. Not for the calendar or another window taking the focus (a message box among
+  // them), nor for a form that closes.
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isVisible())
     return;
+  vcl::guarded(this, [this] { validateEntry(true); });
+}
+
+void TcxDateEdit::BeforeExit() {
+  if (!validateEntry(true)) throw EAbort();
+}
+
+bool TcxDateEdit::validateEntry(bool tell) {
+  if (m_validating) return true;
+  if (!hasDigits(text())) {
+    m_lastValid = TDateTime();
+    return true;
   }
   const TDateTime d = Date();
   if (!d.IsZero()) {
     m_lastValid = d;
-    return;
+    return true;
   }
   // Not a date: back to the last good one (or empty), saying so to a user who typed it.
-  const QString typed = text();
+  const QString typed = displayText();  // "01/12/____", as the clerk sees it
   m_validating = true;
   SetDate(m_lastValid);
   if (tell) {
@@ -113,4 +130,5 @@ void TcxDateEdit::validateEntry(bool tell) {
     setFocus(Qt::OtherFocusReason);
   }
   m_validating = false;
+  return false;
 }

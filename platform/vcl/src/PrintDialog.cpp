@@ -47,6 +47,29 @@ QString formatOfName(const QString& fileName) {
   return {};
 }
 
+QString suffixOfFormat(const QString& format) {
+  for (const FormatOfSuffix& f : kFormatsBySuffix)
+    if (format.compare(QLatin1String(f.format), Qt::CaseInsensitive) == 0)
+      return QLatin1String(f.suffix);
+  return {};
+}
+
+// The file printed to last since the program started: the next print proposes its folder and
+// name, with the extension the caller proposes.
+QString& lastFilePrinted() {
+  static QString file;
+  return file;
+}
+
+QString proposedFile(const QString& requested) {
+  const QString& last = lastFilePrinted();
+  if (last.isEmpty()) return requested;
+  const QFileInfo l(last);
+  const QString suffix = QFileInfo(requested).suffix();
+  if (suffix.isEmpty() || l.suffix().compare(suffix, Qt::CaseInsensitive) == 0) return last;
+  return QDir(l.path()).filePath(l.completeBaseName() + u'.' + suffix);
+}
+
 class PrintDialog : public QDialog {
  public:
   PrintDialog(QWidget* parent, const DialogRequest& r) : QDialog(parent) {
@@ -88,7 +111,7 @@ class PrintDialog : public QDialog {
     m_toFile->setEnabled(r.allowPrintToFile);
     m_toFile->setChecked(r.allowPrintToFile && m_printer->count() == 0);
     form->addRow(m_toFile);
-    m_file = new QLineEdit(QDir::toNativeSeparators(r.value), this);
+    m_file = new QLineEdit(QDir::toNativeSeparators(proposedFile(r.value)), this);
     m_file->setObjectName(QStringLiteral("edtFileName"));
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("B_Procurar"));
@@ -136,10 +159,19 @@ class PrintDialog : public QDialog {
         return;
       }
     } else {
-      const QString name = fileName();
+      QString name = fileName();
       if (name.isEmpty()) {
         tell(QStringLiteral("Informe o nome do arquivo."));
         return;
+      }
+      // A name typed without an extension gets the format's, as saving adds ".pdf"; a device
+      // (a printer port) is written under its own name.
+      const QFileInfo typed(name);
+      const QString suffix = suffixOfFormat(m_format->currentText());
+      if (typed.suffix().isEmpty() && !suffix.isEmpty() && !typed.isDir() &&
+          !(typed.exists() && !typed.isFile())) {
+        name += u'.' + suffix;
+        m_file->setText(QDir::toNativeSeparators(name));
       }
       // Every report proposes the same default name: a file printed earlier is replaced only
       // when the user says so, as desktop print dialogs ask.
@@ -164,6 +196,7 @@ class PrintDialog : public QDialog {
                  .arg(QDir::toNativeSeparators(folder)));
         return;
       }
+      if (!file.exists() || file.isFile()) lastFilePrinted() = file.absoluteFilePath();
     }
     QDialog::accept();
   }

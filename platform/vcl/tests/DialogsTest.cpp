@@ -364,6 +364,56 @@ TEST(BuiltInDialogs, PrintDialogTakesTheFormatFromTheFileName) {
   }
 }
 
+// A name typed without an extension gets the chosen format's (a device keeps its own name); the
+// next print proposes the folder and name printed to last, with the extension the caller asks.
+TEST(BuiltInDialogs, PrintDialogCompletesTheNameAndProposesTheLastOne) {
+  const QTemporaryDir dir;
+  const struct {
+    const char* requested;
+    QStringList formats;
+    QString typed;     // empty: the proposal is accepted
+    QString proposed;  // empty: whatever an earlier print left
+    QString printed;
+  } cases[] = {
+      {"/tmp/Report.pdf", {}, dir.filePath("equipes"), {}, dir.filePath("equipes.pdf")},
+      {"/tmp/Report.pdf", {}, {}, dir.filePath("equipes.pdf"), dir.filePath("equipes.pdf")},
+      {"/tmp/ctrc.prn",
+       {"ESC/P", "PDF"},
+       {},
+       dir.filePath("equipes.prn"),
+       dir.filePath("equipes.prn")},
+      {"/tmp/Report.pdf", {}, "/dev/null", dir.filePath("equipes.pdf"), "/dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proposed.toStdString());
+    QString shown;
+    onEachDialog([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        ADD_FAILURE() << box->text().toStdString();
+        box->accept();
+        return true;
+      }
+      auto* file = w->findChild<QLineEdit*>("edtFileName");
+      shown = QDir::fromNativeSeparators(file->text());
+      w->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+      if (!c.typed.isEmpty()) file->setText(c.typed);
+      static_cast<QDialog*>(w)->accept();
+      return false;
+    });
+    vcl::DialogRequest print;
+    print.kind = vcl::DialogRequest::Print;
+    print.value = c.requested;
+    print.fileFormats = c.formats;
+    if (!c.formats.isEmpty()) print.defaultFileFormat = c.formats.first();
+    const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
+    if (!c.proposed.isEmpty()) {
+      EXPECT_EQ(shown, c.proposed);
+    }
+    EXPECT_EQ(a.result, mrOk);
+    EXPECT_EQ(a.value, c.printed);
+  }
+}
+
 }  // namespace
 
 // The file dialog opens in the proposed file's folder, or the nearest one that exists, with the

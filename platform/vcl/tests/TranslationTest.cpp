@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "vcl/Buttons.h"
 #include "vcl/DateEdit.h"
@@ -110,6 +112,59 @@ TEST(DateEdit, ATypedImpossibleDateIsRefusedWithAMessage) {
   EXPECT_EQ(dialogs.last().text, "\"31/02/2026\" não é uma data válida.");
   EXPECT_EQ(dialogs.last().type, mtError);
   EXPECT_EQ(edt.Date(), EncodeDate(2026, 2, 1));
+}
+
+// Typed key by key and left with Tab, as a clerk does: Qt sends no editingFinished for a half
+// typed date, yet it is refused as an impossible one is; until it is left it reads as empty.
+TEST(DateEdit, WhatIsTypedAndLeftIsADateOrRefused) {
+  struct Case {
+    const char* start;  // the date before, "" for none
+    const char* keys;
+    const char* shown;  // while typing
+    const char* after;  // once left
+    const char* told;   // the message, "" for none
+  };
+  const Case cases[] = {
+      {"01/02/2026", "0112", "01/12/____", "01/02/2026", "\"01/12/____\" não é uma data válida."},
+      {"", "0112", "01/12/____", "__/__/____", "\"01/12/____\" não é uma data válida."},
+      {"01/02/2026", "31022026", "31/02/2026", "01/02/2026",
+       "\"31/02/2026\" não é uma data válida."},
+      {"01/02/2026", "01122026", "01/12/2026", "01/12/2026", ""},
+      {"01/02/2026", "", "__/__/____", "__/__/____", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TForm form(nullptr);
+    auto* edt = new TcxDateEdit(&form, "edtDataFatIni");
+    edt->SetBounds(10, 10, 116, 21);
+    auto* outro = new TcxDateEdit(&form, "edtDataFatFim");
+    outro->SetBounds(130, 10, 116, 21);
+    edt->SetText(c.start);
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    edt->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edt);
+    vcl::ScopedDialogRecorder dialogs;
+    dialogs.answer(mrOk);
+    edt->clear();
+    QTest::keyClicks(edt, c.keys);
+    EXPECT_EQ(edt->displayText(), c.shown);
+    const bool date = QString(c.told).isEmpty() && !QString(c.keys).isEmpty();
+    EXPECT_EQ(edt->IsEmpty(), !date);
+    EXPECT_EQ(edt->Date().IsZero(), !date);
+    EXPECT_EQ(edt->EditValue().IsNull(), !date);
+    QTest::keyClick(edt, Qt::Key_Tab);
+    EXPECT_EQ(edt->displayText(), c.after);
+    if (*c.told) {
+      ASSERT_EQ(dialogs.asked().size(), 1u);
+      EXPECT_EQ(dialogs.last().text, c.told);
+      EXPECT_EQ(QApplication::focusWidget(), edt) << "back in the box to type it again";
+    } else {
+      EXPECT_TRUE(dialogs.asked().empty());
+      EXPECT_EQ(QApplication::focusWidget(), outro);
+    }
+  }
 }
 
 TEST(DateEdit, TheCalendarDropDownSetsTheDate) {

@@ -88,6 +88,11 @@ refused_remittance("\"Cliente açougue 0\"" "\"ÆØÅ\""
 refused_remittance("\"10000000000\"" "\"100.000.000-0X\""
   "${t1}o campo CPF/CNPJ do sacado aceita só dígitos: \"100.000.000-0X\"")
 
+# The batch's own date that ddmmyy cannot hold is the batch's fault, not the first title's.
+file(WRITE ${WORK}/titulos.json "${base}")
+run_tool(1 "slip-tool: Lote: a data 01/01/2070 do campo data do arquivo não cabe em ddmmaa (anos de 1970 a 2069)"
+  --remessa remessa.txt --batch DataArquivo=2070-01-01 titulos.json)
+
 # A remittance of `base` with each "from=>to" of `edits` applied (every title); `fields` are
 # "record|position|text" (record 0 the header, position from 1) that the file must hold.
 function(written_remittance edits fields)
@@ -239,6 +244,26 @@ replace_line("${r341}" 3 "" without_line)
 file(WRITE ${WORK}/faltando.ret "${without_line}")
 run_tool(1 "slip-tool: Linha 3 do retorno: o campo sequência do registro diz 4, mas o arquivo tem 3"
   --retorno faltando.ret)
+
+# A return that reads no titles says why: a bank without a return reader is named, as the other
+# refusals name it; a file of header and trailer has no titles.
+string(SUBSTRING "${r341}" 0 76 before)
+string(SUBSTRING "${r341}" 79 -1 after)
+set(banco237 "${before}237${after}")
+file(WRITE ${WORK}/banco237.ret "${banco237}")
+run_tool(1 "slip-tool: o retorno banco237.ret não foi lido: o processamento de arquivo retorno não está disponível para o banco 237 - BRADESCO S.A."
+  --retorno banco237.ret)
+find_line("${r341}" 2 start _)
+string(SUBSTRING "${r341}" 0 ${start} only_header)
+string(REGEX MATCH "\r?\n9[^\r\n]*\r?\n?$" trailer "${r341}")
+string(REGEX REPLACE "^\r?\n" "" trailer "${trailer}")
+function(no_titles name text says)
+  file(WRITE ${WORK}/${name}.ret "${text}")
+  run_tool(1 "slip-tool: o retorno ${name}.ret não tem títulos: ${says}" --retorno ${name}.ret)
+endfunction()
+no_titles(vazio "" "está vazio")
+no_titles(cabecalho "${only_header}" "tem só o cabeçalho")
+no_titles(sem-titulos "${only_header}${trailer}" "tem só o cabeçalho e o trailer")
 
 file(READ ${DIR}/retorno-104.ret r104)
 replace_line("${r104}" 4 "" without_u)

@@ -24,6 +24,10 @@ class Pipeline {
   // Null when there is no current row; raises Exception for a field that does not exist.
   virtual Variant value(const QString& field) const = 0;
   virtual bool hasField(const QString& field) const = 0;
+  // A report reads the rows between the two: what else shows them stays where it was meanwhile
+  // and finds its row again after.
+  virtual void beginReading() {}
+  virtual void endReading() {}
 };
 
 // Rows held in memory: for tests, benchmarks and reports built from computed data.

@@ -33,6 +33,8 @@ class TDBEdit : public QLineEdit, public vcl::Control {
   // Writes the typed text into the field (nothing when nothing was typed).
   void UpdateRecord();
   void BeforeExit() override { UpdateRecord(); }
+  // The width that shows so many characters of its font whole (capitals, the widest typed).
+  int widthForCharacters(int characters) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -44,7 +44,7 @@ inline LayoutRules::Overlap toolbarStrip() {
 // one another, a control outside its parent, a caption, label, button, check box, tab, list item
 // or column title wider than its control at the font it is drawn with, a cell text its column
 // cuts (in the grids the rules name), a disabled control drawn with the text colour of an
-// enabled one.
+// enabled one, two controls (buttons, group boxes, tabs) on one Alt accelerator.
 QStringList layoutFaults(QWidget* window, const LayoutRules& rules = {});
 
 // The same on every page of every page control of the window, each page shown in turn (the
