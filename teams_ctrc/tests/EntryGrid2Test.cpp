@@ -383,6 +383,34 @@ TEST_F(TeamList, OrdinaryCriteriaStillFilter) {
   }
 }
 
+// Sorted by its group in the sort dialog, the team without one comes last ascending and first
+// descending, where the server puts an empty value.
+TEST_F(TeamList, SortingByTheGroupPutsTheTeamWithoutOneWhereTheServerDoes) {
+  host->execute(
+      "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
+      "values (99, 40, 'SEM GRUPO')");
+  lista->FormShow(nullptr);
+  const QString semGrupo = "40";
+  ASSERT_TRUE(codigos().contains(semGrupo));
+  for (const bool decrescente : {false, true}) {
+    SCOPED_TRACE(decrescente ? "descending" : "ascending");
+    lista->ULTIMO_ORDER_BY_Filtro.clear();
+    WhenVisible ordena("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->PageControl1->setCurrentIndex(1);
+      f->ListFieldOrder->SetItemIndex(int(f->ListFieldOrder->Items().indexOf("GRUPO")));
+      f->ckDesc->SetChecked(decrescente);
+      f->B_adiciona->Click();
+      f->B_OK->Click();
+    });
+    lista->B_FiltroClick(nullptr);
+    EXPECT_TRUE(*ordena);
+    const QStringList c = codigos();
+    ASSERT_EQ(c.size(), 5);
+    EXPECT_EQ(decrescente ? c.first() : c.last(), semGrupo) << qPrintable(c.join(u','));
+  }
+}
+
 TEST_F(TeamList, CancelledDialogChangesNothing) {
   lista->FormShow(nullptr);
   lista->ULTIMO_CRITERIO_Filtro = "\"CODIGO_EQUIPE_VENDA\" = 10";
