@@ -359,6 +359,9 @@ TEST_F(TeamList, OrdinaryCriteriaStillFilter) {
       {"TO_CHAR(\"CODIGO_EQUIPE_VENDA\", 'FM000') = '010'", {"10"}},
       {"TRUNC(\"CODIGO_EQUIPE_VENDA\" / 10) = 1", {"10"}},
       {"ROUND(\"CODIGO_EQUIPE_VENDA\", -1) = 10", {"5", "10"}},
+      {"ROWNUM <= 4 AND \"CODIGO_EQUIPE_VENDA\" >= 20", {"20", "30"}},
+      {"REGEXP_LIKE(TO_CHAR(\"CODIGO_EQUIPE_VENDA\"), '^[23]0$')", {"20", "30"}},
+      {"GREATEST(\"CODIGO_EQUIPE_VENDA\", 15) = 15", {"5", "10"}},
       {"EXISTS (SELECT 1 FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO M WHERE M.ID_EQUIPE_VENDA = "
        "X.ID_EQUIPE_VENDA)",
        {"5", "10", "20", "30"}},

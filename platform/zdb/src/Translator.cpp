@@ -63,7 +63,7 @@ class Translator {
   }
 
   QStringList numberTexts;  // the literals read as numbers (Translation::numberTexts)
-  bool creating = false;    // a CREATE statement: CHAR is a column's type
+  bool creating = false;    // a CREATE TABLE: CHAR is a column's type
 
   // numericItems: the blocks' values are read as numbers (the subquery of a number's IN).
   void rangeTo(int b, int e, QString& out, bool numericItems = false) {
@@ -1015,9 +1015,9 @@ class Translator {
     rest(whereEnd, e, out);
   }
 
-  // The conditions of [b, e) joined by AND at its top (a BETWEEN's AND is no joint).
-  std::vector<std::pair<int, int>> conjuncts(int b, int e) const {
-    std::vector<std::pair<int, int>> out;
+  // The conditions of [b, e) joined by AND (a BETWEEN's AND is no joint), those of a condition
+  // in parentheses among them (the filter dialog puts the criterion in parentheses).
+  void conjuncts(int b, int e, std::vector<std::pair<int, int>>& out) const {
     int start = b, between = 0;
     for (int k = b; k <= e; k = (k == e ? k + 1 : next(k))) {
       if (k < e && t_[k].is("BETWEEN")) ++between;
@@ -1026,11 +1026,14 @@ class Translator {
           --between;
           continue;
         }
-        out.emplace_back(start, k);
+        if (k > start && t_[start].punct(u'(') && match_[start] == k - 1 &&
+            findTop(start + 1, k - 1, "OR") < 0)
+          conjuncts(start + 1, k - 1, out);
+        else
+          out.emplace_back(start, k);
         start = k + 1;
       }
     }
-    return out;
   }
 
   // A WHERE that numbers its rows: ROWNUM compared with a number, in a condition of its own, is
@@ -1038,13 +1041,13 @@ class Translator {
   // five, rownum = 2 none). The FROM and the other conditions become a subquery with that
   // LIMIT, under the FROM item's name. False when the WHERE does not use ROWNUM.
   bool rownumWhere(int from, int where, int whereEnd, int e, QString& out, bool outer) {
-    const auto conds = conjuncts(where + 1, whereEnd);
-    const auto usesRownum = [&](int b, int end) {
-      for (int k = b; k < end; ++k)
-        if (t_[k].is("ROWNUM")) return true;
+    std::vector<std::pair<int, int>> conds;
+    conjuncts(where + 1, whereEnd, conds);
+    // A subquery numbers its own rows.
+    const auto usesRownum = [&](int b, int end) { return findTop(b, end, "ROWNUM") >= 0; };
+    if (std::none_of(conds.begin(), conds.end(),
+                     [&](const auto& c) { return usesRownum(c.first, c.second); }))
       return false;
-    };
-    if (!usesRownum(where + 1, whereEnd)) return false;
     if (outer) unsupported(QStringLiteral("ROWNUM with an outer join (+)"));
     for (int k = from + 1; k < where; k = next(k))
       if (t_[k].punct(u',') || t_[k].is("JOIN"))
@@ -1348,7 +1351,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   Translator tr(body, out.params, numericColumn);
-  tr.creating = first.is("CREATE");
+  tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   out.numberTexts = tr.numberTexts;
   return out;

@@ -22,7 +22,9 @@ TEST(EverydayFunctions, ScalarFunctionsGiveTheServersAnswer) {
       {"select greatest(1, 3, 2) from dual", qlonglong(3)},
       {"select greatest(1, '3', 2.5) from dual", qlonglong(3)},
       {"select greatest('10', 9) from dual", "9"},
-      {"select greatest('apple', 'banana', 'cherry') from dual", "cherry"},
+      {"select greatest('HARRY', 'HARRIOT', 'HAROLD') from dual", "HARRY"},
+      {"select greatest(1, '3,925', '2,4') from dual", 3.925},
+      {"select greatest('A', 6, 7, 5000, 'E', 'F', 'G') from dual", "G"},
       {"select greatest(1, null, 3) from dual", QVariant()},
       {"select greatest(1, 'x') from dual", {}, 1722},
       {"select least(1, 3, 2) from dual", qlonglong(1)},
@@ -86,12 +88,15 @@ TEST(EverydayFunctions, RownumCountsTheKeptRows) {
       {"select count(*) from zelta.numeros where rownum >= 1", {"8"}},
       {"select n from zelta.numeros where n > 5 and rownum < 3", {"6", "7"}},
       {"select n from zelta.numeros where 3 > rownum and n > 5", {"6", "7"}},
+      {"select n from zelta.numeros where (rownum <= 2) and (n > 3 and rownum < 9)", {"4", "5"}},
       {"select count(*) from zelta.numeros where rownum <> 4", {"3"}},
       {"select n, rownum from zelta.numeros where n >= 7", {"7 1", "8 2"}},
       {"select rownum r, n from zelta.numeros where rownum <= 3 order by n desc",
        {"3 3", "2 2", "1 1"}},
       {"select x.n from zelta.numeros x where x.n between 2 and 6 and rownum <= 2", {"2", "3"}},
       {"select * from (select n from zelta.numeros order by n desc) where rownum <= 2", {"8", "7"}},
+      {"select n from zelta.numeros where n in (select n + 1 from zelta.numeros where rownum <= 2)",
+       {"2", "3"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.sql);
