@@ -449,6 +449,9 @@ TEST_F(TeamList, OrdinaryCriteriaStillFilter) {
       {"TO_CHAR(\"CODIGO_EQUIPE_VENDA\", 'FM000') = '010'", {"10"}},
       {"TRUNC(\"CODIGO_EQUIPE_VENDA\" / 10) = 1", {"10"}},
       {"ROUND(\"CODIGO_EQUIPE_VENDA\", -1) = 10", {"5", "10"}},
+      {"ROWNUM <= 4 AND \"CODIGO_EQUIPE_VENDA\" >= 20", {"20", "30"}},
+      {"REGEXP_LIKE(TO_CHAR(\"CODIGO_EQUIPE_VENDA\"), '^[23]0$')", {"20", "30"}},
+      {"GREATEST(\"CODIGO_EQUIPE_VENDA\", 15) = 15", {"5", "10"}},
       {"EXISTS (SELECT 1 FROM ZELTA_VEN.EQUIPE_VENDA_MEMBRO M WHERE M.ID_EQUIPE_VENDA = "
        "X.ID_EQUIPE_VENDA)",
        {"5", "10", "20", "30"}},
@@ -470,6 +473,34 @@ TEST_F(TeamList, OrdinaryCriteriaStillFilter) {
     QStringList esperados = c.codigos;
     esperados.sort();
     EXPECT_EQ(achados, esperados);
+  }
+}
+
+// Sorted by its group in the sort dialog, the team without one comes last ascending and first
+// descending, where the server puts an empty value.
+TEST_F(TeamList, SortingByTheGroupPutsTheTeamWithoutOneWhereTheServerDoes) {
+  host->execute(
+      "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
+      "values (99, 40, 'SEM GRUPO')");
+  lista->FormShow(nullptr);
+  const QString semGrupo = "40";
+  ASSERT_TRUE(codigos().contains(semGrupo));
+  for (const bool decrescente : {false, true}) {
+    SCOPED_TRACE(decrescente ? "descending" : "ascending");
+    lista->ULTIMO_ORDER_BY_Filtro.clear();
+    WhenVisible ordena("F_FiltroGlobal", [&](QWidget* w) {
+      auto* f = static_cast<TF_FiltroGlobal*>(w);
+      f->PageControl1->setCurrentIndex(1);
+      f->ListFieldOrder->SetItemIndex(int(f->ListFieldOrder->Items().indexOf("GRUPO")));
+      f->ckDesc->SetChecked(decrescente);
+      f->B_adiciona->Click();
+      f->B_OK->Click();
+    });
+    lista->B_FiltroClick(nullptr);
+    EXPECT_TRUE(*ordena);
+    const QStringList c = codigos();
+    ASSERT_EQ(c.size(), 5);
+    EXPECT_EQ(decrescente ? c.first() : c.last(), semGrupo) << qPrintable(c.join(u','));
   }
 }
 

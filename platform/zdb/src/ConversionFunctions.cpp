@@ -57,7 +57,9 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     if (fmt.contains(u'G')) text.remove(f.thousandSeparator);
   }
   double d = 0;
-  if (!parseNumber(text, f, &d)) return resultError(ctx, ServerError::InvalidNumber);
+  if (!parseNumber(text, f, &d) ||
+      (argc > 1 && !isNull(v[1]) && !fitsNumberModel(text, argText(v[1]), f.decimalSeparator)))
+    return resultError(ctx, ServerError::InvalidNumber);
   resultNumber(ctx, d);
 }
 

@@ -22,6 +22,12 @@ std::span<const DialectFunction> conversionFunctions();  // TO_CHAR, TO_DATE, TO
 std::span<const DialectFunction> numberFunctions();      // + - * /, MOD, ROUND, TRUNC
 std::span<const DialectFunction> textFunctions();        // ||, SUBSTR, TRIM, INSTR, LIKE, ...
 std::span<const DialectFunction> integerFunctions();     // ABS past the 64-bit integers
+std::span<const DialectFunction> characterFunctions();   // INITCAP, TRANSLATE, ASCII
+std::span<const DialectFunction> comparisonFunctions();  // GREATEST, LEAST
+std::span<const DialectFunction> mathFunctions();        // SQRT, LN, LOG, EXP, POWER
+std::span<const DialectFunction> regexpFunctions();      // REGEXP_LIKE, REGEXP_SUBSTR, ...
+// LISTAGG (zdb_listagg), an aggregate.
+void registerListagg(sqlite3* db, ConnectionData* cd);
 
 // The longest text the server's SQL functions return.
 constexpr qint64 kMaxText = 4000;
@@ -51,6 +57,8 @@ bool dateParts(sqlite3_value* v, DateParts& p);
 QString numberText(double d, const SessionFormat& f);
 QString valueText(sqlite3_value* v, const SessionFormat& f);
 bool parseNumber(const QString& text, const SessionFormat& f, double* out);
+// Whether TO_NUMBER's text has no more digits before and after the point than the model places.
+bool fitsNumberModel(const QString& text, const QString& model, const QString& decimalSeparator);
 
 // A number as decimal digits: 0.d1d2d3... x 10^point, no trailing zeros.
 struct DecimalDigits {
@@ -66,6 +74,12 @@ void keepDigits(DecimalDigits& d, qint64 keep, bool round);
 // does); 3.4499999999999997 from 1.15 * 3 is the server's 3.45.
 DecimalDigits heldDigits(double v);
 double toDouble(const DecimalDigits& d);
+
+// a op b ('+', '-', '*', '/') on the decimals the two numbers hold, to the nearest double.
+double decimalArithmetic(char op, double a, double b);
+// A computed double that lies within two units in its last place of the 15 significant digits it
+// carries is that decimal (0.3 / 0.1 is 3); any other stays as it is.
+double nearestHeld(double r);
 
 void resultNumber(sqlite3_context* ctx, double d);
 void resultTextOrNull(sqlite3_context* ctx, const QString& s);

@@ -51,14 +51,17 @@ ConnectionData* connectionOf(sqlite3_context* ctx) {
 }
 
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
-  for (const auto& table : {sessionFunctions(), conversionFunctions(), numberFunctions(),
-                            textFunctions(), integerFunctions()}) {
+  for (const auto& table :
+       {sessionFunctions(), conversionFunctions(), numberFunctions(), textFunctions(),
+        integerFunctions(), characterFunctions(), comparisonFunctions(), mathFunctions(),
+        regexpFunctions()}) {
     for (const DialectFunction& f : table) {
       // USER and SYSDATE are constant within a statement, as on the server.
       const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);
       createFunction(db, f.name, f.args, flags, cd, f.fn, f.pure);
     }
   }
+  registerListagg(db, cd);
 }
 
 }  // namespace zdb

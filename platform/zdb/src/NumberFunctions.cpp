@@ -96,7 +96,7 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
   }
   if (op == Op::Div) {
     if (b.real() == 0) return resultError(ctx, ServerError::DivisorZero);
-    return resultReal(ctx, a.real() / b.real());
+    return resultReal(ctx, decimalArithmetic('/', a.real(), b.real()));
   }
   if (a.kind == Operand::Int && b.kind == Operand::Int) {
     qint64 r = 0;
@@ -106,7 +106,7 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value** v, Op op) {
     if (!overflow) return sqlite3_result_int64(ctx, r);
   }
   const double x = a.real(), y = b.real();
-  resultReal(ctx, op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
+  resultReal(ctx, decimalArithmetic(op == Op::Add ? '+' : op == Op::Sub ? '-' : '*', x, y));
 }
 
 // The number cut after `places` decimal places (before the point when negative).

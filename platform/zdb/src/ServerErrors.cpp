@@ -177,6 +177,17 @@ constexpr ServerErrorText kServerErrors[] = {
      "valor muito grande para a coluna %1 (real: %2, máximo: %3)",
      "value too large for column (\"[^\"]*\"\\.\"[^\"]*\"\\.\"[^\"]*\") \\(actual: (\\d+), "
      "maximum: (\\d+)\\)"},
+    {E::OuterJoinTwoTables, 1468, "a predicate may reference only one outer-joined table",
+     "um predicado pode fazer referência a apenas uma tabela com junção externa"},
+    {E::OuterJoinInOr, 1719, "outer join operator (+) not allowed in operand of OR or IN",
+     "operador de junção externa (+) não permitido no operando de OR ou IN"},
+    {E::RegexpParenthesis, 12725, "unmatched parentheses in regular expression",
+     "parênteses sem correspondência na expressão regular"},
+    {E::RegexpBracket, 12726, "unmatched bracket in regular expression",
+     "colchete sem correspondência na expressão regular"},
+    {E::RegexpInternal, 12722, "regular expression internal error",
+     "erro interno da expressão regular"},
+    {E::IllegalArgument, 1760, "illegal argument for function", "argumento inválido para a função"},
 };
 
 constexpr bool everyRowInItsPlace() {
@@ -184,8 +195,7 @@ constexpr bool everyRowInItsPlace() {
     if (size_t(kServerErrors[i].id) != i) return false;
   return true;
 }
-static_assert(everyRowInItsPlace() &&
-                  std::size(kServerErrors) == size_t(E::ColumnValueTooLarge) + 1,
+static_assert(everyRowInItsPlace() && std::size(kServerErrors) == size_t(E::IllegalArgument) + 1,
               "kServerErrors lists every ServerError in its order");
 
 }  // namespace

@@ -97,6 +97,12 @@ enum class ServerError {
   CurrvalUndefined,
   SequenceExhausted,
   ColumnValueTooLarge,
+  OuterJoinTwoTables,
+  OuterJoinInOr,
+  RegexpParenthesis,
+  RegexpBracket,
+  RegexpInternal,
+  IllegalArgument,
 };
 
 struct ServerErrorText {

@@ -1,7 +1,9 @@
 #include "Translator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <QRegularExpression>
 
@@ -61,6 +63,7 @@ class Translator {
   }
 
   QStringList numberTexts;  // the literals read as numbers (Translation::numberTexts)
+  bool creating = false;    // a CREATE TABLE: CHAR is a column's type
 
   // numericItems: the blocks' values are read as numbers (the subquery of a number's IN).
   void rangeTo(int b, int e, QString& out, bool numericItems = false) {
@@ -97,6 +100,7 @@ class Translator {
   // '||' chains become zdb_concat(...): the server's concatenation skips NULLs and writes
   // numbers as it writes them everywhere else.
   void exprTo(int b, int e, QString& out) {
+    if (const int o = orderBy(b, e); o >= 0) return orderByTo(b, o, e, out);
     bool concat = false;
     for (int i = b; i < e && !concat; i = next(i))
       concat = t_[i].punct("||");
@@ -104,10 +108,50 @@ class Translator {
     if (!concat) return plainTo(b, e, out, start);
     int seg = b;
     for (int i = b; i <= e; i = (i == e ? e + 1 : next(i))) {
-      if (i < e && !isBoundary(t_[i])) continue;
+      if (i < e && !boundaryAt(i, seg)) continue;
       concatSegment(seg, i, out, start);
       if (i < e) plainTo(i, i + 1, out, start);
       seg = i + 1;
+    }
+  }
+
+  // The ORDER of an ORDER BY at the top of [b, e), or -1.
+  int orderBy(int b, int e) const {
+    for (int i = b; i + 1 < e; i = next(i))
+      if (t_[i].is("ORDER") && t_[i + 1].is("BY")) return i;
+    return -1;
+  }
+
+  // The server sorts empty values last ascending and first descending: each key that does not
+  // say where they go is told so, since SQLite puts them the other way.
+  void orderByTo(int b, int o, int e, QString& out) {
+    exprTo(b, o, out);
+    if (t_[o].spaceBefore && !out.isEmpty() && !out.endsWith(u' ')) out += u' ';
+    out += t_[o].text;
+    out += u' ';
+    out += t_[o + 1].text;
+    int end = o + 2;
+    while (end < e && !(t_[end].is("LIMIT") || t_[end].is("OFFSET") || t_[end].is("FETCH") ||
+                        t_[end].is("FOR") || t_[end].is("ROWS") || t_[end].is("RANGE") ||
+                        t_[end].is("GROUPS")))
+      end = next(end);
+    int start = o + 2;
+    for (int k = start; k <= end; k = (k == end ? k + 1 : next(k))) {
+      if (k < end && !t_[k].punct(u',')) continue;
+      if (k == start) throw serverError(ServerError::MissingExpression);
+      if (start != o + 2) out += u',';
+      out += u' ';
+      exprTo(start, k, out);
+      const bool placed = k - start > 2 && t_[k - 2].is("NULLS");
+      if (!placed)
+        out += t_[k - 1].is("DESC") ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
+      start = k + 1;
+    }
+    if (end < e) {
+      QString tail;
+      exprTo(end, e, tail);
+      if (t_[end].spaceBefore) out += u' ';
+      out += tail.trimmed();
     }
   }
 
@@ -124,6 +168,16 @@ class Translator {
     for (const char* w : words)
       if (t.is(w)) return true;
     return false;
+  }
+
+  // A sign that begins an operand belongs to it (-1 || 'x', 'x' || -1, 'x' || 2 * -1).
+  bool boundaryAt(int i, int seg) const {
+    if (!isBoundary(t_[i])) return false;
+    if (!t_[i].punct(u'+') && !t_[i].punct(u'-')) return true;
+    if (i == seg) return false;
+    const Token& prev = t_[i - 1];
+    return !prev.punct("||") && !prev.punct(u'*') && !prev.punct(u'/') && !prev.punct(u'+') &&
+           !prev.punct(u'-');
   }
 
   void concatSegment(int b, int e, QString& out, qsizetype start) {
@@ -209,6 +263,21 @@ class Translator {
         }
         i = tokenTo(i, e, out, start);
         lastEnd = -1;
+        continue;
+      }
+      // Two texts of the server's CHAR type (literals) compare blank-padded: 'abc' = 'abc '.
+      if (textLiteral(i, e) && ue == i + 1 && ue + 1 < e && isComparison(t_[ue]) &&
+          textLiteral(ue + 1, e) && unitEnd(ue + 1, e) == ue + 2) {
+        if (t_[i].spaceBefore && out.size() > start) out += u' ';
+        out += t_[i].raw;
+        if (t_[ue].spaceBefore) out += u' ';
+        out += t_[ue].text;
+        if (t_[ue + 1].spaceBefore) out += u' ';
+        out += t_[ue + 1].raw;
+        out += QLatin1String(" COLLATE RTRIM");
+        lastEnd = -1;
+        betweenBounds = 0;
+        i = ue + 2;
         continue;
       }
       QString text;
@@ -372,6 +441,9 @@ class Translator {
                (t_[j + 1].kind == TokKind::Ident || t_[j + 1].kind == TokKind::QIdent))
           j += 2;
         if (j < e && t_[j].punct(u'(')) j = match_[j] + 1;
+        // An ordered aggregate's order belongs to its call.
+        if (j + 2 < e && t_[j].is("WITHIN") && t_[j + 1].is("GROUP") && t_[j + 2].punct(u'('))
+          j = match_[j + 2] + 1;
         return j;
       }
       default:
@@ -549,11 +621,22 @@ class Translator {
         out += QLatin1String("zdb_sysdate()");
         return j;
       }
-      if (tk.is("ROWNUM")) unsupported("ROWNUM");
+      // The rows' number as they come, before any ORDER BY sorts them.
+      if (tk.is("ROWNUM")) {
+        out += QLatin1String("row_number() OVER ()");
+        return j;
+      }
       if (tk.is("CONNECT") && j < e && t_[j].is("BY")) unsupported("CONNECT BY");
       if (tk.is("PRIOR")) unsupported("PRIOR");
     }
     if (called && !prevDot) {
+      // A CHAR column compares blank-padded, as the server compares CHAR values.
+      if (tk.is("CHAR") && creating) {
+        out += tk.text;
+        const int after = tokenTo(j, e, out, out.size());
+        out += QLatin1String(" COLLATE RTRIM");
+        return after;
+      }
       if (tk.is("NVL")) {
         const QStringList a = args(j);
         if (a.size() != 2)
@@ -561,25 +644,128 @@ class Translator {
         out += QStringLiteral("ifnull(%1, %2)").arg(a[0], a[1]);
         return match_[j] + 1;
       }
-      if (tk.is("DECODE")) {
+      if (tk.is("DECODE")) return decode(j, out);
+      if (tk.is("NVL2")) {
         const QStringList a = args(j);
-        if (a.size() < 3)
-          throw serverError(ServerError::NotEnoughArguments, QStringLiteral(" (DECODE)"));
-        // NULL matches NULL, as the server's DECODE does.
-        QString c = QStringLiteral("(CASE");
-        const QString x = wrap(a[0]);
-        int k = 1;
-        for (; k + 1 < a.size(); k += 2)
-          c += QStringLiteral(" WHEN %1 IS %2 THEN %3").arg(x, wrap(a[k]), a[k + 1]);
-        if (k < a.size()) c += QStringLiteral(" ELSE ") + a[k];
-        out += c + QStringLiteral(" END)");
+        if (a.size() != 3)
+          throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (NVL2)"));
+        out += QStringLiteral("(CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END)")
+                   .arg(wrap(a[0]), a[1], a[2]);
         return match_[j] + 1;
       }
+      if (tk.is("CONCAT")) {
+        const QStringList a = args(j);
+        if (a.size() != 2)
+          throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (CONCAT)"));
+        out += QStringLiteral("zdb_concat(%1, %2)").arg(a[0], a[1]);
+        return match_[j] + 1;
+      }
+      if (tk.is("LISTAGG")) return listagg(j, e, out);
       if (tk.is("TABLE")) return tableCall(j, out);
       if (tk.is("TRIM") && findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
     }
     out += tk.text;
     return j;
+  }
+
+  // The arguments of the call whose '(' is at p, as token ranges.
+  std::vector<std::pair<int, int>> argRanges(int p) const {
+    std::vector<std::pair<int, int>> out;
+    const int close = match_[p];
+    int start = p + 1;
+    if (start == close) return out;
+    for (int i = start; i <= close; i = (i == close ? i + 1 : next(i))) {
+      if (i == close || t_[i].punct(u',')) {
+        if (i == start) throw serverError(ServerError::MissingExpression);
+        out.emplace_back(start, i);
+        start = i + 1;
+      }
+    }
+    return out;
+  }
+
+  // A number literal, signed or not.
+  bool numberToken(int b, int e) const {
+    while (b < e && (t_[b].punct(u'+') || t_[b].punct(u'-')))
+      ++b;
+    return e == b + 1 && t_[b].kind == TokKind::Number;
+  }
+
+  // DECODE(x, s1, r1, ..., [default]): x and every search value are converted to the type of
+  // the first search value before they are compared (decode(1, '1', ...) and
+  // decode('01', 1, ...) match); NULL matches NULL.
+  int decode(int p, QString& out) {
+    const auto a = argRanges(p);
+    if (a.size() < 3)
+      throw serverError(ServerError::NotEnoughArguments, QStringLiteral(" (DECODE)"));
+    const auto isNumber = [&](const std::pair<int, int>& r) {
+      return numberToken(r.first, r.second) || numericUnit(r.first, r.second);
+    };
+    const auto isText = [&](const std::pair<int, int>& r) {
+      return r.second == r.first + 1 && textLiteral(r.first, r.second);
+    };
+    enum { Other, Number, Text } type = isNumber(a[1]) ? Number : isText(a[1]) ? Text : Other;
+    // A key as the first search value's type makes it.
+    const auto key = [&](const std::pair<int, int>& r) {
+      const QString x = range(r.first, r.second).trimmed();
+      if (r.second == r.first + 1 && t_[r.first].is("NULL")) return x;
+      if (type == Number && isText(r)) return numberLiteral(r.first);
+      if (type == Number && !isNumber(r)) return QStringLiteral("to_number(%1)").arg(x);
+      if (type == Text && isNumber(r)) return QStringLiteral("zdb_concat(%1)").arg(x);
+      return wrap(x);
+    };
+    QString c = QStringLiteral("(CASE");
+    const QString x = key(a[0]);
+    size_t k = 1;
+    for (; k + 1 < a.size(); k += 2)
+      c += QStringLiteral(" WHEN %1 IS %2 THEN %3")
+               .arg(x, key(a[k]), range(a[k + 1].first, a[k + 1].second).trimmed());
+    if (k < a.size()) c += QStringLiteral(" ELSE ") + range(a[k].first, a[k].second).trimmed();
+    out += c + QStringLiteral(" END)");
+    return match_[p] + 1;
+  }
+
+  // LISTAGG(x[, delimiter]) [WITHIN GROUP (ORDER BY k [ASC | DESC] [NULLS FIRST | LAST], ...)]
+  // → zdb_listagg(x, delimiter, 'how each key sorts', k, ...), two letters a key: A or D, then
+  // where its empty values go (F or L).
+  int listagg(int p, int e, QString& out) {
+    const QStringList a = args(p);
+    if (a.isEmpty() || a.size() > 2)
+      throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (LISTAGG)"));
+    int k = match_[p] + 1;
+    QString how;
+    QStringList keys;
+    if (k + 2 < e && t_[k].is("WITHIN") && t_[k + 1].is("GROUP") && t_[k + 2].punct(u'(')) {
+      const int q = k + 2, close = match_[q];
+      if (!(q + 3 < close && t_[q + 1].is("ORDER") && t_[q + 2].is("BY")))
+        unsupported(QStringLiteral("LISTAGG ... WITHIN GROUP without ORDER BY"));
+      int start = q + 3;
+      for (int i = start; i <= close; i = (i == close ? i + 1 : next(i))) {
+        if (i < close && !t_[i].punct(u',')) continue;
+        int end = i;
+        QChar nulls;
+        if (end - start > 2 && t_[end - 2].is("NULLS")) {
+          nulls = t_[end - 1].is("FIRST") ? u'F' : u'L';
+          end -= 2;
+        }
+        QChar dir = u'A';
+        if (end - start > 1 && (t_[end - 1].is("ASC") || t_[end - 1].is("DESC")))
+          dir = t_[--end].is("DESC") ? u'D' : u'A';
+        if (end <= start) throw serverError(ServerError::MissingExpression);
+        how += dir;
+        how += nulls.isNull() ? (dir == u'D' ? u'F' : u'L') : nulls;
+        keys << range(start, end).trimmed();
+        start = i + 1;
+      }
+      k = close + 1;
+    }
+    if (k < e && t_[k].is("OVER")) unsupported(QStringLiteral("LISTAGG ... OVER"));
+    out += QStringLiteral("zdb_listagg(%1, %2, '%3'")
+               .arg(a[0], a.size() > 1 ? a[1] : QStringLiteral("NULL"), how);
+    for (const QString& key : keys)
+      out += QStringLiteral(", ") + key;
+    out += u')';
+    return k;
   }
 
   // TRIM([LEADING | TRAILING | BOTH] [c] FROM s) → zdb_trim_from(side, s, c), c a blank when
@@ -739,9 +925,12 @@ class Translator {
 
     const int fromEnd = where >= 0 ? where : restStart(from, e);
     bool outer = false;
-    if (where >= 0)
+    if (where >= 0) {
       for (int k = where; k < whereEnd; k = next(k))
         if (t_[k].kind == TokKind::OuterJoin) outer = true;
+      refuseOuterJoinInOr(where + 1, whereEnd);
+    }
+    if (where >= 0 && rownumWhere(from, where, whereEnd, e, out, outer)) return;
     if (!outer) {
       out += space(from);
       return exprTo(from, e, out);
@@ -755,8 +944,6 @@ class Translator {
     int start = where + 1;
     int between = 0;
     for (int k = where + 1; k <= whereEnd; k = (k == whereEnd ? k + 1 : next(k))) {
-      if (k < whereEnd && t_[k].is("OR"))
-        unsupported("outer join operator (+) in a WHERE clause with OR");
       if (k < whereEnd && t_[k].is("BETWEEN")) ++between;
       if (k == whereEnd || t_[k].is("AND")) {
         if (k < whereEnd && between > 0) {
@@ -774,6 +961,7 @@ class Translator {
       int mark = -1, eq = -1;
       for (int k = c.b; k < c.e; k = next(k)) {
         if (t_[k].kind == TokKind::OuterJoin) {
+          if (mark >= 0 && eq >= 0 && mark < eq) throw serverError(ServerError::OuterJoinTwoTables);
           if (mark >= 0) unsupported("outer join operator (+) used twice in one condition");
           mark = k;
         }
@@ -825,6 +1013,118 @@ class Translator {
     }
     if (!keep.isEmpty()) out += QStringLiteral(" WHERE ") + keep.join(QStringLiteral(" AND "));
     rest(whereEnd, e, out);
+  }
+
+  // The conditions of [b, e) joined by AND (a BETWEEN's AND is no joint), those of a condition
+  // in parentheses among them (the filter dialog puts the criterion in parentheses).
+  void conjuncts(int b, int e, std::vector<std::pair<int, int>>& out) const {
+    int start = b, between = 0;
+    for (int k = b; k <= e; k = (k == e ? k + 1 : next(k))) {
+      if (k < e && t_[k].is("BETWEEN")) ++between;
+      if (k == e || t_[k].is("AND")) {
+        if (k < e && between > 0) {
+          --between;
+          continue;
+        }
+        if (k > start && t_[start].punct(u'(') && match_[start] == k - 1 &&
+            findTop(start + 1, k - 1, "OR") < 0)
+          conjuncts(start + 1, k - 1, out);
+        else
+          out.emplace_back(start, k);
+        start = k + 1;
+      }
+    }
+  }
+
+  // A WHERE that numbers its rows: ROWNUM compared with a number, in a condition of its own, is
+  // the count of rows the rest of the WHERE keeps, taken before any ORDER BY (rownum <= 5 keeps
+  // five, rownum = 2 none). The FROM and the other conditions become a subquery with that
+  // LIMIT, under the FROM item's name. False when the WHERE does not use ROWNUM.
+  bool rownumWhere(int from, int where, int whereEnd, int e, QString& out, bool outer) {
+    std::vector<std::pair<int, int>> conds;
+    conjuncts(where + 1, whereEnd, conds);
+    // A subquery numbers its own rows.
+    const auto usesRownum = [&](int b, int end) { return findTop(b, end, "ROWNUM") >= 0; };
+    if (std::none_of(conds.begin(), conds.end(),
+                     [&](const auto& c) { return usesRownum(c.first, c.second); }))
+      return false;
+    if (outer) unsupported(QStringLiteral("ROWNUM with an outer join (+)"));
+    for (int k = from + 1; k < where; k = next(k))
+      if (t_[k].punct(u',') || t_[k].is("JOIN"))
+        unsupported(QStringLiteral("ROWNUM in the WHERE of a join"));
+    if (where == from + 1) throw serverError(ServerError::InvalidTableName);
+    double limit = std::numeric_limits<double>::infinity();
+    QStringList kept;
+    for (const auto& [b, end] : conds) {
+      if (!usesRownum(b, end)) {
+        kept << range(b, end).trimmed();
+        continue;
+      }
+      limit = std::min(limit, rownumLimit(b, end));
+    }
+    // The FROM item keeps its name for the query around: its alias, else its table's name.
+    QString name;
+    const Token& last = t_[where - 1];
+    if (where - from >= 2 && (last.kind == TokKind::Ident || last.kind == TokKind::QIdent))
+      name = last.raw.toString();
+    out += QStringLiteral(" FROM (SELECT * FROM ") + range(from + 1, where).trimmed();
+    if (!kept.isEmpty()) out += QStringLiteral(" WHERE ") + kept.join(QStringLiteral(" AND "));
+    out += QStringLiteral(" LIMIT %1)").arg(std::isinf(limit) ? qint64(-1) : qint64(limit));
+    if (!name.isEmpty()) out += u' ' + name;
+    rest(whereEnd, e, out);
+    return true;
+  }
+
+  // How many rows ROWNUM op n (or n op ROWNUM) lets through: a row is numbered only once kept.
+  double rownumLimit(int b, int e) const {
+    const auto all = std::numeric_limits<double>::infinity();
+    const auto number = [&](int nb, int ne, double* v) {
+      QString text;
+      for (int k = nb; k < ne; ++k)
+        text += t_[k].text;
+      bool ok = false;
+      *v = text.toDouble(&ok);
+      return numberToken(nb, ne) && ok;
+    };
+    int op = -1;
+    for (int k = b; k < e; ++k)
+      if (isComparison(t_[k])) op = op < 0 ? k : op;
+    double n = 0;
+    QString how;
+    if (op == b + 1 && t_[b].is("ROWNUM") && number(op + 1, e, &n)) {
+      how = t_[op].text.toString();
+    } else if (op == e - 2 && t_[e - 1].is("ROWNUM") && number(b, op, &n)) {
+      how = t_[op].text.toString();
+      // n < ROWNUM is ROWNUM > n.
+      if (how.startsWith(u'<'))
+        how.replace(0, 1, u'>');
+      else if (how.startsWith(u'>'))
+        how.replace(0, 1, u'<');
+    } else {
+      unsupported(QStringLiteral("ROWNUM other than compared with a number"));
+    }
+    if (how == QLatin1String("<")) return std::max(0.0, std::ceil(n) - 1);
+    if (how == QLatin1String("<=")) return std::max(0.0, std::floor(n));
+    if (how == QLatin1String("=")) return n == 1 ? 1 : 0;
+    if (how == QLatin1String(">")) return n < 1 ? all : 0;
+    if (how == QLatin1String(">=")) return n <= 1 ? all : 0;
+    // <> and !=: the rows before the n-th.
+    return n >= 1 && n == std::floor(n) ? n - 1 : all;
+  }
+
+  // An outer-join mark in an operand of OR, or before IN, is the server's ORA-01719, wherever
+  // it stands in the condition.
+  void refuseOuterJoinInOr(int b, int e) const {
+    for (int k = b; k < e; ++k) {
+      if (t_[k].kind != TokKind::OuterJoin) continue;
+      if (k + 1 < e &&
+          (t_[k + 1].is("IN") || (t_[k + 1].is("NOT") && k + 2 < e && t_[k + 2].is("IN"))))
+        throw serverError(ServerError::OuterJoinInOr);
+      int gb = b, ge = e;  // the innermost parenthesis around the mark
+      for (int p = b; p < k; ++p)
+        if (t_[p].punct(u'(') && match_[p] > k) gb = p + 1, ge = match_[p];
+      if (findTop(gb, ge, "OR") >= 0) throw serverError(ServerError::OuterJoinInOr);
+    }
   }
 
   int restStart(int from, int e) const {
@@ -1051,6 +1351,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   Translator tr(body, out.params, numericColumn);
+  tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   out.numberTexts = tr.numberTexts;
   return out;

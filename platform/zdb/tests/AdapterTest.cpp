@@ -280,11 +280,15 @@ TEST(Adapter, OneStatementPerCallAndUnsupportedConstructsAreNamed) {
   EXPECT_EQ(errorCode(*c, "select 1 from dual;"), 0);
   EXPECT_EQ(errorCode(*c, "BEGIN ZELTA.SET_NLS_PARAMETERS; END; select 1 from dual"), 933);
 
-  EXPECT_EQ(errorCode(*c, "select rownum from zelta_fis.empresa", &msg), 3001);
+  EXPECT_EQ(errorCode(*c,
+                      "select 1 from zelta_fis.empresa e, zelta_ven.parametros p "
+                      "where e.codigo_empresa = p.codigo_empresa and rownum < 2",
+                      &msg),
+            3001);
   EXPECT_TRUE(msg.contains("ROWNUM")) << msg.toStdString();
   EXPECT_EQ(errorCode(*c,
                       "select 1 from zelta_fis.empresa e, zelta_ven.parametros p "
-                      "where e.codigo_empresa = p.codigo_empresa (+) or 1 = 1",
+                      "where e.codigo_empresa = p.codigo_empresa (+) and rownum < 2",
                       &msg),
             3001);
   EXPECT_TRUE(msg.contains("(+)")) << msg.toStdString();

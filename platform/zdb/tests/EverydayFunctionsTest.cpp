@@ -1,0 +1,220 @@
+// The everyday functions a clerk types, each with the server's answer: NVL2, GREATEST, LEAST,
+// CONCAT, INITCAP, TRANSLATE, ASCII, ROWNUM, LISTAGG and the REGEXP_ family; and REGEXP's cost
+// bounded in an interactive statement.
+#include <gtest/gtest.h>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+#include "ScalarCase.h"
+
+namespace {
+
+using Case = zdbtest::ScalarCase;
+using zdbtest::check;
+
+TEST(EverydayFunctions, ScalarFunctionsGiveTheServersAnswer) {
+  const Case cases[] = {
+      {"select nvl2('x', 'tem', 'nada') from dual", "tem"},
+      {"select nvl2('', 'tem', 'nada') from dual", "nada"},
+      {"select nvl2(null, 1, 2) from dual", qlonglong(2)},
+      {"select nvl2(1) from dual", {}, 909},
+      {"select greatest(1, 3, 2) from dual", qlonglong(3)},
+      {"select greatest(1, '3', 2.5) from dual", qlonglong(3)},
+      {"select greatest('10', 9) from dual", "9"},
+      {"select greatest('HARRY', 'HARRIOT', 'HAROLD') from dual", "HARRY"},
+      {"select greatest(1, '3,925', '2,4') from dual", 3.925},
+      {"select greatest('A', 6, 7, 5000, 'E', 'F', 'G') from dual", "G"},
+      {"select greatest(1, null, 3) from dual", QVariant()},
+      {"select greatest(1, 'x') from dual", {}, 1722},
+      {"select least(1, 3, 2) from dual", qlonglong(1)},
+      {"select least(2.5, 1.5) from dual", 1.5},
+      {"select least('b', 'a', 'c') from dual", "a"},
+      {"select concat('abc', 'def') from dual", "abcdef"},
+      {"select concat('abc', null) from dual", "abc"},
+      {"select concat(null, null) from dual", QVariant()},
+      {"select concat(1.5, 'x') from dual", "1,5x"},
+      {"select concat('a', 'b', 'c') from dual", {}, 909},
+      {"select initcap('the soap') from dual", "The Soap"},
+      {"select initcap('JOÃO DA SILVA-SAURO o''neil') from dual", "João Da Silva-Sauro O'Neil"},
+      {"select initcap('abc1def ghi') from dual", "Abc1def Ghi"},
+      {"select translate('SQL*Plus User''s Guide', ' */''', '___') from dual",
+       "SQL_Plus_Users_Guide"},
+      {"select translate('2KRW229', '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+       "'9999999999XXXXXXXXXXXXXXXXXXXXXXXXXX') from dual",
+       "9XXX999"},
+      {"select translate('abc', 'abc', null) from dual", QVariant()},
+      {"select translate('aaa', 'a', 'b') from dual", "bbb"},
+      {"select translate('abc', 'abc', '') from dual", QVariant()},
+      {"select ascii('Q') from dual", qlonglong(81)},
+      {"select ascii('abc') from dual", qlonglong(97)},
+      {"select ascii(5) from dual", qlonglong(53)},
+      {"select ascii('é') from dual", qlonglong(233)},
+      {"select ascii(null) from dual", QVariant()},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+QStringList listedRows(zdb::Connection& c, const QString& sql, zdb::StatementUse use) {
+  zdb::Statement st = c.prepare(sql, use);
+  QStringList out;
+  while (st.step()) {
+    QStringList r;
+    for (int i = 0; i < st.columnCount(); ++i)
+      r << (st.value(i).isNull() ? QStringLiteral("-") : st.value(i).toString());
+    out << r.join(u' ');
+  }
+  return out;
+}
+
+// ROWNUM numbers the rows the WHERE keeps, before ORDER BY sorts them: a row is numbered only
+// once it is kept, so ROWNUM = 2 keeps none.
+TEST(EverydayFunctions, RownumCountsTheKeptRows) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("create table zelta.numeros (n integer)");
+  for (int i = 1; i <= 8; ++i)
+    c->execute("insert into zelta.numeros values (:n)", {{"n", i}});
+  const struct {
+    const char* sql;
+    QStringList expected;
+  } cases[] = {
+      {"select count(*) from (select n from zelta.numeros where rownum <= 5)", {"5"}},
+      {"select count(*) from zelta.numeros where rownum <= 5", {"5"}},
+      {"select n from zelta.numeros where rownum = 2", {}},
+      {"select n from zelta.numeros where rownum = 1", {"1"}},
+      {"select n from zelta.numeros where rownum > 1", {}},
+      {"select count(*) from zelta.numeros where rownum >= 1", {"8"}},
+      {"select n from zelta.numeros where n > 5 and rownum < 3", {"6", "7"}},
+      {"select n from zelta.numeros where 3 > rownum and n > 5", {"6", "7"}},
+      {"select n from zelta.numeros where (rownum <= 2) and (n > 3 and rownum < 9)", {"4", "5"}},
+      {"select count(*) from zelta.numeros where rownum <> 4", {"3"}},
+      {"select n, rownum from zelta.numeros where n >= 7", {"7 1", "8 2"}},
+      {"select rownum r, n from zelta.numeros where rownum <= 3 order by n desc",
+       {"3 3", "2 2", "1 1"}},
+      {"select x.n from zelta.numeros x where x.n between 2 and 6 and rownum <= 2", {"2", "3"}},
+      {"select * from (select n from zelta.numeros order by n desc) where rownum <= 2", {"8", "7"}},
+      {"select n from zelta.numeros where n in (select n + 1 from zelta.numeros where rownum <= 2)",
+       {"2", "3"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql);
+    for (const auto use : {zdb::StatementUse::Ordinary, zdb::StatementUse::Interactive})
+      EXPECT_EQ(listedRows(*c, QString::fromUtf8(k.sql), use), k.expected);
+  }
+  // A join's WHERE is not numbered here: told, not run otherwise.
+  try {
+    c->scalar("select count(*) from zelta.numeros a, zelta.numeros b where rownum <= 2");
+    ADD_FAILURE() << "ran";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 3001) << e.message().toStdString();
+  }
+}
+
+TEST(EverydayFunctions, ListaggJoinsTheGroupInItsOrder) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("create table zelta.nomes (g integer, nome varchar2(20), idade integer)");
+  const char* const linhas[][3] = {{"1", "Carla", "30"}, {"1", "Ana", "41"}, {"1", "Bruno", ""},
+                                   {"2", "Davi", "25"},  {"2", "", "20"},    {"3", "", ""}};
+  for (const auto& l : linhas)
+    c->execute("insert into zelta.nomes values (:g, :n, :i)",
+               {{"g", l[0]}, {"n", l[1]}, {"i", l[2]}});
+  const struct {
+    const char* sql;
+    QStringList expected;
+  } cases[] = {
+      {"select g, listagg(nome, ', ') within group (order by nome) from zelta.nomes group by g "
+       "order by g",
+       {"1 Ana, Bruno, Carla", "2 Davi", "3 -"}},
+      {"select listagg(nome, ';') within group (order by idade desc) from zelta.nomes where g = 1",
+       {"Bruno;Ana;Carla"}},
+      {"select listagg(nome, ';') within group (order by idade) from zelta.nomes where g = 1",
+       {"Carla;Ana;Bruno"}},
+      {"select listagg(nome, ';') within group (order by idade nulls first) from zelta.nomes "
+       "where g = 1",
+       {"Bruno;Carla;Ana"}},
+      {"select listagg(nome) within group (order by g, nome desc) from zelta.nomes",
+       {"CarlaBrunoAnaDavi"}},
+      {"select listagg(idade, '-') within group (order by idade) from zelta.nomes",
+       {"20-25-30-41"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql);
+    EXPECT_EQ(listedRows(*c, QString::fromUtf8(k.sql), zdb::StatementUse::Interactive), k.expected);
+  }
+  // Past the server's 4000 characters the result is refused, as soon as a row goes past.
+  try {
+    c->scalar(
+        "select listagg(lpad('x', 1000, 'x'), ',') within group (order by 1) from "
+        "(select 1 from zelta.nomes union all select 2 from zelta.nomes)");
+    ADD_FAILURE() << "ran";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 1489) << e.message().toStdString();
+  }
+}
+
+TEST(EverydayFunctions, RegularExpressionsAsTheServerHasThem) {
+  const Case cases[] = {
+      {"select case when regexp_like('Steven', '^Ste(v|ph)en$') then 1 else 0 end from dual",
+       qlonglong(1)},
+      {"select case when regexp_like('STEVEN', '^ste', 'i') then 1 else 0 end from dual",
+       qlonglong(1)},
+      {"select case when regexp_like('STEVEN', '^ste', 'ic') then 1 else 0 end from dual",
+       qlonglong(0)},
+      {"select case when regexp_like('ação', '^[[:alpha:]]+$') then 1 else 0 end from dual",
+       qlonglong(1)},
+      {"select regexp_substr('500 Oracle Parkway, Redwood Shores, CA', ',[^,]+,') from dual",
+       ", Redwood Shores,"},
+      {"select regexp_substr('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4) from dual", "78"},
+      {"select regexp_substr('a1b22c333', '[0-9]+', 1, 3) from dual", "333"},
+      {"select regexp_substr('a1b22c333', '[0-9]+', 1, 4) from dual", QVariant()},
+      {"select regexp_substr('a1b22c333', '[0-9]+', 4) from dual", "22"},
+      {"select regexp_instr('500 Oracle Parkway, Redwood Shores, CA', '[^ ]+', 1, 6) from dual",
+       qlonglong(37)},
+      {"select regexp_instr('500 Oracle Parkway', '[[:alpha:]]+', 1, 2, 1) from dual",
+       qlonglong(19)},
+      {"select regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 2) from dual",
+       qlonglong(4)},
+      {"select regexp_instr('abc', 'x') from dual", qlonglong(0)},
+      {"select regexp_replace('500   Oracle     Parkway', '( ){2,}', ' ') from dual",
+       "500 Oracle Parkway"},
+      {"select regexp_replace('Ellen Hildi Smith', '(.*) (.*) (.*)', '\\3, \\1 \\2') from dual",
+       "Smith, Ellen Hildi"},
+      {"select regexp_replace('aaa', 'a', 'b', 1, 2) from dual", "aba"},
+      {"select regexp_replace('abc', 'x*', '-') from dual", "-a-b-c-"},
+      {"select regexp_replace('abc', 'b') from dual", "ac"},
+      {"select regexp_replace('abc', null, 'x') from dual", "abc"},
+      {"select regexp_replace('abc', '.', '') from dual", QVariant()},
+      {"select regexp_count('123123123123', '123', 3, 'i') from dual", qlonglong(3)},
+      {"select regexp_count('ABCabc', 'a', 1, 'i') from dual", qlonglong(2)},
+      {"select regexp_count('abc', 'a', 4) from dual", qlonglong(0)},
+      {"select regexp_count(null, 'a') from dual", QVariant()},
+      {"select regexp_substr('abc', '(b') from dual", {}, 12725},
+      {"select regexp_substr('abc', '[b') from dual", {}, 12726},
+      {"select regexp_substr('abc', 'b', 0) from dual", {}, 1428},
+      {"select regexp_substr('abc', 'b', 1, 0) from dual", {}, 1428},
+      {"select regexp_like('abc', 'b', 'q') from dual", {}, 1760},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// A pattern that backtracks without end comes back at once with an error, in an interactive
+// statement and in an ordinary one, and a long text's matches are under the time limit.
+TEST(EverydayFunctions, ARunawayPatternComesBackBounded) {
+  auto c = zdb::erp::openMemory("ana");
+  for (const auto use : {zdb::StatementUse::Ordinary, zdb::StatementUse::Interactive}) {
+    try {
+      zdb::Statement st =
+          c->prepare("select regexp_count(rpad('a', 3000, 'a') || 'b', '(a|aa)+$') from dual", use);
+      st.step();
+      ADD_FAILURE() << "gave " << st.value(0).toString().toStdString();
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), 12722) << e.message().toStdString();
+    }
+  }
+}
+
+}  // namespace
