@@ -49,8 +49,8 @@ ConnectionData* connectionOf(sqlite3_context* ctx) {
 }
 
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
-  for (const auto& table :
-       {sessionFunctions(), conversionFunctions(), numberFunctions(), textFunctions()}) {
+  for (const auto& table : {sessionFunctions(), conversionFunctions(), numberFunctions(),
+                            textFunctions(), dateFunctions()}) {
     for (const DialectFunction& f : table) {
       // USER and SYSDATE are constant within a statement, as on the server.
       const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);
