@@ -1,8 +1,10 @@
 // What a column's declared type holds, checked where every write lands: a VARCHAR2(n) or
-// CHAR(n) takes n characters at most (ORA-12899), and a text written into a number column is
-// read as TO_NUMBER reads it in the session, or refused (ORA-01722). Triggers made from the
-// declared types on every connection of the engine (TEMP: they call the engine's functions, so
-// the files stay writable by a plain SQLite connection), so no statement passes around them.
+// CHAR(n) takes n characters at most (ORA-12899), a text written into a number column is
+// read as TO_NUMBER reads it in the session, or refused (ORA-01722), and one written into a DATE
+// column is read by the session's date format, or refused (ORA-01858, ORA-01839, ...). Triggers
+// made from the declared types on every connection of the engine (TEMP: they call the engine's
+// functions, so the files stay writable by a plain SQLite connection), so no statement passes
+// around them.
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -19,6 +21,7 @@ struct Column {
   QString name;
   int maxLength = 0;  // characters, for VARCHAR2(n) and CHAR(n)
   bool number = false;
+  bool date = false;
 };
 
 QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table) {
@@ -45,7 +48,8 @@ QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table
                                   columnName.constData(), nullptr, nullptr, nullptr, &key, nullptr);
     const bool rowId = key && decl == QLatin1String("INTEGER");
     c.number = !m.hasMatch() && !rowId && numericDecl(decl);
-    if (c.maxLength > 0 || c.number) out << c;
+    c.date = decl == QLatin1String("DATE");
+    if (c.maxLength > 0 || c.number || c.date) out << c;
   }
   sqlite3_finalize(st);
   return out;
@@ -60,6 +64,7 @@ QString quoted(const QString& text) {
 QString tableTriggers(const QString& schema, const QString& table, const QList<Column>& columns,
                       bool convert) {
   QStringList tooLong, checks, sizedNames, text, numberNames, conversions;
+  QStringList unstored, dateNames, dateConversions;
   for (const Column& c : columns) {
     const QString ref = QStringLiteral("NEW.\"%1\"").arg(c.name);
     if (c.maxLength > 0) {
@@ -68,6 +73,10 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
       checks << QStringLiteral("zdb_column_too_large(%1, %2, %3, %4, %5)")
                     .arg(quoted(schema.toUpper()), quoted(table), quoted(c.name), ref)
                     .arg(c.maxLength);
+    } else if (c.date) {
+      dateNames << u'"' + c.name + u'"';
+      unstored << QStringLiteral("zdb_unstored_date(%1)").arg(ref);
+      dateConversions << QStringLiteral("\"%1\" = zdb_nls_date(\"%1\")").arg(c.name);
     } else {
       numberNames << u'"' + c.name + u'"';
       text << QStringLiteral("typeof(%1) = 'text'").arg(ref);
@@ -95,6 +104,13 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
                              .arg(table, conversions.join(QStringLiteral(", ")));
     trigger("NUMERO_INS", "AFTER", QStringLiteral("INSERT"), text, body);
     trigger("NUMERO_UPD", "AFTER", "UPDATE OF " + numberNames.join(QStringLiteral(", ")), text,
+            body);
+  }
+  if (convert && !dateConversions.isEmpty()) {
+    const QString body = QStringLiteral("  UPDATE \"%1\" SET %2 WHERE rowid = NEW.rowid;")
+                             .arg(table, dateConversions.join(QStringLiteral(", ")));
+    trigger("DATA_INS", "AFTER", QStringLiteral("INSERT"), unstored, body);
+    trigger("DATA_UPD", "AFTER", "UPDATE OF " + dateNames.join(QStringLiteral(", ")), unstored,
             body);
   }
   return sql;

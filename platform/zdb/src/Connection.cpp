@@ -290,8 +290,9 @@ void Connection::executeScript(const QString& sqliteText) {
 
 QString Connection::translate(const QString& oracleSql) {
   ConnectionData* cd = d_.get();
-  const Translation t =
-      zdb::translate(oracleSql, [cd](const QString& name) { return numericColumn(cd, name); });
+  const Translation t = zdb::translate(
+      oracleSql, [cd](const QString& name) { return numericColumn(cd, name); },
+      [cd](const QString& name) { return dateColumn(cd, name); });
   return t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n")) : t.sql;
 }
 

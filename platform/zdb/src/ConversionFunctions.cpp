@@ -36,9 +36,9 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   const bool hasFmt = argc > 1 && !isNull(v[1]);
   if (!hasFmt && parseDateText(text, dt)) return resultText(ctx, dateText(dt));
   formats::DateError err{};
-  if (!formats::toDate(text,
-                       hasFmt ? argText(v[1]) : formats::sessionMask(connectionOf(ctx)->format),
-                       &dt, &err))
+  ConnectionData* cd = connectionOf(ctx);
+  if (!formats::toDate(text, hasFmt ? argText(v[1]) : formats::sessionMask(cd->format),
+                       cd->now().date(), &dt, &err))
     return resultError(ctx, err.what);
   resultText(ctx, dateText(dt));
 }
@@ -79,19 +79,9 @@ void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
   const QString text = argText(v[0]).trimmed();
   if (text.isEmpty()) return sqlite3_result_null(ctx);
   QDateTime dt;
-  if (parseDateText(text, dt)) return resultText(ctx, dateText(dt));
-  const QString mask = formats::sessionMask(connectionOf(ctx)->format);
   formats::DateError err{};
-  if (formats::toDate(text, mask, &dt, &err)) return resultText(ctx, dateText(dt));
-  // With a time of day the text is read by the mask and the time; without one, the mask's
-  // error is the one to tell.
-  formats::DateError withTime{};
-  if (text.contains(u' ')) {
-    if (formats::toDate(text, mask + QStringLiteral(" HH24:MI:SS"), &dt, &withTime))
-      return resultText(ctx, dateText(dt));
-    err = withTime;
-  }
-  resultError(ctx, err.what);
+  if (!sessionDate(connectionOf(ctx), text, &dt, &err)) return resultError(ctx, err.what);
+  resultText(ctx, dateText(dt));
 }
 
 // A text literal compared with a value: read by the session's date format when the value is a

@@ -28,6 +28,7 @@ std::span<const DialectFunction> mathFunctions();        // SQRT, LN, LOG, EXP, 
 std::span<const DialectFunction> regexpFunctions();      // REGEXP_LIKE, REGEXP_SUBSTR, ...
 // LISTAGG (zdb_listagg), an aggregate.
 void registerListagg(sqlite3* db, ConnectionData* cd);
+std::span<const DialectFunction> dateFunctions();  // ADD_MONTHS, LAST_DAY, EXTRACT, ...
 
 // The longest text the server's SQL functions return.
 constexpr qint64 kMaxText = 4000;
@@ -47,6 +48,15 @@ inline void resultError(sqlite3_context* ctx, ServerError e, const QString& deta
 }
 
 bool looksLikeDate(sqlite3_value* v, QDateTime* dt);
+
+namespace formats {
+struct DateError;
+}
+// A text met where a date is wanted: the engine's own form, or the session's date format with
+// an optional time of day; "this year" and "this month" are the session's clock's.
+bool sessionDate(ConnectionData* cd, const QString& text, QDateTime* out, formats::DateError* err);
+// TRUNC and ROUND of a date (v[0] in the engine's form, v[1] the model); false for no date.
+bool dateCut(sqlite3_context* ctx, int argc, sqlite3_value** v, bool round);
 
 // The parts of a date as the engine stores it ('YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS'), the texts
 // looksLikeDate takes, without building a local time.

@@ -12,7 +12,8 @@ namespace zdb::formats {
 // it; *ok false for a model the server refuses (ORA-01481).
 QString toCharNumber(double value, const QString& fmt, const SessionFormat& f, bool* ok);
 
-// dt as TO_CHAR writes it in the date model fmt (YYYY, MM, DD, HH24, MI, SS, MONTH, DAY, ...).
+// dt as TO_CHAR writes it in the date model fmt (YYYY, MM, DD, HH24, MI, SS, MONTH, DAY, DDD,
+// Q, WW, IW, D, ...), names in the session's language and in the model's case.
 QString toCharDate(const QDateTime& dt, const QString& fmt);
 
 // Why a text does not read as a date.
@@ -21,8 +22,16 @@ struct DateError {
 };
 
 // Reads text against a mask as TO_DATE does; separators of the text need not be those of the
-// mask.
-bool toDate(const QString& text, const QString& fmt, QDateTime* out, DateError* err);
+// mask, and time fields that end the mask may be left out. What the mask does not give is
+// today's year and month, the first day, midnight.
+bool toDate(const QString& text, const QString& fmt, const QDate& today, QDateTime* out,
+            DateError* err);
+
+// A month's name in the session's language (1 is January).
+QString monthName(int month);
+// The day of the week (1 Monday ... 7 Sunday) a text names by its name or abbreviation,
+// followed by anything; 0 for none.
+int dayByName(QStringView text);
 
 // The session's short date format (dd/mm/yyyy) as a server mask.
 QString sessionMask(const SessionFormat& f);

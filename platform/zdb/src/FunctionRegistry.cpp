@@ -54,7 +54,7 @@ void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
   for (const auto& table :
        {sessionFunctions(), conversionFunctions(), numberFunctions(), textFunctions(),
         integerFunctions(), characterFunctions(), comparisonFunctions(), mathFunctions(),
-        regexpFunctions()}) {
+        regexpFunctions(), dateFunctions()}) {
     for (const DialectFunction& f : table) {
       // USER and SYSDATE are constant within a statement, as on the server.
       const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);

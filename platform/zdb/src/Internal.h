@@ -52,6 +52,7 @@ struct ConnectionData {
   // Column names declared numeric in every table and view that has them (upper case), read
   // from the schemas when first asked and again after the connection changes a schema.
   QHash<QString, bool> numericColumns;
+  QHash<QString, bool> dateColumns;  // likewise declared DATE, read with them
   bool numericColumnsRead = false;
   // The interactive statement running went past its memory budget (the refusal tells so).
   bool outOfMemory = false;
@@ -155,6 +156,8 @@ bool numericDecl(const QString& decl);
 
 // Whether every column of that name (upper case) in the schemas is declared numeric.
 bool numericColumn(ConnectionData* cd, const QString& upperName);
+// Whether every column of that name (upper case) in the schemas is declared DATE.
+bool dateColumn(ConnectionData* cd, const QString& upperName);
 // Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
 

@@ -1,5 +1,5 @@
 // Arithmetic as the server computes it: + - * / and MOD, ROUND and TRUNC on the decimal a
-// number holds, TRUNC of a date.
+// number holds (of a date: DateFunctions.cpp).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -34,30 +34,12 @@ bool truncToDay(sqlite3_context* ctx, sqlite3_value* v) {
 void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
   if (argc == 1 && truncToDay(ctx, v[0])) return;
-  // A date is cut on its parts: no local-time conversion for every row of a list.
-  if (DateParts p; dateParts(v[0], p)) {
-    const QString fmt = argc > 1 && !isNull(v[1]) ? argText(v[1]).toUpper() : QStringLiteral("DD");
-    const DateParts whole = p;
-    p.hour = p.minute = p.second = 0;
-    p.msec = 0;
-    if (fmt == "MM" || fmt == "MON" || fmt == "MONTH") {
-      p.day = 1;
-    } else if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y") {
-      p.month = p.day = 1;
-    } else if (fmt == "HH" || fmt == "HH24") {
-      p.hour = whole.hour;
-    } else if (fmt == "MI") {
-      p.hour = whole.hour;
-      p.minute = whole.minute;
-    } else if (fmt != "DD" && fmt != "DDD" && fmt != "J") {
-      return resultError(ctx, ServerError::TooManyPrecisionSpecifiers);
-    }
-    return resultText(ctx, dateText(p));
-  }
+  if (dateCut(ctx, argc, v, false)) return;
   numberCut(ctx, argc, v, Cut::Trunc);
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  if (!isNull(v[0]) && dateCut(ctx, argc, v, true)) return;
   numberCut(ctx, argc, v, Cut::Round);
 }
 

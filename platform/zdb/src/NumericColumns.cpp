@@ -1,6 +1,6 @@
-// The names the translator may take for numbers: a column declared numeric in every table and
-// view of the schemas that has one of that name. A text compared with such a column is
-// converted as the server converts it.
+// The names the translator may take for numbers or dates: a column declared numeric (DATE) in
+// every table and view of the schemas that has one of that name. A text compared with such a
+// number is converted as the server converts it; such a date met by text is the session's text.
 #include <utility>
 
 #include "Internal.h"
@@ -12,6 +12,7 @@ namespace {
 
 void readNumericColumns(ConnectionData* cd) {
   cd->numericColumns.clear();
+  cd->dateColumns.clear();
   const auto scan = [cd](const char* schema) {
     const QByteArray list =
         QByteArray("SELECT name FROM ") + schema + ".sqlite_master WHERE type IN ('table', 'view')";
@@ -30,11 +31,15 @@ void readNumericColumns(ConnectionData* cd) {
         for (int i = 0; i < sqlite3_column_count(cols); ++i) {
           const QString column = QString::fromUtf8(sqlite3_column_name(cols, i)).toUpper();
           const bool numeric = numericDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i)));
-          auto it = cd->numericColumns.find(column);
-          if (it == cd->numericColumns.end())
-            cd->numericColumns.insert(column, numeric);
-          else
-            *it = *it && numeric;
+          const bool date = QByteArrayView(sqlite3_column_decltype(cols, i)) == "DATE";
+          for (auto [names, is] :
+               {std::pair{&cd->numericColumns, numeric}, std::pair{&cd->dateColumns, date}}) {
+            auto it = names->find(column);
+            if (it == names->end())
+              names->insert(column, is);
+            else
+              *it = *it && is;
+          }
         }
       }
       sqlite3_finalize(cols);
@@ -48,14 +53,26 @@ void readNumericColumns(ConnectionData* cd) {
 
 }  // namespace
 
-bool numericColumn(ConnectionData* cd, const QString& upperName) {
+namespace {
+
+const QHash<QString, bool>& columnsRead(ConnectionData* cd, const QHash<QString, bool>& names) {
   if (!cd->numericColumnsRead) {
     // Read with no statement's restrictions in force: the schemas' own reads only.
     const int readOnly = std::exchange(cd->readOnly, 0);
     readNumericColumns(cd);
     cd->readOnly = readOnly;
   }
-  return cd->numericColumns.value(upperName, false);
+  return names;
+}
+
+}  // namespace
+
+bool numericColumn(ConnectionData* cd, const QString& upperName) {
+  return columnsRead(cd, cd->numericColumns).value(upperName, false);
+}
+
+bool dateColumn(ConnectionData* cd, const QString& upperName) {
+  return columnsRead(cd, cd->dateColumns).value(upperName, false);
 }
 
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement) {

@@ -305,7 +305,9 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   d_->outOfMemory = false;
   try {
     ConnectionData* cd = d_.get();
-    d->tr = zdb::translate(sql, [cd](const QString& name) { return numericColumn(cd, name); });
+    d->tr = zdb::translate(
+        sql, [cd](const QString& name) { return numericColumn(cd, name); },
+        [cd](const QString& name) { return dateColumn(cd, name); });
   } catch (const Error& e) {
     d_->raise(Error(e.code(), e.text(), d->logged));
   }

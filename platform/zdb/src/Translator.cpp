@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include "DateUnits.h"
 #include "InternalCodes.h"
 #include "ServerErrors.h"
 #include "zdb/SqlLexer.h"
@@ -44,9 +45,13 @@ bool isKeywordNoAlias(const Token& t) {
 
 class Translator {
  public:
-  Translator(const std::vector<Token>& toks, ParamTable& params,
-             const NumericColumn& numericColumn = {})
-      : t_(toks), match_(matchParens(toks)), params_(params), numericColumn_(numericColumn) {}
+  Translator(const std::vector<Token>& toks, ParamTable& params, const NumericColumn& numericColumn,
+             const DateColumn& dateColumn)
+      : t_(toks),
+        match_(matchParens(toks)),
+        params_(params),
+        numericColumn_(numericColumn),
+        dates_(toks, match_, dateColumn) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -194,11 +199,27 @@ class Translator {
       if (i < e && !t_[i].punct("||")) continue;
       if (op == i) throw serverError(ServerError::MissingExpression);
       if (op != b) out += QLatin1String(", ");
-      plainTo(op, i, out, out.size());
+      textOperand(op, i, out);
       op = i + 1;
     }
     Q_UNUSED(inner);
     out += u')';
+  }
+
+  // An operand met by text: a date is written by the session's date format.
+  void textOperand(int b, int e, QString& out) {
+    if (!dates_.mayBeDate(b, e)) return plainTo(b, e, out, out.size());
+    QString inner;
+    plainTo(b, e, inner, 0);
+    out += DateUnits::asText(inner);
+  }
+
+  // The unit [b, e) is the subject or the pattern of a LIKE (also one of the expression around).
+  bool metByLike(int b, int e) const {
+    const int n = int(t_.size());
+    return (e < n &&
+            (t_[e].is("LIKE") || (t_[e].is("NOT") && e + 1 < n && t_[e + 1].is("LIKE")))) ||
+           (b > 0 && t_[b - 1].is("LIKE"));
   }
 
   // Arithmetic runs and comparisons with a date-looking literal are rewritten as units; the
@@ -295,6 +316,7 @@ class Translator {
       } else {
         text = unitText(i, ue);
       }
+      if (metByLike(i, ue) && dates_.mayBeDate(i, ue)) text = DateUnits::asText(text);
       if (t_[i].spaceBefore && out.size() > start) out += u' ';
       out += text;
       lastText = text;
@@ -663,6 +685,9 @@ class Translator {
       if (tk.is("LISTAGG")) return listagg(j, e, out);
       if (tk.is("TABLE")) return tableCall(j, out);
       if (tk.is("TRIM") && findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
+      if (tk.is("EXTRACT")) return extractCall(j, out);
+      if (const unsigned text = DateUnits::textArguments(tk); text && textCall(i, j, text, out))
+        return match_[j] + 1;
     }
     out += tk.text;
     return j;
@@ -780,6 +805,43 @@ class Translator {
     const QString set = k < from ? range(k, from) : QStringLiteral("' '");
     out += QStringLiteral("zdb_trim_from('%1', %2, %3)").arg(side, range(from + 1, close), set);
     return close + 1;
+  }
+
+  // EXTRACT(field FROM d) → zdb_extract('FIELD', d)
+  int extractCall(int p, QString& out) {
+    const int close = match_[p];
+    if (close < p + 4 || t_[p + 1].kind != TokKind::Ident || !t_[p + 2].is("FROM"))
+      throw serverError(ServerError::MissingRightParenthesis);
+    out += QStringLiteral("zdb_extract('%1', %2)")
+               .arg(t_[p + 1].text.toString().toUpper(), range(p + 3, close));
+    return close + 1;
+  }
+
+  // A text function whose text arguments (bits of textArgs) may be dates: those are written by
+  // the session's date format. False, with nothing written, when none may be.
+  bool textCall(int i, int p, unsigned textArgs, QString& out) {
+    const int close = match_[p];
+    std::vector<std::pair<int, int>> a;
+    bool anyDate = false;
+    for (int k = p + 1, start = p + 1; k <= close && start < close;
+         k = (k == close ? k + 1 : next(k))) {
+      if (k < close && !t_[k].punct(u',')) continue;
+      if (k == start) throw serverError(ServerError::MissingExpression);
+      anyDate = anyDate || ((textArgs >> a.size() & 1) && dates_.mayBeDate(start, k));
+      a.emplace_back(start, k);
+      start = k + 1;
+    }
+    if (!anyDate) return false;
+    out += t_[i].text;
+    out += u'(';
+    for (size_t k = 0; k < a.size(); ++k) {
+      if (k > 0) out += QLatin1String(", ");
+      const QString arg = range(a[k].first, a[k].second);
+      const bool date = (textArgs >> k & 1) && dates_.mayBeDate(a[k].first, a[k].second);
+      out += date ? DateUnits::asText(arg) : arg;
+    }
+    out += u')';
+    return true;
   }
 
   // schema.package.function, schema.sequence.NEXTVAL, alias.column ...
@@ -1213,6 +1275,7 @@ class Translator {
   std::vector<int> match_;
   ParamTable& params_;
   const NumericColumn& numericColumn_;
+  DateUnits dates_;
   int depth_ = 0;
 };
 
@@ -1230,7 +1293,8 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
 QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
-                       const NumericColumn& numericColumn, QStringList& numberTexts) {
+                       const NumericColumn& numericColumn, const DateColumn& dateColumn,
+                       QStringList& numberTexts) {
   std::vector<Token> toks(all.begin() + b, all.begin() + e);
   if (toks.empty()) return {};
   if (toks.size() == 1 && toks[0].is("NULL")) return {};
@@ -1239,7 +1303,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (first.is(kw)) {
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-      Translator tr(toks, params, numericColumn);
+      Translator tr(toks, params, numericColumn, dateColumn);
       const QString sql = tr.range(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;
@@ -1256,7 +1320,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     const bool callOnly =
         j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
     if (f && f->kind != ServerFunction::Table && callOnly) {
-      Translator tr(toks, params, numericColumn);
+      Translator tr(toks, params, numericColumn, dateColumn);
       const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;
@@ -1269,7 +1333,8 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
 
 }  // namespace
 
-Translation translate(const QString& oracleSql, const NumericColumn& numericColumn) {
+Translation translate(const QString& oracleSql, const NumericColumn& numericColumn,
+                      const DateColumn& dateColumn) {
   Translation out;
   const std::vector<Token> toks = tokenize(oracleSql);
   if (toks.empty()) throw serverError(ServerError::InvalidStatement);
@@ -1306,7 +1371,8 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
         continue;
       }
       if (i == end || toks[i].punct(";")) {
-        const QString one = blockStatement(toks, s, i, out.params, numericColumn, out.numberTexts);
+        const QString one =
+            blockStatement(toks, s, i, out.params, numericColumn, dateColumn, out.numberTexts);
         if (!one.isEmpty()) out.blockSql << one;
         s = i + 1;
       }
@@ -1350,7 +1416,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   std::vector<Token> body(toks.begin(), toks.begin() + e);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-  Translator tr(body, out.params, numericColumn);
+  Translator tr(body, out.params, numericColumn, dateColumn);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   out.numberTexts = tr.numberTexts;

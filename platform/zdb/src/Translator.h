@@ -47,12 +47,16 @@ struct Translation {
 
 // Whether a column of that name (upper case) holds numbers wherever the database declares it.
 using NumericColumn = std::function<bool(const QString& upperName)>;
+// Whether a column of that name (upper case) holds dates wherever the database declares it.
+using DateColumn = std::function<bool(const QString& upperName)>;
 
 // Translates one Oracle statement (or one BEGIN ... END; block). Throws zdb::Error naming
 // what it cannot translate. With numericColumn, a text literal met by a number (a numeric
 // column, a number, arithmetic) in a comparison, IN or BETWEEN is read by TO_NUMBER, as the
-// server converts it; an IN subquery's values likewise.
-Translation translate(const QString& oracleSql, const NumericColumn& numericColumn = {});
+// server converts it; an IN subquery's values likewise. With dateColumn, a date met by text
+// (||, LIKE, the text functions) is written by the session's date format.
+Translation translate(const QString& oracleSql, const NumericColumn& numericColumn = {},
+                      const DateColumn& dateColumn = {});
 
 // The text with role passwords replaced, for logs and error details.
 QString redactSecrets(const QString& sql);

@@ -108,7 +108,7 @@ TEST(Adapter, BadConversionsRaiseServerErrors) {
     const char* sql;
     int code;
   } cases[] = {
-      {"select to_date('31/02/2026','dd/mm/yyyy') from dual", 1847},
+      {"select to_date('31/02/2026','dd/mm/yyyy') from dual", 1839},
       {"select to_date('15/13/2026','dd/mm/yyyy') from dual", 1843},
       {"select to_date('xx/03/2026','dd/mm/yyyy') from dual", 1858},
       {"select to_date('15/03/2026 10','dd/mm/yyyy') from dual", 1830},

@@ -69,4 +69,66 @@ TEST(ColumnChecks, TextIntoNumberColumnIsReadAsToNumberDoes) {
             qlonglong(1));
 }
 
+TEST(ColumnChecks, TextIntoDateColumnIsReadByTheSessionsDateFormatOrRefused) {
+  auto c = zdb::erp::openMemory("ana");
+  struct Written {
+    const char* text;
+    const char* stored;  // nullptr: refused with the code
+    int code = 0;
+  };
+  const Written cases[] = {
+      {"16/12/2026", "2026-12-16 00:00:00"},
+      {"16/12/2026 10:30", "2026-12-16 10:30:00"},
+      {" 5/3/2026 7:05:09 ", "2026-03-05 07:05:09"},
+      {"2026-12-16 10:30:00", "2026-12-16 10:30:00"},
+      {"2026-12-16", "2026-12-16 00:00:00"},
+      {"abc", nullptr, 1858},
+      {"31/02/2026", nullptr, 1839},
+      {"29/02/2025", nullptr, 1839},
+      {"32/01/2026", nullptr, 1847},
+      {"15/13/2026", nullptr, 1843},
+      {"15/06/2026 25:00:00", nullptr, 1850},
+      {"15/06/2026 10:61", nullptr, 1851},
+      {"16/12/2026 10:30:00 x", nullptr, 1830},
+      {"16/12/2026 xyz", nullptr, 1858},
+  };
+  const QString insert = QStringLiteral(
+      "insert into zelta_fis.inconsistencia_contabilizacao (codigo_empresa, chave, data) values "
+      "(1, :chave, :data)");
+  int key = 0;
+  for (const Written& w : cases) {
+    SCOPED_TRACE(w.text);
+    ++key;
+    EXPECT_EQ(errorOf(*c, insert, {{"chave", key}, {"data", QString::fromUtf8(w.text)}}), w.code);
+    const QVariant stored = c->scalar(
+        QStringLiteral("select data from zelta_fis.inconsistencia_contabilizacao where chave = %1")
+            .arg(key));
+    EXPECT_EQ(stored, w.stored ? QVariant(QString::fromLatin1(w.stored)) : QVariant());
+  }
+  // An update is read alike; a refused one keeps the row as it was.
+  const QString update = QStringLiteral(
+      "update zelta_fis.inconsistencia_contabilizacao set data = :data where chave = 1");
+  EXPECT_EQ(errorOf(*c, update, {{"data", "01/02/2026"}}), 0);
+  EXPECT_EQ(errorOf(*c, update, {{"data", "30/02/2026"}}), 1839);
+  EXPECT_EQ(c->scalar("select data from zelta_fis.inconsistencia_contabilizacao where chave = 1"),
+            "2026-02-01 00:00:00");
+}
+
+TEST(ColumnChecks, AReceiptWrittenAsTextCountsInTheReceivedAmounts) {
+  auto c = zdb::erp::openFixture({"companies", "teams", "commission", "received"}, "ANA");
+  const QString received = QStringLiteral(
+      "select sum(t.valor_recebido) from table "
+      "(zelta_fin.pkg_conta_corrente_agente.ppl_ven111_recebido(1, 0, :a, :b, 0)) t");
+  const QVariantMap march{{"a", QDate(2026, 3, 1)}, {"b", QDate(2026, 3, 31)}};
+  EXPECT_EQ(c->scalar(received, march).toDouble(), 740.0);
+  c->execute(
+      "insert into zelta_fin.conta_corrente_agente (id_lancamento, codigo_empresa, "
+      "sequencial_pedido, sequencial_produto, data_recebimento, valor_recebido) values "
+      "(6, 1, 1, 1, '16/03/2026', 1000)");
+  EXPECT_EQ(c->scalar(received, march).toDouble(), 1740.0);
+  EXPECT_EQ(c->scalar("select to_char(data_recebimento, 'dd/mm/yyyy') from "
+                      "zelta_fin.conta_corrente_agente where id_lancamento = 6"),
+            "16/03/2026");
+}
+
 }  // namespace

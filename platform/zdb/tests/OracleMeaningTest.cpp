@@ -195,7 +195,7 @@ TEST(OracleMeaning, DatesCountInDaysAndTextIsReadByTheSessionFormat) {
       {"select count(*) from zelta.clausula_in where data between '01/03/2026' and '31/03/2026'",
        qlonglong(1)},
       {"select count(*) from zelta.clausula_in where data = '15/03/2026 10:30:00'", qlonglong(1)},
-      {"select count(*) from zelta.clausula_in where data > '31/02/2026'", {}, 1847},
+      {"select count(*) from zelta.clausula_in where data > '31/02/2026'", {}, 1839},
       {"select count(*) from zelta.clausula_in where data > '2026/13/01'", {}, 1843},
       // Text compared with text stays text.
       {"select count(*) from dual where '10/01/2026' > '09/12/2026'", qlonglong(1)},

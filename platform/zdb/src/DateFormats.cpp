@@ -1,0 +1,376 @@
+// The server's date format models: TO_CHAR writes a date by one, TO_DATE reads a text by one,
+// in the session's language (Brazilian Portuguese) and territory (the week starts on Sunday).
+#include <QDate>
+#include <QStringList>
+#include <algorithm>
+
+#include "Formats.h"
+
+namespace zdb::formats {
+
+namespace {
+
+const char* const kMonths[] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                               "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                               "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
+// Monday first, as QDate counts them.
+const char* const kDays[] = {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+                             "SEXTA-FEIRA",   "SÁBADO",      "DOMINGO"};
+
+// The server pads a spelled name to the longest of its kind unless FM is on.
+qsizetype longest(const char* const* names, int n) {
+  qsizetype w = 0;
+  for (int i = 0; i < n; ++i)
+    w = std::max(w, QString::fromUtf8(names[i]).size());
+  return w;
+}
+
+enum class Kind { Year, Month, Day, Hour, Minute, Second, Name, Other };
+
+struct DateElem {
+  const char* name;
+  int digits;  // read: the most digits it takes; 0 for a name
+  Kind kind;
+};
+
+// Longest first where one name starts another.
+const DateElem kElems[] = {
+    {"SYYYY", 4, Kind::Year},  {"YYYY", 4, Kind::Year},   {"RRRR", 4, Kind::Year},
+    {"IYYY", 4, Kind::Year},   {"HH24", 2, Kind::Hour},   {"HH12", 2, Kind::Hour},
+    {"SSSSS", 5, Kind::Other}, {"MONTH", 0, Kind::Month}, {"YYY", 3, Kind::Year},
+    {"IYY", 3, Kind::Year},    {"MON", 0, Kind::Month},   {"DAY", 0, Kind::Name},
+    {"DDD", 3, Kind::Day},     {"YY", 2, Kind::Year},     {"RR", 2, Kind::Year},
+    {"IY", 2, Kind::Year},     {"IW", 2, Kind::Other},    {"WW", 2, Kind::Other},
+    {"MM", 2, Kind::Month},    {"DD", 2, Kind::Day},      {"DY", 0, Kind::Name},
+    {"HH", 2, Kind::Hour},     {"MI", 2, Kind::Minute},   {"SS", 2, Kind::Second},
+    {"AM", 0, Kind::Hour},     {"PM", 0, Kind::Hour},     {"CC", 2, Kind::Other},
+    {"D", 1, Kind::Other},     {"Q", 1, Kind::Other},     {"W", 1, Kind::Other},
+    {"J", 7, Kind::Day},       {"Y", 1, Kind::Year},      {"I", 1, Kind::Year},
+};
+
+const DateElem* elemAt(const QString& fmt, qsizetype i) {
+  const QStringView rest = QStringView(fmt).mid(i);
+  for (const DateElem& e : kElems)
+    if (rest.startsWith(QLatin1String(e.name), Qt::CaseInsensitive)) return &e;
+  return nullptr;
+}
+
+bool is(const DateElem* e, const char* name) {
+  return qstrcmp(e->name, name) == 0;
+}
+
+// A spelled name in the model's case: 'MON' all capitals, 'Mon' each word capitalised, 'mon'
+// small letters.
+QString inCase(const QString& name, QStringView written) {
+  if (written[0].isLower()) return name.toLower();
+  if (written.size() > 1 && written[1].isUpper()) return name;
+  QString out = name.toLower();
+  for (qsizetype i = 0; i < out.size(); ++i)
+    if (i == 0 || !out[i - 1].isLetter()) out[i] = out[i].toUpper();
+  return out;
+}
+
+// Sunday is day 1 where the week starts on Sunday.
+int weekDay(const QDate& d) {
+  return d.dayOfWeek() % 7 + 1;
+}
+
+}  // namespace
+
+QString monthName(int month) {
+  return QString::fromUtf8(kMonths[month - 1]);
+}
+
+int dayByName(QStringView text) {
+  for (int d = 0; d < 7; ++d)
+    if (text.startsWith(QString::fromUtf8(kDays[d]).left(3), Qt::CaseInsensitive)) return d + 1;
+  return 0;
+}
+
+QString toCharDate(const QDateTime& dt, const QString& fmt) {
+  QString out;
+  bool fm = false;
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  for (qsizetype i = 0; i < fmt.size();) {
+    if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) {
+      fm = !fm;
+      i += 2;
+      continue;
+    }
+    if (fmt[i] == u'"') {
+      const qsizetype end = fmt.indexOf(u'"', i + 1);
+      out += fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
+      i = end < 0 ? fmt.size() : end + 1;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e) {
+      out += fmt[i++];
+      continue;
+    }
+    const QStringView written = QStringView(fmt).mid(i, qstrlen(e->name));
+    i += written.size();
+    const auto num = [&](qint64 v, int w) {
+      const QString s = QString::number(v);
+      return fm ? s : s.rightJustified(w, u'0');
+    };
+    const auto spelled = [&](const char* const* names, int index, qsizetype width) {
+      QString s = inCase(QString::fromUtf8(names[index]), written);
+      if (width < 4) return s.left(width);
+      return fm ? s : s.leftJustified(width);
+    };
+    const int isoYear = [&] {
+      int y = 0;
+      d.weekNumber(&y);
+      return y;
+    }();
+    if (is(e, "YYYY") || is(e, "RRRR") || is(e, "SYYYY"))
+      out += num(d.year(), 4);
+    else if (is(e, "IYYY"))
+      out += num(isoYear, 4);
+    else if (is(e, "YYY") || is(e, "IYY"))
+      out += num((is(e, "YYY") ? d.year() : isoYear) % 1000, 3);
+    else if (is(e, "YY") || is(e, "RR") || is(e, "IY"))
+      out += num((is(e, "IY") ? isoYear : d.year()) % 100, 2);
+    else if (is(e, "Y") || is(e, "I"))
+      out += QString::number((is(e, "I") ? isoYear : d.year()) % 10);
+    else if (is(e, "CC"))
+      out += num((d.year() + 99) / 100, 2);
+    else if (is(e, "Q"))
+      out += QString::number((d.month() - 1) / 3 + 1);
+    else if (is(e, "MM"))
+      out += num(d.month(), 2);
+    else if (is(e, "MON"))
+      out += spelled(kMonths, d.month() - 1, 3);
+    else if (is(e, "MONTH"))
+      out += spelled(kMonths, d.month() - 1, longest(kMonths, 12));
+    else if (is(e, "WW"))
+      out += num((d.dayOfYear() - 1) / 7 + 1, 2);
+    else if (is(e, "IW"))
+      out += num(d.weekNumber(), 2);
+    else if (is(e, "W"))
+      out += QString::number((d.day() - 1) / 7 + 1);
+    else if (is(e, "DDD"))
+      out += num(d.dayOfYear(), 3);
+    else if (is(e, "DD"))
+      out += num(d.day(), 2);
+    else if (is(e, "D"))
+      out += QString::number(weekDay(d));
+    else if (is(e, "DY"))
+      out += spelled(kDays, d.dayOfWeek() - 1, 3);
+    else if (is(e, "DAY"))
+      out += spelled(kDays, d.dayOfWeek() - 1, longest(kDays, 7));
+    else if (is(e, "J"))
+      out += QString::number(d.toJulianDay());
+    else if (is(e, "HH24"))
+      out += num(t.hour(), 2);
+    else if (is(e, "HH") || is(e, "HH12"))
+      out += num(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2);
+    else if (is(e, "MI"))
+      out += num(t.minute(), 2);
+    else if (is(e, "SS"))
+      out += num(t.second(), 2);
+    else if (is(e, "SSSSS"))
+      out += num(t.msecsSinceStartOfDay() / 1000, 5);
+    else if (is(e, "AM") || is(e, "PM"))
+      out += inCase(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"), written);
+  }
+  return out;
+}
+
+namespace {
+
+// RR: a two-digit year in the century that puts it within fifty years of today.
+int rrYear(int v, int thisYear) {
+  const int century = thisYear / 100 * 100, last = thisYear % 100;
+  if (last < 50) return v < 50 ? century + v : century - 100 + v;
+  return v < 50 ? century + 100 + v : century + v;
+}
+
+bool isTimeElem(const DateElem* e) {
+  return e->kind == Kind::Hour || e->kind == Kind::Minute || e->kind == Kind::Second ||
+         is(e, "SSSSS");
+}
+
+// What is left of the model from i holds only time elements and separators: the text may end
+// before them.
+bool onlyTimeLeft(const QString& fmt, qsizetype i) {
+  while (i < fmt.size()) {
+    if (!fmt[i].isLetterOrNumber()) {
+      ++i;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e || !isTimeElem(e)) return false;
+    i += qstrlen(e->name);
+  }
+  return true;
+}
+
+// The month at p of text, by name or abbreviation; 0 when none.
+int monthAt(const QString& text, qsizetype* p) {
+  for (int m = 0; m < 12; ++m) {
+    const QString full = QString::fromUtf8(kMonths[m]);
+    for (const QString& cand : {full, full.left(3)}) {
+      if (text.mid(*p, cand.size()).compare(cand, Qt::CaseInsensitive) == 0) {
+        *p += cand.size();
+        return m + 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDateTime* out,
+            DateError* err) {
+  const QString text = textIn.trimmed();
+  // What the model leaves out: this year, this month, the first day, midnight.
+  int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
+  int dayOfYear = 0, julian = 0, secondsOfDay = -1;
+  bool pm = false, hasAmPm = false, twelveHour = false;
+  qsizetype p = 0;
+  const auto fail = [&](ServerError e) {
+    *err = {e};
+    return false;
+  };
+  auto isSep = [](QChar c) { return !c.isLetterOrNumber(); };
+  for (qsizetype i = 0; i < fmt.size();) {
+    if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 ||
+        fmt.mid(i, 2).compare(QLatin1String("FX"), Qt::CaseInsensitive) == 0) {
+      i += 2;
+      continue;
+    }
+    if (fmt[i] == u'"') {
+      const qsizetype end = fmt.indexOf(u'"', i + 1);
+      const QString lit = fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
+      if (text.mid(p, lit.size()).compare(lit, Qt::CaseInsensitive) != 0)
+        return fail(ServerError::LiteralMismatch);
+      p += lit.size();
+      i = end < 0 ? fmt.size() : end + 1;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e) {
+      // A separator of the mask matches any run of separators in the text, or none.
+      if (p < text.size() && isSep(text[p])) {
+        while (p < text.size() && isSep(text[p]))
+          ++p;
+      } else if (p < text.size() && !isSep(fmt[i])) {
+        return fail(ServerError::LiteralMismatch);
+      }
+      ++i;
+      continue;
+    }
+    i += qstrlen(e->name);
+    while (p < text.size() && text[p].isSpace())
+      ++p;
+    if (p >= text.size()) {
+      // Time fields at the end of the model may be left out of the text.
+      if (isTimeElem(e) && onlyTimeLeft(fmt, i)) break;
+      return fail(ServerError::InputTooShort);
+    }
+    if (is(e, "AM") || is(e, "PM")) {
+      const QStringView m = QStringView(text).mid(p, 2);
+      if (m.compare(QLatin1String("AM"), Qt::CaseInsensitive) != 0 &&
+          m.compare(QLatin1String("PM"), Qt::CaseInsensitive) != 0)
+        return fail(ServerError::AmPmRequired);
+      hasAmPm = true;
+      pm = m.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
+      p += 2;
+      continue;
+    }
+    // MM takes a month's name too, and MON and MONTH each other's.
+    if (e->kind == Kind::Month && (e->digits == 0 || !text[p].isDigit())) {
+      month = monthAt(text, &p);
+      if (month == 0) return fail(ServerError::NotValidMonth);
+      continue;
+    }
+    if (e->digits == 0) {  // a day's name: read, not checked against the date
+      while (p < text.size() && (text[p].isLetter() || text[p] == u'-'))
+        ++p;
+      continue;
+    }
+    // YY and RR take four digits as YYYY and RRRR do.
+    const bool twoDigitYear = is(e, "YY") || is(e, "RR");
+    const int most = twoDigitYear ? 4 : e->digits;
+    const qsizetype start = p;
+    while (p < text.size() && p - start < most && text[p].isDigit())
+      ++p;
+    if (p == start) return fail(ServerError::NonNumericCharacter);
+    const int v = text.mid(start, p - start).toInt();
+    const qsizetype len = p - start;
+    if (e->kind == Kind::Year) {
+      if (len > 2 && twoDigitYear)
+        year = v;
+      else if (is(e, "RR"))
+        year = rrYear(v, today.year());
+      else if (is(e, "YY") || is(e, "IY"))
+        year = today.year() / 100 * 100 + v;
+      else if (is(e, "YYY") || is(e, "IYY"))
+        year = today.year() / 1000 * 1000 + v;
+      else if (is(e, "Y") || is(e, "I"))
+        year = today.year() / 10 * 10 + v;
+      else
+        year = v;
+      if (year == 0) return fail(ServerError::YearOutOfRange);
+    } else if (is(e, "MM")) {
+      if (v < 1 || v > 12) return fail(ServerError::NotValidMonth);
+      month = v;
+    } else if (is(e, "DD")) {
+      if (v < 1 || v > 31) return fail(ServerError::DayOutOfRange);
+      day = v;
+    } else if (is(e, "DDD")) {
+      if (v < 1 || v > 366) return fail(ServerError::DayOfYearOutOfRange);
+      dayOfYear = v;
+    } else if (is(e, "J")) {
+      julian = v;
+    } else if (is(e, "HH24")) {
+      if (v > 23) return fail(ServerError::HourOutOfRange);
+      hour = v;
+    } else if (is(e, "HH") || is(e, "HH12")) {
+      if (v < 1 || v > 12) return fail(ServerError::HourOutOfRange12);
+      hour = v;
+      twelveHour = true;
+    } else if (is(e, "MI")) {
+      if (v > 59) return fail(ServerError::MinutesOutOfRange);
+      minute = v;
+    } else if (is(e, "SS")) {
+      if (v > 59) return fail(ServerError::SecondsOutOfRange);
+      second = v;
+    } else if (is(e, "SSSSS")) {
+      if (v > 86399) return fail(ServerError::SecondsOfDayOutOfRange);
+      secondsOfDay = v;
+    }
+  }
+  while (p < text.size() && text[p].isSpace())
+    ++p;
+  if (p < text.size()) return fail(ServerError::FormatEndsEarly);
+  if (hasAmPm && twelveHour) hour = hour % 12 + (pm ? 12 : 0);
+  if (secondsOfDay >= 0) {
+    hour = secondsOfDay / 3600;
+    minute = secondsOfDay / 60 % 60;
+    second = secondsOfDay % 60;
+  }
+  if (year < 1 || year > 9999) return fail(ServerError::YearOutOfRange);
+  QDate date;
+  if (julian > 0) {
+    date = QDate::fromJulianDay(julian);
+  } else if (dayOfYear > 0) {
+    date = QDate(year, 1, 1).addDays(dayOfYear - 1);
+    if (date.year() != year) return fail(ServerError::DayOfYearOutOfRange);
+  } else {
+    if (day > QDate(year, month, 1).daysInMonth()) return fail(ServerError::DayNotInMonth);
+    date = QDate(year, month, day);
+  }
+  *out = QDateTime(date, QTime(hour, minute, second));
+  return true;
+}
+
+QString sessionMask(const SessionFormat& f) {
+  return f.shortDateFormat.toUpper();
+}
+
+}  // namespace zdb::formats
