@@ -2,6 +2,7 @@
 // buttons run them: to an ESC/P printer file against writing and syncing the same bytes, and
 // to a PDF file against one drawText per line of the same pages on a QPdfWriter.
 // NV_FRETES_SAIDA=DIR keeps each layout's last files there, to compare outputs across changes.
+#include "OffscreenMain.h"
 #include "Paired.h"
 #include "U_Fretes_CTRC.h"
 #include "db/TQuery.h"
@@ -207,10 +208,5 @@ BENCHMARK(BM_EscpFile)
 BENCHMARK(BM_PdfFile)->ArgsProduct({{1000}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return nvbench::OffscreenMain(argc, argv);
 }

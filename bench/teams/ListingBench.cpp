@@ -2,6 +2,7 @@
 // grid shown on screen: the report reading the rows with the grid's controls detached (as it
 // does) against the same report reading them with the grid following every row (a pipeline
 // that does not detach them), paired round by round.
+#include "OffscreenMain.h"
 #include "Paired.h"
 #include "core/U_Library.h"
 #include "report/DbPipeline.h"
@@ -94,10 +95,5 @@ void BM_TeamListingPreview(benchmark::State& state) {
 BENCHMARK(BM_TeamListingPreview)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return nvbench::OffscreenMain(argc, argv);
 }

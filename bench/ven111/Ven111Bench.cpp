@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "OffscreenMain.h"
 #include "core/U_Library.h"
 #include "core/U_Preview.h"
 #include "reports/U_RComissoesFaturamentoLiquidacao.h"
@@ -189,14 +190,11 @@ BENCHMARK(BM_Ven111)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // What the application object still owns goes while Qt is there, as at unload.
-  DescarregaBiblioteca();
-  // Closed before the engine's own statics go.
-  databases().clear();
-  return gFailed ? 1 : 0;
+  const int rc = nvbench::OffscreenMain(argc, argv, [] {
+    // What the application object still owns goes while Qt is there, as at unload.
+    DescarregaBiblioteca();
+    // Closed before the engine's own statics go.
+    databases().clear();
+  });
+  return gFailed ? 1 : rc;
 }
