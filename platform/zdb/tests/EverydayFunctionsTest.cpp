@@ -143,6 +143,12 @@ TEST(EverydayFunctions, ListaggJoinsTheGroupInItsOrder) {
     SCOPED_TRACE(k.sql);
     EXPECT_EQ(listedRows(*c, QString::fromUtf8(k.sql), zdb::StatementUse::Interactive), k.expected);
   }
+  try {
+    c->scalar("select listagg(nome) within group (order by nome) over () from zelta.nomes");
+    ADD_FAILURE() << "ran";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 3001) << e.message().toStdString();
+  }
   // Past the server's 4000 characters the result is refused, as soon as a row goes past.
   try {
     c->scalar(
