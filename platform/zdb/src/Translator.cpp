@@ -784,7 +784,8 @@ class Translator {
       }
       k = close + 1;
     }
-    if (k < e && t_[k].is("OVER")) unsupported(QStringLiteral("LISTAGG ... OVER"));
+    // The operand ends before OVER: what follows the call is looked at.
+    if (k < int(t_.size()) && t_[k].is("OVER")) unsupported(QStringLiteral("LISTAGG ... OVER"));
     out += QStringLiteral("zdb_listagg(%1, %2, '%3'")
                .arg(a[0], a.size() > 1 ? a[1] : QStringLiteral("NULL"), how);
     for (const QString& key : keys)

@@ -104,12 +104,7 @@ TEST(EverydayFunctions, RownumCountsTheKeptRows) {
       EXPECT_EQ(listedRows(*c, QString::fromUtf8(k.sql), use), k.expected);
   }
   // A join's WHERE is not numbered here: told, not run otherwise.
-  try {
-    c->scalar("select count(*) from zelta.numeros a, zelta.numeros b where rownum <= 2");
-    ADD_FAILURE() << "ran";
-  } catch (const zdb::Error& e) {
-    EXPECT_EQ(e.code(), 3001) << e.message().toStdString();
-  }
+  check(*c, {"select count(*) from zelta.numeros a, zelta.numeros b where rownum <= 2", {}, 3001});
 }
 
 TEST(EverydayFunctions, ListaggJoinsTheGroupInItsOrder) {
@@ -143,15 +138,16 @@ TEST(EverydayFunctions, ListaggJoinsTheGroupInItsOrder) {
     SCOPED_TRACE(k.sql);
     EXPECT_EQ(listedRows(*c, QString::fromUtf8(k.sql), zdb::StatementUse::Interactive), k.expected);
   }
-  // Past the server's 4000 characters the result is refused, as soon as a row goes past.
-  try {
-    c->scalar(
-        "select listagg(lpad('x', 1000, 'x'), ',') within group (order by 1) from "
-        "(select 1 from zelta.nomes union all select 2 from zelta.nomes)");
-    ADD_FAILURE() << "ran";
-  } catch (const zdb::Error& e) {
-    EXPECT_EQ(e.code(), 1489) << e.message().toStdString();
-  }
+  const Case refused[] = {
+      {"select listagg(nome) within group (order by nome) over () from zelta.nomes", {}, 3001},
+      // Past the server's 4000 characters the result is refused, as soon as a row goes past.
+      {"select listagg(lpad('x', 1000, 'x'), ',') within group (order by 1) from "
+       "(select 1 from zelta.nomes union all select 2 from zelta.nomes)",
+       {},
+       1489},
+  };
+  for (const Case& k : refused)
+    check(*c, k);
 }
 
 TEST(EverydayFunctions, RegularExpressionsAsTheServerHasThem) {

@@ -175,13 +175,8 @@ TEST(OrderAndComparison, OuterJoinMarksWhereTheServerRefusesThem) {
   };
   auto c = zdb::erp::openFixture({"teams"}, "ana");
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.where);
-    try {
-      c->scalar(from + QString::fromUtf8(k.where));
-      ADD_FAILURE() << "ran";
-    } catch (const zdb::Error& e) {
-      EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
-    }
+    const QByteArray sql = (from + QString::fromUtf8(k.where)).toUtf8();
+    check(*c, {sql.constData(), {}, k.code});
   }
   // An OR of its own in parentheses beside the mark is no operand of the mark's.
   EXPECT_NO_THROW(c->scalar(from + "e.id_grupo_regiao_venda = g.id_grupo_regiao_venda (+) and "

@@ -142,7 +142,8 @@ TEST(FreightLayouts, ChargingTypeIsTheFirstKindByCode) {
 }
 
 // Read ahead for a whole print, several statements' worth of invoices, each type is what the
-// query of that one invoice gives: a kind without code comes first, no title is "AV".
+// query of that one invoice gives: a kind without code sorts last, as the server sorts an empty
+// value, no title is "AV".
 TEST(FreightLayouts, ChargingTypesReadAheadAreThoseOfTheQueryOfEachInvoice) {
   Printed p;
   p.database.script(R"sql(
@@ -168,7 +169,7 @@ INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER
   for (size_t i = 0; i < notas.size(); ++i)
     ASSERT_EQ(lidos[qsizetype(i)].toStdString(), TipoCobrancaFrete(notas[i]).toStdString())
         << notas[i];
-  EXPECT_EQ(tipo.De(9202).toStdString(), "");    // a kind without code
+  EXPECT_EQ(tipo.De(9202).toStdString(), "CH");  // CH and a kind without code
   EXPECT_EQ(tipo.De(9203).toStdString(), "CH");  // DUP and CH
   EXPECT_EQ(tipo.De(9204).toStdString(), "AV");
 }
