@@ -98,21 +98,17 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
     trigger("TAMANHO_UPD", "BEFORE", "UPDATE OF " + sizedNames.join(QStringLiteral(", ")), tooLong,
             body);
   }
-  if (convert && !conversions.isEmpty()) {
-    // A BEFORE trigger cannot change the row: it is converted once written, in the same statement.
+  // A BEFORE trigger cannot change the row: it is converted once written, in the same statement.
+  const auto converted = [&](const char* insert, const char* update, const QStringList& names,
+                             const QStringList& when, const QStringList& sets) {
+    if (!convert || sets.isEmpty()) return;
     const QString body = QStringLiteral("  UPDATE \"%1\" SET %2 WHERE rowid = NEW.rowid;")
-                             .arg(table, conversions.join(QStringLiteral(", ")));
-    trigger("NUMERO_INS", "AFTER", QStringLiteral("INSERT"), text, body);
-    trigger("NUMERO_UPD", "AFTER", "UPDATE OF " + numberNames.join(QStringLiteral(", ")), text,
-            body);
-  }
-  if (convert && !dateConversions.isEmpty()) {
-    const QString body = QStringLiteral("  UPDATE \"%1\" SET %2 WHERE rowid = NEW.rowid;")
-                             .arg(table, dateConversions.join(QStringLiteral(", ")));
-    trigger("DATA_INS", "AFTER", QStringLiteral("INSERT"), unstored, body);
-    trigger("DATA_UPD", "AFTER", "UPDATE OF " + dateNames.join(QStringLiteral(", ")), unstored,
-            body);
-  }
+                             .arg(table, sets.join(QStringLiteral(", ")));
+    trigger(insert, "AFTER", QStringLiteral("INSERT"), when, body);
+    trigger(update, "AFTER", "UPDATE OF " + names.join(QStringLiteral(", ")), when, body);
+  };
+  converted("NUMERO_INS", "NUMERO_UPD", numberNames, text, conversions);
+  converted("DATA_INS", "DATA_UPD", dateNames, unstored, dateConversions);
   return sql;
 }
 
