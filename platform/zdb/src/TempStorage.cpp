@@ -235,7 +235,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 
 }  // namespace
 
-void installTempStorage() {
+void TempStorage::install() {
   static const bool installed = [] {
     gSystem = sqlite3_vfs_find(nullptr);
     if (!gSystem) return false;
@@ -250,7 +250,7 @@ void installTempStorage() {
   (void)installed;
 }
 
-int takeTempStorageFull() {
+int TempStorage::takeFull() {
   return std::exchange(tFullBlocks, 0);
 }
 
