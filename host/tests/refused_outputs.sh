@@ -8,6 +8,7 @@
 #              mount (CI runs as root), skipped (77) otherwise.
 set -uo pipefail
 MODE=$1 HOST=$2 PLUGIN=$3 SCRIPT=$4 WORK=$5
+SUPPORT=$(cd "$(dirname "$0")/../../tests/support" && pwd)
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 cd "$WORK" || exit 1
@@ -39,18 +40,11 @@ case $MODE in
     [ -z "$strays" ] || fail "written under U+FFFD: $strays"
     ;;
   full-disk)
-    [ "$(id -u)" = 0 ] || { echo "refused-outputs: skipped, mounting a tmpfs needs root"; exit 77; }
-    DISK=$(mktemp -d)
-    if ! mount -t tmpfs -o size=512k,nosuid,nodev tmpfs "$DISK"; then
-      rmdir "$DISK"
-      echo "refused-outputs: skipped, no tmpfs could be mounted"
-      exit 77
-    fi
-    trap 'cd /; umount "$DISK"; rmdir "$DISK"' EXIT
+    . "$SUPPORT/full-disk.sh"
+    full_disk_mount refused-outputs
     echo anterior >"$DISK/fretes.prn"
     echo anterior >"$DISK/equipes.pdf"
-    dd if=/dev/zero of="$DISK/enche" bs=4k status=none 2>/dev/null
-    dd if=/dev/zero of="$DISK/enche-resto" bs=1 status=none 2>/dev/null
+    full_disk_fill
     PRN_FULL=$DISK/fretes.prn PRN_FULL_MESSAGE=$(gravar "$DISK/fretes.prn" "o disco está cheio") \
       PDF_FULL=$DISK/equipes.pdf PDF_FULL_MESSAGE=$(gravar "$DISK/equipes.pdf" "o disco está cheio") \
       run

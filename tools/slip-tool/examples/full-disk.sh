@@ -5,14 +5,8 @@
 # root (CI runs as root): skipped (77) otherwise.
 set -uo pipefail
 TOOL=$1 DIR=$2
-[ "$(id -u)" = 0 ] || { echo "full-disk: skipped, mounting a tmpfs needs root"; exit 77; }
-DISK=$(mktemp -d)
-if ! mount -t tmpfs -o size=512k,nosuid,nodev tmpfs "$DISK"; then
-  rmdir "$DISK"
-  echo "full-disk: skipped, no tmpfs could be mounted"
-  exit 77
-fi
-trap 'cd /; umount "$DISK"; rmdir "$DISK"' EXIT
+. "$(dirname "$0")/../../../tests/support/full-disk.sh"
+full_disk_mount full-disk
 cd "$DISK" || exit 1
 status=0
 fail() {
@@ -22,9 +16,7 @@ fail() {
 cp "$DIR/remessa-341.json" titulos.json
 mkdir png ficha pdf
 for f in remessa.txt png/titulo-1.png ficha/ficha-1.png; do echo anterior >"$f"; done
-# Every block, then every byte, still free.
-dd if=/dev/zero of=enche bs=4k status=none 2>/dev/null
-dd if=/dev/zero of=enche-resto bs=1 status=none 2>/dev/null
+full_disk_fill
 before=$(ls -lR --time-style=+ .)
 
 # slip-tool ARGS... must exit with 1 and say MESSAGE (on stderr or in a title's line).
