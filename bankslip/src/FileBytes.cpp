@@ -1,8 +1,7 @@
 #include "bankslip/FileBytes.h"
 
 #include "PaginasGrandes.h"
-
-#include <QFile>
+#include "rtl/NativeFileName.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -52,7 +51,7 @@ struct Descritor {
 }  // namespace
 
 FileBytes::FileBytes(const QString& path) {
-  Descritor d{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+  Descritor d{::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC)};
   if (d.fd < 0) ArquivoInacessivel(path, errno);
   struct stat st {};
   if (::fstat(d.fd, &st) != 0) ArquivoInacessivel(path, errno);

@@ -1,8 +1,7 @@
 #include "bankslip/MappedFile.h"
 
 #include "rtl/Exceptions.h"
-
-#include <QFile>
+#include "rtl/NativeFileName.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -28,7 +27,7 @@ void ArquivoInacessivel(const QString& path, int erro) {
 }
 
 MappedFile::MappedFile(const QString& path, size_t padding) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ArquivoInacessivel(path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

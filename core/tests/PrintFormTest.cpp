@@ -15,6 +15,8 @@
 #include "report/Elements.h"
 #include "rtl/Exceptions.h"
 #include "testsupport/ErpTestDatabase.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/FullDisk.h"
 #include "testsupport/ToolOutput.h"
 #include "vcl/DateEdit.h"
 #include "vcl/DialogRecorder.h"
@@ -249,6 +251,26 @@ TEST_F(Export, AnErrorShowsTheCause) {
       dialogs.last().text.startsWith("Erro ao Gerar Arquivo! Por favor verifique se esta "
                                      "instalado o programa: Office ou OpenOffice."));
   EXPECT_GT(dialogs.last().text.size(), 90);
+}
+
+// A small spreadsheet over one already there on a full disk: the old one stays, and the clerk
+// reads the disk's reason.
+TEST_F(Export, AFullDiskKeepsTheOldSpreadsheetAndSaysSo) {
+  testsupport::FullDisk disk;
+  if (!disk.available()) GTEST_SKIP() << "a full disk needs root to mount a tmpfs";
+  const QString arquivo = disk.filePath("r.xlsx");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("antiga");
+  f.close();
+  disk.fill();
+  dialogs.answer(mrYes);
+  dialogs.answer(mrOk);
+  form->exportar_excel2(&q, arquivo);
+  EXPECT_TRUE(dialogs.last().text.endsWith("Não foi possível gravar o arquivo \"" + arquivo +
+                                           "\": o disco está cheio."))
+      << dialogs.last().text.toStdString();
+  EXPECT_EQ(testsupport::fileBytes(arquivo), "antiga");
 }
 
 TEST_F(Export, OverwriteNoWritesNothing) {

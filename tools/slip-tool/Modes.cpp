@@ -19,6 +19,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FailureReason.h"
 #include "rtl/Format.h"
+#include "rtl/NativeFileName.h"
 #include "rtl/OutputFile.h"
 
 #include <QDateTime>
@@ -69,8 +70,7 @@ TfvlCobranca& RunBatch() {
 
 int RunBarCodes(const Arguments& a) {
   std::vector<TitleEntry> titles = ReadTitlesJson(a.titles);
-  if (!a.pngDir.isEmpty() && !QDir().mkpath(a.pngDir))
-    throw Exception(QStringLiteral("não foi possível criar a pasta %1").arg(a.pngDir));
+  if (!a.pngDir.isEmpty()) MakeFolder(a.pngDir);
   const bool slips = !a.pdfDir.isEmpty() || !a.fichaDir.isEmpty();
   if (slips) PrepareSlips(a);
   bool failed = false;
@@ -92,7 +92,8 @@ int RunBarCodes(const Arguments& a) {
       failed = true;
       line = title.Cedente.ContaBancaria->Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;
     }
-    std::fputs(line.toUtf8().append('\n').constData(), stdout);
+    // The files' names as the system has them, a name that is no UTF-8 included.
+    std::fputs(NativeFileName(line).append('\n').constData(), stdout);
   }
   return failed ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "bankslip/fvlCobrancaBatch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
+#include "rtl/NativeFileName.h"
 
 #include <simdjson.h>
 
@@ -372,10 +373,14 @@ std::vector<TitleEntry> ReadTitlesJson(const QString& file) {
   try {
     mapped.emplace(file, simdjson::SIMDJSON_PADDING);
   } catch (const Exception&) {
-    throw Exception(QStringLiteral("não foi possível abrir %1").arg(file));
+    throw Exception(QStringLiteral("não foi possível abrir %1").arg(FileNameForDisplay(file)));
   }
-  const simdjson::padded_string_view json(mapped->data(), mapped->size(),
-                                          mapped->size() + simdjson::SIMDJSON_PADDING);
+  // Notepad and PowerShell start UTF-8 with a byte-order mark: the JSON comes after it.
+  const std::string_view mark = "\xEF\xBB\xBF";
+  const size_t skip =
+      std::string_view(mapped->data(), mapped->size()).starts_with(mark) ? mark.size() : 0;
+  const simdjson::padded_string_view json(mapped->data() + skip, mapped->size() - skip,
+                                          mapped->size() - skip + simdjson::SIMDJSON_PADDING);
   od::parser parser;
   od::document document;
   simdjson::error_code error = parser.iterate(json).get(document);

@@ -3,12 +3,19 @@
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FailureReason.h"
+#include "rtl/NativeFileName.h"
 #include "rtl/OutputFile.h"
 
 #include <QDir>
 #include <QImage>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool WantsSlips(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -16,10 +23,39 @@ bool WantsSlips(int argc, char** argv) {
   return false;
 }
 
+namespace {
+
+// The folder's absolute name, kept from its bytes: QDir::absolutePath would decode them.
+QString AbsoluteFolder(const QString& dir) {
+  if (QDir::isAbsolutePath(dir)) return QDir::cleanPath(dir);
+  char* cwd = ::getcwd(nullptr, 0);
+  const QString base = cwd ? FileNameFromNative(cwd) : QString();
+  std::free(cwd);
+  return QDir::cleanPath(base + QLatin1Char('/') + dir);
+}
+
+}  // namespace
+
+void MakeFolder(const QString& dir) {
+  // Made from its bytes, as the outputs in it are written: QDir would decode the name.
+  const QByteArray path = NativeFileName(dir);
+  int error = 0;
+  for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+    const QByteArray part = slash < 0 ? path : path.left(slash);
+    if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) error = errno;
+    if (slash < 0 || error != 0) break;
+  }
+  struct stat st {};
+  if (error == 0 && ::stat(path.constData(), &st) != 0) error = errno;
+  if (error == 0 && !S_ISDIR(st.st_mode)) error = ENOTDIR;
+  if (error != 0)
+    throw Exception(QStringLiteral("não foi possível criar a pasta %1: %2")
+                        .arg(FileNameForDisplay(dir), failureReason(error)));
+}
+
 void PrepareSlips(const Arguments& a) {
   for (const QString& dir : {a.pdfDir, a.fichaDir})
-    if (!dir.isEmpty() && !QDir().mkpath(dir))
-      throw Exception(QStringLiteral("não foi possível criar a pasta %1").arg(dir));
+    if (!dir.isEmpty()) MakeFolder(dir);
   bankslip::forms::InstalarSaidaBoleto();
 }
 
@@ -33,7 +69,7 @@ QStringList WriteSlips(TfvlTitulo& title, size_t index, const Arguments& a) {
   QStringList written;
   if (!a.pdfDir.isEmpty()) {
     // GerarPDF writes into the temporary folder: the folder asked for stands in for it.
-    qputenv("TMPDIR", QDir(a.pdfDir).absolutePath().toLocal8Bit());
+    qputenv("TMPDIR", NativeFileName(AbsoluteFolder(a.pdfDir)));
     TStringList messages;
     written << title.GerarPDF({}, QStringLiteral("A"), messages);
   }

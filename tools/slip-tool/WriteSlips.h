@@ -14,6 +14,8 @@ class TfvlTitulo;
 
 // Whether the raw arguments ask for slips: drawing text needs the GUI application.
 bool WantsSlips(int argc, char** argv);
+// Creates the folder `dir` and those above it; raises, with the reason, when it cannot.
+void MakeFolder(const QString& dir);
 // Creates the folders asked for and installs the slip forms; raises when a folder cannot be made.
 void PrepareSlips(const Arguments& a);
 // Writes a picture as a PNG file; raises the write failure.

@@ -7,6 +7,7 @@
 
 #include "bankslip/BankslipLoad.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NativeFileName.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -23,9 +24,13 @@ int main(int argc, char** argv) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
+  // The arguments as bytes: a file name that is no UTF-8 is written under those same bytes.
+  QStringList args;
+  for (int i = 1; i < argc; ++i)
+    args << FileNameFromNative(argv[i]);
   Arguments a;
   try {
-    a = ReadArguments(app->arguments().mid(1));
+    a = ReadArguments(args);
   } catch (const Exception& e) {
     std::fprintf(stderr, "slip-tool: %s\n%s", qPrintable(e.Message), qPrintable(Usage()));
     return 2;

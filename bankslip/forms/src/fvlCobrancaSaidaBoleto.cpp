@@ -10,6 +10,7 @@
 #include "report/Units.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
+#include "rtl/NativeFileName.h"
 
 #include <QDir>
 #include <QPainter>
@@ -108,9 +109,11 @@ void Imprimir(TfvlTitulo& titulo) {
 
 QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& OrigemGeracao,
                  TStringList& MensagemInstrucao) {
-  // QDir::tempPath follows TMPDIR.
-  const QString caminho =
-      QDir(QDir::tempPath()).filePath(NomeArquivoPDF(titulo, Ambiente().agora()));
+  // The temporary folder is TMPDIR's, read as bytes: QDir::tempPath would lose a name that is
+  // no UTF-8 and write somewhere else.
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  const QString pasta = tmpdir.isEmpty() ? QDir::tempPath() : FileNameFromNative(tmpdir);
+  const QString caminho = QDir(pasta).filePath(NomeArquivoPDF(titulo, Ambiente().agora()));
   const auto form = CriarBoletoPreenchido(titulo);
   MensagemInstrucao.Clear();
   for (const QString& linha : form->Memo("txtInstrucoes").lines())

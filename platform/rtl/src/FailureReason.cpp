@@ -4,27 +4,46 @@
 #include <QFileInfo>
 
 #include "rtl/Exceptions.h"
+#include "rtl/NativeFileName.h"
 
-QString failureReason(const QFileDevice& file, const QString& fileName) {
-  const QFileInfo target(fileName);
-  const QFileInfo dir(target.absolutePath());
-  if (!dir.exists()) return QStringLiteral("a pasta não existe");
-  if (!dir.isDir()) return QStringLiteral("o caminho não é uma pasta");
-  if (target.isDir()) return QStringLiteral("já existe uma pasta com esse nome");
-  if (!dir.isWritable() || (target.exists() && !target.isWritable()))
-    return QStringLiteral("sem permissão para gravar nesse local");
-  switch (file.error()) {
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-      return QStringLiteral("a gravação no disco falhou (o disco pode estar cheio)");
-    default:
-      return QStringLiteral("o sistema recusou a gravação");
-  }
+#include <cerrno>
+#include <cstring>
+
+QString failureReason(int error) {
+  static const struct {
+    int error;
+    const char* reason;
+  } kReasons[] = {
+      {ENOSPC, "o disco está cheio"},
+      {EDQUOT, "a cota de disco do usuário acabou"},
+      {EFBIG, "o arquivo passa do tamanho que o sistema permite"},
+      {EIO, "o disco falhou na gravação (erro de entrada e saída)"},
+      {EACCES, "sem permissão para gravar nesse local"},
+      {EPERM, "sem permissão para gravar nesse local"},
+      {EROFS, "o disco só permite leitura"},
+      {ENOENT, "a pasta não existe"},
+      {ENOTDIR, "o caminho não é uma pasta"},
+      {EISDIR, "já existe uma pasta com esse nome"},
+      {ELOOP, "há um laço de links simbólicos"},
+      {ENAMETOOLONG, "o nome é longo demais"},
+      {EMFILE, "há arquivos abertos demais"},
+      {ENFILE, "há arquivos abertos demais"},
+      {ENOMEM, "falta memória"},
+      {ETXTBSY, "o arquivo está em uso por um programa"},
+      {EBUSY, "o arquivo está ocupado"},
+      {EXDEV, "o arquivo está em outro disco que a sua pasta"},
+  };
+  for (const auto& r : kReasons)
+    if (r.error == error) return QString::fromUtf8(r.reason);
+  // Unknown to the table: the system's name for it, so that it can be looked up.
+  const char* name = error != 0 ? strerrorname_np(error) : nullptr;
+  return name ? QStringLiteral("o sistema recusou a gravação (%1)").arg(QLatin1String(name))
+              : QStringLiteral("o sistema recusou a gravação");
 }
 
 void throwWriteFailure(const QString& fileName, const QString& reason) {
   throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(fileName), reason));
+                      .arg(FileNameForDisplay(QDir::toNativeSeparators(fileName)), reason));
 }
 
 void throwOpenFailure(const QString& fileName) {

@@ -1,12 +1,13 @@
 #include "rtl/OutputFile.h"
 
+#include "StagedFile.h"
 #include "rtl/FailureReason.h"
+#include "rtl/NativeFileName.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -20,7 +21,24 @@
 namespace {
 
 QByteArray nativePath(const QString& fileName) {
-  return QFile::encodeName(fileName);
+  return NativeFileName(fileName);
+}
+
+// The file a chain of links ends at, existing or not: the links stay, the file they name is
+// replaced. False (errno ELOOP) past as many links as the system follows.
+bool followLinks(QByteArray& path) {
+  for (int links = 0; links <= 40; ++links) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    if (n < 0) return true;  // the write tells what is wrong
+    target.truncate(n);
+    if (!target.startsWith('/')) target.prepend(path.left(path.lastIndexOf('/') + 1));
+    path = target;
+  }
+  errno = ELOOP;
+  return false;
 }
 
 // What a direct write's errno means to the user; `what` names the target ("o dispositivo").
@@ -48,7 +66,7 @@ QString directReason(int error, const QString& what) {
     case EIO:
       return QStringLiteral("a gravação n%1 falhou").arg(what);
     default:
-      return QStringLiteral("o sistema recusou a gravação");
+      return failureReason(error);
   }
 }
 
@@ -137,9 +155,16 @@ int writeAll(int fd, const QByteArray& bytes, bool socket) {
 }  // namespace
 
 OutputFile::OutputFile(const QString& fileName) : m_fileName(fileName) {
+  // What Qt puts for a byte of a name it could not read: written, it would be another file.
+  if (fileName.contains(QChar::ReplacementCharacter))
+    throwWriteFailure(fileName, QStringLiteral("o nome tem um caractere que não pôde ser lido "
+                                               "(\uFFFD); dê outro nome ao arquivo ou à pasta"));
   struct stat st {};
-  // A missing target (or a link to none) is a new ordinary file.
-  if (::stat(nativePath(fileName).constData(), &st) != 0) return;
+  if (::stat(nativePath(fileName).constData(), &st) != 0) {
+    // Replaced by a file, a loop would be lost as the clerk gave it.
+    if (errno == ELOOP) throwWriteFailure(fileName, failureReason(ELOOP));
+    return;  // a missing target (or a link to none) is a new ordinary file
+  }
   if (S_ISREG(st.st_mode)) return;
   if (S_ISCHR(st.st_mode))
     m_kind = Kind::Device;
@@ -167,8 +192,19 @@ QIODevice& OutputFile::device() {
     }
     return *m_buffer;
   }
-  if (!m_file) m_file = std::make_unique<QSaveFile>(m_fileName);
-  if (!m_file->isOpen() && !m_file->open(QIODevice::WriteOnly)) fail();
+  if (!m_file) {
+    QByteArray target = nativePath(m_fileName);
+    if (!followLinks(target)) {
+      m_error = errno;
+      fail();
+    }
+    auto file = std::make_unique<StagedFile>(target);
+    if (!file->create()) {
+      m_error = file->error();
+      fail();
+    }
+    m_file = std::move(file);
+  }
   return *m_file;
 }
 
@@ -180,8 +216,12 @@ void OutputFile::discard() {
 
 void OutputFile::commit() {
   if (m_kind == Kind::Ordinary) {
-    device();                       // an empty output is still a file
-    if (!m_file->commit()) fail();  // syncs to disk, then renames over the old file
+    device();  // an empty output is still a file
+    if (!m_file->commit()) {
+      m_error = m_file->error();
+      m_file.reset();
+      fail();
+    }
     m_file.reset();
     return;
   }
@@ -202,8 +242,8 @@ void OutputFile::commit() {
 void OutputFile::fail() const {
   switch (m_kind) {
     case Kind::Ordinary:
-      if (m_file) throwWriteFailure(m_fileName, failureReason(*m_file, m_fileName));
-      throwWriteFailure(m_fileName, failureReason(QFile(m_fileName), m_fileName));
+      throwWriteFailure(m_fileName,
+                        failureReason(m_file && m_file->error() != 0 ? m_file->error() : m_error));
     case Kind::Device:
       throwWriteFailure(m_fileName, directReason(m_error, QStringLiteral("o dispositivo")));
     case Kind::Pipe:

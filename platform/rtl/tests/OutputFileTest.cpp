@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "rtl/Exceptions.h"
+#include "rtl/NativeFileName.h"
 #include "rtl/OutputFile.h"
+#include "testsupport/FileBytes.h"
+#include "testsupport/FullDisk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,6 +38,148 @@ QString messageOf(const std::function<void()>& action) {
 mode_t kindOf(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// The names in a folder, as the system keeps them.
+QList<QByteArray> namesIn(const QString& folder) {
+  QList<QByteArray> names;
+  DIR* d = ::opendir(QFile::encodeName(folder).constData());
+  while (const dirent* e = d ? ::readdir(d) : nullptr)
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names << QByteArray(e->d_name);
+  if (d) ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Files of this process may not grow past `bytes` while it lives: the system refuses the write
+// that would, as a full disk does, and at the same place in the writer.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_previous);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    const rlimit limit{bytes, m_previous.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit m_previous{};
+  void (*m_handler)(int) = nullptr;
+};
+
+// Each output of the table over `path`, which holds "anterior", while writes fail: refused with
+// `reason`, and the file keeps every byte, nothing left beside it. A small output, whose bytes
+// wait in a buffer until the commit, as much as a large one.
+void expectWritesRefused(const QString& path, const QString& reason) {
+  const struct {
+    const char* name;
+    qsizetype size;
+    bool inPieces;  // through device() and commit(), as the streaming writers do
+  } cases[] = {
+      {"a small output", 3000, false},
+      {"a small output in pieces", 3000, true},
+      {"a large output", 3 * 1024 * 1024, false},
+      {"a large output in pieces", 3 * 1024 * 1024, true},
+  };
+  const QString folder = QFileInfo(path).path();
+  const QList<QByteArray> before = namesIn(folder);
+  for (const auto& c : cases) {
+    const QByteArray bytes(c.size, 'x');
+    const QString message = messageOf([&] {
+      if (!c.inPieces) return OutputFile::write(path, bytes);
+      OutputFile file(path);
+      for (qsizetype at = 0; at < bytes.size(); at += 100)
+        file.device().write(bytes.mid(at, 100));
+      file.commit();
+    });
+    EXPECT_EQ(message, "Não foi possível gravar o arquivo \"" + path + "\": " + reason + ".")
+        << c.name;
+    EXPECT_EQ(testsupport::fileBytes(path), "anterior") << c.name;
+    EXPECT_EQ(namesIn(folder), before) << c.name << ": left behind";
+  }
+}
+
+TEST(OutputFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("remessa.txt");
+  OutputFile::write(path, "anterior");
+  const FileSizeLimit limit(1024);
+  expectWritesRefused(path, "o arquivo passa do tamanho que o sistema permite");
+}
+
+TEST(OutputFile, AFullDiskKeepsTheOldFileAndSaysSo) {
+  testsupport::FullDisk disk;
+  if (!disk.available()) GTEST_SKIP() << "a full disk needs root to mount a tmpfs";
+  const QString path = disk.filePath("remessa.txt");
+  OutputFile::write(path, "anterior");
+  disk.fill();
+  expectWritesRefused(path, "o disco está cheio");
+}
+
+// A loop of links names no file: replacing it with one would lose the links as they were given.
+TEST(OutputFile, ALoopOfLinksIsRefusedAndLeftAsItIs) {
+  QTemporaryDir dir;
+  const QByteArray l1 = QFile::encodeName(dir.filePath("l1"));
+  const QByteArray l2 = QFile::encodeName(dir.filePath("l2"));
+  ASSERT_EQ(::symlink(l2.constData(), l1.constData()), 0);
+  ASSERT_EQ(::symlink("l1", l2.constData()), 0);
+  for (const QString& name : {dir.filePath("l1"), dir.filePath("l2")}) {
+    EXPECT_EQ(
+        messageOf([&] { OutputFile::write(name, "remessa"); }),
+        "Não foi possível gravar o arquivo \"" + name + "\": há um laço de links simbólicos.");
+    EXPECT_EQ(kindOf(name), mode_t(S_IFLNK)) << name.toStdString();
+  }
+  char target[64] = {};
+  EXPECT_EQ(::readlink(l2.constData(), target, sizeof target - 1), 2);
+  EXPECT_STREQ(target, "l1");
+  EXPECT_EQ(namesIn(dir.path()), (QList<QByteArray>{"l1", "l2"}));
+}
+
+// A name is bytes: one that is no UTF-8 (from an old Windows share) comes back from its name to
+// the same bytes, and the file is written under them; a name that lost its bytes to U+FFFD is
+// refused, never written as another file.
+TEST(OutputFile, ANameIsWrittenAsTheBytesGiven) {
+  const QByteArray names[] = {
+      "remessa.txt",
+      "a\xff"
+      "b.rem",
+      "binpdf\xe9",
+      "a\xc3",
+      "\xed\xa0\x80",
+      "\xc0\xaf",
+      "\xf4\x90\x80\x80",
+      "\xf0\x9f\x98\x80\xff",
+      "a\xef\xbf\xbd"
+      "b",
+  };
+  for (const QByteArray& native : names)
+    EXPECT_EQ(NativeFileName(FileNameFromNative(native)), native) << native.toHex().constData();
+  EXPECT_EQ(FileNameForDisplay(FileNameFromNative("a\xff"
+                                                  "b.rem")),
+            "a\\xffb.rem");
+
+  QTemporaryDir dir;
+  const QString name = FileNameFromNative(QFile::encodeName(dir.path()) +
+                                          "/a\xff"
+                                          "b.rem");
+  OutputFile::write(name, "remessa");
+  EXPECT_EQ(namesIn(dir.path()), QList<QByteArray>{"a\xff"
+                                                   "b.rem"});
+  const QString lost = dir.filePath(QStringLiteral("a\uFFFDb.rem"));
+  EXPECT_EQ(messageOf([&] { OutputFile::write(lost, "remessa"); }),
+            "Não foi possível gravar o arquivo \"" + lost +
+                "\": o nome tem um caractere que não pôde ser lido (\uFFFD); dê outro nome ao "
+                "arquivo ou à pasta.");
+  EXPECT_EQ(namesIn(dir.path()), QList<QByteArray>{"a\xff"
+                                                   "b.rem"});
+  ::unlink(NativeFileName(name).constData());  // QTemporaryDir reads names as Qt does
 }
 
 // A socket's listener gets the output over a connection; the socket stays where it was.

@@ -191,7 +191,9 @@ class PrintDialog : public QDialog {
       }
       if (!confirmReplace(name, builtInDialogs())) return;
       const QString folder = file.absolutePath();
-      if (!QDir().mkpath(folder)) {
+      // A name where Qt put U+FFFD for a byte it could not read names another folder: none is
+      // made, and the write refuses the name.
+      if (!folder.contains(QChar::ReplacementCharacter) && !QDir().mkpath(folder)) {
         tell(QStringLiteral("Não foi possível criar a pasta \"%1\".")
                  .arg(QDir::toNativeSeparators(folder)));
         return;

@@ -2,7 +2,9 @@
 # slip-tool --remessa onto each kind of target, checked with stat and cmp: an ordinary file is
 # replaced whole (a new file renamed over it, its mode kept), a link's file is replaced and the
 # link stays, a pipe's reader and a character device get the bytes and stay what they were; a
-# pipe nobody reads, a folder, a block device and the run's own titles file are refused, named.
+# pipe nobody reads, a folder, a block device, a loop of links and the run's own titles file are
+# refused, named. A name that is no UTF-8 is written under its very bytes, as are the folders
+# of --png, --ficha and --pdf.
 # As root the devices are nodes made here (a fault must never replace the system's /dev/null),
 # and the device cases run again as nobody; as another user they use /dev/null.
 set -uo pipefail
@@ -49,6 +51,22 @@ ln -s alvo.txt elo.txt
 written "" elo.txt
 [ -L elo.txt ] || fail "elo.txt is no longer a link"
 cmp -s novo.txt alvo.txt || fail "the file elo.txt links to was not replaced"
+
+# A loop of links names no file: refused, and the links stay as they were.
+ln -s l2 l1
+ln -s l1 l2
+refused l1 "há um laço de links simbólicos"
+[ "$(readlink l1)" = l2 ] && [ "$(readlink l2)" = l1 ] || fail "the loop l1 -> l2 -> l1 changed"
+
+# On Linux a name is bytes: one from an old Windows share is no UTF-8, and is kept as given.
+written "" $'a\xffb.rem'
+cmp -s novo.txt $'a\xffb.rem' || fail "a\\xffb.rem does not hold the remittance"
+timeout 60 "$TOOL" --png $'png\xe9' --ficha $'ficha\xe9' --pdf $'binpdf\xe9' titulos.json \
+  >slips.txt 2>err.txt || fail "slips into folders that are no UTF-8: $(cat err.txt)"
+for dir in $'png\xe9' $'ficha\xe9' $'binpdf\xe9'; do
+  [ "$(ls "$dir" | wc -l)" = 3 ] || fail "$dir does not hold the three titles' files: $(ls "$dir")"
+done
+[ -z "$(ls | grep -a $'\xef\xbf\xbd')" ] || fail "written under U+FFFD: $(ls | grep -a $'\xef\xbf\xbd')"
 
 mkfifo fila
 timeout 20 cat fila >lido.txt &  # bounded: a replaced pipe has no writer

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QFileDevice>
 #include <QString>
 
-// Why the ordinary file `fileName` could not be written, in the user's words: the system's own
-// text is English.
-QString failureReason(const QFileDevice& file, const QString& fileName);
+// Why a file could not be written, in the user's words, from the system's `error` (errno): the
+// system's own text is English.
+QString failureReason(int error);
 
 // "Não foi possível gravar o arquivo "X": motivo." as every output raises it (through
 // OutputFile, which gives the reason).

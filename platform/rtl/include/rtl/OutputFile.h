@@ -7,12 +7,15 @@
 
 class QBuffer;
 class QIODevice;
-class QSaveFile;
+class StagedFile;
 
 // A file written for the user: the one way every output writes one.
 // - An ordinary file, or a missing one, is written beside the target and renamed over it once
-//   whole and synced to disk: a reader never sees half a file, and a failure leaves the old
-//   one as it was. A symbolic link is followed: the link stays, the file it names is replaced.
+//   whole and synced to disk: a reader never sees half a file, and a failure (a full disk on
+//   the last byte too) leaves the old one as it was. A symbolic link is followed: the link
+//   stays, the file it names is replaced; a loop of links is refused and left as it is.
+// - The name is the bytes NativeFileName gives, a name that is no UTF-8 included; one with
+//   U+FFFD (a byte Qt could not read, lost) is refused rather than written as another file.
 // - A character device, a named pipe or a socket (a printer port, a spooler's pipe) cannot be
 //   replaced: it is written itself, never truncated, with the whole output in one go when it is
 //   complete, so a failure half-way sends nothing to the printer.
@@ -44,10 +47,10 @@ class OutputFile {
 
   QString m_fileName;
   Kind m_kind = Kind::Ordinary;
-  std::unique_ptr<QSaveFile> m_file;  // an ordinary file
-  QByteArray m_bytes;                 // the output for a device, pipe or socket
+  std::unique_ptr<StagedFile> m_file;  // an ordinary file
+  QByteArray m_bytes;                  // the output for a device, pipe or socket
   std::unique_ptr<QBuffer> m_buffer;
-  int m_error = 0;  // errno of the direct write that failed
+  int m_error = 0;  // errno of the write that failed
 };
 
 // Whether both paths name one existing ordinary file, whatever the names (links, "..").

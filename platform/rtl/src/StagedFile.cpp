@@ -1,0 +1,111 @@
+#include "StagedFile.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A few system calls a megabyte, and small enough to stay in the cache.
+constexpr qsizetype kBuffer = 64 * 1024;
+
+QByteArray folderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return {};
+  return path.left(slash + 1);
+}
+
+}  // namespace
+
+StagedFile::StagedFile(QByteArray target) : m_target(std::move(target)) {}
+
+StagedFile::~StagedFile() {
+  removeStaged();
+}
+
+bool StagedFile::failed(int error) {
+  if (m_error == 0) m_error = error;
+  return false;
+}
+
+void StagedFile::removeStaged() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (!m_staged.isEmpty()) ::unlink(m_staged.constData());
+  m_staged.clear();
+}
+
+bool StagedFile::create() {
+  const QByteArray folder = folderOf(m_target);
+  QByteArray base = m_target.mid(folder.size());
+  base.truncate(200);  // the suffix must not make a long name too long
+  struct stat old {};
+  const bool replaces = ::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+  for (int tries = 0; tries < 100; ++tries) {
+    const QByteArray name =
+        folder + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    // Made as a new file is (0666 less the umask), then given the mode of the file it replaces.
+    m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd >= 0) {
+      m_staged = name;
+      break;
+    }
+    if (errno != EEXIST) return failed(errno);
+  }
+  if (m_fd < 0) return failed(EEXIST);
+  if (replaces && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
+    failed(errno);
+    removeStaged();
+    return false;
+  }
+  m_buffer.reserve(kBuffer);
+  return QIODevice::open(QIODevice::WriteOnly);
+}
+
+qint64 StagedFile::writeData(const char* data, qint64 size) {
+  if (m_error != 0 || m_fd < 0) return -1;
+  if (m_buffer.size() + size < kBuffer) {
+    m_buffer.append(data, size);
+    return size;
+  }
+  // A large piece goes as it is, without a copy.
+  if (!writeBuffered() || !writeAll(data, size)) return -1;
+  return size;
+}
+
+bool StagedFile::writeAll(const char* at, qint64 size) {
+  while (size > 0) {
+    const ssize_t n = ::write(m_fd, at, size_t(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failed(errno);
+    }
+    at += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool StagedFile::writeBuffered() {
+  if (!writeAll(m_buffer.constData(), m_buffer.size())) return false;
+  m_buffer.resize(0);  // keeps its memory for the next piece
+  return true;
+}
+
+bool StagedFile::commit() {
+  if (m_fd < 0 || m_error != 0 || !writeBuffered()) return false;
+  // A file system that cannot sync (EINVAL) has nothing more to write; any other failure
+  // means the bytes may not be on disk.
+  if (::fsync(m_fd) != 0 && errno != EINVAL) return failed(errno);
+  const int fd = m_fd;
+  m_fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) return failed(errno);
+  QIODevice::close();
+  if (::rename(m_staged.constData(), m_target.constData()) != 0) return failed(errno);
+  m_staged.clear();
+  return true;
+}

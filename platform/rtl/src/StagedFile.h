@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+
+// An ordinary file's new content, written into a file of its own beside the target and renamed
+// over it only when every byte is on disk. Every system call is checked and its errno kept:
+// a disk that fills on the last write must never leave an empty file in the target's place.
+class StagedFile final : public QIODevice {
+ public:
+  // `target` is the native path of the file to replace, its links already followed.
+  explicit StagedFile(QByteArray target);
+  ~StagedFile() override;  // not committed: the staging file goes, the target stays
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Makes the staging file and opens the device; false with error() set when it cannot.
+  bool create();
+  // Writes what is buffered, syncs, closes and renames over the target; false with error().
+  bool commit();
+  // The errno of the first call that failed, 0 if none did.
+  int error() const { return m_error; }
+
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override;
+
+ private:
+  bool writeAll(const char* at, qint64 size);
+  bool writeBuffered();
+  bool failed(int error);
+  void removeStaged();
+
+  QByteArray m_target;
+  QByteArray m_staged;
+  QByteArray m_buffer;
+  int m_fd = -1;
+  int m_error = 0;
+};

@@ -1,0 +1,42 @@
+#include "testsupport/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+FullDisk::FullDisk() {
+  QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/disco-cheio-XXXXXX";
+  if (!::mkdtemp(folder.data())) return;
+  m_path = QFile::decodeName(folder);
+  m_mounted = ::geteuid() == 0 &&
+              ::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0;
+}
+
+FullDisk::~FullDisk() {
+  if (m_path.isEmpty()) return;
+  const QByteArray folder = QFile::encodeName(m_path);
+  if (m_mounted) ::umount2(folder.constData(), MNT_DETACH);
+  ::rmdir(folder.constData());
+}
+
+void FullDisk::fill() {
+  const int fd = ::open(QFile::encodeName(filePath(QStringLiteral("enche"))).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  static const char zeros[4096] = {};
+  while (fd >= 0 && (::write(fd, zeros, sizeof zeros) > 0 || errno == EINTR)) {
+  }
+  // The last pages may take less than a block.
+  while (fd >= 0 && (::write(fd, zeros, 1) > 0 || errno == EINTR)) {
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace testsupport
