@@ -78,6 +78,7 @@ ScriptRunner::Handler ScriptRunner::handlerOf(const QString& name) {
       {"unload", &ScriptRunner::stepUnload},
       {"wait-window", &ScriptRunner::stepWaitWindow},
       {"wait-closed", &ScriptRunner::stepWaitClosed},
+      {"wait-file", &ScriptRunner::stepWaitFile},
       {"set", &ScriptRunner::stepSet},
       {"click", &ScriptRunner::stepClick},
       {"focus", &ScriptRunner::stepFocus},
@@ -369,6 +370,13 @@ void ScriptRunner::stepWaitClosed(const QStringList& a, int timeout) {
   const QString name = a[0];
   waitFor([this, name] { return findWindow(name) == nullptr; }, timeout,
           QStringLiteral("window %1 closing").arg(name));
+}
+
+void ScriptRunner::stepWaitFile(const QStringList& a, int timeout) {
+  // Another program's sign (a second desktop's script at a given point): a file it makes.
+  const QString path = resolveOutput(a[0]);
+  waitFor([path] { return QFileInfo::exists(path); }, timeout,
+          QStringLiteral("file %1 appearing").arg(path));
 }
 
 void ScriptRunner::stepExpectWindow(const QStringList& a, int) {

@@ -58,7 +58,7 @@ QString quoted(const QString& text) {
 // convert: whether a trigger may write the table back; its body names the table unqualified
 // (SQLite allows no schema there), which is safe only when no other schema has that name.
 QString tableTriggers(const QString& schema, const QString& table, const QList<Column>& columns,
-                      bool convert) {
+                      bool convert, const QString& label) {
   QStringList tooLong, checks, sizedNames, text, numberNames, conversions;
   for (const Column& c : columns) {
     const QString ref = QStringLiteral("NEW.\"%1\"").arg(c.name);
@@ -66,7 +66,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
       sizedNames << u'"' + c.name + u'"';
       tooLong << QStringLiteral("length(%1) > %2").arg(ref).arg(c.maxLength);
       checks << QStringLiteral("zdb_column_too_large(%1, %2, %3, %4, %5)")
-                    .arg(quoted(schema.toUpper()), quoted(table), quoted(c.name), ref)
+                    .arg(quoted(label), quoted(table), quoted(c.name), ref)
                     .arg(c.maxLength);
     } else {
       numberNames << u'"' + c.name + u'"';
@@ -157,7 +157,13 @@ QString columnCheckTriggers(sqlite3* db) {
   QString sql;
   for (const auto& [schema, tables] : schemas)
     for (const QString& t : tables)
-      sql += tableTriggers(schema, t, columnsOf(db, schema, t), schemasOf.value(t.toUpper()) == 1);
+      sql += tableTriggers(schema, t, columnsOf(db, schema, t), schemasOf.value(t.toUpper()) == 1,
+                           schema.toUpper());
+  // The session's own tables: first in an unqualified name's search, named by the server's
+  // schema in their errors.
+  for (const QString& t : tablesOf(db, QStringLiteral("temp")))
+    sql += tableTriggers(QStringLiteral("temp"), t, columnsOf(db, QStringLiteral("temp"), t), true,
+                         sessionTableSchema(t));
   return sql;
 }
 

@@ -131,8 +131,7 @@ QString day(const QDate& d, int h = 0, int m = 0) {
   return dateText(QDateTime(d, QTime(h, m)));
 }
 
-const char* const kDemoTables[] = {"zelta.CLAUSULA_IN",
-                                   "zelta.ZELTA_SESSION",
+const char* const kDemoTables[] = {"zelta.ZELTA_SESSION",
                                    "zelta.CONFIG_ZELTA",
                                    "zelta.PERMISSAO_EMPRESA_USUARIO",
                                    "zelta_fis.EMPRESA",

@@ -57,7 +57,7 @@ extern const char kVen111Recebido[] =
     "CASE WHEN fu.VISUALIZA_PEDIDO_EQUIPE IS 1 "
     "THEN ifnull(fr.USERNAME, pd.USUARIO_DIGITACAO) ELSE zdb_user() END "
     "AND (?5 = 0 OR (?5 = 1 AND e.CODIGO_EQUIPE_VENDA IN "
-    "(SELECT to_number(c.CARACTER) FROM zelta.CLAUSULA_IN c WHERE c.CHAVE = 10)))";
+    "(SELECT to_number(c.CARACTER) FROM temp.CLAUSULA_IN c WHERE c.CHAVE = 10)))";
 
 namespace {
 

@@ -121,6 +121,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   registerAggregates(d->db);
   registerClockedLength(d->db, d);
   erp::registerServerObjects(d->db, d);
+  createSessionTables(d);
   erp::registerColumnChecks(d->db, d);
   erp::addColumnChecks(d->db);
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.

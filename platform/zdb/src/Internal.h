@@ -123,6 +123,11 @@ void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullp
 inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
                                            "zelta_fis", "zelta_rh",  "zelta_mat"};
 
+// The server's global temporary tables (ZELTA.CLAUSULA_IN): TEMP tables of each connection
+// (sessionTable in Translator.h); the server's schema of such a table (upper case), else empty.
+QString sessionTableSchema(const QString& table);
+void createSessionTables(ConnectionData* cd);
+
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
 // While alive, the connection's lock waits are for write locks.

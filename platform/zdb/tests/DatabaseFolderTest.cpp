@@ -108,7 +108,7 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   std::thread block([&] {
     try {
       first->execute(
-          "BEGIN insert into zelta.clausula_in (chave, numero) values (1, 1); "
+          "BEGIN insert into zelta.zelta_session (name, n_value) values ('1', 1); "
           "insert into zelta_fin.cliente (codigo_cliente) values (1); END;");
     } catch (const zdb::Error& e) {
       blockError = e.message();
@@ -117,7 +117,7 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   QString secondError;
   try {
-    second->execute("insert into zelta.clausula_in (chave, numero) values (2, 2)");
+    second->execute("insert into zelta.zelta_session (name, n_value) values ('2', 2)");
     second->commit();
   } catch (const zdb::Error& e) {
     secondError = e.message();
@@ -126,7 +126,7 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   block.join();
   EXPECT_EQ(secondError, QString());
   EXPECT_EQ(blockError, QString());
-  EXPECT_EQ(first->scalar("select count(*) from zelta.clausula_in").toInt(), 2);
+  EXPECT_EQ(first->scalar("select count(*) from zelta.zelta_session").toInt(), 2);
   EXPECT_EQ(first->scalar("select count(*) from zelta_fin.cliente").toInt(), 2);
 }
 
@@ -160,11 +160,12 @@ TEST(DatabaseFolder, SuperJournalsLeftByAKillAreRemovedOnOpen) {
   for (int run = 0; run < 150 && left == 0; ++run) {
     QByteArray blocks;
     for (int i = 0; i < 3000; ++i)
-      blocks += QStringLiteral(
-                    "BEGIN insert into zelta.clausula_in (chave, numero) values (%1, 1); insert "
-                    "into zelta_fin.cliente (codigo_cliente) values (%1); END;\n")
-                    .arg(run * 10000 + i)
-                    .toUtf8();
+      blocks +=
+          QStringLiteral(
+              "BEGIN insert into zelta.zelta_session (name, n_value) values ('%1', 1); insert "
+              "into zelta_fin.cliente (codigo_cliente) values (%1); END;\n")
+              .arg(run * 10000 + i)
+              .toUtf8();
     QFile input(tmp.filePath("blocks.sql"));
     ASSERT_TRUE(input.open(QIODevice::WriteOnly));
     input.write(blocks);
@@ -192,7 +193,7 @@ TEST(DatabaseFolder, SuperJournalsLeftByAKillAreRemovedOnOpen) {
 
   auto c = zdb::Connection::open(dir);
   EXPECT_EQ(superJournals(dir), QStringList());
-  EXPECT_GT(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
+  EXPECT_GT(c->scalar("select count(*) from zelta.zelta_session").toInt(), 0);
 }
 
 // Made before the engine's own statics, the connection closes after them at exit (under the
@@ -213,9 +214,9 @@ TEST(DatabaseFolder, TransactionLockingAsWrittenHoldsOnlyWhatItWrote) {
   auto first = zdb::Connection::open(dir.path());
   auto second = zdb::Connection::open(dir.path());
   first->beginTransaction(zdb::Connection::Locks::AsWritten);
-  first->execute("insert into zelta.clausula_in (chave, numero) values (1, 1)");
+  first->execute("insert into zelta.zelta_session (name, n_value) values ('1', 1)");
   EXPECT_NO_THROW(second->execute("insert into zelta_fin.cliente (codigo_cliente) values (2)"));
   first->commit();
-  EXPECT_EQ(second->scalar("select count(*) from zelta.clausula_in").toInt(), 1);
+  EXPECT_EQ(second->scalar("select count(*) from zelta.zelta_session").toInt(), 1);
   EXPECT_EQ(second->scalar("select count(*) from zelta_fin.cliente").toInt(), 1);
 }

@@ -64,7 +64,7 @@ TEST(LockWait, TwoWritersStillMeetTheBusyError) {
   zdb::Connection::open(dir, true);
   QProcess writer;
   startFor(writer, dir, 8,
-           "insert into zelta.clausula_in (chave, numero) select 99, n from " + kEndless);
+           "insert into zelta.zelta_session (name, n_value) select 'x', n from " + kEndless);
   auto c = zdb::Connection::open(dir);
   QElapsedTimer t;
   t.start();
