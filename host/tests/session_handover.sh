@@ -9,7 +9,7 @@ mkdir -p "$WORK"
 export QT_QPA_PLATFORM=offscreen
 "$ZDB_SQL" "$WORK/db" --create >/dev/null || exit 1
 # Outside the engine, as a broken server object would: every session row refused.
-sqlite3 "$WORK/db/zelta.db" "CREATE TRIGGER RECUSA_SESSAO BEFORE INSERT ON ZELTA_SESSION
+sqlite3 "$WORK/db/main.db" "CREATE TRIGGER RECUSA_SESSAO BEFORE INSERT ON ZELTA_SESSION
   BEGIN SELECT RAISE(ABORT, 'ORA-20001: sessão recusada'); END;" || exit 1
 
 status=0

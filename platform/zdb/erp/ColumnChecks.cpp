@@ -5,6 +5,7 @@
 // the files stay writable by a plain SQLite connection), so no statement passes around them.
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -144,24 +145,18 @@ QStringList tablesOf(sqlite3* db, const QString& schema) {
 }
 
 QString columnCheckTriggers(sqlite3* db) {
-  QHash<QString, int> schemasOf;  // table name, upper case: how many schemas (main too) have it
-  QList<std::pair<QString, QStringList>> schemas;
-  for (const QString& t : tablesOf(db, QStringLiteral("main")))
-    ++schemasOf[t.toUpper()];
-  for (const char* s : kSchemas) {
-    const QString schema = QLatin1String(s);
-    schemas.append({schema, tablesOf(db, schema)});
-    for (const QString& t : schemas.last().second)
-      ++schemasOf[t.toUpper()];
-  }
+  // One file holds every schema's tables and the session's own (TEMP) ones; an unqualified name
+  // in a trigger's body finds the TEMP table first, so a name in both is not written back.
+  const QStringList own = tablesOf(db, QStringLiteral("temp"));
+  QSet<QString> session;
+  for (const QString& t : own)
+    session.insert(t.toUpper());
   QString sql;
-  for (const auto& [schema, tables] : schemas)
-    for (const QString& t : tables)
-      sql += tableTriggers(schema, t, columnsOf(db, schema, t), schemasOf.value(t.toUpper()) == 1,
-                           schema.toUpper());
-  // The session's own tables: first in an unqualified name's search, named by the server's
-  // schema in their errors.
-  for (const QString& t : tablesOf(db, QStringLiteral("temp")))
+  for (const QString& t : tablesOf(db, QStringLiteral("main")))
+    sql += tableTriggers(QStringLiteral("main"), t, columnsOf(db, QStringLiteral("main"), t),
+                         !session.contains(t.toUpper()), schemaOfTable(t));
+  // Named by the server's schema in their errors.
+  for (const QString& t : own)
     sql += tableTriggers(QStringLiteral("temp"), t, columnsOf(db, QStringLiteral("temp"), t), true,
                          sessionTableSchema(t));
   return sql;

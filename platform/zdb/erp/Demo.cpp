@@ -18,7 +18,8 @@ namespace {
 class Insert {
  public:
   Insert(ConnectionData* cd, const char* sql) : cd_(cd) {
-    if (sqlite3_prepare_v2(cd->db, sql, -1, &st_, nullptr) != SQLITE_OK)
+    const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
+    if (sqlite3_prepare_v2(cd->db, text.constData(), -1, &st_, nullptr) != SQLITE_OK)
       cd->fail(SQLITE_ERROR, QString::fromUtf8(sql));
   }
   ~Insert() { sqlite3_finalize(st_); }

@@ -42,8 +42,6 @@ void readNumericColumns(ConnectionData* cd) {
   };
   scan("main");
   scan("temp");  // the session's own tables
-  for (const char* s : kSchemas)
-    scan(s);
   cd->numericColumnsRead = true;
 }
 
