@@ -1,6 +1,7 @@
 // VEN111 on demo data: from the "Visualiza" click to every page generated in the preview, split
 // into the time of the two queries (as the form opens them) and the rest (layout and preview).
-// The reference is the raw engine running the same two statements in the same run.
+// The reference is the raw engine running the same two statements in the same run. And the
+// report with 10,000 typed teams against the same with four, in the same run.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -184,6 +185,53 @@ BENCHMARK(BM_Ven111)
     ->Arg(10)
     ->Arg(100)
     ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The team filter typed with the demo's four teams, and with those among `typed` codes: each
+// code is a row of the session's key list. Wall time, since what it would cost is the disk.
+double typedTeamsRun(TF_RComissoesFaturamentoLiquidacao& form, int typed) {
+  QStringList lines = {"10", "20", "30", "5"};
+  for (int i = lines.size(); i < typed; ++i)
+    lines << QString::number(100000 + i);
+  form.mmEquipe->SetText(lines.join(u'\n'));
+  QElapsedTimer t;
+  t.start();
+  formRun(form);
+  return double(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_Ven111TypedTeams(benchmark::State& state) {
+  const int scale = int(state.range(0));
+  const int typed = int(state.range(1));
+  zdb::Connection& c = demo(scale);
+  InicializaBiblioteca();
+  SincronizaBanco(c.handle());
+  vcl::ScopedDialogRecorder dialogs;
+  TF_RComissoesFaturamentoLiquidacao* form = nullptr;
+  Application->CreateForm(form);
+  form->Show();
+  form->edtDataFatIni->SetText(QStringLiteral("01/01/2000"));
+  form->edtDataFatFim->SetText(QStringLiteral("31/12/2099"));
+  // Alternating passes; the best of each side counts.
+  double bestFour = 1e9, bestTyped = 1e9;
+  for (auto _ : state) {
+    bestFour = std::min(bestFour, typedTeamsRun(*form, 4));
+    bestTyped = std::min(bestTyped, typedTeamsRun(*form, typed));
+  }
+  state.counters["four_ms"] = bestFour * 1000;
+  state.counters["typed_ms"] = bestTyped * 1000;
+  state.counters["typed/four"] = bestTyped / bestFour;
+  std::fprintf(stderr, "scale %d, %d typed teams: %.1f ms, 4 teams %.1f ms (%.2f x)\n", scale,
+               typed, bestTyped * 1000, bestFour * 1000, bestTyped / bestFour);
+  vcl::Free(form);
+  FinalizaBiblioteca();
+}
+
+BENCHMARK(BM_Ven111TypedTeams)
+    ->Args({1, 10000})
+    ->Args({10, 10000})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

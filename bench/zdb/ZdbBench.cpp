@@ -1,6 +1,6 @@
 // Engine overhead against raw SQLite, measured in the same run:
 //  (a) the commission report's two statements through the adapter vs. hand-translated SQL on
-//      a raw SQLite connection to the same files (SQLite's defaults, no engine function: the
+//      a raw SQLite connection to the same file (SQLite's defaults, no engine function: the
 //      received-amounts function is written out as the subquery it stands for, as the adapter
 //      also writes it), demo databases of scale 10 and 100;
 //  (b) translation alone of the report's detail statement;
@@ -60,17 +60,17 @@ select z.codigo_equipe_venda, z.codigo_equipe_venda id_equipe_venda, z.descricao
                        coalesce(case when isp.tipo_unidade_medida = 'U' then isp.quantidade else isp.peso end
                                 * isp.valor_unitario, 0) valor_faturado,
                        0 valor_recebido, 0 valor_comissao
-                  from zelta_fin.cliente c, zelta_ven.produto pr, zelta_ven.item_saida_produto isp,
-                       zelta_fin.regiao_venda rv, zelta_ven.pedido pd, zelta_ven.item_pedido ip,
-                       zelta_fis.empresa emp, zelta_mat.nota_saida ns, zelta_fin.representante rp,
-                       zelta_ven.tabela_preco tp,
+                  from cliente c, produto pr, item_saida_produto isp,
+                       regiao_venda rv, pedido pd, item_pedido ip,
+                       empresa emp, nota_saida ns, representante rp,
+                       tabela_preco tp,
                        (select evu.id_equipe_venda, evu.visualiza_pedido_equipe, e.codigo_equipe_venda,
                                e.descricao descricao_equipe_venda
-                          from zelta_rh.funcionario f, zelta_ven.equipe_venda_usuario evu,
-                               zelta_ven.equipe_venda e
+                          from funcionario f, equipe_venda_usuario evu,
+                               equipe_venda e
                          where f.username = ?6 and evu.username = f.username
                            and e.id_equipe_venda = evu.id_equipe_venda) fu
-                  left join zelta_rh.funcionario f on rp.id_entidade = f.id_entidade
+                  left join funcionario f on rp.id_entidade = f.id_entidade
                  where ns.codigo_empresa = emp.codigo_empresa
                    and ns.sequencial_nota_saida = isp.sequencial_nota_saida
                    and ns.sequencial_pedido = pd.sequencial_pedido
@@ -90,24 +90,24 @@ select z.codigo_equipe_venda, z.codigo_equipe_venda id_equipe_venda, z.descricao
                    and pd.codigo_representante = case when ?2 = 0 then pd.codigo_representante else ?2 end
                    and pd.data_faturamento between ?3 and ?4
                    and (?5 = 0 or (?5 = 1 and fu.codigo_equipe_venda in
-                        (select c.caracter from zelta.clausula_in c where c.chave = 10)))
+                        (select c.caracter from clausula_in c where c.chave = 10)))
                 union all
                 select e.codigo_equipe_venda, e.descricao, pd.codigo_representante, rp.razao_social,
                        cc.aliquota_comissao, pd.sequencial_pedido, tp.sequencial_tabela_preco,
                        tp.numero_tabela, 0, 0, coalesce(cc.quantidade_recebido, 0),
                        coalesce(cc.peso_recebido, 0), 0, coalesce(cc.valor_recebido, 0),
                        coalesce(cc.valor_comissao, 0)
-                  from zelta_fin.conta_corrente_agente cc
-                  join zelta_ven.pedido pd on pd.sequencial_pedido = cc.sequencial_pedido
-                  join zelta_fin.representante rp on rp.codigo_representante = pd.codigo_representante
-                  join zelta_ven.tabela_preco tp
+                  from conta_corrente_agente cc
+                  join pedido pd on pd.sequencial_pedido = cc.sequencial_pedido
+                  join representante rp on rp.codigo_representante = pd.codigo_representante
+                  join tabela_preco tp
                     on tp.sequencial_tabela_preco = coalesce(cc.sequencial_tabela_preco, pd.sequencial_tabela_preco)
                   join (select evu.id_equipe_venda, evu.visualiza_pedido_equipe
-                          from zelta_rh.funcionario f
-                          join zelta_ven.equipe_venda_usuario evu on evu.username = f.username
+                          from funcionario f
+                          join equipe_venda_usuario evu on evu.username = f.username
                          where f.username = ?6) fu on fu.id_equipe_venda = pd.id_equipe_venda
-                  join zelta_ven.equipe_venda e on e.id_equipe_venda = fu.id_equipe_venda
-                  left join zelta_rh.funcionario fr on fr.id_entidade = rp.id_entidade
+                  join equipe_venda e on e.id_equipe_venda = fu.id_equipe_venda
+                  left join funcionario fr on fr.id_entidade = rp.id_entidade
                  where cc.codigo_empresa = ?1 and pd.codigo_empresa = ?1
                    and (?2 = 0 or pd.codigo_representante = ?2)
                    and cc.data_recebimento >= substr(?3, 1, 10)
@@ -116,7 +116,7 @@ select z.codigo_equipe_venda, z.codigo_equipe_venda id_equipe_venda, z.descricao
                        case when fu.visualiza_pedido_equipe = 1
                             then coalesce(fr.username, pd.usuario_digitacao) else ?6 end
                    and (?5 = 0 or (?5 = 1 and e.codigo_equipe_venda in
-                        (select c.caracter from zelta.clausula_in c where c.chave = 10)))) x
+                        (select c.caracter from clausula_in c where c.chave = 10)))) x
          group by x.codigo_equipe_venda, x.descricao_equipe_venda, x.codigo_representante,
                   x.nome_representante, x.comissao, x.sequencial_tabela_preco, x.numero_tabela) z
  order by substr('000000000000000' || codigo_equipe_venda, -15), z.codigo_representante, z.numero_tabela)";
@@ -145,8 +145,7 @@ std::vector<std::pair<QString, std::array<double, 3>>>& ratios() {
   return r;
 }
 
-// The engine's connection and, for the hand translation, a plain SQLite one on the same files
-// with the schemas attached as the engine attaches them.
+// The engine's connection and, for the hand translation, a plain SQLite one on the same file.
 struct Db {
   std::unique_ptr<zdb::Connection> conn;
   sqlite3* raw = nullptr;
@@ -159,13 +158,12 @@ sqlite3* openRaw(const QString& dir) {
   if (sqlite3_open_v2(QDir(dir).filePath("main.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
                       nullptr) != SQLITE_OK)
     qFatal("cannot open %s", qPrintable(dir));
-  for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"}) {
-    const QByteArray sql = QStringLiteral("ATTACH '%1' AS %2")
-                               .arg(QDir(dir).filePath(QLatin1String(s) + ".db"), QLatin1String(s))
-                               .toUtf8();
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      qFatal("%s", sqlite3_errmsg(db));
-  }
+  // The session's key list, as the engine makes it on each of its connections.
+  if (sqlite3_exec(db,
+                   "CREATE TEMP TABLE CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO REAL, DATA DATE, "
+                   "CARACTER VARCHAR2(4000))",
+                   nullptr, nullptr, nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(db));
   return db;
 }
 
@@ -334,7 +332,7 @@ BENCHMARK(BM_Translate)->Unit(benchmark::kMicrosecond);
 
 const char* const kRowsSql =
     "SELECT SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, QUANTIDADE, PESO, VALOR_UNITARIO, "
-    "TIPO_UNIDADE_MEDIDA FROM zelta_ven.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA <= 100000";
+    "TIPO_UNIDADE_MEDIDA FROM ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA <= 100000";
 
 double RowsPass(const Db& d, bool engine) {
   double sum = 0;

@@ -160,9 +160,9 @@ QString ErpSession::parameter(const QString& name) const {
 }
 
 void ErpSession::writeSessionRows() {
-  // The rows and the current company are one transaction that locks and commits ZELTA's file
-  // alone (no multi-file journal), and never half a session. It ends before DBSync: a DBSync
-  // that fails shows its error box, which must not hold ZELTA's write lock while open.
+  // The rows and the current company are one transaction, never half a session. It ends
+  // before DBSync: a DBSync that fails shows its error box, which must not hold the database's
+  // write lock while open.
   const bool own = !m_conn->inTransaction();
   if (own) m_conn->beginTransaction(zdb::Connection::Locks::AsWritten);
   auto rollback = qScopeGuard([&] {

@@ -27,7 +27,8 @@ class Host {
   QStringList extraEntries;  // entry names beyond the known ones (--entry)
 
   // Loads a plug-in and hands it the connection: session rows, then DBSync. `error` and
-  // `detail` as PluginModule::load gives them.
+  // `detail` as PluginModule::load gives them. When the session rows cannot be written the
+  // engine's error is thrown and the plug-in is unloaded again (no DBSync, no entry points).
   PluginModule* load(const QString& path, QString& error, QString* detail = nullptr) {
     auto module = std::make_unique<PluginModule>();
     if (!module->load(path, error, detail)) return nullptr;

@@ -21,7 +21,7 @@ constexpr ScriptStepSyntax kSteps[] = {
     {"select", 2, 99, 0, false},       {"dblclick", 1, 1, 0, false},
     {"fretes", 0, 0, 0, false},        {"menu", 0, 0, 0, false},
     {"expect-focus", 1, 1, 0, false},  {"click-title", 2, 2, 0, false},
-    {"select-text", 2, 3, 0, false},
+    {"select-text", 2, 3, 0, false},   {"wait-file", 1, 2, 2, false},
 };
 
 // The words of a step line as QProcess::splitCommand reads them (a word with blanks in

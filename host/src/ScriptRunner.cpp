@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "Launcher.h"
+#include "ShowError.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -97,6 +98,7 @@ ScriptRunner::Handler ScriptRunner::handlerOf(const QString& name) {
       {"unload", &ScriptRunner::stepUnload},
       {"wait-window", &ScriptRunner::stepWaitWindow},
       {"wait-closed", &ScriptRunner::stepWaitClosed},
+      {"wait-file", &ScriptRunner::stepWaitFile},
       {"set", &ScriptRunner::stepSet},
       {"click", &ScriptRunner::stepClick},
       {"focus", &ScriptRunner::stepFocus},
@@ -241,7 +243,11 @@ void ScriptRunner::tick() {
       // The rest of the step, run as a step is: it may open a modal loop of its own.
       m_timer.start(10);
       ++m_activeCalls;
-      act();
+      try {
+        act();
+      } catch (...) {
+        showError(std::current_exception());
+      }
       --m_activeCalls;
       return;
     }
@@ -315,14 +321,26 @@ void ScriptRunner::run(const Step& step) {
   int timeout = m_timeoutMs;
   const QStringList a = step.args.mid(1);
   if (a.size() > 1) ScriptParser::readMs(a[1], timeout);  // checked when the script was read
-  (this->*step.run)(a, timeout);
+  // Run from a timer: an error of the step is the host's box, which the script may answer.
+  try {
+    (this->*step.run)(a, timeout);
+  } catch (...) {
+    showError(std::current_exception());
+  }
 }
 
 void ScriptRunner::stepLoad(const QStringList& a, int) {
   QString error, detail;
   const QString path = resolveInput(a[0]);
-  if (!host().load(path, error, &detail))
-    fail(QStringLiteral("cannot load %1: %2 (%3)").arg(path, error, detail));
+  bool loaded = false;
+  try {
+    loaded = host().load(path, error, &detail);
+  } catch (...) {
+    // The file loaded but the hand-over failed (the database busy, say): the host's box.
+    return showError(std::current_exception(),
+                     QStringLiteral("Não foi possível carregar o plug-in \"%1\".").arg(path));
+  }
+  if (!loaded) fail(QStringLiteral("cannot load %1: %2 (%3)").arg(path, error, detail));
 }
 
 void ScriptRunner::stepCall(const QStringList& a, int) {
@@ -373,6 +391,13 @@ void ScriptRunner::stepWaitClosed(const QStringList& a, int timeout) {
   const QString name = a[0];
   waitFor([this, name] { return findWindow(name) == nullptr; }, timeout,
           QStringLiteral("window %1 closing").arg(name));
+}
+
+void ScriptRunner::stepWaitFile(const QStringList& a, int timeout) {
+  // Another program's sign (a second desktop's script at a given point): a file it makes.
+  const QString path = resolveOutput(a[0]);
+  waitFor([path] { return QFileInfo::exists(path); }, timeout,
+          QStringLiteral("file %1 appearing").arg(path));
 }
 
 void ScriptRunner::stepExpectWindow(const QStringList& a, int) {

@@ -64,6 +64,7 @@ class ScriptRunner : public QObject {
   void stepUnload(const QStringList& args, int timeoutMs);
   void stepWaitWindow(const QStringList& args, int timeoutMs);
   void stepWaitClosed(const QStringList& args, int timeoutMs);
+  void stepWaitFile(const QStringList& args, int timeoutMs);
   void stepSet(const QStringList& args, int timeoutMs);
   void stepClick(const QStringList& args, int timeoutMs);
   void stepFocus(const QStringList& args, int timeoutMs);

@@ -13,9 +13,11 @@
 #include "HostOptions.h"
 #include "Launcher.h"
 #include "ScriptRunner.h"
+#include "ShowError.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Translation.h"
+#include "zdb/Erp.h"
 
 namespace {
 
@@ -63,8 +65,15 @@ struct StartupFailure {
 StartupFailure loadPlugins(Host& host, const QStringList& files) {
   for (const QString& p : files) {
     QString error, detail;
-    if (!host.load(p, error, &detail))
-      return {QStringLiteral("Não foi possível carregar o plug-in \"%1\".").arg(p), error, detail};
+    const QString title = QStringLiteral("Não foi possível carregar o plug-in \"%1\".").arg(p);
+    try {
+      if (!host.load(p, error, &detail)) return {title, error, detail};
+    } catch (const std::exception& e) {
+      // The session hand-over failed (the database busy, say): the server's words.
+      const QString raw = QString::fromUtf8(e.what());
+      const QString shown = zdb::erp::inPortuguese(raw);
+      return {title, shown, shown == raw ? QString() : raw};
+    }
   }
   return {};
 }
@@ -93,6 +102,10 @@ int main(int argc, char** argv) {
 
   // Before the database: a failure to open it is told in the host's own message box.
   HostDialogService dialogs;
+  // The host's own handlers (its menu's buttons) tell an error as every other of its errors.
+  vcl::application().OnException = [](TObject*, const Exception& e) {
+    showError(std::make_exception_ptr(e));
+  };
   std::unique_ptr<Host> host;
   if (!failure.isSet()) {
     try {

@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 "$HOST" --db "$WORK/db" --demo --company 2 --script "$SCRIPT" >"$WORK/out.txt" 2>&1 ||
   { cat "$WORK/out.txt"; status=1; }
-bills=$(sqlite3 "$WORK/db/zelta_fis.db" "select count(*) from frete_ctrc where codigo_empresa = 2")
+bills=$(sqlite3 "$WORK/db/main.db" "select count(*) from frete_ctrc where codigo_empresa = 2")
 [ "${bills:-0}" -gt 0 ] || { echo "no freight bills of company 2"; status=1; }
 for db in "$WORK"/db/*.db; do
   if sqlite3 "$db" .dump | LC_ALL=C.UTF-8 grep -P '[\x{80}-\x{9F}]'; then
@@ -19,10 +19,10 @@ for db in "$WORK"/db/*.db; do
   fi
 done
 phones=$(
-  sqlite3 "$WORK/db/zelta_fin.db" "select p from (select fone p from representante union all
+  sqlite3 "$WORK/db/main.db" "select p from (select fone p from representante union all
     select fax from representante union all select fone_celular from representante)
     where p is not null"
-  sqlite3 "$WORK/db/zelta_fis.db" "select p from (select telefone_transportadora p from frete_ctrc
+  sqlite3 "$WORK/db/main.db" "select p from (select telefone_transportadora p from frete_ctrc
     union all select fone_motorista from frete_ctrc) where p is not null"
 )
 [ "$(grep -c . <<<"$phones")" -gt 20 ] || { echo "the demo data holds no phone numbers"; status=1; }

@@ -54,7 +54,7 @@ LIST
 
 # The hand-over as the files keep it (read by sqlite3): the rows an earlier hand-over left are
 # replaced by the 17 the plug-in reads, which it deletes; a row of another name stays.
-session="$WORK/db/zelta.db"
+session="$WORK/db/main.db"
 sqlite3 "$session" "insert into zelta_session values ('*BDE*OLD', 'x', 99), ('OUTRA', 'y', 1)"
 printf 'load %s\ncall Ex_Teste modeless\nexpect-text lblSessao "conectado, 17 parâmetros, LANGUAGE=1"\nunload\n' \
   "$PLUGIN" >"$WORK/case.script"

@@ -12,7 +12,7 @@ mkdir -p "$WORK/out"
 cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
 # The single value of a query: the line under the column title and its rule.
 # Companies 2 and 3 get a logo (an 8 x 8 PNG), written straight into their schema's file.
-sqlite3 "$WORK/db/zelta_fis.db" "update EMPRESA set LOGOTIPO = X'89504E470D0A1A0A0000000D494844520000000800000008080200\
+sqlite3 "$WORK/db/main.db" "update EMPRESA set LOGOTIPO = X'89504E470D0A1A0A0000000D494844520000000800000008080200\
 00004B6D29DC0000001149444154789C6338A0A08015310C2D09002A3F400178E6D5630000000049454E44AE426082' where CODIGO_EMPRESA in (2, 3)"
 sql() { "$ZDBSQL" "$WORK/db" "$1" | sed -n 3p | sed 's/[[:space:]]*$//'; }
 

@@ -1,15 +1,11 @@
 -- VEN111's figures on the demo database worked out apart from the engine, by sqlite3 on the
--- database files, in whole units: quantities and weights in thousandths, prices, amounts and
+-- database file, in whole units: quantities and weights in thousandths, prices, amounts and
 -- rates in hundredths, invoiced values in hundred-thousandths. Halves round up (every figure
 -- is positive). User ZELTA sees every team's orders; the period holds all of the demo's.
 -- (|| binds tighter than arithmetic in SQLite: the figures are computed in parentheses.)
 -- Output: "D|team|agent|9 figures" per detail row, "R|9 figures" per summary row and
 -- "T|8 figures" for the grand total, the figures as the report prints them without
 -- separators.
-ATTACH DATABASE 'zelta_ven.db' AS zelta_ven;
-ATTACH DATABASE 'zelta_fin.db' AS zelta_fin;
-ATTACH DATABASE 'zelta_mat.db' AS zelta_mat;
-
 CREATE TEMP TABLE parts AS
 SELECT pd.ID_EQUIPE_VENDA team, pd.CODIGO_REPRESENTANTE agent, ip.COMISSAO rate,
        coalesce(ip.SEQUENCIAL_TABELA_PRECO, pd.SEQUENCIAL_TABELA_PRECO) tab,
@@ -18,10 +14,10 @@ SELECT pd.ID_EQUIPE_VENDA team, pd.CODIGO_REPRESENTANTE agent, ip.COMISSAO rate,
        cast(round(CASE WHEN isp.TIPO_UNIDADE_MEDIDA = 'U' THEN isp.QUANTIDADE ELSE isp.PESO END
                   * 1000) AS INTEGER) * cast(round(isp.VALOR_UNITARIO * 100) AS INTEGER) vf,
        0 qr, 0 pr, 0 vr, 0 com
-  FROM zelta_ven.ITEM_SAIDA_PRODUTO isp
-  JOIN zelta_mat.NOTA_SAIDA ns ON ns.SEQUENCIAL_NOTA_SAIDA = isp.SEQUENCIAL_NOTA_SAIDA
-  JOIN zelta_ven.PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = ns.SEQUENCIAL_PEDIDO
-  JOIN zelta_ven.ITEM_PEDIDO ip
+  FROM ITEM_SAIDA_PRODUTO isp
+  JOIN NOTA_SAIDA ns ON ns.SEQUENCIAL_NOTA_SAIDA = isp.SEQUENCIAL_NOTA_SAIDA
+  JOIN PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = ns.SEQUENCIAL_PEDIDO
+  JOIN ITEM_PEDIDO ip
     ON ip.SEQUENCIAL_PEDIDO = pd.SEQUENCIAL_PEDIDO AND ip.SEQUENCIAL_PRODUTO = isp.SEQUENCIAL_PRODUTO
  WHERE pd.CODIGO_EMPRESA = 1 AND ns.CODIGO_EMPRESA = 1 AND ns.SITUACAO NOT IN ('C', 'R')
    AND pd.ID_EQUIPE_VENDA IS NOT NULL
@@ -32,8 +28,8 @@ SELECT pd.ID_EQUIPE_VENDA, pd.CODIGO_REPRESENTANTE, cc.ALIQUOTA_COMISSAO,
        cast(round(cc.PESO_RECEBIDO * 1000) AS INTEGER),
        cast(round(cc.VALOR_RECEBIDO * 100) AS INTEGER),
        cast(round(cc.VALOR_COMISSAO * 100) AS INTEGER)
-  FROM zelta_fin.CONTA_CORRENTE_AGENTE cc
-  JOIN zelta_ven.PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = cc.SEQUENCIAL_PEDIDO
+  FROM CONTA_CORRENTE_AGENTE cc
+  JOIN PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = cc.SEQUENCIAL_PEDIDO
  WHERE cc.CODIGO_EMPRESA = 1 AND pd.CODIGO_EMPRESA = 1 AND pd.ID_EQUIPE_VENDA IS NOT NULL;
 
 -- One row per team, agent, rate (no rate and rate 0 apart) and price table; weights rounded to
@@ -43,8 +39,8 @@ SELECT e.DESCRICAO team, p.agent, cast(round(coalesce(p.rate, 0) * 100) AS INTEG
        tp.NUMERO_TABELA tab, sum(p.qf) qf, (sum(p.pf) + 5) / 10 pf, sum(p.vf) vf, sum(p.qr) qr,
        (sum(p.pr) + 5) / 10 pr, sum(p.vr) vr, sum(p.com) com
   FROM parts p
-  JOIN zelta_ven.EQUIPE_VENDA e ON e.ID_EQUIPE_VENDA = p.team
-  JOIN zelta_ven.TABELA_PRECO tp ON tp.SEQUENCIAL_TABELA_PRECO = p.tab
+  JOIN EQUIPE_VENDA e ON e.ID_EQUIPE_VENDA = p.team
+  JOIN TABELA_PRECO tp ON tp.SEQUENCIAL_TABELA_PRECO = p.tab
  GROUP BY p.team, p.agent, p.rate, p.tab;
 
 SELECT 'D|' || team || '|' || agent || '|' || qf || '|' || pf || '|' || ((vf + 500) / 1000) || '|'

@@ -160,11 +160,11 @@ TEST_F(NorvexModule, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
   EXPECT_TRUE(perguntas.feitas[0].text.contains(QStringLiteral("ainda não foi recebida")));
 
   dbSync(nullptr, host->handle(), nullptr);
-  // The key-list table gone: the report's action fails on the server.
+  // The session's key-list table gone: the report's action fails on the server.
   host->execute(
       QStringLiteral("insert into zelta.erro_traducao (ordem, padrao, mensagem) values "
                      "(1, '%ORA-00942%', 'Tabela não encontrada no servidor!')"));
-  host->executeScript(QStringLiteral("DROP TABLE zelta.CLAUSULA_IN;"));
+  host->executeScript(QStringLiteral("DROP TABLE temp.CLAUSULA_IN;"));
   perguntas.feitas.clear();
   comissoes(nullptr, 0);
   QWidget* form = visibleWindow(QStringLiteral("F_RComissoesFaturamentoLiquidacao"));

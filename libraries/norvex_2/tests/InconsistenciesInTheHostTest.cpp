@@ -45,7 +45,7 @@ TEST(InconsistenciesInTheHost, TheReportArchiveReopensInTheViewer) {
   // The server's accounting posting refuses every new team, as a failed online posting does.
   const Saida gatilho =
       roda(QStringLiteral("sqlite3"),
-           {db + QStringLiteral("/zelta_ven.db"),
+           {db + QStringLiteral("/main.db"),
             "CREATE TRIGGER ctb BEFORE INSERT ON EQUIPE_VENDA BEGIN SELECT RAISE(ABORT, "
             "'CTB_ONLINE: lançamento recusado'); END;"});
   ASSERT_EQ(gatilho.codigo, 0) << gatilho.texto.toStdString();

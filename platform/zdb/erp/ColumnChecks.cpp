@@ -7,6 +7,7 @@
 // around them.
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -62,7 +63,7 @@ QString quoted(const QString& text) {
 // convert: whether a trigger may write the table back; its body names the table unqualified
 // (SQLite allows no schema there), which is safe only when no other schema has that name.
 QString tableTriggers(const QString& schema, const QString& table, const QList<Column>& columns,
-                      bool convert) {
+                      bool convert, const QString& label) {
   QStringList tooLong, checks, sizedNames, text, numberNames, conversions;
   QStringList unstored, dateNames, dateConversions;
   for (const Column& c : columns) {
@@ -71,7 +72,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
       sizedNames << u'"' + c.name + u'"';
       tooLong << QStringLiteral("length(%1) > %2").arg(ref).arg(c.maxLength);
       checks << QStringLiteral("zdb_column_too_large(%1, %2, %3, %4, %5)")
-                    .arg(quoted(schema.toUpper()), quoted(table), quoted(c.name), ref)
+                    .arg(quoted(label), quoted(table), quoted(c.name), ref)
                     .arg(c.maxLength);
     } else if (c.date) {
       dateNames << u'"' + c.name + u'"';
@@ -156,20 +157,20 @@ QStringList tablesOf(sqlite3* db, const QString& schema) {
 }
 
 QString columnCheckTriggers(sqlite3* db) {
-  QHash<QString, int> schemasOf;  // table name, upper case: how many schemas (main too) have it
-  QList<std::pair<QString, QStringList>> schemas;
-  for (const QString& t : tablesOf(db, QStringLiteral("main")))
-    ++schemasOf[t.toUpper()];
-  for (const char* s : kSchemas) {
-    const QString schema = QLatin1String(s);
-    schemas.append({schema, tablesOf(db, schema)});
-    for (const QString& t : schemas.last().second)
-      ++schemasOf[t.toUpper()];
-  }
+  // One file holds every schema's tables and the session's own (TEMP) ones; an unqualified name
+  // in a trigger's body finds the TEMP table first, so a name in both is not written back.
+  const QStringList own = tablesOf(db, QStringLiteral("temp"));
+  QSet<QString> session;
+  for (const QString& t : own)
+    session.insert(t.toUpper());
   QString sql;
-  for (const auto& [schema, tables] : schemas)
-    for (const QString& t : tables)
-      sql += tableTriggers(schema, t, columnsOf(db, schema, t), schemasOf.value(t.toUpper()) == 1);
+  for (const QString& t : tablesOf(db, QStringLiteral("main")))
+    sql += tableTriggers(QStringLiteral("main"), t, columnsOf(db, QStringLiteral("main"), t),
+                         !session.contains(t.toUpper()), schemaOfTable(t));
+  // Named by the server's schema in their errors.
+  for (const QString& t : own)
+    sql += tableTriggers(QStringLiteral("temp"), t, columnsOf(db, QStringLiteral("temp"), t), true,
+                         sessionTableSchema(t));
   return sql;
 }
 

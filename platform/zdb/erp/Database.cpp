@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -59,18 +61,35 @@ QString parentKeyTriggers() {
 }
 
 void applySeed(Connection& conn) {
-  QString seed = resourceText(QStringLiteral(":/zdb/erp/seed.sql"));
-  // In their place in the seed, so the schema lists them where the seed has them.
-  const qsizetype at = seed.indexOf(QLatin1String("-- @parent-keys"));
-  if (at < 0) throw Error(kTableMissing, QStringLiteral("the seed has no @parent-keys line"));
-  seed.insert(at, parentKeyTriggers());
-  conn.executeScript(QStringLiteral("BEGIN;\n") + seed + QStringLiteral("\nCOMMIT;"));
+  conn.executeScript(QStringLiteral("BEGIN;\n") + seedScript() + QStringLiteral("\nCOMMIT;"));
   // The connection's checks for the tables the seed declared.
   addColumnChecks(conn.sqliteHandle());
   pinPlanStatistics(conn.sqliteHandle());
 }
 
 }  // namespace
+
+QString seedScript() {
+  QString seed = resourceText(QStringLiteral(":/zdb/erp/seed.sql"));
+  // In their place in the seed, so the schema lists them where the seed has them.
+  const qsizetype at = seed.indexOf(QLatin1String("-- @parent-keys"));
+  if (at < 0) throw Error(kTableMissing, QStringLiteral("the seed has no @parent-keys line"));
+  return seed.insert(at, parentKeyTriggers());
+}
+
+QString schemaOfTable(const QString& table) {
+  static const QHash<QString, QString> schemas = [] {
+    QHash<QString, QString> out;
+    static const QRegularExpression created(QStringLiteral("CREATE TABLE (\\w+)\\.(\\w+)"));
+    auto it = created.globalMatch(resourceText(QStringLiteral(":/zdb/erp/seed.sql")));
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      out.insert(m.captured(2).toUpper(), m.captured(1).toUpper());
+    }
+    return out;
+  }();
+  return schemas.value(table.toUpper(), QStringLiteral("ZELTA"));
+}
 
 void createDatabase(const QString& dir) {
   if (QFileInfo::exists(QDir(dir).filePath("main.db")) && !unfinishedDatabase(dir))

@@ -18,7 +18,8 @@ namespace {
 class Insert {
  public:
   Insert(ConnectionData* cd, const char* sql) : cd_(cd) {
-    if (sqlite3_prepare_v2(cd->db, sql, -1, &st_, nullptr) != SQLITE_OK)
+    const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
+    if (sqlite3_prepare_v2(cd->db, text.constData(), -1, &st_, nullptr) != SQLITE_OK)
       cd->fail(SQLITE_ERROR, QString::fromUtf8(sql));
   }
   ~Insert() { sqlite3_finalize(st_); }
@@ -131,8 +132,7 @@ QString day(const QDate& d, int h = 0, int m = 0) {
   return dateText(QDateTime(d, QTime(h, m)));
 }
 
-const char* const kDemoTables[] = {"zelta.CLAUSULA_IN",
-                                   "zelta.ZELTA_SESSION",
+const char* const kDemoTables[] = {"zelta.ZELTA_SESSION",
                                    "zelta.CONFIG_ZELTA",
                                    "zelta.PERMISSAO_EMPRESA_USUARIO",
                                    "zelta_fis.EMPRESA",

@@ -3,8 +3,8 @@
 // that ANALYZE collects from a small company it starts from those few rows and scans the price,
 // company and region tables around the orders (VEN111 runs 2.4x slower). The statistics here
 // describe the shape of the data instead of its size: orders are many and reached by date,
-// the per-order look-ups find about one row. They live in each schema's sqlite_stat1, so any
-// reader of the files plans with them too.
+// the per-order look-ups find about one row. They live in the file's sqlite_stat1, so any
+// reader of the file plans with them too.
 #include <QDir>
 #include <QSet>
 #include <QString>
@@ -16,20 +16,19 @@ namespace zdb::erp {
 namespace {
 
 struct PinnedStat {
-  const char* schema;
   const char* table;
   const char* index;
   const char* stat;
 };
 
 const PinnedStat kPinned[] = {
-    {"zelta_rh", "FUNCIONARIO", "FUNCIONARIO_USERNAME", "10000 1"},
-    {"zelta_rh", "FUNCIONARIO", "FUNCIONARIO_ENTIDADE", "10000 1"},
-    {"zelta_ven", "EQUIPE_VENDA_USUARIO", "EQUIPE_VENDA_USUARIO_USER", "1000 2 1"},
-    {"zelta_ven", "EQUIPE_VENDA_USUARIO", "EQUIPE_VENDA_USUARIO_EQUIPE", "1000 10"},
-    {"zelta_ven", "PEDIDO", "PEDIDO_FATURAMENTO", "1000000 500000 100"},
-    {"zelta_ven", "PEDIDO", "PEDIDO_REPRESENTANTE", "1000000 1000 500"},
-    {"zelta_ven", "PEDIDO", "PEDIDO_EQUIPE", "1000000 10000"},
+    {"FUNCIONARIO", "FUNCIONARIO_USERNAME", "10000 1"},
+    {"FUNCIONARIO", "FUNCIONARIO_ENTIDADE", "10000 1"},
+    {"EQUIPE_VENDA_USUARIO", "EQUIPE_VENDA_USUARIO_USER", "1000 2 1"},
+    {"EQUIPE_VENDA_USUARIO", "EQUIPE_VENDA_USUARIO_EQUIPE", "1000 10"},
+    {"PEDIDO", "PEDIDO_FATURAMENTO", "1000000 500000 100"},
+    {"PEDIDO", "PEDIDO_REPRESENTANTE", "1000000 1000 500"},
+    {"PEDIDO", "PEDIDO_EQUIPE", "1000000 10000"},
 };
 
 using Rows = QSet<QString>;
@@ -81,12 +80,12 @@ bool run(sqlite3* db, const QString& sql, const PinnedStat* p = nullptr) {
 
 // Replaces whatever the schema holds by the pinned rows in one transaction and reloads them
 // (ANALYZE of sqlite_schema only creates the table and reloads, it collects nothing).
-bool install(sqlite3* db, const QString& schema, const char* name) {
+bool install(sqlite3* db, const QString& schema) {
   if (!run(db, QStringLiteral("SAVEPOINT zdb_pin_stats"))) return false;
   bool ok = run(db, QStringLiteral("ANALYZE %1.sqlite_schema").arg(schema)) &&
             run(db, QStringLiteral("DELETE FROM %1.sqlite_stat1").arg(schema));
   for (const PinnedStat& p : kPinned)
-    if (ok && qstrcmp(name, p.schema) == 0)
+    if (ok)
       ok = run(db,
                QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)")
                    .arg(schema),
@@ -97,40 +96,36 @@ bool install(sqlite3* db, const QString& schema, const char* name) {
   return ok;
 }
 
-void pinSchema(sqlite3* db, const QString& schema, const char* name) {
+void pinSchema(sqlite3* db, const QString& schema) {
   Rows wanted;
   for (const PinnedStat& p : kPinned)
-    if (qstrcmp(name, p.schema) == 0)
-      wanted.insert(rowKey(QString::fromLatin1(p.table), QString::fromLatin1(p.index),
-                           QString::fromLatin1(p.stat)));
+    wanted.insert(rowKey(QString::fromLatin1(p.table), QString::fromLatin1(p.index),
+                         QString::fromLatin1(p.stat)));
   const bool present = hasStatTable(db, schema);
   if (present ? storedRows(db, schema) == wanted : wanted.isEmpty()) return;
   // A file that cannot be written (read-only, locked past the busy timeout) keeps its own
   // statistics: the plans are slower then, the results the same.
-  if (!install(db, schema, name))
-    qWarning("zdb: cannot pin the planner statistics of schema %s: %s", name, sqlite3_errmsg(db));
+  if (!install(db, schema))
+    qWarning("zdb: cannot pin the planner statistics: %s", sqlite3_errmsg(db));
 }
 
 }  // namespace
 
 void pinPlanStatistics(sqlite3* db) {
-  for (const char* s : kSchemas)
-    pinSchema(db, QString::fromLatin1(s), s);
+  pinSchema(db, QStringLiteral("main"));
 }
 
 // A connection that has read a schema keeps the old sizes of tables the new statistics leave
 // out, so existing files are pinned through a connection of their own before the engine's reads
 // them.
 void pinPlanStatistics(const QString& dir) {
-  for (const char* s : kSchemas) {
-    sqlite3* db = nullptr;
-    const QByteArray file = QDir(dir).filePath(QLatin1String(s) + ".db").toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 5000);
-      pinSchema(db, QStringLiteral("main"), s);
-    }
-    sqlite3_close_v2(db);
+  sqlite3* db = nullptr;
+  const QByteArray file = QDir(dir).filePath(QStringLiteral("main.db")).toUtf8();
+  if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    pinSchema(db, QStringLiteral("main"));
   }
+  sqlite3_close_v2(db);
 }
 
 }  // namespace zdb::erp

@@ -59,7 +59,8 @@ void resultError(sqlite3_context* ctx, const QString& msg) {
 bool query(sqlite3* db, const char* sql, std::initializer_list<QVariant> args, sqlite3_context* ctx,
            bool resultFirst) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+  const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
+  if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
     resultError(ctx, QString::fromUtf8(sqlite3_errmsg(db)));
     return false;
   }
@@ -138,7 +139,7 @@ void mensagemErro(sqlite3_context* ctx, int, sqlite3_value** v) {
   sqlite3* db = cdOf(ctx)->db;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,
-                     "SELECT MENSAGEM FROM zelta.ERRO_TRADUCAO WHERE ?1 LIKE PADRAO ORDER BY ORDEM "
+                     "SELECT MENSAGEM FROM ERRO_TRADUCAO WHERE ?1 LIKE PADRAO ORDER BY ORDEM "
                      "LIMIT 1",
                      -1, &st, nullptr);
   const QByteArray b = msg.toUtf8();
@@ -180,7 +181,7 @@ void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** v) {
   ConnectionData* cd = cdOf(ctx);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(cd->db,
-                     "SELECT 1 FROM zelta.PERMISSAO_EMPRESA_USUARIO WHERE USERNAME = ?1 AND "
+                     "SELECT 1 FROM PERMISSAO_EMPRESA_USUARIO WHERE USERNAME = ?1 AND "
                      "CODIGO_EMPRESA = ?2",
                      -1, &st, nullptr);
   const QByteArray u = cd->user.toUtf8();

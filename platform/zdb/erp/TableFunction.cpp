@@ -57,7 +57,7 @@ extern const char kVen111Recebido[] =
     "CASE WHEN fu.VISUALIZA_PEDIDO_EQUIPE IS 1 "
     "THEN ifnull(fr.USERNAME, pd.USUARIO_DIGITACAO) ELSE zdb_user() END "
     "AND (?5 = 0 OR (?5 = 1 AND e.CODIGO_EQUIPE_VENDA IN "
-    "(SELECT to_number(c.CARACTER) FROM zelta.CLAUSULA_IN c WHERE c.CHAVE = 10)))";
+    "(SELECT to_number(c.CARACTER) FROM temp.CLAUSULA_IN c WHERE c.CHAVE = 10)))";
 
 namespace {
 
@@ -130,7 +130,8 @@ int xFilter(sqlite3_vtab_cursor* c, int, const char*, int argc, sqlite3_value** 
   auto* cur = reinterpret_cast<Cursor*>(c);
   auto* t = reinterpret_cast<Table*>(c->pVtab);
   if (!cur->st) {
-    const int rc = sqlite3_prepare_v3(t->db, kVen111Recebido, -1, SQLITE_PREPARE_PERSISTENT,
+    static const QByteArray text = withoutSchemas(QString::fromUtf8(kVen111Recebido)).toUtf8();
+    const int rc = sqlite3_prepare_v3(t->db, text.constData(), -1, SQLITE_PREPARE_PERSISTENT,
                                       &cur->st, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_free(t->base.zErrMsg);

@@ -5,19 +5,7 @@ CREATE TABLE main.DUAL (DUMMY VARCHAR2(1));
 INSERT INTO main.DUAL VALUES ('X');
 
 -- ZELTA ------------------------------------------------------------------------------------
-CREATE TABLE zelta.CLAUSULA_IN (
-  CHAVE INTEGER NOT NULL,
-  NUMERO REAL,
-  DATA DATE,
-  CARACTER VARCHAR2(4000));
-CREATE INDEX zelta.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, CARACTER);
--- Values arrive as text in the session's formats; the server converts them to the column type.
-CREATE TRIGGER zelta.CLAUSULA_IN_CONVERTE AFTER INSERT ON CLAUSULA_IN
-  WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
-BEGIN
-  UPDATE CLAUSULA_IN SET NUMERO = zdb_nls_number(NUMERO), DATA = zdb_nls_date(DATA)
-   WHERE rowid = NEW.rowid;
-END;
+-- ZELTA.CLAUSULA_IN, the key lists, is each session's own (src/SessionTables.cpp).
 
 CREATE TABLE zelta.ZELTA_SESSION (
   NAME VARCHAR2(100) NOT NULL,

@@ -53,7 +53,8 @@ void ConnectionData::fail(int rc, const QString& statement) {
 void ConnectionData::exec(const char* sql) {
   refusal.clear();
   char* err = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
+  const int rc = sqlite3_exec(db, text.constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     sqlite3_free(err);
     fail(rc, QString::fromUtf8(sql));
@@ -91,38 +92,30 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   d->exec("PRAGMA case_sensitive_like = ON");
-  for (const char* s : kSchemas) {
-    const QString file =
-        dir.isEmpty() ? QStringLiteral(":memory:") : QDir(dir).filePath(QLatin1String(s) + ".db");
+  if (!dir.isEmpty()) {
+    // One file for every schema, in write-ahead-log mode: a reader reads the last commit and
+    // never keeps a writer waiting, and a commit is atomic over every schema. Synced at each
+    // commit: a commit the clerk saw stays, also when the machine loses power.
+    d->exec("PRAGMA journal_mode = WAL");
+    d->exec("PRAGMA synchronous = FULL");
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql =
-        QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(s)).toUtf8();
-    sqlite3_prepare_v2(d->db, sql.constData(), -1, &st, nullptr);
-    const QByteArray f = file.toUtf8();
-    sqlite3_bind_text(st, 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
-    const int arc = sqlite3_step(st);
+    sqlite3_prepare_v2(d->db, "PRAGMA user_version", -1, &st, nullptr);
+    const bool fresh = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
     sqlite3_finalize(st);
-    if (arc != SQLITE_DONE) d->fail(arc, QString::fromUtf8(sql));
+    if (fresh)
+      d->exec(QStringLiteral("PRAGMA user_version = %1").arg(kOneFileLayout).toUtf8().constData());
+    // Reports read whole tables: the file mapped rather than copied through SQLite's pages.
+    d->exec("PRAGMA mmap_size = 1610612736");
   }
-  // Reports read whole tables: the files mapped rather than copied through SQLite's pages, and a
-  // page cache per schema that holds a report's working set (the default is 2 MB).
-  if (!dir.isEmpty()) d->exec("PRAGMA mmap_size = 268435456");
-  for (const char* s : kSchemas) {
-    if (!dir.isEmpty())
-      d->exec(QStringLiteral("PRAGMA %1.mmap_size = 268435456")
-                  .arg(QLatin1String(s))
-                  .toUtf8()
-                  .constData());
-    d->exec(
-        QStringLiteral("PRAGMA %1.cache_size = -32768").arg(QLatin1String(s)).toUtf8().constData());
-  }
-  d->exec("PRAGMA cache_size = -32768");
+  // A page cache that holds a report's working set (the default is 2 MB).
+  d->exec("PRAGMA cache_size = -196608");
   d->sequences = std::make_unique<SequenceStore>(
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
   registerAggregates(d->db);
   registerClockedLength(d->db, d);
   erp::registerServerObjects(d->db, d);
+  createSessionTables(d);
   erp::registerColumnChecks(d->db, d);
   erp::addColumnChecks(d->db);
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
@@ -138,10 +131,7 @@ namespace {
 
 // The files of a database folder; main.db last, since a folder is a database once it is there.
 QStringList databaseFiles() {
-  QStringList files;
-  for (const char* s : kSchemas)
-    files << QLatin1String(s) + QStringLiteral(".db");
-  return files << QStringLiteral("sequences.db") << QStringLiteral("main.db");
+  return {QStringLiteral("sequences.db"), QStringLiteral("main.db")};
 }
 
 // Tables of the ERP (not SQLite's own) in a file; -1 when it is no database.
@@ -205,7 +195,8 @@ void createFolder(const QString& dirIn, std::unique_ptr<Connection> (*build)(con
   if (!QDir().mkpath(dir)) cannotCreate(QStringLiteral("no folder"), dir);
   for (const QString& f : databaseFiles()) {
     const QString target = QDir(dir).filePath(f);
-    QFile::remove(target + QStringLiteral("-journal"));
+    for (const char* left : {"-journal", "-wal", "-shm"})
+      QFile::remove(target + QLatin1String(left));
     std::filesystem::rename(QDir(work).filePath(f).toStdString(), target.toStdString(), ec);
     if (ec) cannotCreate(QString::fromStdString(ec.message()), dir);
   }
@@ -234,15 +225,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
       return c;
     });
   }
-  // SQLite would create a missing schema file empty: the data would be gone without a word.
-  for (const char* s : kSchemas) {
-    const QString file = QDir(dir).filePath(QLatin1String(s) + ".db");
-    if (!QFileInfo::exists(file))
-      throw Error(kNotConnected,
-                  QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
-                      .arg(dir, QString::fromLatin1(s).toUpper(), file));
-  }
-  removeStaleSuperJournals(dir);
+  convertEarlierLayout(dir);
   erp::pinPlanStatistics(dir);
   return openWith(std::unique_ptr<Connection>(new Connection()), dir);
 }
@@ -278,7 +261,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
 
 void Connection::executeScript(const QString& sqliteText) {
   refuseNul(sqliteText, "script", d_.get());
-  const QByteArray b = sqliteText.toUtf8();
+  const QByteArray b = withoutSchemas(sqliteText).toUtf8();
   char* err = nullptr;
   const int rc = sqlite3_exec(d_->db, b.constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -293,7 +276,8 @@ QString Connection::translate(const QString& oracleSql) {
   const Translation t = zdb::translate(
       oracleSql, [cd](const QString& name) { return numericColumn(cd, name); },
       [cd](const QString& name) { return dateColumn(cd, name); });
-  return t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n")) : t.sql;
+  return withoutSchemas(t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n"))
+                                                       : t.sql);
 }
 
 bool Connection::inTransaction() const {
@@ -302,10 +286,13 @@ bool Connection::inTransaction() const {
 
 void Connection::beginTransaction(Locks locks) {
   if (inTransaction()) d_->raise(serverError(ServerError::TransactionInProgress));
-  // Every schema's write lock up front, in one order for all: a transaction taking them as it
-  // writes could hold one schema while another waits for it with the next (see runBlock).
+  // The write lock up front: a transaction taking it as it writes could read, then find
+  // another writer's commit in the way of its first write (see runBlock).
+  // One file holds every schema: AsWritten takes its one lock as well, so that a first write
+  // never finds another writer's commit after the transaction's snapshot.
+  (void)locks;
   const WriteLocks writer(d_.get());
-  d_->exec(locks == Locks::AsWritten ? "BEGIN" : "BEGIN IMMEDIATE");
+  d_->exec("BEGIN IMMEDIATE");
 }
 
 void Connection::commit() {

@@ -114,16 +114,33 @@ void restrictConnection(sqlite3* db, ConnectionData* cd);
 // is there but no file holds a table, so nothing is lost by building it again.
 bool unfinishedDatabase(const QString& dir);
 
-// Removes the super-journals of a database folder that no journal names (a commit over several
-// schemas killed half-way leaves one), when nobody is writing to the database.
+// Removes the super-journals of a database folder of the earlier layout that no journal names
+// (a commit over several schemas killed half-way leaves one), when nobody is writing to it.
 void removeStaleSuperJournals(const QString& dir);
+
+// main.db's user_version once it holds every schema (write-ahead log); 0 for the earlier layout,
+// main.db beside one file per schema.
+inline constexpr int kOneFileLayout = 2;
+// Converts a folder of the earlier layout into one file, keeping the earlier files aside, or
+// finishes a conversion that stopped; nothing for a folder of one file. Refused with ORA-03114
+// and the reason when it cannot, the folder left as it was.
+void convertEarlierLayout(const QString& dir);
+
+// The text SQLite reads for the ERP's: a schema before a table's name left out (one file holds
+// them all under their own names), or, with `into`, that schema and main become `into`.
+QString withoutSchemas(const QString& sql, const QString& into = QString());
 
 // Refuses a text that SQLite would cut at a NUL (ORA-00911), recorded on cd when given.
 void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullptr);
 
-// The schemas every connection attaches, one file each.
+// The schemas of the ERP, whose tables one file holds.
 inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
                                            "zelta_fis", "zelta_rh",  "zelta_mat"};
+
+// The server's global temporary tables (ZELTA.CLAUSULA_IN): TEMP tables of each connection
+// (sessionTable in Translator.h); the server's schema of such a table (upper case), else empty.
+QString sessionTableSchema(const QString& table);
+void createSessionTables(ConnectionData* cd);
 
 // SQL functions of the dialect (TO_CHAR, TO_DATE, ...) and of the session (USER, SYSDATE).
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd);
@@ -190,6 +207,10 @@ namespace zdb::erp {
 void registerServerObjects(sqlite3* db, ConnectionData* cd);
 QString rolePassword(QString* problem);
 void seedNewDatabase(Connection& conn);
+// The seed's SQL as written (tables under their schemas' names), its parent-key triggers in
+// place; and the schema the seed gives a table (upper case), else "ZELTA".
+QString seedScript();
+QString schemaOfTable(const QString& table);
 // The declared types' checks on every write: lengths of VARCHAR2(n)/CHAR(n) (ORA-12899) and
 // texts in number columns read by TO_NUMBER (ORA-01722). The connection's TEMP triggers for the
 // tables its schemas hold now (again after the seed), and the function they raise through.

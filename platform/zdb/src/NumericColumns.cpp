@@ -46,8 +46,7 @@ void readNumericColumns(ConnectionData* cd) {
     }
   };
   scan("main");
-  for (const char* s : kSchemas)
-    scan(s);
+  scan("temp");  // the session's own tables
   cd->numericColumnsRead = true;
 }
 

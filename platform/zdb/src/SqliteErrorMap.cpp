@@ -75,6 +75,25 @@ std::optional<Error> knownRefusal(const QString& msg, const QString& statement) 
   return std::nullopt;
 }
 
+// A missing table named as the statement names it: SQLite reads it without its schema (one
+// file holds them all), a session's own table under its own schema.
+QString tableAsWritten(const QString& name, const QString& statement) {
+  if (name.startsWith(QLatin1String("temp."), Qt::CaseInsensitive)) {
+    const QString table = name.mid(5);
+    const QString schema = sessionTableSchema(table);
+    if (!schema.isEmpty()) return (schema + u'.' + table).toUpper();
+  }
+  if (name.contains(u'.')) return name.toUpper();
+  static const QRegularExpression qualified(QStringLiteral("\\b(zelta\\w*)\\s*\\.\\s*(\\w+)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  for (auto it = qualified.globalMatch(statement); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(2).compare(name, Qt::CaseInsensitive) == 0)
+      return (m.captured(1) + u'.' + m.captured(2)).toUpper();
+  }
+  return name.toUpper();
+}
+
 }  // namespace
 
 Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QString& refusal) {
@@ -88,8 +107,9 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   if (m.hasMatch()) return Error(m.captured(1).toInt(), m.captured(2), statement);
   auto after = [&](const char* prefix) { return msg.mid(int(qstrlen(prefix))).trimmed(); };
   if (msg.startsWith(QLatin1String("no such table:")))
-    return serverError(ServerError::TableMissing,
-                       QStringLiteral(" (%1)").arg(after("no such table:").toUpper()), statement);
+    return serverError(
+        ServerError::TableMissing,
+        QStringLiteral(" (%1)").arg(tableAsWritten(after("no such table:"), statement)), statement);
   if (msg.startsWith(QLatin1String("no such column:")))
     return serverError(ServerError::InvalidIdentifier, after("no such column:").toUpper(),
                        statement);

@@ -182,7 +182,7 @@ bool onlySpace(const char* tail) {
 }
 
 sqlite3_stmt* prepareOne(StatementData* d, const QString& text) {
-  const QByteArray b = text.toUtf8();
+  const QByteArray b = withoutSchemas(text).toUtf8();
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v3(d->cd->db, b.constData(), int(b.size()),
@@ -219,9 +219,9 @@ void runStatements(StatementData* d) {
 
 void runBlock(StatementData* d) {
   ConnectionData* cd = d->cd;
-  // Outside a transaction the block takes every schema's write lock before its first
-  // statement: taken one by one as it goes, two blocks writing two schemas in opposite order
-  // would each hold one and wait for the other. Inside the host's transaction a savepoint nests.
+  // Outside a transaction the block takes the write lock before its first statement: taken as
+  // it goes, a block that read first could meet another writer's commit in the way of its
+  // first write. Inside the host's transaction a savepoint nests.
   if (sqlite3_get_autocommit(cd->db)) {
     {
       const WriteLocks writer(cd);

@@ -867,6 +867,14 @@ class Translator {
       return j;
     }
     const QString lower = parts.join(u'.').toLower();
+    if (!called && parts.size() >= 2)
+      if (const char* own = sessionTable(parts.mid(0, 2).join(u'.').toLower())) {
+        // The session's own rows; a column after the table's name stays as written.
+        out += QLatin1String(own);
+        for (int k = i + 3; k < j; ++k)
+          out += t_[k].text;
+        return j;
+      }
     if (const ServerFunction* f = findServerFunction(lower)) {
       if (f->kind == ServerFunction::Table)
         unsupported(QStringLiteral("table function %1 outside table(...)").arg(lower));

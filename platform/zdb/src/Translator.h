@@ -20,6 +20,9 @@ struct ServerFunction {
   int arity = 0;
 };
 const ServerFunction* findServerFunction(const QString& lowerName);
+// The connection's own table standing for a global temporary table of the server (a lower-case
+// "schema.table"), else nullptr.
+const char* sessionTable(const QString& lowerName);
 
 struct ParamTable {
   QStringList names;          // as first written, in order of first appearance

@@ -14,27 +14,6 @@
 
 namespace {
 
-TEST(DatabaseFolder, AMissingSchemaFileIsRefusedNotRecreated) {
-  QTemporaryDir dir;
-  zdb::erp::createDatabase(dir.path());
-  {
-    auto c = zdb::Connection::open(dir.path());
-    c->execute("insert into zelta_fin.cliente (codigo_cliente) values (1)");
-  }
-  const QString fin = QDir(dir.path()).filePath("zelta_fin.db");
-  ASSERT_TRUE(QFile::rename(fin, fin + ".bak"));
-  try {
-    zdb::Connection::open(dir.path());
-    ADD_FAILURE() << "opened without zelta_fin.db";
-  } catch (const zdb::Error& e) {
-    EXPECT_TRUE(e.message().contains("ZELTA_FIN")) << e.message().toStdString();
-  }
-  EXPECT_FALSE(QFile::exists(fin));
-  ASSERT_TRUE(QFile::rename(fin + ".bak", fin));
-  auto c = zdb::Connection::open(dir.path());
-  EXPECT_EQ(c->scalar("select count(*) from zelta_fin.cliente").toInt(), 1);
-}
-
 bool usable(const QString& dir) {
   auto c = zdb::Connection::open(dir);
   return c->scalar("select count(*) from zelta_ven.equipe_venda").toInt() == 0 &&
@@ -108,7 +87,7 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   std::thread block([&] {
     try {
       first->execute(
-          "BEGIN insert into zelta.clausula_in (chave, numero) values (1, 1); "
+          "BEGIN insert into zelta.zelta_session (name, n_value) values ('1', 1); "
           "insert into zelta_fin.cliente (codigo_cliente) values (1); END;");
     } catch (const zdb::Error& e) {
       blockError = e.message();
@@ -117,7 +96,7 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   QString secondError;
   try {
-    second->execute("insert into zelta.clausula_in (chave, numero) values (2, 2)");
+    second->execute("insert into zelta.zelta_session (name, n_value) values ('2', 2)");
     second->commit();
   } catch (const zdb::Error& e) {
     secondError = e.message();
@@ -126,73 +105,161 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
   block.join();
   EXPECT_EQ(secondError, QString());
   EXPECT_EQ(blockError, QString());
-  EXPECT_EQ(first->scalar("select count(*) from zelta.clausula_in").toInt(), 2);
+  EXPECT_EQ(first->scalar("select count(*) from zelta.zelta_session").toInt(), 2);
   EXPECT_EQ(first->scalar("select count(*) from zelta_fin.cliente").toInt(), 2);
 }
 
-QStringList superJournals(const QString& dir) {
-  return QDir(dir).entryList({"main.db-mj*"}, QDir::Files | QDir::Hidden);
-}
-
-// Reads every schema through a plain SQLite connection, which rolls back the journals a kill
-// left hot and deletes the super-journals they name.
-void readEverySchema(const QString& dir) {
+// A folder as an earlier version made it: main.db beside a file per schema, attached, the
+// seed's tables in their schemas' files, the key lists a table of ZELTA's file.
+void makeEarlierLayout(const QString& dir, const QString& more = QString()) {
+  ASSERT_TRUE(QDir().mkpath(dir));
+  QFile seedFile(QStringLiteral(ZDB_SEED_SQL));
+  ASSERT_TRUE(seedFile.open(QIODevice::ReadOnly));
   sqlite3* db = nullptr;
-  sqlite3_open(QDir(dir).filePath("main.db").toUtf8().constData(), &db);
-  for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"}) {
-    const QByteArray attach =
-        QStringLiteral("ATTACH '%1' AS %2").arg(QDir(dir).filePath(s) + ".db", s).toUtf8();
-    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, QByteArray("SELECT count(*) FROM ") + s + ".sqlite_schema", nullptr, nullptr,
-                 nullptr);
-  }
-  sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_schema", nullptr, nullptr, nullptr);
+  ASSERT_EQ(sqlite3_open(QDir(dir).filePath("main.db").toUtf8().constData(), &db), SQLITE_OK);
+  for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"})
+    ASSERT_EQ(sqlite3_exec(db,
+                           QStringLiteral("ATTACH '%1' AS %2")
+                               .arg(QDir(dir).filePath(s) + ".db", s)
+                               .toUtf8()
+                               .constData(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  const QByteArray script =
+      seedFile.readAll() +
+      "CREATE TABLE zelta.CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO REAL, DATA DATE, "
+      "CARACTER VARCHAR2(4000));\n"
+      "INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, '10');\n"
+      "INSERT INTO zelta_ven.EQUIPE_VENDA VALUES (1, 10, 'EQUIPE SUL', NULL);\n"
+      "INSERT INTO zelta_ven.EQUIPE_VENDA_MEMBRO VALUES (1, 1, 101);\n"
+      "INSERT INTO zelta_fin.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (7, 'AÇOUGUE');\n" +
+      more.toUtf8();
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, script.constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
+  sqlite3_free(err);
   sqlite3_close(db);
 }
 
-// Killed in a commit over several schemas, the console may leave a super-journal that no journal
-// names; the next open removes it, unless someone is writing then.
-TEST(DatabaseFolder, SuperJournalsLeftByAKillAreRemovedOnOpen) {
+QString sqlite3Shell(const QString& file, const QString& sql) {
+  QProcess p;
+  p.start("sqlite3", {"-batch", file, sql});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Opened by this version, the folder becomes one file holding every row a clerk stored; the
+// earlier files are kept aside as they were, and a session's key lists are its own.
+TEST(DatabaseFolder, AFolderOfTheEarlierLayoutIsConvertedWhole) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  makeEarlierLayout(dir);
+  {
+    auto c = zdb::Connection::open(dir);
+    EXPECT_EQ(c->scalar("select descricao from zelta_ven.equipe_venda where "
+                        "codigo_equipe_venda = 10"),
+              QVariant("EQUIPE SUL"));
+    EXPECT_EQ(c->scalar("select count(*) from zelta_ven.equipe_venda_membro").toInt(), 1);
+    EXPECT_EQ(c->scalar("select razao_social from zelta_fin.cliente where codigo_cliente = 7"),
+              QVariant("AÇOUGUE"));
+    EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
+    // The seed's keys hold in the new file too.
+    EXPECT_THROW(c->execute("insert into zelta_ven.equipe_venda_membro values (2, 99, 101)"),
+                 zdb::Error);
+  }
+  const QString main = QDir(dir).filePath("main.db");
+  EXPECT_EQ(sqlite3Shell(main, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(sqlite3Shell(main, "select count(*) from equipe_venda"), "1");
+  const QString kept = QDir(dir).filePath("attached-files-layout");
+  for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"}) {
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir).filePath(s) + ".db")) << s;
+    EXPECT_TRUE(QFileInfo::exists(QDir(kept).filePath(s) + ".db")) << s;
+  }
+  EXPECT_EQ(sqlite3Shell(QDir(kept).filePath("zelta_ven.db"), "select count(*) from equipe_venda"),
+            "1");
+
+  // Stopped after its rename, a schema file still in the folder: the next open sets it aside.
+  ASSERT_TRUE(QFile::copy(QDir(kept).filePath("zelta_fin.db"), QDir(dir).filePath("zelta_fin.db")));
+  auto c = zdb::Connection::open(dir);
+  EXPECT_FALSE(QFileInfo::exists(QDir(dir).filePath("zelta_fin.db")));
+  EXPECT_EQ(c->scalar("select count(*) from zelta_fin.cliente").toInt(), 1);
+}
+
+// What the conversion cannot carry whole is refused by name, the folder left as it was.
+TEST(DatabaseFolder, AnEarlierFolderThatCannotBeConvertedIsLeftAsItWas) {
+  struct Case {
+    const char* what;
+    const char* more;
+    const char* removed;  // a schema file taken away
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a schema file missing", "", "zelta_fin.db", "ZELTA_FIN"},
+      {"a column this version does not have", "ALTER TABLE zelta_fin.CLIENTE ADD COLUMN APELIDO;",
+       nullptr, "APELIDO"},
+      {"a table in two schemas", "CREATE TABLE zelta_mat.CLIENTE (X);", nullptr, "CLIENTE"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("erp");
+    makeEarlierLayout(dir, QString::fromUtf8(k.more));
+    if (k.removed) {
+      ASSERT_TRUE(QFile::remove(QDir(dir).filePath(k.removed)));
+    }
+    try {
+      zdb::Connection::open(dir);
+      ADD_FAILURE() << "opened";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), 3114);
+      EXPECT_TRUE(e.message().contains(k.says)) << e.message().toStdString();
+    }
+    EXPECT_EQ(sqlite3Shell(QDir(dir).filePath("main.db"), "PRAGMA user_version"), "0");
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir).filePath("attached-files-layout")));
+    if (!k.removed) {
+      EXPECT_EQ(sqlite3Shell(QDir(dir).filePath("zelta_fin.db"), "select count(*) from cliente"),
+                "1");
+    }
+  }
+}
+
+// Killed at any moment of a run of commits over two schemas, every commit is whole: each
+// block's two rows are both there or neither, and the file checks whole.
+TEST(DatabaseFolder, AKillDuringCommitsLeavesEveryCommitWhole) {
   QTemporaryDir tmp;
   const QString dir = tmp.filePath("erp");
   zdb::erp::createDatabase(dir);
-  int left = 0;
-  for (int run = 0; run < 150 && left == 0; ++run) {
-    QByteArray blocks;
+  auto watcher = zdb::Connection::open(dir);
+  const auto blocks = [&] {
+    return watcher->scalar("select count(*) from zelta_fin.cliente").toInt();
+  };
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(run);
+    QByteArray text;
     for (int i = 0; i < 3000; ++i)
-      blocks += QStringLiteral(
-                    "BEGIN insert into zelta.clausula_in (chave, numero) values (%1, 1); insert "
-                    "into zelta_fin.cliente (codigo_cliente) values (%1); END;\n")
-                    .arg(run * 10000 + i)
-                    .toUtf8();
+      text += QStringLiteral(
+                  "BEGIN insert into zelta.zelta_session (name, n_value) values ('b', %1); "
+                  "insert into zelta_fin.cliente (codigo_cliente) values (%1); END;\n")
+                  .arg(run * 10000 + i)
+                  .toUtf8();
     QFile input(tmp.filePath("blocks.sql"));
     ASSERT_TRUE(input.open(QIODevice::WriteOnly));
-    input.write(blocks);
+    input.write(text);
     input.close();
+    const int before = blocks();
     QProcess p;
     p.setStandardInputFile(input.fileName());
     p.start(QStringLiteral(ZDB_SQL), {dir});
     ASSERT_TRUE(p.waitForStarted());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 + run * 37 % 500));
+    // Killed once it commits: a few blocks in, at a different one each run.
+    while (blocks() < before + 1 + run * 7 && p.state() == QProcess::Running)
+      p.waitForFinished(1);
     p.kill();
     p.waitForFinished();
-    readEverySchema(dir);
-    left = int(superJournals(dir).size());
+    EXPECT_EQ(sqlite3Shell(QDir(dir).filePath("main.db"), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(watcher->scalar("select count(*) from zelta.zelta_session where name = 'b'").toInt(),
+              blocks());
   }
-  ASSERT_GT(left, 0) << "no kill landed in a commit";
-
-  // Kept while another connection writes: its commit may be under way.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(QDir(dir).filePath("zelta.db").toUtf8().constData(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  zdb::Connection::open(dir);
-  EXPECT_EQ(superJournals(dir).size(), left);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-
-  auto c = zdb::Connection::open(dir);
-  EXPECT_EQ(superJournals(dir), QStringList());
-  EXPECT_GT(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
+  EXPECT_GT(blocks(), 0);
 }
 
 // Made before the engine's own statics, the connection closes after them at exit (under the
@@ -204,18 +271,3 @@ TEST(DatabaseFolder, AConnectionHeldByAStaticClosesAtExit) {
 }
 
 }  // namespace
-
-// A transaction that locks schemas as it writes them holds only the one it wrote: another
-// process writes a second schema meanwhile, and both writes are kept.
-TEST(DatabaseFolder, TransactionLockingAsWrittenHoldsOnlyWhatItWrote) {
-  QTemporaryDir dir;
-  zdb::erp::createDatabase(dir.path());
-  auto first = zdb::Connection::open(dir.path());
-  auto second = zdb::Connection::open(dir.path());
-  first->beginTransaction(zdb::Connection::Locks::AsWritten);
-  first->execute("insert into zelta.clausula_in (chave, numero) values (1, 1)");
-  EXPECT_NO_THROW(second->execute("insert into zelta_fin.cliente (codigo_cliente) values (2)"));
-  first->commit();
-  EXPECT_EQ(second->scalar("select count(*) from zelta.clausula_in").toInt(), 1);
-  EXPECT_EQ(second->scalar("select count(*) from zelta_fin.cliente").toInt(), 1);
-}

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
       say("released");
     } else {
       c->beginTransaction();
-      c->execute("insert into zelta.clausula_in (chave, numero) values (99, 1)");
+      c->execute("insert into zelta.zelta_session (name, n_value) values ('x', 1)");
       say("held");
       holdUntilAsked(ms);
       say("released");

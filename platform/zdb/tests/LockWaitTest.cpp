@@ -1,7 +1,6 @@
-// Two desktops on one database folder: another process reading never fails a save; two
-// writers still meet ORA-00054.
+// Two desktops on one database folder: another process reading never keeps a save waiting;
+// two writers still meet ORA-00054.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,38 +21,40 @@ void startHolding(QProcess& p, const QString& dir, const char* lock, int ms = 0)
   ASSERT_EQ(p.readLine(), "held\n") << p.readAllStandardError().toStdString();
 }
 
-int rowsOf(const QString& file, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  int n = -1;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    n = sqlite3_column_int(st, 0);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return n;
-}
-
-TEST(LockWait, ASaveWaitsForAnotherProcesssReaderToEnd) {
+// A reader in another process holding its snapshot (sqlite3's shell inside a transaction, which
+// says when it holds it): a save over two schemas commits at once, the reader still reads what
+// it began with and, once it reads anew, the whole commit.
+TEST(LockWait, ASaveBesideAnotherProcesssReaderCommitsAtOnce) {
   QTemporaryDir tmp;
   const QString dir = tmp.filePath("erp");
   zdb::Connection::open(dir, true);
   QProcess reader;
-  startHolding(reader, dir, "read", 3000);
+  reader.start("sqlite3", {"-batch", QDir(dir).filePath("main.db")});
+  ASSERT_TRUE(reader.waitForStarted());
+  reader.write("BEGIN; SELECT count(*) FROM equipe_venda; SELECT 'holding';\n");
+  QByteArray said;
+  while (!said.contains("holding")) {
+    ASSERT_TRUE(reader.waitForReadyRead(30000)) << said.toStdString();
+    said += reader.readAllStandardOutput();
+  }
   auto c = zdb::Connection::open(dir);
   c->beginTransaction();
   c->execute(
       "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
       "values (900, '900', 'NOVA')");
+  c->execute("insert into zelta_fin.cliente (codigo_cliente) values (900)");
   EXPECT_NO_THROW(c->commit());
-  // The reader said it let go before the save went through.
-  reader.waitForReadyRead(0);
-  EXPECT_EQ(reader.readLine(), "released\n");
-  EXPECT_TRUE(reader.waitForFinished(30000));
-  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-  EXPECT_EQ(rowsOf(QDir(dir).filePath("zelta_ven.db"),
-                   "select count(*) from equipe_venda where id_equipe_venda = 900"),
-            1);
+  reader.write(
+      "SELECT 'before', (SELECT count(*) FROM equipe_venda WHERE id_equipe_venda = 900) + "
+      "(SELECT count(*) FROM cliente WHERE codigo_cliente = 900);\n"
+      "COMMIT;\n"
+      "SELECT 'after', (SELECT count(*) FROM equipe_venda WHERE id_equipe_venda = 900) + "
+      "(SELECT count(*) FROM cliente WHERE codigo_cliente = 900);\n");
+  reader.closeWriteChannel();
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  said += reader.readAllStandardOutput();
+  EXPECT_TRUE(said.contains("before|0")) << said.toStdString();
+  EXPECT_TRUE(said.contains("after|2")) << said.toStdString();
 }
 
 TEST(LockWait, TwoWritersStillMeetTheBusyError) {

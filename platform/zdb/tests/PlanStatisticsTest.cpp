@@ -63,15 +63,14 @@ TEST(PlanStatistics, DetailPlanStaysPinnedWhateverStatisticsAreCollected) {
     }
     EXPECT_EQ(planOf(*c, detail), pinned);
   }
-  const QString ven = QDir(dir.path()).filePath(QStringLiteral("zelta_ven.db"));
+  const QString ven = QDir(dir.path()).filePath(QStringLiteral("main.db"));
   const QString stored =
       sqlite3Cli(ven, QStringLiteral("SELECT * FROM sqlite_stat1 ORDER BY 1, 2"));
   EXPECT_TRUE(stored.contains(QLatin1String("PEDIDO|PEDIDO_FATURAMENTO|1000000 500000 100")))
       << qPrintable(stored);
 
   // Collected statistics (a small company's) would start the plan from the user's rows.
-  for (const char* s : {"zelta_ven", "zelta_rh", "zelta_fin", "zelta_fis", "zelta_mat"})
-    sqlite3Cli(QDir(dir.path()).filePath(QLatin1String(s) + ".db"), QStringLiteral("ANALYZE"));
+  sqlite3Cli(ven, QStringLiteral("ANALYZE"));
   ASSERT_NE(sqlite3Cli(ven, QStringLiteral("SELECT * FROM sqlite_stat1 ORDER BY 1, 2")), stored);
   {
     auto c = zdb::Connection::open(dir.path(), false);
@@ -79,9 +78,9 @@ TEST(PlanStatistics, DetailPlanStaysPinnedWhateverStatisticsAreCollected) {
     EXPECT_EQ(planOf(*c, detail), pinned);
   }
   EXPECT_EQ(sqlite3Cli(ven, QStringLiteral("SELECT * FROM sqlite_stat1 ORDER BY 1, 2")), stored);
-  EXPECT_EQ(sqlite3Cli(QDir(dir.path()).filePath(QStringLiteral("zelta_fin.db")),
-                       QStringLiteral("SELECT count(*) FROM sqlite_stat1")),
-            QStringLiteral("0\n"));
+  EXPECT_EQ(
+      sqlite3Cli(ven, QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'CLIENTE'")),
+      QStringLiteral("0\n"));
 }
 
 }  // namespace

@@ -49,19 +49,20 @@ inline constexpr int kInteractiveMaxPatternBytes = 100;
 // it is prepared and steps); past it ORA-04030.
 inline constexpr qint64 kInteractiveMaxMemoryBytes = 256LL * 1024 * 1024;
 
-// How long a statement waits for another connection's lock on a schema file before it gives
-// up with ORA-00054. Taking the write locks, another writer is in the way: kWriterLockWaitMs. A
-// commit waits for the readers of its files to end longer than an interactive statement may
-// run, so a filter on another desktop never fails a save; a reader waits for such a commit.
+// How long a statement waits for another connection's lock on the database before it gives up
+// with ORA-00054. Taking the write lock, another writer is in the way: kWriterLockWaitMs. No
+// reader keeps a writer waiting, nor a writer a reader (write-ahead log); a reader waits only
+// while another connection rebuilds the log's index, left by a kill: kReaderLockWaitMs.
 inline constexpr int kWriterLockWaitMs = 5000;
-inline constexpr int kCommitLockWaitMs = kInteractiveTimeLimitMs + 5000;
-inline constexpr int kReaderLockWaitMs = kCommitLockWaitMs + 5000;
+inline constexpr int kReaderLockWaitMs = kInteractiveTimeLimitMs + 10000;
 
 class ZDB_EXPORT Connection {
  public:
-  // An ERP database folder: "main" plus one file per schema (ZELTA, ZELTA_VEN, ZELTA_FIN,
-  // ZELTA_FIS, ZELTA_RH, ZELTA_MAT), attached under those names. Throws when the folder is not
-  // a database (see erp::createDatabase) unless create is set, which builds it from the seed.
+  // An ERP database folder: one file (main.db) holding the tables of every schema (ZELTA,
+  // ZELTA_VEN, ZELTA_FIN, ZELTA_FIS, ZELTA_RH, ZELTA_MAT), each under its own name, which SQL
+  // reaches as SCHEMA.TABLE. A folder of the earlier layout (a file per schema) is converted on
+  // open. Throws when the folder is not a database (see erp::createDatabase) unless create is
+  // set, which builds it from the seed.
   static std::unique_ptr<Connection> open(const QString& dir, bool create = false);
   // In-memory database with every schema attached, empty (erp::openMemory adds the seed).
   static std::unique_ptr<Connection> openMemory();
@@ -85,9 +86,9 @@ class ZDB_EXPORT Connection {
   void executeScript(const QString& sqliteText);
   QString translate(const QString& oracleSql);  // for tests and benchmarks
 
-  // Transactions (the host's and the forms'); savepoints nest inside. A transaction takes every
-  // schema's write lock up front; one that writes a single schema may take only that one, when
-  // it first writes it, and then commits that schema's file alone (no multi-file commit).
+  // Transactions (the host's and the forms'); savepoints nest inside. A transaction takes the
+  // write lock up front; AsWritten takes it when it first writes (for short work that may only
+  // read). Every commit is atomic over every schema.
   enum class Locks { EverySchema, AsWritten };
   bool inTransaction() const;
   void beginTransaction(Locks locks = Locks::EverySchema);

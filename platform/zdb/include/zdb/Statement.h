@@ -29,8 +29,9 @@ class ZDB_EXPORT Statement {
   ~Statement();
 
   bool isValid() const { return d_ != nullptr; }
-  QString sql() const;         // as given
-  QString translated() const;  // the SQLite text actually prepared
+  QString sql() const;  // as given
+  // The SQLite text prepared, tables under their schemas' names (left out as SQLite reads it).
+  QString translated() const;
 
   // Parameters, in order of first appearance, spelt as first written (without ':').
   int paramCount() const;
