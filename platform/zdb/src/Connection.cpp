@@ -76,7 +76,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   ConnectionData* d = c->data();
   d->path = dir;
   MemoryBudget::install();
-  installTempStorage();
+  tempStorage::install();
   const QByteArray mainFile =
       dir.isEmpty() ? QByteArray(":memory:") : QDir(dir).filePath("main.db").toUtf8();
   // A connection serves one thread at a time (the one its host and plug-ins run on), so SQLite

@@ -125,7 +125,7 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
     return Error(kTempFull, refusal, statement);
   // A temporary file of the system's that found its disk full (a database's own file is told
   // as SQLite tells it).
-  if (const int blocks = takeTempStorageFull(); blocks > 0 && primary == SQLITE_FULL)
+  if (const int blocks = tempStorage::takeFull(); blocks > 0 && primary == SQLITE_FULL)
     return serverError(ServerError::TempSegmentFull, QString::number(blocks), statement);
   if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
       refusal.startsWith(QLatin1String(serverErrorText(ServerError::OutOfMemory).english)))

@@ -235,7 +235,9 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 
 }  // namespace
 
-void installTempStorage() {
+namespace tempStorage {
+
+void install() {
   static const bool installed = [] {
     gSystem = sqlite3_vfs_find(nullptr);
     if (!gSystem) return false;
@@ -250,8 +252,10 @@ void installTempStorage() {
   (void)installed;
 }
 
-int takeTempStorageFull() {
+int takeFull() {
   return std::exchange(tFullBlocks, 0);
 }
+
+}  // namespace tempStorage
 
 }  // namespace zdb
