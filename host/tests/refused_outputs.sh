@@ -25,15 +25,17 @@ run() {
 lost='o nome tem um caractere que não pôde ser lido (�); dê outro nome ao arquivo ou à pasta'
 case $MODE in
   names)
-    ln -s l2 l1
-    ln -s l1 l2
+    # Names with their format's extension, which the print dialog would otherwise add.
+    ln -s l2.pdf l1.prn
+    ln -s l1.prn l2.pdf
     mkdir $'binpdf\xe9'
-    PRN_LOOP=$WORK/l1 PRN_LOOP_MESSAGE=$(gravar "$WORK/l1" "há um laço de links simbólicos") \
+    PRN_LOOP=$WORK/l1.prn PRN_LOOP_MESSAGE=$(gravar "$WORK/l1.prn" "há um laço de links simbólicos") \
       PRN_BYTES=$WORK/$'a\xffb.prn' PRN_BYTES_MESSAGE=$(gravar "$WORK/a�b.prn" "$lost") \
-      PDF_LOOP=$WORK/l2 PDF_LOOP_MESSAGE=$(gravar "$WORK/l2" "há um laço de links simbólicos") \
+      PDF_LOOP=$WORK/l2.pdf PDF_LOOP_MESSAGE=$(gravar "$WORK/l2.pdf" "há um laço de links simbólicos") \
       PDF_BYTES=$WORK/$'binpdf\xe9/equipes.pdf' \
       PDF_BYTES_MESSAGE=$(gravar "$WORK/binpdf�/equipes.pdf" "$lost") run
-    [ "$(readlink l1)" = l2 ] && [ "$(readlink l2)" = l1 ] || fail "the loop l1 -> l2 -> l1 changed"
+    [ "$(readlink l1.prn)" = l2.pdf ] && [ "$(readlink l2.pdf)" = l1.prn ] ||
+      fail "the loop l1.prn -> l2.pdf -> l1.prn changed"
     [ -z "$(ls -A $'binpdf\xe9')" ] || fail "written into binpdf\\xe9: $(ls $'binpdf\xe9')"
     [ ! -e $'a\xffb.prn' ] || fail "a\\xffb.prn was written from a name that lost its bytes"
     strays=$(LC_ALL=C find . -name $'*\xef\xbf\xbd*')

@@ -104,7 +104,7 @@ TEST_F(QueryTest, StoredValuesComeBackAsStored) {
       "(6, 'Açougue São João — ½', '', x''), (7, 12, 'MT', NULL);"
       // Dates that are none, as a plain SQLite connection may write them past the engine's
       // checks of a DATE column.
-      "DROP TRIGGER temp.\"zdb_zelta_fis_INCONSISTENCIA_CONTABILIZACAO_DATA_INS\";"
+      "DROP TRIGGER temp.\"zdb_main_INCONSISTENCIA_CONTABILIZACAO_DATA_INS\";"
       "INSERT INTO zelta_fis.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE) "
       "VALUES (6, 'amanhã', 1), (7, '2024-02-30', 2);");
   auto q = open(

@@ -110,7 +110,8 @@ TEST(TempStorage, AFullTemporaryFolderIsAFullTemporaryTablespace) {
     const SmallFiles small;
     for (int kind = 0; kind < int(std::size(kKeptAside)); ++kind) {
       SCOPED_TRACE(kKeptAside[kind].toStdString());
-      const Outcome full = run(*c, statement(kind, "40"), zdb::StatementUse::Ordinary);
+      // Past what the sorter keeps in the page cache (192 MB), so it must write to disk.
+      const Outcome full = run(*c, statement(kind, "120"), zdb::StatementUse::Ordinary);
       ASSERT_EQ(full.code, 1652) << full.message.toStdString();
       EXPECT_TRUE(full.message.contains(QRegularExpression(
           "^ORA-01652: unable to extend temp segment by \\d+ in tablespace TEMP$")))
