@@ -130,15 +130,21 @@ Measure formRun(TF_RComissoesFaturamentoLiquidacao& form) {
   return m;
 }
 
-void BM_Ven111(benchmark::State& state) {
-  const int scale = int(state.range(0));
-  zdb::Connection& c = demo(scale);
+// The library started on the demo database and the report's form shown, as the host does.
+TF_RComissoesFaturamentoLiquidacao* shownForm(zdb::Connection& c) {
   InicializaBiblioteca();
   SincronizaBanco(c.handle());
-  vcl::ScopedDialogRecorder dialogs;
   TF_RComissoesFaturamentoLiquidacao* form = nullptr;
   Application->CreateForm(form);
   form->Show();
+  return form;
+}
+
+void BM_Ven111(benchmark::State& state) {
+  const int scale = int(state.range(0));
+  zdb::Connection& c = demo(scale);
+  vcl::ScopedDialogRecorder dialogs;
+  TF_RComissoesFaturamentoLiquidacao* form = shownForm(c);
   const QDate from(2000, 1, 1);
   const QDate to = QDate::fromString(
       c.scalar("select max(data_faturamento) from zelta_ven.pedido").toString().left(10),
@@ -197,7 +203,11 @@ double typedTeamsRun(TF_RComissoesFaturamentoLiquidacao& form, int typed) {
   form.mmEquipe->SetText(lines.join(u'\n'));
   QElapsedTimer t;
   t.start();
-  formRun(form);
+  const Measure m = formRun(form);
+  if (!m.failure.isEmpty()) {
+    gFailed = true;
+    std::fprintf(stderr, "VEN111 failed: %s\n", qPrintable(m.failure));
+  }
   return double(t.nsecsElapsed()) / 1e9;
 }
 
@@ -205,12 +215,8 @@ void BM_Ven111TypedTeams(benchmark::State& state) {
   const int scale = int(state.range(0));
   const int typed = int(state.range(1));
   zdb::Connection& c = demo(scale);
-  InicializaBiblioteca();
-  SincronizaBanco(c.handle());
   vcl::ScopedDialogRecorder dialogs;
-  TF_RComissoesFaturamentoLiquidacao* form = nullptr;
-  Application->CreateForm(form);
-  form->Show();
+  TF_RComissoesFaturamentoLiquidacao* form = shownForm(c);
   form->edtDataFatIni->SetText(QStringLiteral("01/01/2000"));
   form->edtDataFatFim->SetText(QStringLiteral("31/12/2099"));
   // Alternating passes; the best of each side counts.
@@ -218,6 +224,10 @@ void BM_Ven111TypedTeams(benchmark::State& state) {
   for (auto _ : state) {
     bestFour = std::min(bestFour, typedTeamsRun(*form, 4));
     bestTyped = std::min(bestTyped, typedTeamsRun(*form, typed));
+    if (gFailed) {
+      state.SkipWithError("VEN111 failed");
+      break;
+    }
   }
   state.counters["four_ms"] = bestFour * 1000;
   state.counters["typed_ms"] = bestTyped * 1000;

@@ -3,17 +3,11 @@
 // outside literals, quoted names and comments, and only before a dot and a name. A server
 // object's name (ZELTA.PKG_ZELTA.SET_EMPRESA) is the translator's before this.
 #include "Internal.h"
+#include "SqlNames.h"
 
 namespace zdb {
 
 namespace {
-
-bool nameStart(QChar c) {
-  return c.isLetter() || c == u'_';
-}
-bool namePart(QChar c) {
-  return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
 
 bool schemaName(QStringView word, bool orMain) {
   for (const char* s : kSchemas)
@@ -62,14 +56,14 @@ QString withoutSchemas(const QString& sql, const QString& into) {
       i = end;
       continue;
     }
-    if (!nameStart(sql[i]) || (i > 0 && (namePart(sql[i - 1]) || sql[i - 1] == u'.'))) {
+    if (!sqlNames::start(sql[i]) || (i > 0 && (sqlNames::part(sql[i - 1]) || sql[i - 1] == u'.'))) {
       ++i;
       continue;
     }
     qsizetype e = i;
-    while (e < n && namePart(sql[e]))
+    while (e < n && sqlNames::part(sql[e]))
       ++e;
-    if (e + 1 < n && sql[e] == u'.' && (nameStart(sql[e + 1]) || sql[e + 1] == u'"') &&
+    if (e + 1 < n && sql[e] == u'.' && (sqlNames::start(sql[e + 1]) || sql[e + 1] == u'"') &&
         schemaName(QStringView(sql).mid(i, e - i), !into.isEmpty())) {
       out += QStringView(sql).mid(copied, i - copied);
       if (!into.isEmpty()) out += into + u'.';

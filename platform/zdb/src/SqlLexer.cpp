@@ -3,17 +3,12 @@
 #include <QSet>
 
 #include "ServerErrors.h"
+#include "SqlNames.h"
 
 namespace zdb {
 
 namespace {
 
-bool identStart(QChar c) {
-  return c.isLetter() || c == u'_';
-}
-bool identPart(QChar c) {
-  return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
 // Characters outside literals that SQLite reads with a meaning of its own.
 bool foreign(char16_t u) {
   return u == 0 || u == u'`' || u == u'[' || u == u'?' || u == u'@' || u == u'$' || u == u'#';
@@ -145,9 +140,9 @@ class Scanner {
   }
 
   bool word(QChar c) {
-    if (!identStart(c)) return false;
+    if (!sqlNames::start(c)) return false;
     const int start = i_;
-    while (i_ < n_ && identPart(s_[i_]))
+    while (i_ < n_ && sqlNames::part(s_[i_]))
       ++i_;
     push(TokKind::Ident, start, i_, start, i_);
     return true;
@@ -177,9 +172,9 @@ class Scanner {
   }
 
   bool parameter(QChar c) {
-    if (c != u':' || i_ + 1 >= n_ || !identPart(s_[i_ + 1])) return false;
+    if (c != u':' || i_ + 1 >= n_ || !sqlNames::part(s_[i_ + 1])) return false;
     const int start = i_++;
-    while (i_ < n_ && identPart(s_[i_]))
+    while (i_ < n_ && sqlNames::part(s_[i_]))
       ++i_;
     push(TokKind::Param, start + 1, i_, start, i_);
     return true;
