@@ -15,7 +15,7 @@ constexpr ScriptStepSyntax kSteps[] = {
     {"answer", 1, 1, 0, true},         {"answer-input", 1, 1, 0, true},
     {"answer-file", 1, 1, 0, true},    {"answer-print", 1, 2, 0, true},
     {"answer-printer", 0, 1, 0, true}, {"expect-dialog", 1, 1, 0, true},
-    {"expect-text", 2, 2, 0, false},   {"expect-window", 1, 1, 0, true},
+    {"expect-text", 2, 2, 0, true},    {"expect-window", 1, 1, 0, true},
     {"screenshot", 2, 3, 0, true},     {"close", 1, 1, 0, false},
     {"sleep", 1, 1, 1, true},          {"echo", 0, 99, 0, true},
     {"select", 2, 99, 0, false},       {"dblclick", 1, 1, 0, false},
