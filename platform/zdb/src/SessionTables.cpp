@@ -50,6 +50,8 @@ QString sessionTableSchema(const QString& table) {
 }
 
 void createSessionTables(ConnectionData* cd) {
+  // The session's tables go with the connection: their journal need not reach the disk.
+  cd->exec("PRAGMA temp.journal_mode = MEMORY");
   for (const SessionTable& t : kSessionTables)
     cd->exec(t.create);
 }
