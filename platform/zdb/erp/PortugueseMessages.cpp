@@ -43,7 +43,8 @@ constexpr Argument kArguments[] = {
      "RANGE com deslocamento exige uma única expressão no ORDER BY"},
     {"FILTER clause may only be used with aggregate window functions",
      "a cláusula FILTER só pode ser usada com funções de agregação"},
-    {"unsupported frame specification", "especificação de janela não suportada"},
+    // A window frame SQLite cannot run (it begins after where it ends).
+    {"unsupported frame \\w+", "intervalo de janela não suportado"},
     {"no tables specified", "nenhuma tabela especificada"},
     {"hex literal too big: .*", "literal hexadecimal grande demais"},
     {"ON clause references tables to its right",

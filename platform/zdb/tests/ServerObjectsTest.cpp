@@ -339,6 +339,9 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
       {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) FROM dual)",
        "ORA-00600: código de erro interno, argumentos: [o deslocamento da janela deve ser um "
        "número não negativo]"},
+      {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN CURRENT ROW AND 1 PRECEDING) FROM "
+       "dual)",
+       "ORA-00600: código de erro interno, argumentos: [intervalo de janela não suportado]"},
       {"EXISTS (SELECT SUM(1) OVER W FROM dual)",
        "ORA-00600: código de erro interno, argumentos: [a janela W não existe]"},
       {"EXISTS (SELECT 1 FROM dual GROUP BY 5)",
