@@ -31,7 +31,8 @@ void readNumericColumns(ConnectionData* cd) {
         for (int i = 0; i < sqlite3_column_count(cols); ++i) {
           const QString column = QString::fromUtf8(sqlite3_column_name(cols, i)).toUpper();
           const bool numeric = numericDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i)));
-          const bool date = QByteArrayView(sqlite3_column_decltype(cols, i)) == "DATE";
+          // Types are written in either case, as the server reads them.
+          const bool date = qstricmp(sqlite3_column_decltype(cols, i), "DATE") == 0;
           for (auto [names, is] :
                {std::pair{&cd->numericColumns, numeric}, std::pair{&cd->dateColumns, date}}) {
             auto it = names->find(column);
