@@ -70,6 +70,7 @@ Connection::~Connection() {
     QMutexLocker lock(&registryMutex());
     registry().remove(this);
   }
+  d_->statements.reset();  // finalized before the close they would otherwise hold open
   if (d_->db) sqlite3_close_v2(d_->db);
 }
 

@@ -47,6 +47,8 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   const int type = sqlite3_value_type(v[0]);
   if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
   if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, v[0]);
+  double d = 0;
+  if (argc == 1 && plainInteger(v[0], &d)) return resultNumber(ctx, d);
   QString text = argText(v[0]).trimmed();
   if (text.isEmpty()) return sqlite3_result_null(ctx);
   SessionFormat f = connectionOf(ctx)->format;
@@ -56,7 +58,6 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
     if (fmt.contains(u',')) text.remove(u',');
     if (fmt.contains(u'G')) text.remove(f.thousandSeparator);
   }
-  double d = 0;
   if (!parseNumber(text, f, &d) ||
       (argc > 1 && !isNull(v[1]) && !fitsNumberModel(text, argText(v[1]), f.decimalSeparator)))
     return resultError(ctx, ServerError::InvalidNumber);
@@ -67,6 +68,7 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 void fnNlsNumber(sqlite3_context* ctx, int, sqlite3_value** v) {
   if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
   double d = 0;
+  if (plainInteger(v[0], &d)) return resultNumber(ctx, d);
   const QString text = argText(v[0]);
   if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
   if (!parseNumber(text, connectionOf(ctx)->format, &d))

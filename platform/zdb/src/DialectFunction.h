@@ -67,6 +67,9 @@ bool dateParts(sqlite3_value* v, DateParts& p);
 QString numberText(double d, const SessionFormat& f);
 QString valueText(sqlite3_value* v, const SessionFormat& f);
 bool parseNumber(const QString& text, const SessionFormat& f, double* out);
+// A text value of plain digits (an optional sign, at most 15 digits): read as parseNumber would,
+// without building a text; false for any other value. Key lists hold thousands of them.
+bool plainInteger(sqlite3_value* v, double* out);
 // Whether TO_NUMBER's text has no more digits before and after the point than the model places.
 bool fitsNumberModel(const QString& text, const QString& model, const QString& decimalSeparator);
 

@@ -79,6 +79,21 @@ bool parseNumber(const QString& text, const SessionFormat& f, double* out) {
   return ok;
 }
 
+bool plainInteger(sqlite3_value* v, double* out) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  const auto* p = sqlite3_value_text(v);
+  const int n = sqlite3_value_bytes(v);
+  int i = n > 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+  if (n - i < 1 || n - i > 15) return false;
+  qint64 value = 0;
+  for (int k = i; k < n; ++k) {
+    if (p[k] < '0' || p[k] > '9') return false;
+    value = value * 10 + (p[k] - '0');
+  }
+  *out = p[0] == '-' ? -double(value) : double(value);
+  return true;
+}
+
 DecimalDigits exactDigits(qint64 i) {
   DecimalDigits d;
   d.negative = i < 0;

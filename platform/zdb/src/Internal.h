@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "InternalCodes.h"
+#include "StatementCache.h"
 #include "Translator.h"
 #include "zdb/Connection.h"
 #include "zdb/DateText.h"
@@ -54,6 +55,12 @@ struct ConnectionData {
   QHash<QString, bool> numericColumns;
   QHash<QString, bool> dateColumns;  // likewise declared DATE, read with them
   bool numericColumnsRead = false;
+  // Counts the connection's changes of a table's or view's columns: translations made before
+  // the last one are not reused.
+  std::uint64_t schemaGeneration = 0;
+  // The product's own statements between uses; shared with them so that one outliving the
+  // connection finalizes its own.
+  std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
   // The interactive statement running went past its memory budget (the refusal tells so).
   bool outOfMemory = false;
   // Calls of SQLite's own functions in the interactive statement being read.

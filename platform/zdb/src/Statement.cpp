@@ -35,8 +35,15 @@ struct StatementData {
   std::vector<QString> decl;
   std::vector<int> sizes;       // VARCHAR2(n) → n, read from the declared type once
   std::vector<int> valueTyped;  // columns without declared type, still learning from values
+  // Where the compiled statement goes back when done; empty for those not kept.
+  std::weak_ptr<StatementCache> cache;
+  std::uint64_t schemaGeneration = 0;  // of its translation
 
   ~StatementData() {
+    if (auto kept = cache.lock(); kept && stmt) {
+      kept->give(sql, schemaGeneration, {std::move(tr), stmt, std::move(logged)});
+      stmt = nullptr;
+    }
     if (stmt) sqlite3_finalize(stmt);
     for (sqlite3_stmt* s : subs)
       sqlite3_finalize(s);
@@ -268,6 +275,46 @@ void setRole(StatementData* d) {
   if (!cd->roles.contains(role)) cd->roles << role;
 }
 
+// Translates and compiles the statement's text.
+void prepareAnew(StatementData* d, StatementUse use) {
+  ConnectionData* cd = d->cd;
+  d->logged = redactSecrets(d->sql);
+  try {
+    d->tr = zdb::translate(
+        d->sql, [cd](const QString& name) { return numericColumn(cd, name); },
+        [cd](const QString& name) { return dateColumn(cd, name); });
+  } catch (const Error& e) {
+    cd->raise(Error(e.code(), e.text(), d->logged));
+  }
+  checkNumberTexts(cd, d->tr.numberTexts, d->logged);
+  const bool readOnly = use == StatementUse::Interactive;
+  if (readOnly && d->tr.kind != StatementKind::Sql)
+    cd->raise(serverError(ServerError::NoPrivilege,
+                          QStringLiteral(" (an interactive statement only reads: no blocks, "
+                                         "roles or transactions)"),
+                          d->logged));
+  {
+    MemoryBudget memory(cd->interactiveMemoryBytes);
+    Running reading(cd, readOnly ? &memory : nullptr, Clock::time_point::max(), 0);
+    switch (d->tr.kind) {
+      case StatementKind::Sql:
+        d->stmt = prepareOne(d, d->tr.sql);
+        break;
+      case StatementKind::Block:
+        for (const QString& s : d->tr.blockSql)
+          d->subs.push_back(prepareOne(d, s));
+        break;
+      default:
+        break;
+    }
+  }
+  if (readOnly && d->stmt && !sqlite3_stmt_readonly(d->stmt))
+    cd->raise(serverError(ServerError::NoPrivilege,
+                          QStringLiteral(" (an interactive statement only reads: it may not "
+                                         "change the database)"),
+                          d->logged));
+}
+
 }  // namespace
 
 FieldType typeFromDecl(const QString& declIn) {
@@ -300,44 +347,22 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   d->use = use;
   d->memory = MemoryBudget(d_->interactiveMemoryBytes);
   d->sql = sql;
-  d->logged = redactSecrets(sql);
   d_->refusal.clear();
   d_->outOfMemory = false;
-  try {
-    ConnectionData* cd = d_.get();
-    d->tr = zdb::translate(
-        sql, [cd](const QString& name) { return numericColumn(cd, name); },
-        [cd](const QString& name) { return dateColumn(cd, name); });
-  } catch (const Error& e) {
-    d_->raise(Error(e.code(), e.text(), d->logged));
+  // Only what the product runs outside any interactive statement is kept: those are compiled
+  // under the read-only rule, and one compiled without it must never run under it.
+  const bool keepable = use == StatementUse::Ordinary && d_->readOnly == 0;
+  d->schemaGeneration = d_->schemaGeneration;
+  StatementCache::Entry kept;
+  if (keepable && d_->statements->take(sql, d->schemaGeneration, &kept)) {
+    d->tr = std::move(kept.tr);
+    d->stmt = kept.stmt;
+    d->logged = std::move(kept.logged);
+    checkNumberTexts(d_.get(), d->tr.numberTexts, d->logged);
+  } else {
+    prepareAnew(d.get(), use);
   }
-  checkNumberTexts(d_.get(), d->tr.numberTexts, d->logged);
-  const bool readOnly = use == StatementUse::Interactive;
-  if (readOnly && d->tr.kind != StatementKind::Sql)
-    d_->raise(serverError(ServerError::NoPrivilege,
-                          QStringLiteral(" (an interactive statement only reads: no blocks, "
-                                         "roles or transactions)"),
-                          d->logged));
-  {
-    MemoryBudget memory(d_->interactiveMemoryBytes);
-    Running reading(d_.get(), readOnly ? &memory : nullptr, Clock::time_point::max(), 0);
-    switch (d->tr.kind) {
-      case StatementKind::Sql:
-        d->stmt = prepareOne(d.get(), d->tr.sql);
-        break;
-      case StatementKind::Block:
-        for (const QString& s : d->tr.blockSql)
-          d->subs.push_back(prepareOne(d.get(), s));
-        break;
-      default:
-        break;
-    }
-  }
-  if (readOnly && d->stmt && !sqlite3_stmt_readonly(d->stmt))
-    d_->raise(serverError(ServerError::NoPrivilege,
-                          QStringLiteral(" (an interactive statement only reads: it may not "
-                                         "change the database)"),
-                          d->logged));
+  if (keepable && d->tr.kind == StatementKind::Sql && d->stmt) d->cache = d_->statements;
   const int n = int(d->tr.params.names.size());
   d->values.resize(n);
   d->bound.assign(n, 0);

@@ -65,6 +65,10 @@ TEST(Adapter, FunctionsGiveTheServersResults) {
       {"select trunc(-12.7) from dual", qlonglong(-12)},
       {"select to_number('12,5') from dual", 12.5},
       {"select to_number(' 42 ') from dual", qlonglong(42)},
+      {"select to_number('-0012') from dual", qlonglong(-12)},
+      {"select to_number('+7') from dual", qlonglong(7)},
+      {"select to_number('999999999999999') from dual", qlonglong(999999999999999)},
+      {"select to_number('-1234567890123456') from dual", qlonglong(-1234567890123456)},
       {"select decode(null, null, 'null matches', 'no') from dual", "null matches"},
       {"select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
       {"select decode(3, 1, 'um', 'outro') from dual", "outro"},
@@ -114,6 +118,8 @@ TEST(Adapter, BadConversionsRaiseServerErrors) {
       {"select to_date('15/03/2026 10','dd/mm/yyyy') from dual", 1830},
       {"select to_number('12.5') from dual", 1722},
       {"select to_number('abc') from dual", 1722},
+      {"select to_number('12a') from dual", 1722},
+      {"select to_number('-') from dual", 1722},
   };
   auto c = fresh();
   for (const auto& k : cases) {
