@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 
 namespace report {
 
@@ -29,6 +30,23 @@ QString wholeCharacters(const QFontMetricsF& fm, const QString& text, double roo
     kept = at;
   }
   return fromEnd ? text.mid(kept) : text.left(kept);
+}
+
+// What of a one-line text can show in `room`, measuring no more of it than reaches past it
+// (a filter naming thousands of codes shows a line's worth): parts of doubling length from
+// where it is kept. Empty when the whole text fits.
+std::optional<QString> overflowingPart(const QFontMetricsF& fm, const QString& text, double room,
+                                       bool fromEnd) {
+  // A part cut a little past the measured one, so that a cluster cut in two is not taken whole.
+  constexpr qsizetype kClusterMargin = 32;
+  for (qsizetype n = 64;; n *= 2) {
+    if (n >= text.size()) {
+      if (fm.horizontalAdvance(text) <= room + 0.01) return std::nullopt;
+      return text;
+    }
+    if (fm.horizontalAdvance(fromEnd ? text.right(n) : text.left(n)) > room + 0.01)
+      return fromEnd ? text.right(n + kClusterMargin) : text.left(n + kClusterMargin);
+  }
 }
 
 Primitive::Pen primitivePen(PenStyle style) {
@@ -94,7 +112,7 @@ QRectF Element::placedBox(LayoutContext& ctx, QPointF origin, double bandHeight,
 void Element::emitText(LayoutContext& ctx, QPointF origin, double bandHeight, const QString& text,
                        bool wrap, bool autoSize, double grownHeight) const {
   const QFontMetricsF& fm = ctx.metrics(m_font);
-  const double advance = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+  const double advance = text.isEmpty() || !autoSize ? 0 : fm.horizontalAdvance(text);
   QRectF box = placedBox(ctx, origin, bandHeight, autoSize ? advance : -1);
   if (grownHeight > box.height()) box.setHeight(grownHeight);
   if (!m_transparent) {
@@ -121,9 +139,12 @@ void Element::emitText(LayoutContext& ctx, QPointF origin, double bandHeight, co
                                         int(Qt::TextWordWrap | m_alignment), text);
     p.clip = need.height() > box.height() + 0.01 || need.width() > box.width() + 0.01;
   } else {
-    if (!autoSize && advance > box.width() + 0.01) {
-      p.text = wholeCharacters(fm, text, box.width(), (m_alignment & Qt::AlignRight) != 0);
-      if (p.text.isEmpty()) return;  // not one character fits: nothing shows
+    const bool fromEnd = (m_alignment & Qt::AlignRight) != 0;
+    if (!autoSize) {
+      if (const auto part = overflowingPart(fm, text, box.width(), fromEnd)) {
+        p.text = wholeCharacters(fm, *part, box.width(), fromEnd);
+        if (p.text.isEmpty()) return;  // not one character fits: nothing shows
+      }
     }
     p.clip = !autoSize && fm.height() > box.height() + 0.01;
   }

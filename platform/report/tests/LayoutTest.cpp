@@ -445,6 +445,36 @@ TEST(Layout, ElementsByName) {
   }
 }
 
+// A caption of thousands of codes (a filter typed as a list) shows what its first or last line's
+// worth would show: the same whole characters, however much more follows.
+TEST(Layout, ALongCaptionShowsWhatItsVisiblePartShows) {
+  QStringList codes;
+  for (int i = 0; i < 10000; ++i)
+    codes << QString::number(100000 + i);
+  // A combining accent near every place a cut can fall: no cluster is taken in half.
+  const QString all = codes.join(QStringLiteral(", Ле\u0301 "));
+  const auto shown = [](const QString& caption, Qt::Alignment alignment) {
+    Report r;
+    Band& h = r.pageHeader();
+    h.setHeight(20);
+    auto& label = h.add<Label>("ppEquipes");
+    label.setCaption(caption);
+    label.setAlignment(alignment | Qt::AlignTop);
+    label.setBounds(0, 0, 300, 16);
+    r.layout();
+    return r.pages().page(0).items.back().text;
+  };
+  for (const auto& [alignment, part] : {std::pair{Qt::AlignLeft, all.left(400)},
+                                        {Qt::AlignRight, all.right(400)},
+                                        {Qt::AlignHCenter, all.left(400)}}) {
+    SCOPED_TRACE(int(alignment));
+    const QString text = shown(all, alignment);
+    EXPECT_EQ(text, shown(part, alignment));
+    EXPECT_GT(text.size(), 20);
+    EXPECT_LT(text.size(), 200);
+  }
+}
+
 // Pictures (a bar code stays crisp, a missing logo leaves its box empty), dotted rules and the
 // print date with a format.
 TEST(Layout, PicturesRulesAndSystemValues) {
