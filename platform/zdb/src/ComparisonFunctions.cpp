@@ -1,7 +1,10 @@
 // GREATEST and LEAST: the first argument's type says how all are compared (numbers when it is a
 // number, the others read as numbers; texts otherwise, numbers written as texts); NULL in any
-// gives NULL.
+// gives NULL. And the rows a WHERE's ROWNUM compared with a parameter keeps.
+#include <limits>
+
 #include "DialectFunction.h"
+#include "Translator.h"
 
 namespace zdb {
 
@@ -40,9 +43,21 @@ void fnLeast(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   extreme(ctx, argc, v, false);
 }
 
+// The LIMIT of a WHERE's ROWNUM how :n, read when the statement runs: NULL keeps no row, as no
+// comparison with NULL holds.
+void fnRownumRows(sqlite3_context* ctx, int, sqlite3_value** v) {
+  Operand n;
+  if (!readOperand(ctx, v[1], &n)) return;
+  if (n.kind == Operand::Date) return resultError(ctx, ServerError::ExpectedNumberGotDate);
+  const double rows = n.kind == Operand::Null ? 0 : rownumRows(argText(v[0]), n.real());
+  constexpr auto most = std::numeric_limits<qint64>::max();
+  sqlite3_result_int64(ctx, rows < double(most) ? qint64(rows) : most);
+}
+
 const DialectFunction kComparisonFunctions[] = {
     {"greatest", -1, fnGreatest, true},
     {"least", -1, fnLeast, true},
+    {"zdb_rownum_rows", 2, fnRownumRows, true},
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ std::span<const DialectFunction> numberFunctions();      // + - * /, MOD, ROUND,
 std::span<const DialectFunction> textFunctions();        // ||, SUBSTR, TRIM, INSTR, LIKE, ...
 std::span<const DialectFunction> integerFunctions();     // ABS past the 64-bit integers
 std::span<const DialectFunction> characterFunctions();   // INITCAP, TRANSLATE, ASCII
-std::span<const DialectFunction> comparisonFunctions();  // GREATEST, LEAST
+std::span<const DialectFunction> comparisonFunctions();  // GREATEST, LEAST, ROWNUM <= :n
 std::span<const DialectFunction> mathFunctions();        // SQRT, LN, LOG, EXP, POWER
 std::span<const DialectFunction> regexpFunctions();      // REGEXP_LIKE, REGEXP_SUBSTR, ...
 // LISTAGG (zdb_listagg), an aggregate.

@@ -52,6 +52,52 @@ bool regexpOptions(sqlite3_context* ctx, const QString& flags,
   return true;
 }
 
+// The server's $ is the end of the text, PCRE's also the place before a final newline: a $ that
+// is neither escaped, quoted (\Q...\E) nor in a bracket expression becomes \z. With 'm' it is
+// left alone: PCRE's lines are the server's.
+QString endAnchored(const QString& p) {
+  QString out;
+  out.reserve(p.size() + 4);
+  bool quoted = false, inBracket = false;
+  qsizetype bracketStart = 0;  // where a ] would be the bracket's first character
+  const qsizetype n = p.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = p[i];
+    if (quoted) {
+      if (c == u'\\' && i + 1 < n && p[i + 1] == u'E') quoted = false;
+    } else if (c == u'\\' && i + 1 < n) {
+      out += c;
+      out += p[++i];
+      if (p[i] == u'Q')
+        quoted = true;
+      else if (p[i] == u'c' && i + 1 < n)  // \c takes the next character, whatever it is
+        out += p[++i];
+      continue;
+    } else if (inBracket) {
+      if (c == u'[' && i + 1 < n && (p[i + 1] == u':' || p[i + 1] == u'.' || p[i + 1] == u'=')) {
+        // [:alpha:] inside the bracket: its ] does not close the bracket.
+        const qsizetype close = p.indexOf(QString(p[i + 1]) + u']', i + 2);
+        const qsizetype bracketEnd = p.indexOf(u']', i + 2);
+        if (close >= 0 && close < bracketEnd) {
+          out += QStringView(p).mid(i, close + 2 - i);
+          i = close + 1;
+          continue;
+        }
+      } else if (c == u']' && i > bracketStart) {
+        inBracket = false;
+      }
+    } else if (c == u'[') {
+      inBracket = true;
+      bracketStart = i + 1 < n && p[i + 1] == u'^' ? i + 2 : i + 1;
+    } else if (c == u'$') {
+      out += QLatin1String("\\z");
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 // The statement's compiled pattern (argument `at`), kept with the call's argument for the next
 // row; nullptr with the error set.
 class Pattern {
@@ -69,7 +115,10 @@ class Pattern {
     owned_ = std::make_unique<Compiled>();
     owned_->pattern = text;
     owned_->flags = flags;
-    owned_->re = QRegularExpression(QStringLiteral("(*LIMIT_MATCH=%1)").arg(kMatchSteps) + text, o);
+    const bool lines = o.testFlag(QRegularExpression::MultilineOption);
+    owned_->re = QRegularExpression(
+        QStringLiteral("(*LIMIT_MATCH=%1)").arg(kMatchSteps) + (lines ? text : endAnchored(text)),
+        o);
     if (!owned_->re.isValid()) {
       const QString why = owned_->re.errorString();
       if (why.contains(QLatin1String("parenthes")))

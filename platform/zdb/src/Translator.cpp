@@ -28,6 +28,17 @@ int ParamTable::find(const QString& name) const {
   return index.value(name.toUpper(), -1);
 }
 
+double rownumRows(QStringView how, double n) {
+  const auto all = std::numeric_limits<double>::infinity();
+  if (how == u"<") return std::max(0.0, std::ceil(n) - 1);
+  if (how == u"<=") return std::max(0.0, std::floor(n));
+  if (how == u"=") return n == 1 ? 1 : 0;
+  if (how == u">") return n < 1 ? all : 0;
+  if (how == u">=") return n <= 1 ? all : 0;
+  // <> and !=: the rows before the n-th.
+  return n >= 1 && n == std::floor(n) ? n - 1 : all;
+}
+
 namespace {
 
 [[noreturn]] void unsupported(const QString& what) {
@@ -1107,10 +1118,11 @@ class Translator {
     }
   }
 
-  // A WHERE that numbers its rows: ROWNUM compared with a number, in a condition of its own, is
-  // the count of rows the rest of the WHERE keeps, taken before any ORDER BY (rownum <= 5 keeps
-  // five, rownum = 2 none). The FROM and the other conditions become a subquery with that
-  // LIMIT, under the FROM item's name. False when the WHERE does not use ROWNUM.
+  // A WHERE that numbers its rows: ROWNUM compared with a number or a parameter, in a condition
+  // of its own, is the count of rows the rest of the WHERE keeps, taken before any ORDER BY
+  // (rownum <= 5 keeps five, rownum = 2 none). The FROM and the other conditions become a
+  // subquery with that LIMIT, under the FROM item's name; a parameter's count is taken when the
+  // statement runs. False when the WHERE does not use ROWNUM.
   bool rownumWhere(int from, int where, int whereEnd, int e, QString& out, bool outer) {
     std::vector<std::pair<int, int>> conds;
     conjuncts(where + 1, whereEnd, conds);
@@ -1124,31 +1136,38 @@ class Translator {
       if (t_[k].punct(u',') || t_[k].is("JOIN"))
         unsupported(QStringLiteral("ROWNUM in the WHERE of a join"));
     if (where == from + 1) throw serverError(ServerError::InvalidTableName);
+    // Translated first, so that its parameters keep their place in the order of appearance.
+    const QString source = range(from + 1, where).trimmed();
     double limit = std::numeric_limits<double>::infinity();
+    QStringList bound;  // the counts of parameters, as SQL
     QStringList kept;
     for (const auto& [b, end] : conds) {
       if (!usesRownum(b, end)) {
         kept << range(b, end).trimmed();
         continue;
       }
-      limit = std::min(limit, rownumLimit(b, end));
+      rownumLimit(b, end, &limit, &bound);
     }
     // The FROM item keeps its name for the query around: its alias, else its table's name.
     QString name;
     const Token& last = t_[where - 1];
     if (where - from >= 2 && (last.kind == TokKind::Ident || last.kind == TokKind::QIdent))
       name = last.raw.toString();
-    out += QStringLiteral(" FROM (SELECT * FROM ") + range(from + 1, where).trimmed();
+    out += QStringLiteral(" FROM (SELECT * FROM ") + source;
     if (!kept.isEmpty()) out += QStringLiteral(" WHERE ") + kept.join(QStringLiteral(" AND "));
-    out += QStringLiteral(" LIMIT %1)").arg(std::isinf(limit) ? qint64(-1) : qint64(limit));
+    if (!std::isinf(limit) || bound.isEmpty())
+      bound << QString::number(std::isinf(limit) ? qint64(-1) : qint64(limit));
+    out +=
+        QStringLiteral(" LIMIT %1)")
+            .arg(bound.size() == 1 ? bound[0] : QStringLiteral("min(%1)").arg(bound.join(u", ")));
     if (!name.isEmpty()) out += u' ' + name;
     rest(whereEnd, e, out);
     return true;
   }
 
-  // How many rows ROWNUM op n (or n op ROWNUM) lets through: a row is numbered only once kept.
-  double rownumLimit(int b, int e) const {
-    const auto all = std::numeric_limits<double>::infinity();
+  // How many rows ROWNUM op x (or x op ROWNUM) lets through: for a number, the least of it and
+  // *limit; for a parameter, the SQL that counts them, added to `bound`.
+  void rownumLimit(int b, int e, double* limit, QStringList* bound) {
     const auto number = [&](int nb, int ne, double* v) {
       QString text;
       for (int k = nb; k < ne; ++k)
@@ -1157,30 +1176,36 @@ class Translator {
       *v = text.toDouble(&ok);
       return numberToken(nb, ne) && ok;
     };
+    const auto param = [&](int pb, int pe) {
+      return pe == pb + 1 && t_[pb].kind == TokKind::Param;
+    };
     int op = -1;
     for (int k = b; k < e; ++k)
       if (isComparison(t_[k])) op = op < 0 ? k : op;
-    double n = 0;
+    int vb = -1, ve = -1;
     QString how;
-    if (op == b + 1 && t_[b].is("ROWNUM") && number(op + 1, e, &n)) {
+    if (op == b + 1 && t_[b].is("ROWNUM")) {
       how = t_[op].text.toString();
-    } else if (op == e - 2 && t_[e - 1].is("ROWNUM") && number(b, op, &n)) {
+      vb = op + 1, ve = e;
+    } else if (op == e - 2 && t_[e - 1].is("ROWNUM")) {
       how = t_[op].text.toString();
+      vb = b, ve = op;
       // n < ROWNUM is ROWNUM > n.
       if (how.startsWith(u'<'))
         how.replace(0, 1, u'>');
       else if (how.startsWith(u'>'))
         how.replace(0, 1, u'<');
-    } else {
-      unsupported(QStringLiteral("ROWNUM other than compared with a number"));
     }
-    if (how == QLatin1String("<")) return std::max(0.0, std::ceil(n) - 1);
-    if (how == QLatin1String("<=")) return std::max(0.0, std::floor(n));
-    if (how == QLatin1String("=")) return n == 1 ? 1 : 0;
-    if (how == QLatin1String(">")) return n < 1 ? all : 0;
-    if (how == QLatin1String(">=")) return n <= 1 ? all : 0;
-    // <> and !=: the rows before the n-th.
-    return n >= 1 && n == std::floor(n) ? n - 1 : all;
+    double n = 0;
+    if (vb >= 0 && param(vb, ve)) {
+      *bound << QStringLiteral("zdb_rownum_rows('%1', ?%2)")
+                    .arg(how)
+                    .arg(params_.use(t_[vb].text.toString()) + 1);
+    } else if (vb >= 0 && number(vb, ve, &n)) {
+      *limit = std::min(*limit, rownumRows(how, n));
+    } else {
+      unsupported(QStringLiteral("ROWNUM other than compared with a number or a parameter"));
+    }
   }
 
   // An outer-join mark in an operand of OR, or before IN, is the server's ORA-01719, wherever

@@ -61,6 +61,10 @@ using DateColumn = std::function<bool(const QString& upperName)>;
 Translation translate(const QString& oracleSql, const NumericColumn& numericColumn = {},
                       const DateColumn& dateColumn = {});
 
+// How many rows a WHERE's ROWNUM how n keeps (how one of < <= = > >= <> !=), infinity for all:
+// a row is numbered only once it is kept, so rownum = 2 keeps none.
+double rownumRows(QStringView how, double n);
+
 // The text with role passwords replaced, for logs and error details.
 QString redactSecrets(const QString& sql);
 

@@ -107,6 +107,93 @@ TEST(EverydayFunctions, RownumCountsTheKeptRows) {
   check(*c, {"select count(*) from zelta.numeros a, zelta.numeros b where rownum <= 2", {}, 3001});
 }
 
+QStringList boundRows(zdb::Statement& st, const QVariant& n) {
+  st.reset();
+  st.bind("n", n);
+  QStringList out;
+  while (st.step())
+    out << st.value(0).toString();
+  return out;
+}
+
+// ROWNUM compared with a parameter keeps what it would keep compared with the bound value, read
+// each time the statement runs.
+TEST(EverydayFunctions, RownumTakesABoundLimit) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("create table zelta.numeros (n integer)");
+  for (int i = 1; i <= 8; ++i)
+    c->execute("insert into zelta.numeros values (:n)", {{"n", i}});
+  const struct {
+    const char* sql;
+    QVariant n;
+    QStringList expected;
+  } cases[] = {
+      {"select n from zelta.numeros where rownum <= :n", 3, {"1", "2", "3"}},
+      {"select n from zelta.numeros where rownum <= :n", 2.5, {"1", "2"}},
+      {"select n from zelta.numeros where rownum < :n", 2.5, {"1", "2"}},
+      {"select n from zelta.numeros where rownum < :n", 3, {"1", "2"}},
+      {"select n from zelta.numeros where rownum <= :n", QVariant(), {}},
+      {"select n from zelta.numeros where rownum > :n", QVariant(), {}},
+      {"select n from zelta.numeros where rownum <= :n", -1, {}},
+      {"select n from zelta.numeros where rownum <= :n", "2", {"1", "2"}},
+      {"select n from zelta.numeros where rownum <= :n", "2,5", {"1", "2"}},
+      {"select n from zelta.numeros where rownum = :n", 1, {"1"}},
+      {"select n from zelta.numeros where rownum = :n", 2, {}},
+      {"select count(*) from zelta.numeros where rownum > :n", 0, {"8"}},
+      {"select n from zelta.numeros where rownum > :n", 1, {}},
+      {"select count(*) from zelta.numeros where rownum >= :n", 1, {"8"}},
+      {"select count(*) from zelta.numeros where rownum <> :n", 4, {"3"}},
+      {"select count(*) from zelta.numeros where rownum != :n", 4.5, {"8"}},
+      {"select n from zelta.numeros where :n > rownum and n > 5", 3, {"6", "7"}},
+      {"select n from zelta.numeros where rownum <= 5 and rownum <= :n", 3, {"1", "2", "3"}},
+      {"select n from zelta.numeros where rownum <= :n and rownum <= 2", 3, {"1", "2"}},
+      {"select n from zelta.numeros where rownum <= :n and rownum <> :n", 3, {"1", "2"}},
+      {"select * from (select n from zelta.numeros order by n desc) where rownum <= :n",
+       2,
+       {"8", "7"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql);
+    SCOPED_TRACE(k.n.toString().toStdString());
+    for (const auto use : {zdb::StatementUse::Ordinary, zdb::StatementUse::Interactive}) {
+      zdb::Statement st = c->prepare(QString::fromUtf8(k.sql), use);
+      EXPECT_EQ(boundRows(st, k.n), k.expected);
+    }
+  }
+  // The same statement run again with another value keeps as many as that one says.
+  zdb::Statement st = c->prepare("select n from zelta.numeros where rownum <= :n");
+  EXPECT_EQ(boundRows(st, 2), QStringList({"1", "2"}));
+  EXPECT_EQ(boundRows(st, 1), QStringList({"1"}));
+  EXPECT_EQ(boundRows(st, QVariant()), QStringList());
+  // Parameters are listed as they appear, the limit's among the others.
+  zdb::Statement both = c->prepare(
+      "select * from (select n from zelta.numeros where n > :m) where rownum <= :n and n < :k");
+  EXPECT_EQ(QStringList({both.paramName(0), both.paramName(1), both.paramName(2)}),
+            QStringList({"m", "n", "k"}));
+
+  const struct {
+    const char* sql;
+    QVariant n;
+    int code;
+  } refused[] = {
+      {"select n from zelta.numeros where rownum <= :n", "x", 1722},
+      {"select n from zelta.numeros where rownum <= :n", QDate(2026, 1, 31), 932},
+      {"select n from zelta.numeros where rownum <= :n + 1", 1, 3001},
+      {"select n from zelta.numeros where rownum <= :n or n = 1", 1, 3001},
+      {"select count(*) from zelta.numeros a, zelta.numeros b where rownum <= :n", 1, 3001},
+  };
+  for (const auto& k : refused) {
+    SCOPED_TRACE(k.sql);
+    try {
+      zdb::Statement st = c->prepare(QString::fromUtf8(k.sql));
+      const QStringList rows = boundRows(st, k.n);
+      ADD_FAILURE() << "no error, gave " << rows.join(u' ').toStdString();
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
+    }
+  }
+}
+
 TEST(EverydayFunctions, ListaggJoinsTheGroupInItsOrder) {
   auto c = zdb::erp::openMemory("ana");
   c->execute("create table zelta.nomes (g integer, nome varchar2(20), idade integer)");
@@ -186,6 +273,22 @@ TEST(EverydayFunctions, RegularExpressionsAsTheServerHasThem) {
       {"select regexp_count('ABCabc', 'a', 1, 'i') from dual", qlonglong(2)},
       {"select regexp_count('abc', 'a', 4) from dual", qlonglong(0)},
       {"select regexp_count(null, 'a') from dual", QVariant()},
+      // $ is the end of the text, not the place before a final newline; with 'm' each line's.
+      {"select case when regexp_like('abc' || chr(10), 'c$') then 1 else 0 end from dual",
+       qlonglong(0)},
+      {"select case when regexp_like('abc' || chr(10), 'c$', 'm') then 1 else 0 end from dual",
+       qlonglong(1)},
+      {"select regexp_count('ab' || chr(10) || 'cb' || chr(10), 'b$', 1, 'm') from dual",
+       qlonglong(2)},
+      {"select regexp_instr('ab' || chr(10), 'b$') from dual", qlonglong(0)},
+      {"select regexp_substr('ab' || chr(10), 'b$') from dual", QVariant()},
+      {"select regexp_replace('ab' || chr(10), '$', 'X') from dual", "ab\nX"},
+      {"select regexp_count('a\\' || chr(10), '\\\\$') from dual", qlonglong(0)},
+      // A $ escaped, quoted or in brackets is the character.
+      {"select regexp_replace('a$b$', '\\$', '#') from dual", "a#b#"},
+      {"select regexp_replace('a$b', '\\Q$\\E', '#') from dual", "a#b"},
+      {"select regexp_replace('a$]1', '[]$]', '#') from dual", "a##1"},
+      {"select regexp_replace('a$b1', '[^[:alpha:]$]', '#') from dual", "a$b#"},
       {"select regexp_substr('abc', '(b') from dual", {}, 12725},
       {"select regexp_substr('abc', '[b') from dual", {}, 12726},
       {"select regexp_substr('abc', 'b', 0) from dual", {}, 1428},
