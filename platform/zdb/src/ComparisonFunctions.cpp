@@ -43,8 +43,8 @@ void fnLeast(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   extreme(ctx, argc, v, false);
 }
 
-// The LIMIT of a WHERE's ROWNUM how :n, read when the statement runs: NULL keeps no row, as no
-// comparison with NULL holds.
+// The LIMIT of a WHERE's ROWNUM compared with :n, read as the statement runs: NULL keeps no row, as
+// no comparison with NULL holds.
 void fnRownumRows(sqlite3_context* ctx, int, sqlite3_value** v) {
   Operand n;
   if (!readOperand(ctx, v[1], &n)) return;
