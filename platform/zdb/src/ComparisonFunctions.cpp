@@ -1,9 +1,11 @@
 // GREATEST and LEAST: the first argument's type says how all are compared (numbers when it is a
-// number, the others read as numbers; texts otherwise, numbers written as texts); NULL in any
-// gives NULL. And the rows a WHERE's ROWNUM compared with a parameter keeps.
+// number, the others read as numbers; dates when it is a date, the others read by the session's
+// date format; texts otherwise, numbers written as texts); NULL in any gives NULL. And the rows a
+// WHERE's ROWNUM compared with a parameter keeps.
 #include <limits>
 
 #include "DialectFunction.h"
+#include "Formats.h"
 #include "Translator.h"
 
 namespace zdb {
@@ -36,11 +38,37 @@ void extreme(sqlite3_context* ctx, int argc, sqlite3_value** v, bool greatest) {
   resultTextOrNull(ctx, best);
 }
 
+// The translator's call when the first argument may be a date by its form; the value decides.
+void extremeDate(sqlite3_context* ctx, int argc, sqlite3_value** v, bool greatest) {
+  QDateTime best;
+  if (argc < 1 || !looksLikeDate(v[0], &best)) return extreme(ctx, argc, v, greatest);
+  for (int i = 1; i < argc; ++i)
+    if (isNull(v[i])) return sqlite3_result_null(ctx);
+  ConnectionData* cd = connectionOf(ctx);
+  for (int i = 1; i < argc; ++i) {
+    if (sqlite3_value_type(v[i]) != SQLITE_TEXT)
+      return resultError(ctx, ServerError::InconsistentDatatypes);
+    const QString text = argText(v[i]).trimmed();
+    if (text.isEmpty()) return sqlite3_result_null(ctx);
+    QDateTime dt;
+    formats::DateError err{};
+    if (!sessionDate(cd, text, &dt, &err)) return resultError(ctx, err.what);
+    if (greatest ? dt > best : dt < best) best = dt;
+  }
+  resultText(ctx, dateText(best));
+}
+
 void fnGreatest(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   extreme(ctx, argc, v, true);
 }
 void fnLeast(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   extreme(ctx, argc, v, false);
+}
+void fnGreatestDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  extremeDate(ctx, argc, v, true);
+}
+void fnLeastDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  extremeDate(ctx, argc, v, false);
 }
 
 // The LIMIT of a WHERE's ROWNUM compared with :n, read as the statement runs: NULL keeps no row, as
@@ -57,6 +85,8 @@ void fnRownumRows(sqlite3_context* ctx, int, sqlite3_value** v) {
 const DialectFunction kComparisonFunctions[] = {
     {"greatest", -1, fnGreatest, true},
     {"least", -1, fnLeast, true},
+    {"zdb_greatest_date", -1, fnGreatestDate, true},
+    {"zdb_least_date", -1, fnLeastDate, true},
     {"zdb_rownum_rows", 2, fnRownumRows, true},
 };
 

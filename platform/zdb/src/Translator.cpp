@@ -114,21 +114,40 @@ class Translator {
   }
 
   // '||' chains become zdb_concat(...): the server's concatenation skips NULLs and writes
-  // numbers as it writes them everywhere else.
+  // numbers as it writes them everywhere else. What lies between the chains goes to plainTo in
+  // one piece, so a comparison there sees both its sides (a date and a literal).
   void exprTo(int b, int e, QString& out) {
     if (const int o = orderBy(b, e); o >= 0) return orderByTo(b, o, e, out);
-    bool concat = false;
-    for (int i = b; i < e && !concat; i = next(i))
-      concat = t_[i].punct("||");
     const qsizetype start = out.size();
-    if (!concat) return plainTo(b, e, out, start);
-    int seg = b;
-    for (int i = b; i <= e; i = (i == e ? e + 1 : next(i))) {
-      if (i < e && !boundaryAt(i, seg)) continue;
-      concatSegment(seg, i, out, start);
-      if (i < e) plainTo(i, i + 1, out, start);
+    if (!hasConcat(b, e)) return plainTo(b, e, out, start);
+    int seg = b, plain = b;
+    for (int i = b;; i = step(i, e)) {
+      // A whole CASE ... END is one operand of the chain around it.
+      if (i < e && (closedCase(i, e) || !boundaryAt(i, seg))) continue;
+      if (hasConcat(seg, i)) {
+        plainTo(plain, seg, out, start);
+        concatSegment(seg, i, out, start);
+        plain = i;
+      }
+      if (i == e) break;
       seg = i + 1;
     }
+    plainTo(plain, e, out, start);
+  }
+
+  bool closedCase(int i, int e) const { return t_[i].is("CASE") && caseEnd(i, e) >= 0; }
+
+  // The next token at the level of i: a parenthesis or a CASE ... END is passed whole.
+  int step(int i, int e) const {
+    if (t_[i].is("CASE"))
+      if (const int end = caseEnd(i, e); end >= 0) return end + 1;
+    return next(i);
+  }
+
+  bool hasConcat(int b, int e) const {
+    for (int i = b; i < e; i = step(i, e))
+      if (t_[i].punct("||")) return true;
+    return false;
   }
 
   // The ORDER of an ORDER BY at the top of [b, e), or -1.
@@ -196,24 +215,18 @@ class Translator {
            !prev.punct(u'-');
   }
 
+  // A '||' chain [b, e) as zdb_concat(...), each operand met by text.
   void concatSegment(int b, int e, QString& out, qsizetype start) {
-    if (b >= e) return;
-    bool concat = false;
-    for (int i = b; i < e && !concat; i = next(i))
-      concat = t_[i].punct("||");
-    if (!concat) return plainTo(b, e, out, start);
     if (t_[b].spaceBefore && out.size() > start) out += u' ';
     out += QLatin1String("zdb_concat(");
-    const qsizetype inner = out.size();
     int op = b;
-    for (int i = b; i <= e; i = (i == e ? e + 1 : next(i))) {
+    for (int i = b; i <= e; i = (i == e ? e + 1 : step(i, e))) {
       if (i < e && !t_[i].punct("||")) continue;
       if (op == i) throw serverError(ServerError::MissingExpression);
       if (op != b) out += QLatin1String(", ");
       textOperand(op, i, out);
       op = i + 1;
     }
-    Q_UNUSED(inner);
     out += u')';
   }
 
@@ -329,6 +342,7 @@ class Translator {
       }
       if (metByLike(i, ue) && dates_.mayBeDate(i, ue)) text = DateUnits::asText(text);
       if (t_[i].spaceBefore && out.size() > start) out += u' ';
+      keepApart(out, text);
       out += text;
       lastText = text;
       lastStart = i;
@@ -362,8 +376,24 @@ class Translator {
     return re.match(t_[i].value()).hasMatch();
   }
 
+  // What the translator writes for a token stays apart from the word written before it
+  // (BETWEEN'1' is BETWEEN to_number('1'), not one word).
+  static void keepApart(QString& out, QStringView piece) {
+    const auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    if (!out.isEmpty() && !piece.isEmpty() && word(out.back()) && word(piece.front())) out += u' ';
+  }
+
+  // X'..' is SQLite's blob literal, which reaches it as written (the system's own statements
+  // make blobs so). A literal the translator reads as the server's text is the server's reading
+  // too: the name X, which it cannot resolve, then a literal.
+  void readAsText(int lit) const {
+    if (lit > 0 && !t_[lit].spaceBefore && t_[lit - 1].is("X"))
+      throw serverError(ServerError::InvalidIdentifier, QStringLiteral("X"));
+  }
+
   // Compared with a DATE, the literal is read by the session's date format, as the server does.
   QString dateLiteral(const QString& subject, int lit) {
+    readAsText(lit);
     return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, t_[lit].raw);
   }
 
@@ -375,6 +405,7 @@ class Translator {
 
   // Met by a number, a text is read as TO_NUMBER reads it in the session, or refused.
   QString numberLiteral(int lit) {
+    readAsText(lit);
     numberTexts.push_back(t_[lit].value());
     return QStringLiteral("to_number(%1)").arg(t_[lit].raw);
   }
@@ -582,9 +613,11 @@ class Translator {
         return name(i, e, out);
       case TokKind::String:
         // The server knows no empty text: '' is NULL.
-        if (tk.text.isEmpty())
+        if (tk.text.isEmpty()) {
+          readAsText(i);
+          keepApart(out, u"NULL");
           out += QLatin1String("NULL");
-        else
+        } else
           out += tk.raw;
         return i + 1;
       case TokKind::Punct:
@@ -693,6 +726,14 @@ class Translator {
         out += QStringLiteral("zdb_concat(%1, %2)").arg(a[0], a[1]);
         return match_[j] + 1;
       }
+      // The first argument's type is the comparison's: after a date, texts are read as dates.
+      if ((tk.is("GREATEST") || tk.is("LEAST")) && firstMayBeDate(j)) {
+        out += tk.is("GREATEST") ? QLatin1String("zdb_greatest_date(")
+                                 : QLatin1String("zdb_least_date(");
+        out += args(j).join(QStringLiteral(", "));
+        out += u')';
+        return match_[j] + 1;
+      }
       if (tk.is("LISTAGG")) return listagg(j, e, out);
       if (tk.is("TABLE")) return tableCall(j, out);
       if (tk.is("TRIM") && findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
@@ -718,6 +759,11 @@ class Translator {
       }
     }
     return out;
+  }
+
+  bool firstMayBeDate(int p) const {
+    const auto a = argRanges(p);
+    return !a.empty() && dates_.mayBeDate(a[0].first, a[0].second);
   }
 
   // A number literal, signed or not.

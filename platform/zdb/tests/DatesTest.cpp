@@ -35,6 +35,12 @@ TEST(Dates, ADateMetByTextIsTheSessionsText) {
       {"select (data + 1) || ''", "01/02/2026"},
       {"select nvl(data, sysdate) || ''", "31/01/2026"},
       {"select (case when chave = 1 then data end) || ''", "31/01/2026"},
+      // Compared with a text, a date reads it by the session's format, also beside a ||.
+      {"select case when data < '01/01/2030' then 'y' else 'n' end || 'x'", "yx"},
+      {"select 'Em ' || case when data > '31/01/2026' then 'dia' end", "Em dia"},
+      // After a date, GREATEST and LEAST read the texts as dates.
+      {"select greatest(data, '01/02/2026')", "2026-02-01 00:00:00"},
+      {"select least(data, '01/02/2026', '31/01/2026 08:00')", "2026-01-31 08:00:00"},
       // Where no date is met by text, text stays text and numbers numbers.
       {"select caracter || ''", "2026-01-31 10:30:00"},
       {"select to_char(data, 'yyyy-mm-dd') || ''", "2026-01-31"},
@@ -48,9 +54,14 @@ TEST(Dates, ADateMetByTextIsTheSessionsText) {
   for (const Case& k : cases)
     check(*c, {qPrintable(QString::fromLatin1(k.sql) + from), k.expected, k.code});
   const Case matches[] = {
-      {"data like '%/01/2026'", qlonglong(1)},     {"data not like '31/%'", qlonglong(0)},
-      {"data like '2026%'", qlonglong(0)},         {"caracter like '2026%'", qlonglong(1)},
-      {"data = '31/01/2026 10:30'", qlonglong(1)}, {"data || 'x' like '31%x'", qlonglong(1)},
+      {"data like '%/01/2026'", qlonglong(1)},
+      {"data not like '31/%'", qlonglong(0)},
+      {"data like '2026%'", qlonglong(0)},
+      {"caracter like '2026%'", qlonglong(1)},
+      {"data = '31/01/2026 10:30'", qlonglong(1)},
+      {"data || 'x' like '31%x'", qlonglong(1)},
+      {"data < '01/01/2030' and caracter || '' like '2026%'", qlonglong(1)},
+      {"data between '01/01/2026' and '01/02/2026' and chave || '' = '1'", qlonglong(1)},
   };
   for (const Case& k : matches)
     check(*c, {qPrintable(QStringLiteral("select count(*) from zelta.clausula_in where ") +

@@ -53,6 +53,13 @@ TEST(Dialect, ACriterionMeansWhatTheServerMeans) {
       {"'x' || 1234567890123456.0", "x1234567890123456"},
       {"'x' || 1/4", "x,25"},
       {"2 * 1.5 || 'x'", "3x"},
+      // A CASE is an operand of || as any other, with chains of its own inside.
+      {"'a' || case when 1 = 1 then 'b' end", "ab"},
+      {"case when 1 = 1 then 'b' end || 'x'", "bx"},
+      {"'a' || case when 1 = 0 then 'b' end || 'c'", "ac"},
+      {"'a' || case when 'b' || 'c' = 'bc' then 'd' || case when 1 = 1 then 'e' end end", "ade"},
+      // A literal read as a number keeps apart from the word written against it.
+      {"(select count(*) from dual where 2 between'1'and'3')", qlonglong(1)},
       {"to_char(-1.5)", "-1,5"},
       {"to_char(1e100)", "1E+100"},
       {"lpad(2.5, 5, '*')", "**2,5"},
@@ -102,6 +109,10 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
       {"select 1 from zelta_ven.equipe_venda where count(*) > 1",
        "ORA-00934: a função de grupo não é permitida aqui"},
       {"select substr('abc') from dual", "ORA-00909: número inválido de argumentos (SUBSTR)"},
+      // The server has no X'..' literal: X is a name.
+      {"select case when x'31' = 1 then 'y' else 'n' end from dual",
+       "ORA-00904: \"X\": identificador inválido"},
+      {"select nvl(x'', 'n') from dual", "ORA-00904: \"X\": identificador inválido"},
       {"select 1 from zelta_ven.equipe_venda where " + terms.join(" OR "),
        "ORA-03001: recurso não implementado"},
       {"select " + nested("abs(", ")", 40) + " from dual", "ORA-03001: recurso não implementado"},
