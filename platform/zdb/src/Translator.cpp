@@ -122,11 +122,11 @@ class Translator {
     if (!hasConcat(b, e)) return plainTo(b, e, out, start);
     int seg = b, plain = b;
     for (int i = b;; i = step(i, e)) {
-      // A whole CASE ... END is one operand of the chain around it.
-      if (i < e && (closedCase(i, e) || !boundaryAt(i, seg))) continue;
+      // A whole CASE ... END is one operand of the chain around it; + and - are links of it.
+      if (i < e && (closedCase(i, e) || !boundaryAt(i, seg) || additiveAt(i, seg))) continue;
       if (hasConcat(seg, i)) {
         plainTo(plain, seg, out, start);
-        concatSegment(seg, i, out, start);
+        chainTo(seg, i, out, start);
         plain = i;
       }
       if (i == e) break;
@@ -215,16 +215,44 @@ class Translator {
            !prev.punct(u'-');
   }
 
-  // A '||' chain [b, e) as zdb_concat(...), each operand met by text.
-  void concatSegment(int b, int e, QString& out, qsizetype start) {
+  // A binary + or - at i of the chain beginning at seg.
+  bool additiveAt(int i, int seg) const {
+    return (t_[i].punct(u'+') || t_[i].punct(u'-')) && boundaryAt(i, seg);
+  }
+
+  // A chain [b, e) of '||', '+' and '-', which the server ranks alike, left to right
+  // (1 + 1 || 'x' is '2x'; in 'x' || 1 + 1 the text 'x1' is read as a number). Its '||' runs
+  // become zdb_concat(...), each operand met by text.
+  void chainTo(int b, int e, QString& out, qsizetype start) {
+    int lastAdd = -1, runStart = -1;
+    for (int i = b; i < e; i = step(i, e)) {
+      if (i > b && additiveAt(i, b)) {
+        lastAdd = i;
+        runStart = -1;
+      } else if (t_[i].punct("||") && runStart < 0) {
+        runStart = i;
+      }
+    }
     if (t_[b].spaceBefore && out.size() > start) out += u' ';
+    if (runStart < 0) {
+      // Ends in arithmetic on what the chain before it wrote.
+      out += QLatin1String("to_number(");
+      chainTo(b, lastAdd, out, out.size());
+      out += QStringLiteral(") %1 ").arg(t_[lastAdd].text);
+      return plainTo(lastAdd + 1, e, out, out.size());
+    }
     out += QLatin1String("zdb_concat(");
-    int op = b;
-    for (int i = b; i <= e; i = (i == e ? e + 1 : step(i, e))) {
+    if (runStart == b) throw serverError(ServerError::MissingExpression);
+    if (hasConcat(b, runStart))
+      chainTo(b, runStart, out, out.size());
+    else
+      textOperand(b, runStart, out);
+    for (int op = runStart + 1, i = op;; i = step(i, e)) {
       if (i < e && !t_[i].punct("||")) continue;
       if (op == i) throw serverError(ServerError::MissingExpression);
-      if (op != b) out += QLatin1String(", ");
+      out += QLatin1String(", ");
       textOperand(op, i, out);
+      if (i == e) break;
       op = i + 1;
     }
     out += u')';

@@ -53,6 +53,12 @@ TEST(Dialect, ACriterionMeansWhatTheServerMeans) {
       {"'x' || 1234567890123456.0", "x1234567890123456"},
       {"'x' || 1/4", "x,25"},
       {"2 * 1.5 || 'x'", "3x"},
+      // ||, + and - are of one rank, left to right; a sign still belongs to its operand.
+      {"1 + 1 || 'x'", "2x"},
+      {"'1' || '2' + 1", qlonglong(13)},
+      {"1 - 2 || 3 - 4", qlonglong(-17)},
+      {"1 + case when 1 = 1 then 1 end || 'x'", "2x"},
+      {"'a' || -1 || 2 * -1", "a-1-2"},
       // A CASE is an operand of || as any other, with chains of its own inside.
       {"'a' || case when 1 = 1 then 'b' end", "ab"},
       {"case when 1 = 1 then 'b' end || 'x'", "bx"},
@@ -113,6 +119,9 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
       {"select case when x'31' = 1 then 'y' else 'n' end from dual",
        "ORA-00904: \"X\": identificador inválido"},
       {"select nvl(x'', 'n') from dual", "ORA-00904: \"X\": identificador inválido"},
+      // What || wrote, then met by + or -, is read as a number.
+      {"select 'x' || 1 + 1 from dual", "ORA-01722: número inválido"},
+      {"select 'a' || 1 + 2 || 'b' from dual", "ORA-01722: número inválido"},
       {"select 1 from zelta_ven.equipe_venda where " + terms.join(" OR "),
        "ORA-03001: recurso não implementado"},
       {"select " + nested("abs(", ")", 40) + " from dual", "ORA-03001: recurso não implementado"},
