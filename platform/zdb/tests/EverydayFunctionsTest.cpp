@@ -77,13 +77,19 @@ QStringList listedRows(zdb::Connection& c, const QString& sql, zdb::StatementUse
   return out;
 }
 
-// ROWNUM numbers the rows the WHERE keeps, before ORDER BY sorts them: a row is numbered only
-// once it is kept, so ROWNUM = 2 keeps none.
-TEST(EverydayFunctions, RownumCountsTheKeptRows) {
+// A session with a table of the numbers 1 to 8.
+std::unique_ptr<zdb::Connection> numbers() {
   auto c = zdb::erp::openMemory("ana");
   c->execute("create table zelta.numeros (n integer)");
   for (int i = 1; i <= 8; ++i)
     c->execute("insert into zelta.numeros values (:n)", {{"n", i}});
+  return c;
+}
+
+// ROWNUM numbers the rows the WHERE keeps, before ORDER BY sorts them: a row is numbered only
+// once it is kept, so ROWNUM = 2 keeps none.
+TEST(EverydayFunctions, RownumCountsTheKeptRows) {
+  auto c = numbers();
   const struct {
     const char* sql;
     QStringList expected;
@@ -127,10 +133,7 @@ QStringList boundRows(zdb::Statement& st, const QVariant& n) {
 // ROWNUM compared with a parameter keeps what it would keep compared with the bound value, read
 // each time the statement runs.
 TEST(EverydayFunctions, RownumTakesABoundLimit) {
-  auto c = zdb::erp::openMemory("ana");
-  c->execute("create table zelta.numeros (n integer)");
-  for (int i = 1; i <= 8; ++i)
-    c->execute("insert into zelta.numeros values (:n)", {{"n", i}});
+  auto c = numbers();
   const struct {
     const char* sql;
     QVariant n;
