@@ -1,5 +1,7 @@
-// Oracle's conversions: TO_CHAR, TO_DATE, TO_NUMBER and the implicit ones of a written value
-// and of a compared literal.
+// Oracle's conversions: TO_CHAR, TO_DATE, TO_NUMBER, CAST and the implicit ones of a written
+// value and of a compared literal.
+#include <cmath>
+
 #include "DialectFunction.h"
 #include "Formats.h"
 
@@ -95,6 +97,59 @@ void fnDateLiteral(sqlite3_context* ctx, int, sqlite3_value** v) {
   fnNlsDate(ctx, 1, v + 1);
 }
 
+// CAST(x AS NUMBER(p, s)): zdb_cast_number(x, p, s), NULL p and s for a NUMBER or a float type
+// (kept as it is). A text is read as TO_NUMBER reads it; the value is rounded to s places, and
+// one left with more than p - s digits before the point is refused, as a column refuses it.
+void fnCastNumber(sqlite3_context* ctx, int, sqlite3_value** v) {
+  Operand n;
+  if (!readOperand(ctx, v[0], &n)) return;
+  if (n.kind == Operand::Null) return sqlite3_result_null(ctx);
+  if (n.kind == Operand::Date) return resultError(ctx, ServerError::ExpectedNumberGotDate);
+  if (n.kind == Operand::Real && !std::isfinite(n.d))
+    return resultError(ctx, ServerError::NumericOverflow);
+  if (isNull(v[1]))
+    return n.kind == Operand::Int ? sqlite3_result_int64(ctx, n.i) : resultNumber(ctx, n.d);
+  const qint64 p = sqlite3_value_int64(v[1]), s = sqlite3_value_int64(v[2]);
+  DecimalDigits d = n.kind == Operand::Int ? exactDigits(n.i) : heldDigits(n.d);
+  keepDigits(d, d.point + s, true);
+  if (!d.digits.empty() && d.point > p - s) return resultError(ctx, ServerError::PrecisionExceeded);
+  if (n.kind == Operand::Int && s >= 0) return sqlite3_result_int64(ctx, n.i);
+  resultNumber(ctx, toDouble(d) + 0.0);  // no negative zero
+}
+
+// CAST(x AS VARCHAR2(n)) and CHAR(n): zdb_cast_text(x, n, pad, mayBeDate). A number is written
+// as TO_CHAR writes it, a date (when the statement's form says it may be one) by the session's
+// date format, and either refused when it does not fit; a text is cut to n. CHAR pads with
+// blanks.
+void fnCastText(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (isNull(v[0])) return sqlite3_result_null(ctx);
+  const qint64 n = sqlite3_value_int64(v[1]);
+  const SessionFormat& f = connectionOf(ctx)->format;
+  const int type = sqlite3_value_type(v[0]);
+  QDateTime dt;
+  QString s;
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_BLOB) {
+    s = valueText(v[0], f);
+    if (s.size() > n) return resultError(ctx, ServerError::DataValueOutOfRange);
+  } else if (sqlite3_value_int(v[3]) && looksLikeDate(v[0], &dt)) {
+    s = formats::toCharDate(dt, formats::sessionMask(f));
+    if (s.size() > n) return resultError(ctx, ServerError::DataValueOutOfRange);
+  } else {
+    s = argText(v[0]).left(n);
+  }
+  if (sqlite3_value_int(v[2]) && s.size() < n) s += QString(n - s.size(), u' ');
+  resultText(ctx, s);
+}
+
+// CAST(x AS DATE): a date stays; a text is read as TO_DATE reads it without a format.
+void fnCastDate(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    return resultError(ctx, ServerError::InconsistentDatatypes,
+                       QStringLiteral(": expected DATE got NUMBER"));
+  fnToDate(ctx, 1, v);
+}
+
 const DialectFunction kFunctions[] = {
     {"to_char", 1, fnToChar, true},
     {"to_char", 2, fnToChar, true},
@@ -105,6 +160,9 @@ const DialectFunction kFunctions[] = {
     {"zdb_nls_number", 1, fnNlsNumber, true},
     {"zdb_nls_date", 1, fnNlsDate, true},
     {"zdb_date_literal", 2, fnDateLiteral, true},
+    {"zdb_cast_number", 3, fnCastNumber, true},
+    {"zdb_cast_text", 4, fnCastText, true},
+    {"zdb_cast_date", 1, fnCastDate, true},
 };
 
 }  // namespace

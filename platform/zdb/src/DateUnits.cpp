@@ -103,6 +103,13 @@ std::vector<std::pair<int, int>> DateUnits::arguments(int open) const {
 bool DateUnits::callMayBeDate(const Token& name, int open) const {
   for (const char* f : {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"})
     if (name.is(f)) return true;
+  if (name.is("CAST")) {
+    // The type after the last AS at the top of the call.
+    int type = -1;
+    for (int i = open + 1; i < match_[open]; i = t_[i].punct(u'(') ? match_[i] + 1 : i + 1)
+      if (t_[i].is("AS")) type = i + 1;
+    return type > 0 && type < match_[open] && (t_[type].is("DATE") || t_[type].is("TIMESTAMP"));
+  }
   const auto args = arguments(open);
   const auto arg = [&](size_t k) {
     return k < args.size() && mayBeDate(args[k].first, args[k].second);

@@ -199,6 +199,16 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::RegexpInternal, 12722, "regular expression internal error",
      "erro interno da expressão regular"},
     {E::IllegalArgument, 1760, "illegal argument for function", "argumento inválido para a função"},
+    {E::MissingKeyword, 905, "missing keyword", "palavra-chave não encontrada"},
+    {E::LengthTooLong, 910, "specified length too long for its datatype",
+     "o tamanho especificado é longo demais para o seu tipo de dados"},
+    {E::PrecisionOutOfRange, 1727, "numeric precision specifier is out of range (1 to 38)",
+     "o especificador de precisão numérica está fora da faixa (1 a 38)"},
+    {E::ScaleOutOfRange, 1728, "numeric scale specifier is out of range (-84 to 127)",
+     "o especificador de escala numérica está fora da faixa (-84 a 127)"},
+    {E::PrecisionExceeded, 1438, "value larger than specified precision allowed for this column",
+     "valor maior que a precisão especificada permitido para esta coluna"},
+    {E::DataValueOutOfRange, 25137, "Data value out of range", "Valor de dados fora da faixa"},
 };
 
 constexpr bool everyRowInItsPlace() {
@@ -206,7 +216,8 @@ constexpr bool everyRowInItsPlace() {
     if (size_t(kServerErrors[i].id) != i) return false;
   return true;
 }
-static_assert(everyRowInItsPlace() && std::size(kServerErrors) == size_t(E::IllegalArgument) + 1,
+static_assert(everyRowInItsPlace() &&
+                  std::size(kServerErrors) == size_t(E::DataValueOutOfRange) + 1,
               "kServerErrors lists every ServerError in its order");
 
 }  // namespace

@@ -110,6 +110,12 @@ enum class ServerError {
   RegexpBracket,
   RegexpInternal,
   IllegalArgument,
+  MissingKeyword,
+  LengthTooLong,
+  PrecisionOutOfRange,
+  ScaleOutOfRange,
+  PrecisionExceeded,
+  DataValueOutOfRange,
 };
 
 struct ServerErrorText {

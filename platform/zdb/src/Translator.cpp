@@ -450,6 +450,16 @@ class Translator {
     return true;
   }
 
+  // Whether the CAST whose '(' is at p gives a number.
+  bool castToNumber(int p) const {
+    const int as = findTop(p + 1, match_[p], "AS");
+    if (as < 0 || as + 1 >= match_[p]) return false;
+    for (const char* type : {"NUMBER", "NUMERIC", "DECIMAL", "DEC", "INTEGER", "INT", "SMALLINT",
+                             "FLOAT", "REAL", "DOUBLE", "BINARY_FLOAT", "BINARY_DOUBLE"})
+      if (t_[as + 1].is(type)) return true;
+    return false;
+  }
+
   bool numericOperand(int b, int e) const {
     while (b < e && (t_[b].punct(u'+') || t_[b].punct(u'-')))
       ++b;
@@ -460,7 +470,7 @@ class Translator {
     if (tk.kind != TokKind::Ident && tk.kind != TokKind::QIdent) return false;
     if (t_[e - 1].punct(u')')) {
       return e - b > 2 && tk.kind == TokKind::Ident && t_[b + 1].punct(u'(') &&
-             (tk.is("TO_NUMBER") || tk.is("COUNT"));
+             (tk.is("TO_NUMBER") || tk.is("COUNT") || (tk.is("CAST") && castToNumber(b + 1)));
     }
     const Token& last = t_[e - 1];
     if (last.kind == TokKind::Ident && (last.is("NULL") || last.is("USER") || last.is("SYSDATE")))
@@ -766,6 +776,7 @@ class Translator {
       if (tk.is("TABLE")) return tableCall(j, out);
       if (tk.is("TRIM") && findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
       if (tk.is("EXTRACT")) return extractCall(j, out);
+      if (tk.is("CAST")) return castCall(j, out);
       if (const unsigned text = DateUnits::textArguments(tk); text && textCall(i, j, text, out))
         return match_[j] + 1;
     }
@@ -901,6 +912,90 @@ class Translator {
     out += QStringLiteral("zdb_extract('%1', %2)")
                .arg(t_[p + 1].text.toString().toUpper(), range(p + 3, close));
     return close + 1;
+  }
+
+  // CAST(x AS type) with the server's meaning (SQLite's truncates 3.7 to 3 and reads a date as
+  // its year): numbers through zdb_cast_number(x, p, s), texts zdb_cast_text(x, n, pad, date),
+  // dates zdb_cast_date(x).
+  static constexpr qint64 kMaxCastText = 4000;
+  int castCall(int p, QString& out) {
+    const int close = match_[p];
+    const int as = findTop(p + 1, close, "AS");
+    if (as < 0) throw serverError(ServerError::MissingKeyword);
+    if (as == p + 1 || as + 1 >= close) throw serverError(ServerError::MissingExpression);
+    const QString x = range(p + 1, as).trimmed();
+    int k = as + 1;
+    const Token& type = t_[k++];
+    QString written;
+    for (int i = as + 1; i < close; ++i) {
+      if (i > as + 1 && t_[i].spaceBefore) written += u' ';
+      written += t_[i].text;
+    }
+    const QString what = QStringLiteral("CAST AS %1").arg(written.toUpper());
+    // The numbers in the parenthesis after the type's name, if any; '*' is the most digits.
+    std::vector<qint64> sizes;
+    bool hasSizes = false;
+    if (k < close && t_[k].punct(u'(')) {
+      hasSizes = true;
+      const int end = match_[k];
+      for (int i = k + 1; i < end; ++i) {
+        if (t_[i].punct(u',') || (sizes.size() == 1 && (t_[i].is("BYTE") || t_[i].is("CHAR"))))
+          continue;
+        bool negative = false;
+        if (t_[i].punct(u'-') && i + 1 < end) {
+          negative = true;
+          ++i;
+        }
+        bool ok = t_[i].punct(u'*') && sizes.empty();
+        qint64 n = ok ? 38 : t_[i].text.toLongLong(&ok);
+        if (!ok || (t_[i].kind != TokKind::Number && !t_[i].punct(u'*'))) unsupported(what);
+        sizes.push_back(negative ? -n : n);
+      }
+      if (sizes.empty()) throw serverError(ServerError::MissingExpression);
+      k = end + 1;
+    }
+    if (type.is("DOUBLE") && !hasSizes && k < close && t_[k].is("PRECISION")) ++k;
+    if (k != close || type.kind != TokKind::Ident) unsupported(what);
+    const auto number = [&](const QString& precision, const QString& scale) {
+      out += QStringLiteral("zdb_cast_number(%1, %2, %3)").arg(x, precision, scale);
+      return close + 1;
+    };
+    if (type.is("NUMBER") || type.is("NUMERIC") || type.is("DECIMAL") || type.is("DEC")) {
+      if (sizes.size() > 2) unsupported(what);
+      if (!hasSizes && type.is("NUMBER"))
+        return number(QStringLiteral("NULL"), QStringLiteral("NULL"));
+      const qint64 precision = sizes.empty() ? 38 : sizes[0];
+      const qint64 scale = sizes.size() > 1 ? sizes[1] : 0;
+      if (precision < 1 || precision > 38) throw serverError(ServerError::PrecisionOutOfRange);
+      if (scale < -84 || scale > 127) throw serverError(ServerError::ScaleOutOfRange);
+      return number(QString::number(precision), QString::number(scale));
+    }
+    if (!hasSizes && (type.is("INTEGER") || type.is("INT") || type.is("SMALLINT")))
+      return number(QStringLiteral("38"), QStringLiteral("0"));
+    if ((type.is("FLOAT") && sizes.size() <= 1) ||
+        (!hasSizes && (type.is("REAL") || type.is("DOUBLE") || type.is("BINARY_FLOAT") ||
+                       type.is("BINARY_DOUBLE")))) {
+      if (type.is("DOUBLE") && !t_[close - 1].is("PRECISION")) unsupported(what);
+      return number(QStringLiteral("NULL"), QStringLiteral("NULL"));
+    }
+    const bool blankPadded = type.is("CHAR") || type.is("NCHAR");
+    if (blankPadded || type.is("VARCHAR2") || type.is("VARCHAR") || type.is("NVARCHAR2")) {
+      if (sizes.size() > 1) unsupported(what);
+      if (!hasSizes && !blankPadded) throw serverError(ServerError::MissingLeftParenthesis);
+      const qint64 length = hasSizes ? sizes[0] : 1;
+      if (length < 1 || length > (blankPadded ? 2000 : kMaxCastText))
+        throw serverError(ServerError::LengthTooLong);
+      out += QStringLiteral("zdb_cast_text(%1, %2, %3, %4)")
+                 .arg(x, QString::number(length),
+                      blankPadded ? QStringLiteral("1") : QStringLiteral("0"),
+                      dates_.mayBeDate(p + 1, as) ? QStringLiteral("1") : QStringLiteral("0"));
+      return close + 1;
+    }
+    if ((type.is("DATE") && !hasSizes) || (type.is("TIMESTAMP") && sizes.size() <= 1)) {
+      out += QStringLiteral("zdb_cast_date(%1)").arg(x);
+      return close + 1;
+    }
+    unsupported(what);
   }
 
   // A text function whose text arguments (bits of textArgs) may be dates: those are written by
