@@ -1,6 +1,6 @@
 // The everyday functions a clerk types, each with the server's answer: NVL2, GREATEST, LEAST,
-// CONCAT, INITCAP, TRANSLATE, ASCII, ROWNUM, LISTAGG and the REGEXP_ family; and REGEXP's cost
-// bounded in an interactive statement.
+// CONCAT, INITCAP, TRANSLATE, ASCII, ROWNUM, LISTAGG, the REGEXP_ family and CAST; and REGEXP's
+// cost bounded in an interactive statement.
 #include <gtest/gtest.h>
 
 #include "zdb/Connection.h"
@@ -309,6 +309,65 @@ TEST(EverydayFunctions, RegularExpressionsAsTheServerHasThem) {
   auto c = zdb::erp::openMemory("ana");
   for (const Case& k : cases)
     check(*c, k);
+}
+
+// CAST as the server converts (the session writes DD/MM/YYYY and the decimal comma), where
+// SQLite's own truncates numbers, ignores lengths and reads a date as its year.
+TEST(EverydayFunctions, CastConvertsAsTheServer) {
+  const Case cases[] = {
+      // Numbers: NUMBER(p, s) rounds half away from zero and refuses what its precision lacks.
+      {"select cast(3.7 as integer) from dual", qlonglong(4)},
+      {"select cast(-2.5 as int) from dual", qlonglong(-3)},
+      {"select cast(3.7 as decimal) from dual", qlonglong(4)},
+      {"select cast(3.75 as number(5,1)) from dual", 3.8},
+      {"select cast(1234.5 as number(4)) from dual", qlonglong(1235)},
+      {"select cast(1255 as number(3, -1)) from dual", qlonglong(1260)},
+      {"select cast('3,75' as numeric(3,1)) from dual", 3.8},
+      {"select cast('3,7' as number) from dual", 3.7},
+      {"select cast('1,5' as double precision) from dual", 1.5},
+      {"select cast(' ' as number) from dual", QVariant()},
+      {"select cast(123.45 as number(4,2)) from dual", {}, 1438},
+      {"select cast(99.996 as number(4,2)) from dual", {}, 1438},
+      {"select cast('abc' as number) from dual", {}, 1722},
+      {"select cast(sysdate as number) from dual", {}, 932},
+      {"select cast(1 as number(39)) from dual", {}, 1727},
+      {"select 1 from dual where cast(1.5 as number) = '1,5'", qlonglong(1)},
+      // Texts: a number written as TO_CHAR writes it, refused when longer; a text cut.
+      {"select cast(0.5 as varchar2(10)) from dual", ",5"},
+      {"select cast(-1.25 as nvarchar2(10)) from dual", "-1,25"},
+      {"select cast(12345 as varchar2(3)) from dual", {}, 25137},
+      {"select cast(12 as char) from dual", {}, 25137},
+      {"select cast('abcdef' as varchar(3)) from dual", "abc"},
+      {"select cast('ab' as char(4)) || '|' from dual", "ab  |"},
+      {"select cast(to_date('01/02/2026') as varchar2(10)) from dual", "01/02/2026"},
+      {"select cast(to_date('01/02/2026') as varchar2(5)) from dual", {}, 25137},
+      {"select cast('x' as varchar2) from dual", {}, 907},
+      // Dates: a date stays, a text is read by the session's date format.
+      {"select cast('01/02/2026' as date) from dual", "2026-02-01 00:00:00"},
+      {"select cast('01/02/2026' as date) + 1 from dual", "2026-02-02 00:00:00"},
+      {"select cast('01/02/2026' as timestamp) || '' from dual", "01/02/2026"},
+      {"select count(*) from dual where cast(sysdate as date) = sysdate", qlonglong(1)},
+      {"select cast(' ' as date) from dual", QVariant()},
+      {"select cast('abc' as date) from dual", {}, 1858},
+      {"select cast('13/13/2026' as date) from dual", {}, 1843},
+      {"select cast('31/02/2026' as date) from dual", {}, 1839},
+      {"select cast(5 as date) from dual", {}, 932},
+      // What the engine does not have, and a CAST without its type.
+      {"select cast('x' as clob) from dual", {}, 3001},
+      {"select cast(1 as interval day to second) from dual", {}, 3001},
+      {"select cast(1) from dual", {}, 905},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+  // A clerk's criterion runs read-only: the conversions are allowed there.
+  zdb::Statement st = c->prepare(
+      "select cast('3,75' as number(5,1)), cast(0.5 as char(3)), cast(null as date) from dual",
+      zdb::StatementUse::Interactive);
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.value(0), QVariant(3.8));
+  EXPECT_EQ(st.value(1), QVariant(QStringLiteral(",5 ")));
+  EXPECT_TRUE(st.value(2).isNull());
 }
 
 // A pattern that backtracks without end comes back at once with an error, in an interactive
