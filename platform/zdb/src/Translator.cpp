@@ -998,6 +998,9 @@ class Translator {
     unsupported(what);
   }
 
+  // Past the mask's bits an argument is no text argument (a call mistyped with many).
+  static bool textArg(unsigned textArgs, size_t k) { return k < 32 && (textArgs >> k & 1); }
+
   // A text function whose text arguments (bits of textArgs) may be dates: those are written by
   // the session's date format. False, with nothing written, when none may be.
   bool textCall(int i, int p, unsigned textArgs, QString& out) {
@@ -1008,7 +1011,7 @@ class Translator {
          k = (k == close ? k + 1 : next(k))) {
       if (k < close && !t_[k].punct(u',')) continue;
       if (k == start) throw serverError(ServerError::MissingExpression);
-      anyDate = anyDate || ((textArgs >> a.size() & 1) && dates_.mayBeDate(start, k));
+      anyDate = anyDate || (textArg(textArgs, a.size()) && dates_.mayBeDate(start, k));
       a.emplace_back(start, k);
       start = k + 1;
     }
@@ -1018,7 +1021,7 @@ class Translator {
     for (size_t k = 0; k < a.size(); ++k) {
       if (k > 0) out += QLatin1String(", ");
       const QString arg = range(a[k].first, a[k].second);
-      const bool date = (textArgs >> k & 1) && dates_.mayBeDate(a[k].first, a[k].second);
+      const bool date = textArg(textArgs, k) && dates_.mayBeDate(a[k].first, a[k].second);
       out += date ? DateUnits::asText(arg) : arg;
     }
     out += u')';

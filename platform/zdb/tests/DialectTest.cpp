@@ -115,6 +115,8 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
       {"select 1 from zelta_ven.equipe_venda where count(*) > 1",
        "ORA-00934: a função de grupo não é permitida aqui"},
       {"select substr('abc') from dual", "ORA-00909: número inválido de argumentos (SUBSTR)"},
+      {"select substr('a'" + QString(", 1").repeated(40) + ") from dual",
+       "ORA-00909: número inválido de argumentos (SUBSTR)"},
       // The server has no X'..' literal: X is a name.
       {"select case when x'31' = 1 then 'y' else 'n' end from dual",
        "ORA-00904: \"X\": identificador inválido"},
