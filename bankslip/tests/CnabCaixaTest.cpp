@@ -7,6 +7,7 @@
 #include "testsupport/Golden.h"
 
 #include <span>
+#include <tuple>
 
 namespace bankslip::tests {
 namespace {
@@ -864,6 +865,103 @@ TEST_F(CaixaFiles, Cnab400Return) {
   };
   ExpectOccurrences(QStringLiteral("104"), casos,
                     [](const char* codigo) { return Retorno400({Detalhe400(codigo)}); });
+}
+
+// A detail as the bank writes it (the occurrence at 109-110, a refusal's motive at 80-82, the
+// company's reference at 32-56, the nosso número with its modality at 57-73, no account), or
+// as the reader first took one (the occurrence at 80-82, reference at 38-62, nosso número at
+// 63-72, the account at 22-33).
+QString DetalheCaixa400(bool doBanco, const char* motivo, const char* ocorrencia) {
+  const Fields comuns{{1, "1"},     {2, "02"},   {4, "12345678000190"}, {18, "1234"},
+                      {80, motivo}, {107, "14"}, {109, ocorrencia},     {294, "161226"}};
+  const Fields proprios =
+      doBanco ? Fields{{22, "654321"}, {32, "PED-0001"}, {57, "14000000000012345"}}
+              : Fields{{22, "00000067890"}, {33, "1"}, {38, "PED-0001"}, {63, "0000012345"}};
+  return Line(400, comuns + proprios + ReturnAmounts400());
+}
+
+// Each detail read through the batch from its file, as the user reads a return: the title,
+// and the occurrence its report shows.
+TEST_F(CaixaFiles, Cnab400ReturnReadWhereTheBankWritesIt) {
+  struct Caso {
+    const char* motivo;
+    const char* ocorrencia;
+    bool doBanco;
+    O membro;
+    const char* relatorio;
+  };
+  const Caso casos[] = {
+      {"000", "01", true, O::toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
+      {"000", "02", true, O::toRetornoBaixado, "O título foi baixado"},
+      {"000", "21", true, O::toRetornoLiquidado, "O título foi liquidado"},
+      {"   ", "21", true, O::toRetornoLiquidado, "O título foi liquidado"},
+      {"   ", "01", true, O::toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
+      {"000", "34", true, O::toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"},
+      // A motive that is no code of the table.
+      {"013", "01", true, O::toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
+      // A refusal's motive is no occurrence, also where it is a code of the table ("021" would
+      // be a payment).
+      {"021", "99", true, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
+      {"002", "99", true, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
+      {"099", "99", true, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
+      // As first taken: the occurrence at 80-82 with 109-110 blank, or the same at both.
+      {"021", "  ", false, O::toRetornoLiquidado, "O título foi liquidado"},
+      {"099", "  ", false, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
+      {"021", "21", false, O::toRetornoLiquidado, "O título foi liquidado"},
+      {"000", "  ", false, O::toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.motivo) + "/" + caso.ocorrencia);
+    TfvlCobranca c;
+    c.NomeArquivo = WriteFile(
+        dir, "retorno.ret",
+        BytesOf(Retorno400({DetalheCaixa400(caso.doBanco, caso.motivo, caso.ocorrencia)})));
+    ASSERT_TRUE(c.LerRetorno());
+    ASSERT_EQ(c.Titulos().Count(), 1);
+    const TfvlTitulo& t = c.Titulos()[0];
+    EXPECT_EQ(t.TipoOcorrencia, caso.membro);
+    EXPECT_EQ(t.MotivoRejeicaoComando, QString::fromUtf8(caso.motivo));
+    EXPECT_EQ(t.SeuNumero, Padded("PED-0001", 25));
+    EXPECT_EQ(t.NossoNumero,
+              caso.doBanco ? QStringLiteral("14000000000012345") : QStringLiteral("0000012345"));
+    EXPECT_EQ(t.Cedente.ContaBancaria->NumeroConta,
+              caso.doBanco ? QString() : QStringLiteral("00000067890"));
+    EXPECT_EQ(t.Cedente.ContaBancaria->CodigoAgencia, QStringLiteral("1234"));
+    ExpectReturnAmounts400(t);
+    EXPECT_TRUE(c.Relatorio()->IndexOf(QStringLiteral("Tipo ocorrência  : ") +
+                                       QString::fromUtf8(caso.relatorio)) >= 0);
+  }
+}
+
+// A detail that gives two different occurrences, or none, is refused: either reading could
+// lose a payment or make one up.
+TEST_F(CaixaFiles, Cnab400ReturnOfTwoOccurrencesRefused) {
+  const std::tuple<const char*, const char*, const char*> casos[] = {
+      {"021", "01",
+       "Linha 3 do retorno: o código de ocorrência é \"021\" nas posições 80 a 82 e \"01\" nas "
+       "posições 109 a 110; não se sabe qual deles vale"},
+      {"002", "21",
+       "Linha 3 do retorno: o código de ocorrência é \"002\" nas posições 80 a 82 e \"21\" nas "
+       "posições 109 a 110; não se sabe qual deles vale"},
+      {"021", "A4",
+       "Linha 3 do retorno: o código de ocorrência é \"021\" nas posições 80 a 82 e \"A4\" nas "
+       "posições 109 a 110; não se sabe qual deles vale"},
+      {"000", "2X",
+       "Linha 3 do retorno, campo código de ocorrência (posições 109 a 110): \"2X\" não é um "
+       "número"},
+      {"   ", "  ",
+       "Linha 3 do retorno, campo código de ocorrência (posições 80 a 82): \"   \" não é um "
+       "número"},
+  };
+  for (const auto& [motivo, ocorrencia, mensagem] : casos) {
+    // After a title read well: the read that fails leaves none.
+    TfvlCobranca c;
+    c.NomeArquivo = WriteFile(dir, "retorno.ret",
+                              BytesOf(Retorno400({DetalheCaixa400(true, "000", "01"),
+                                                  DetalheCaixa400(true, motivo, ocorrencia)})));
+    ExpectError([&] { c.LerRetorno(); }, mensagem);
+    EXPECT_EQ(c.Titulos().Count(), 0) << mensagem;
+  }
 }
 
 // Cut before its trailers, a return would lose its last title and still be read.

@@ -5,6 +5,7 @@
 #include "cnab/GerarRemessa400.h"
 #include "cnab/LerRetorno400.h"
 #include "cnab/LinhaRetorno.h"
+#include "cnab/Palavras.h"
 #include "cnab/Registro.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -49,6 +50,44 @@ constexpr Codigo<int, O> kOcorrencias[] = {
 
 O OcorrenciaRetorno(int codigo) {
   return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
+}
+
+// The bank writes the occurrence at 109-110 (the codes of the same table, in two digits), the
+// motive of a refusal at 80-82 ("000" when there is none), the nosso número with its modality
+// at 57-73 and the company's reference at 32-56. Returns laid out as this reader first took
+// them carry the occurrence at 80-82, the reference at 38-62 and the nosso número at 63-72,
+// with 109-110 blank. Each detail says which it is: a code of the table at 80-82 is the
+// occurrence unless 109-110 holds another one. A refusal ("99" at 109-110) is the bank's
+// whatever its motive: motives 1 to 22 are also codes of the table, and a refused title's
+// motive "021" read as the occurrence would be a payment. A detail with two different
+// occurrences is refused: either reading could lose a payment or make one up.
+struct Posicoes {
+  bool doBanco;
+  int seuNumero, nossoNumero, tamanhoNossoNumero;
+};
+constexpr Posicoes kAntigas{false, 38, 63, 10};
+constexpr Posicoes kDoBanco{true, 32, 57, 17};
+
+// The number a code field holds, blanks around it aside; -1 when it holds none.
+int CodigoEm(QByteArrayView fatia) {
+  const QByteArrayView codigo = palavras::Aparado(fatia);
+  if (codigo.isEmpty() || !palavras::SoDigitos(codigo)) return -1;
+  return int(palavras::Digitos(codigo));
+}
+
+const Posicoes& PosicoesDoDetalhe(const LinhaRetorno& l) {
+  const QByteArrayView banco = l.Fatia(109, 2);
+  if (palavras::EmBranco(banco)) return kAntigas;
+  const int antigo = CodigoEm(l.Fatia(80, 3));
+  if (antigo < 0 || OcorrenciaRetorno(antigo) == O::toRetornoOutrasOcorrencias) return kDoBanco;
+  const int codigo = CodigoEm(banco);
+  if (codigo == 99) return kDoBanco;
+  if (codigo == antigo) return kAntigas;
+  throw Exception(QStringLiteral("Linha %1 do retorno: o código de ocorrência é \"%2\" nas "
+                                 "posições 80 a 82 e \"%3\" nas posições 109 a 110; não se sabe "
+                                 "qual deles vale")
+                      .arg(l.Numero())
+                      .arg(l.Trecho(80, 3), l.Trecho(109, 2)));
 }
 
 // The movements of this layout, whose codes are not CNAB 240's ("04" here cancels a rebate).
@@ -136,15 +175,20 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
 }
 
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
+  const Posicoes& p = PosicoesDoDetalhe(l);
+  // The bank's detail has the company's reference where the account was: no account is read.
   QString conta, digito;
-  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta, l.Trecho(22, 11, conta, true));
-  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta, l.Trecho(33, 1, digito, true));
-  l.Trechos({{&t.SeuNumero, 38, 25},
-             {&t.NossoNumero, 63, 10},
+  EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta,
+                p.doBanco ? conta : l.Trecho(22, 11, conta, true));
+  EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta,
+                p.doBanco ? digito : l.Trecho(33, 1, digito, true));
+  l.Trechos({{&t.SeuNumero, p.seuNumero, 25},
+             {&t.NossoNumero, p.nossoNumero, p.tamanhoNossoNumero},
              {&t.MotivoRejeicaoComando, 80, 3},
              {&t.Carteira, 107, 2, false, true},
              {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
-  t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(80, 3, "código de ocorrência"));
+  t.TipoOcorrencia = OcorrenciaRetorno(p.doBanco ? l.Inteiro(109, 2, "código de ocorrência")
+                                                 : l.Inteiro(80, 3, "código de ocorrência"));
   t.ValorDocumento = l.ValorExigido(153, 13, "valor do documento");
   LerValores400(l, t);
   t.DataCredito = l.DDMMAA(294, "data do crédito");

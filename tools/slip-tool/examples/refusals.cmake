@@ -284,6 +284,14 @@ file(WRITE ${WORK}/sem-valor-104.ret "${sem_valor}")
 run_tool(1 "slip-tool: Linha 3 do retorno, campo valor do documento (posições 82 a 96): está em branco"
   --retorno sem-valor-104.ret)
 
+file(READ ${DIR}/retorno-104-cnab400.ret r104_400)
+# Bank 104's CNAB 400 detail with one occurrence at 80-82 and another at 109-110: either could be
+# a payment read as something else.
+edit_line("${r104_400}" 2 80 "021" duas_ocorrencias)
+file(WRITE ${WORK}/duas-ocorrencias.ret "${duas_ocorrencias}")
+run_tool(1 "slip-tool: Linha 2 do retorno: o código de ocorrência é \"021\" nas posições 80 a 82 e \"01\" nas posições 109 a 110; não se sabe qual deles vale"
+  --retorno duas-ocorrencias.ret)
+
 # Larger than any return: refused before it is read (a sparse file, nothing of it written).
 file(WRITE ${WORK}/grande.ret "${r341}")
 execute_process(COMMAND truncate -s 2G ${WORK}/grande.ret RESULT_VARIABLE rc)
