@@ -13,7 +13,9 @@
 #include "rtl/NativeFileName.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QPainter>
+#include <QSet>
 #include <QtMath>
 
 namespace bankslip::forms {
@@ -107,20 +109,60 @@ void Imprimir(TfvlTitulo& titulo) {
   ImprimirBoleto(form->Relatorio());
 }
 
+namespace {
+
+// The paths GerarPDF has returned in this process. A caller keeps the path it was given (to
+// attach, to print, to list), so a later slip whose name comes out the same (the same numbers
+// in the same second) is written as "-2", "-3"... instead of over it.
+class CaminhosDados {
+ public:
+  // A path of `pasta` for `nome` that no earlier call returned, taken until Devolver.
+  QString Reservar(const QString& pasta, const QString& nome) {
+    const QMutexLocker trava(&m_trava);
+    QString caminho = QDir(pasta).filePath(nome);
+    for (int n = 2; m_dados.contains(caminho); ++n)
+      caminho = QDir(pasta).filePath(nome.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
+    m_dados.insert(caminho);
+    return caminho;
+  }
+  // A path whose file was not written: free again.
+  void Devolver(const QString& caminho) {
+    const QMutexLocker trava(&m_trava);
+    m_dados.remove(caminho);
+  }
+
+ private:
+  QMutex m_trava;
+  QSet<QString> m_dados;
+};
+
+CaminhosDados& Caminhos() {
+  static CaminhosDados caminhos;
+  return caminhos;
+}
+
+}  // namespace
+
 QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& OrigemGeracao,
                  TStringList& MensagemInstrucao) {
   // The temporary folder is TMPDIR's, read as bytes: QDir::tempPath would lose a name that is
   // no UTF-8 and write somewhere else.
   const QByteArray tmpdir = qgetenv("TMPDIR");
   const QString pasta = tmpdir.isEmpty() ? QDir::tempPath() : FileNameFromNative(tmpdir);
-  const QString caminho = QDir(pasta).filePath(NomeArquivoPDF(titulo, Ambiente().agora()));
+  const QString nome = NomeArquivoPDF(titulo, Ambiente().agora());
   const auto form = CriarBoletoPreenchido(titulo);
   MensagemInstrucao.Clear();
   for (const QString& linha : form->Memo("txtInstrucoes").lines())
     MensagemInstrucao.Add(linha);
   report::Report& r = form->Relatorio();
   if (OrigemGeracao != QLatin1String("A")) SelecionarImpressoraPDF(*form);
-  r.writePdf(caminho);
+  const QString caminho = Caminhos().Reservar(pasta, nome);
+  try {
+    r.writePdf(caminho);
+  } catch (...) {
+    Caminhos().Devolver(caminho);
+    throw;
+  }
   if (Operacao.startsWith(QLatin1Char('I')))
     ImprimirBoleto(r);
   else if (Operacao.startsWith(QLatin1Char('V')))

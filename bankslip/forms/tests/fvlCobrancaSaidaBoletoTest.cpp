@@ -194,21 +194,38 @@ TEST_F(PdfFixture, OperationAfterThePdf) {
 }
 
 // The file name: nosso número, document number and the clock's digits; unsafe characters
-// replaced; the same second gives the same name and the second file replaces the first.
+// replaced. A path returned once is never written again: a later slip of the same name (the
+// same title again, or another with its numbers, in the same second) gets "-2", "-3", and each
+// path keeps its own slip. A name whose file could not be written is free again.
 TEST_F(PdfFixture, FileName) {
-  auto t = Titulo("341", {{"NossoNumero", "123"}, {"NumeroDocumento", "NF/9:1"}});
-  EXPECT_EQ(NomeArquivoPDF(*t, EncodeDateTime(2026, 12, 16, 1, 2, 3)),
-            "Tit123NF_9_116122026010203.pdf");
+  const Propriedades numeros = {{"NossoNumero", "123"}, {"NumeroDocumento", "NF/9:1"}};
+  auto t = Titulo("341", numeros);
+  const QString nome = "Tit123NF_9_116122026010203";
+  EXPECT_EQ(NomeArquivoPDF(*t, EncodeDateTime(2026, 12, 16, 1, 2, 3)), nome + ".pdf");
   TStringList mensagem;
+  ASSERT_TRUE(QDir(pasta.path()).mkdir(nome + ".pdf"));
+  EXPECT_THROW(t->GerarPDF("", "A", mensagem), Exception);
+  ASSERT_TRUE(QDir(pasta.path()).rmdir(nome + ".pdf"));
+
   mensagem.Add("antiga");
   const QString primeiro = t->GerarPDF("", "A", mensagem);
+  EXPECT_EQ(primeiro, pasta.filePath(nome + ".pdf"));
   EXPECT_EQ(mensagem.Lines(), QStringList{});
   t->Instrucoes.SetText("Não receber após o vencimento");
   const QString segundo = t->GerarPDF("", "A", mensagem);
-  EXPECT_EQ(primeiro, segundo);
+  EXPECT_EQ(segundo, pasta.filePath(nome + "-2.pdf"));
   EXPECT_EQ(mensagem.Lines(), QStringList{"Não receber após o vencimento"});
-  EXPECT_TRUE(toolOutput("pdftotext", {segundo, "-"}).contains("Não receber após o vencimento"));
-  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+  Propriedades outroPagador = numeros;
+  outroPagador.push_back({"Sacado.Nome", "Casa de Carnes Boa Vista"});
+  const QString terceiro = Titulo("341", outroPagador)->GerarPDF("", "A", mensagem);
+  EXPECT_EQ(terceiro, pasta.filePath(nome + "-3.pdf"));
+
+  const auto texto = [](const QString& pdf) { return toolOutput("pdftotext", {pdf, "-"}); };
+  EXPECT_FALSE(texto(primeiro).contains("Não receber após o vencimento"));
+  EXPECT_TRUE(texto(segundo).contains("Não receber após o vencimento"));
+  EXPECT_TRUE(texto(segundo).contains("AÇOUGUE SÃO JOÃO"));
+  EXPECT_TRUE(texto(terceiro).contains("CASA DE CARNES BOA VISTA"));
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 3);
 }
 
 // The delivery receipt's titles, read from the top of the PDF's first page: the unregistered
