@@ -6,6 +6,7 @@
 // --remessa FILE [--batch key=value]... TITLES.json writes the remittance through the batch;
 // --batch sets NumeroArquivo, DataArquivo (yyyy-mm-dd or yyyy-mm-ddThh:mm:ss), LayoutArquivo
 // and TipoMovimento (member names). --retorno FILE prints the batch and its titles as JSON.
+// A run whose standard output cannot be written fails (1), whatever its mode.
 
 #include "Modes.h"
 
@@ -68,6 +69,9 @@ TfvlCobranca& RunBatch() {
 
 }  // namespace
 
+OutputNotWritten::OutputNotWritten()
+    : Exception(QStringLiteral("não foi possível escrever a saída")) {}
+
 int RunBarCodes(const Arguments& a) {
   std::vector<TitleEntry> titles = ReadTitlesJson(a.titles);
   if (!a.pngDir.isEmpty()) MakeFolder(a.pngDir);
@@ -92,9 +96,12 @@ int RunBarCodes(const Arguments& a) {
       failed = true;
       line = title.Cedente.ContaBancaria->Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;
     }
-    // The files' names as the system has them, a name that is no UTF-8 included.
-    std::fputs(NativeFileName(line).append('\n').constData(), stdout);
+    // The files' names as the system has them, a name that is no UTF-8 included. The lines
+    // are the only record of which file is whose title: a run that cannot write them stops.
+    if (std::fputs(NativeFileName(line).append('\n').constData(), stdout) == EOF)
+      throw OutputNotWritten();
   }
+  if (std::fflush(stdout) != 0) throw OutputNotWritten();
   return failed ? 1 : 0;
 }
 

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
   }
   if (a.help) {
     std::fputs(qPrintable(Usage()), stdout);
-    return 0;
+    if (std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(OutputNotWritten().Message));
+    return 1;
   }
   bankslip::BankslipLoad();
   try {
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
       case Arguments::Mode::Return:
         return RunReturn(a);
     }
+  } catch (const OutputNotWritten& e) {
+    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(e.Message));
+    return 1;
   } catch (const Exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "slip-tool: %s\n", qPrintable(e.Message));
