@@ -2,11 +2,16 @@
 
 #include "bankslip/FileBytes.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NativeFileName.h"
 
 #include <QFile>
 #include <QStringConverter>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -90,9 +95,15 @@ bool TamanhoDeRegistro(qsizetype n) {
 }  // namespace
 
 LinhasRetorno LinhasRetorno::DoArquivo(const QString& arquivo) {
-  QFile file(arquivo);
-  if (!file.open(QIODevice::ReadOnly))
+  // Opened by its bytes, as FileBytes reads it: QFile would take a name that is no UTF-8 for
+  // another one.
+  const int fd = ::open(NativeFileName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ArquivoInacessivel(arquivo, errno);
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(arquivo, file.errorString()));
+  }
   // The size is known before anything is read: a file larger than any return would only fill
   // the memory.
   const qsizetype maior = MaiorRetorno(file.peek(4));

@@ -4,12 +4,20 @@
 #include "bankslip/BankRegistry.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
+#include "rtl/NativeFileName.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <utility>
 
 namespace {
+
+// Whether the name, by its bytes, is an ordinary file (a link followed): QFileInfo would take
+// a name that is no UTF-8 for another one, and find nothing.
+bool ArquivoComum(const QString& nome) {
+  struct stat st {};
+  return ::stat(NativeFileName(nome).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 using O = TTipoOcorrencia;
 
@@ -283,7 +291,7 @@ bool TfvlCobranca::LerRetorno() {
   // Before anything is checked: a read that fails leaves no titles, so a caller cannot take
   // the previous file's payments for this one's.
   m_titulos->Clear();
-  if (!QFileInfo(NomeArquivo).isFile())
+  if (!ArquivoComum(NomeArquivo))
     throw Exception(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
   const auto retorno = bankslip::LinhasRetorno::DoArquivo(NomeArquivo);
   if (retorno.Count() < 3) return false;

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const Exception& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(e.Message));
+    // A file's name that is no UTF-8 shows its bytes as \xNN.
+    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(FileNameForDisplay(e.Message)));
   }
   // A file the bar-code run cannot read is a usage fault (2); a refused batch fails the run (1).
   return a.mode == Arguments::Mode::BarCodes ? 2 : 1;

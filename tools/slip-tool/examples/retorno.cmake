@@ -15,3 +15,24 @@ foreach(bank 104 341 104-cnab400)
     message(FATAL_ERROR "slip-tool --retorno retorno-${bank}.ret exited with ${rc}")
   endif()
 endforeach()
+
+# On Linux a name is bytes: a return copied from an old Windows share has a Latin-1 name
+# ("RETORNO_JOÃO.RET" with 0xC3 alone), and is read as given; its JSON name keeps the byte as
+# the escape \udcc3, and a missing one is told by those bytes.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+string(ASCII 195 a_tilde)
+set(latin1 "RETORNO_JO${a_tilde}O.RET")
+file(COPY_FILE ${DIR}/retorno-341.ret "${WORK}/${latin1}")
+execute_process(COMMAND ${TOOL} --retorno "${latin1}" WORKING_DIRECTORY ${WORK}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(READ ${DIR}/retorno-341.json expected)
+string(REPLACE "\"retorno-341.ret\"" "\"RETORNO_JO\\udcc3O.RET\"" expected "${expected}")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+  message(FATAL_ERROR "slip-tool --retorno RETORNO_JO\\xc3O.RET exited with ${rc}:\n${out}${err}")
+endif()
+execute_process(COMMAND ${TOOL} --retorno "NADA_JO${a_tilde}O.RET" WORKING_DIRECTORY ${WORK}
+  ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "slip-tool: O arquivo NADA_JO\\xc3O.RET não foi localizado\n")
+  message(FATAL_ERROR "a missing NADA_JO\\xc3O.RET: exited with ${rc}: ${err}")
+endif()
