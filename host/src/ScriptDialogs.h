@@ -17,11 +17,13 @@ class ScriptDialogs {
     int result = 0;  // Button: the modal result of the button to press
     QString text;    // Input: the text; File, PrintToFile: the file; Printer: the printer
     QString format;  // PrintToFile
+    int line = 0;    // the script's line that gave it
     QString describe() const;
   };
 
   void queue(const Answer& answer) { m_answers.push_back(answer); }
   bool hasAnswer() const { return !m_answers.empty(); }
+  const Answer* nextAnswer() const { return m_answers.empty() ? nullptr : &m_answers.front(); }
 
   // The common dialog (message, input, file or print dialog) waiting for an answer: the
   // topmost modal window when it is one of those, else nullptr.

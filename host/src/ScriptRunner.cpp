@@ -193,6 +193,7 @@ void ScriptRunner::waitFor(std::function<bool()> condition, int timeoutMs, const
 void ScriptRunner::waitThen(std::function<bool()> condition, int timeoutMs,
                             std::function<QString()> whyNot, std::function<void()> act) {
   waitFor(std::move(condition), timeoutMs, QString());
+  m_waitStep = m_running.isEmpty() ? QStringLiteral("the end of the script") : m_running.last();
   m_waitWhyNot = std::move(whyNot);
   m_waitThen = std::move(act);
 }
@@ -242,13 +243,13 @@ void ScriptRunner::tick() {
     if (auto act = std::exchange(m_waitThen, nullptr)) {
       // The rest of the step, run as a step is: it may open a modal loop of its own.
       m_timer.start(10);
-      ++m_activeCalls;
+      m_running.append(m_waitStep);
       try {
         act();
       } catch (...) {
         showError(std::current_exception());
       }
-      --m_activeCalls;
+      returned();
       return;
     }
   }
@@ -260,17 +261,45 @@ void ScriptRunner::tick() {
   m_current = step.line;
   // Armed before the step runs: a modal entry point's loop picks up the next tick.
   m_timer.start(10);
-  ++m_activeCalls;  // a step may run a modal loop of its own; the script ends only after it
+  // A step may run a modal loop of its own; what needs it returned (unload, the end) waits.
+  m_running.append(QStringLiteral("[%1] %2").arg(step.line).arg(step.args.join(u' ')));
   run(step);
-  --m_activeCalls;
+  returned();
+}
+
+void ScriptRunner::returned() {
+  m_running.removeLast();
+  // A wait for this return (unload, the end of the script) goes on at once.
+  if (m_wait) m_timer.start(0);
+}
+
+QString ScriptRunner::stillRunning() const {
+  QStringList what;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+    what << QStringLiteral("the modal window %1 is open").arg(describeWindow(modal));
+  if (!m_running.isEmpty())
+    what << QStringLiteral("the step %1 has not returned").arg(m_running.last());
+  return what.join(QLatin1String(", "));
+}
+
+QString ScriptRunner::describeWindow(const QWidget* w) {
+  if (w->windowTitle().isEmpty() || w->windowTitle() == w->objectName()) return w->objectName();
+  return QStringLiteral("%1 (\"%2\")").arg(w->objectName(), w->windowTitle());
 }
 
 void ScriptRunner::finish() {
-  if (m_activeCalls > 0) {
-    waitFor([this] { return m_activeCalls == 0; }, m_timeoutMs,
-            QStringLiteral("the return of every entry point at the end of the script"));
+  // The plug-ins' code may not be left on the stack when they are unloaded: a form's loop that
+  // went on after its script would run into freed code, or spin once the host quits.
+  if (!stillRunning().isEmpty()) {
+    waitThen([this] { return stillRunning().isEmpty(); }, m_timeoutMs,
+             [this] { return QStringLiteral("the script ended but %1").arg(stillRunning()); },
+             [] {});
     m_timer.start(20);
     return;
+  }
+  if (const ScriptDialogs::Answer* left = m_dialogs.nextAnswer()) {
+    m_current = left->line;
+    fail(QStringLiteral("no dialog took the answer %1").arg(left->describe()));
   }
   m_finished = true;
   m_menu.reset();
@@ -375,10 +404,16 @@ void ScriptRunner::stepFretes(const QStringList&, int) {
   host().openFretes();
 }
 
-void ScriptRunner::stepUnload(const QStringList&, int) {
-  if (m_activeCalls > 1) fail(QStringLiteral("unload while an entry point is still running"));
-  m_menu.reset();
-  host().unloadAll();
+void ScriptRunner::stepUnload(const QStringList&, int timeout) {
+  // LibExit and dlclose free the code that an open modal form's loop, or a step's handler not
+  // yet returned, still runs in: the unload waits for them (a handler returns a moment after
+  // its form closed, later on a busy machine), then says which one keeps it.
+  waitThen([this] { return stillRunning().isEmpty(); }, timeout,
+           [this] { return QStringLiteral("cannot unload: %1").arg(stillRunning()); },
+           [this] {
+             m_menu.reset();
+             host().unloadAll();
+           });
 }
 
 void ScriptRunner::stepWaitWindow(const QStringList& a, int timeout) {
@@ -503,24 +538,24 @@ void ScriptRunner::stepType(const QStringList& a, int) {
 void ScriptRunner::stepAnswer(const QStringList& a, int) {
   const TModalResult r = vcl::resultFromName(a[0]);
   if (r == mrNone) fail(QStringLiteral("unknown button %1").arg(a[0]));
-  m_dialogs.queue({ScriptDialogs::Answer::Button, r, {}, {}});
+  m_dialogs.queue({ScriptDialogs::Answer::Button, r, {}, {}, m_current});
 }
 
 void ScriptRunner::stepAnswerInput(const QStringList& a, int) {
-  m_dialogs.queue({ScriptDialogs::Answer::Input, mrOk, a[0], {}});
+  m_dialogs.queue({ScriptDialogs::Answer::Input, mrOk, a[0], {}, m_current});
 }
 
 void ScriptRunner::stepAnswerFile(const QStringList& a, int) {
-  m_dialogs.queue({ScriptDialogs::Answer::File, mrOk, resolveOutput(a[0]), {}});
+  m_dialogs.queue({ScriptDialogs::Answer::File, mrOk, resolveOutput(a[0]), {}, m_current});
 }
 
 void ScriptRunner::stepAnswerPrint(const QStringList& a, int) {
   m_dialogs.queue({ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
-                   a.value(1, QStringLiteral("PDF"))});
+                   a.value(1, QStringLiteral("PDF")), m_current});
 }
 
 void ScriptRunner::stepAnswerPrinter(const QStringList& a, int) {
-  m_dialogs.queue({ScriptDialogs::Answer::Printer, mrOk, a.value(0), {}});
+  m_dialogs.queue({ScriptDialogs::Answer::Printer, mrOk, a.value(0), {}, m_current});
 }
 
 void ScriptRunner::stepExpectDialog(const QStringList& a, int timeout) {
@@ -570,10 +605,29 @@ void ScriptRunner::stepScreenshot(const QStringList& a, int) {
   say(QStringLiteral("  saved %1").arg(file));
 }
 
-void ScriptRunner::stepClose(const QStringList& a, int) {
-  QWidget* w = findWindow(a[0]);
-  if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
-  w->close();
+void ScriptRunner::stepClose(const QStringList& a, int timeout) {
+  const QString name = a[0];
+  // A person cannot reach the close button of a window under another's modal loop: the close
+  // waits for that window to go, then names it.
+  auto blocker = [this, name]() -> QWidget* {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* w = findWindow(name);
+    if (!w || !modal || !modal->isVisible()) return nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (p == modal) return nullptr;
+    return modal;
+  };
+  waitThen([blocker] { return blocker() == nullptr; }, timeout,
+           [this, name, blocker] {
+             QWidget* modal = blocker();
+             return QStringLiteral("cannot close %1: the modal window %2 is open over it")
+                 .arg(name, modal ? describeWindow(modal) : QStringLiteral("?"));
+           },
+           [this, name] {
+             QWidget* w = findWindow(name);
+             if (!w) fail(QStringLiteral("window %1 is not open").arg(name));
+             w->close();
+           });
 }
 
 void ScriptRunner::stepSelect(const QStringList& a, int) {

@@ -46,6 +46,12 @@ class ScriptRunner : public QObject {
   void waitThen(std::function<bool()> condition, int timeoutMs, std::function<QString()> whyNot,
                 std::function<void()> act);
   void finish();
+  // A step (or the rest of one) returned: what waited for it goes on.
+  void returned();
+  // What keeps a plug-in's code running: the open modal window, the innermost step that has
+  // not returned; empty when nothing does.
+  QString stillRunning() const;
+  static QString describeWindow(const QWidget* w);
   [[noreturn]] void fail(const QString& message);
   void say(const QString& line);
   Host& host();
@@ -99,7 +105,8 @@ class ScriptRunner : public QObject {
   QList<Step> m_steps;
   int m_next = 0;
   int m_current = 0;
-  int m_activeCalls = 0;
+  QStringList m_running;  // the steps on the stack, innermost last, as echoed
+  QString m_waitStep;     // the step whose rest runs once its wait is over
   bool m_finished = false;
   bool m_pumping = false;  // a step is handing its own events out
   QTimer m_timer;

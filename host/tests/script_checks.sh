@@ -4,7 +4,10 @@
 # argument (an empty text). A click waits for its button to be enabled, within the timeout.
 # Options the host refuses, in a message box as on the terminal: a company the database lacks,
 # session parameters that break their options' rules, an empty folder name, a plug-in that does
-# not load (--plugin is the host's, not Qt's). The hand-over as the files keep it.
+# not load (--plugin is the host's, not Qt's). A script ends when it says it ends: its unload
+# waits for the handler that is still running, and a step that cannot be done with a modal form
+# left open (an answer no dialog takes, a close under it, the unload, the end) fails naming it.
+# The hand-over as the files keep it.
 set -uo pipefail
 HOST=$1 PLUGIN=$2 WORK=$3
 rm -rf "$WORK"
@@ -49,6 +52,12 @@ done <<LIST
 1|DBGrid1 has no row reading "OESTE"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 OESTE
 1|DBGrid1 has no row reading "1"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 NOME 1
 1|DBGrid1 has no column Nome|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 Nome SUL
+1|case.script:3: cannot unload: the modal window F_Teste ("Teste") is open, the step [2] call Ex_Teste modal has not returned|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modal\nunload
+0|script ok: 6 steps|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Modal\nclose F_Modal\nwait-closed F_Modal\nunload
+1|case.script:6: cannot close F_Teste: the modal window F_Modal ("Modal") is open over it|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel\nclose F_Teste\nunload
+1|case.script:6: cannot unload: the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel\nunload
+1|case.script:5: the script ended but the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel
+1|case.script:3: no dialog took the answer Cancel|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nanswer Cancel\nunload
 1|DBGrid1 has no column Fone|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick-title DBGrid1 Fone
 LIST
 

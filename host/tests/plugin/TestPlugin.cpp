@@ -1,5 +1,6 @@
 // A tiny plug-in for the host's end-to-end tests: the exports and life cycle of a real one
 // (DBSync, one form entry point with the modal flag, LibExit) around one small form.
+#include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,6 +27,16 @@ namespace {
 QStringList g_params;
 bool g_connected = false;
 TDatabase* Database1 = nullptr;
+
+// A modal form of the plug-in's own, as a filter dialog is.
+class TF_Modal : public TForm {
+ public:
+  explicit TF_Modal(QWidget* owner) : TForm(owner) {
+    setObjectName("F_Modal");
+    SetCaption("Modal");
+    SetClientSize(200, 80);
+  }
+};
 
 class TF_Teste : public TForm {
  public:
@@ -103,6 +114,18 @@ class TF_Teste : public TForm {
     B_Enable->OnClick = [this](TObject*) {
       QTimer::singleShot(300, this, [this] { B_Later->SetEnabled(true); });
     };
+    // Its modal form, and then more work before the handler returns (a list refreshed after
+    // its filter closed, say): the events run on meanwhile.
+    B_Modal = new TSpeedButton(this, "B_Modal", "&Modal");
+    B_Modal->SetBounds(165, 33, 70, 26);
+    B_Modal->OnClick = [this](TObject*) {
+      auto* modal = new TF_Modal(this);
+      modal->ShowModal();
+      vcl::Free(modal);
+      QEventLoop depois;
+      QTimer::singleShot(300, &depois, &QEventLoop::quit);
+      depois.exec();
+    };
     OnShow = [this](TObject*) {
       Q_Equipes->Open();
       Q_Registro->Open();
@@ -144,6 +167,7 @@ class TF_Teste : public TForm {
   TSpeedButton* B_Campo;
   TSpeedButton* B_Later;
   TSpeedButton* B_Enable;
+  TSpeedButton* B_Modal;
 };
 
 TF_Teste* F_Teste = nullptr;
