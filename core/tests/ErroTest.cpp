@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "LibraryFixture.h"
@@ -42,11 +43,12 @@ class Erro : public LibraryFixture {
     return *visto ? mostrado : QString();
   }
   int enviados(const QString& sql) const { return int(host->statementLog().count(sql)); }
-  void pendente(const QString& especie) {
+  void pendente(const QString& especie,
+                const QString& descricao = QStringLiteral("conta sem saldo")) {
     host->execute(QStringLiteral("insert into zelta_fis.inconsistencia_pendente (codigo_empresa, "
                                  "data, chave, especie, documento, descricao_erro) values (1, "
-                                 "trunc(sysdate), 7, :e, 'NF 1', 'conta sem saldo')"),
-                  {{QStringLiteral("e"), especie}});
+                                 "trunc(sysdate), 7, :e, 'NF 1', :d)"),
+                  {{QStringLiteral("e"), especie}, {QStringLiteral("d"), descricao}});
   }
 };
 
@@ -198,6 +200,34 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
           .toInt(),
       0);
   EXPECT_TRUE(F_ProcessarContabilizacaoInconsistencia.isNull());
+}
+
+// The printed list gives each description whole, a word longer than its line included.
+TEST_F(Erro, ThePrintedListKeepsALongDescriptionWhole) {
+  pendente(QStringLiteral("NF-e"), QStringLiteral("LONGO ") + QString(540, u'x'));
+  pendente(QStringLiteral("CT-e"), QStringLiteral("conta sem saldo"));
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
+  WhenVisible lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
+    auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+    dialogs.answerPrintToFile(pdf);
+    try {
+      f->B_ImprimeClick(nullptr);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.Message.toStdString();
+    }
+    f->B_Sair->click();
+  });
+  F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-20001: CTB_ONLINE conta")));
+  QApplication::processEvents();
+  ASSERT_TRUE(*lista);
+  const QString impresso = testsupport::toolOutput(QStringLiteral("pdftotext"), {pdf, "-"});
+  qsizetype xs = 0;  // the description's lines, whatever else holds an x
+  for (const auto& m : QRegularExpression(QStringLiteral("x{5,}")).globalMatch(impresso))
+    xs += m.capturedLength();
+  EXPECT_EQ(xs, 540) << impresso.toStdString();
+  EXPECT_EQ(impresso.count(QStringLiteral("LONGO")), 1);
+  EXPECT_EQ(impresso.count(QStringLiteral("conta sem saldo")), 1);
 }
 
 TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {

@@ -188,9 +188,22 @@ QString Memo::text() const {
   return m_lines.join(QLatin1Char('\n'));
 }
 
+QString Memo::stretchedText(LayoutContext& ctx) const {
+  const QString t = text();
+  if (t.isEmpty()) return t;
+  // Wrapping at blanks alone leaves a word longer than the box on a line of its own, cut at
+  // the box's edge: such a word is broken at the edge, as the memo's pages are when it runs
+  // over several, and the other words still wrap at blanks.
+  const QRectF need = ctx.metrics(font()).boundingRect(QRectF(0, 0, width(), kHugeHeight),
+                                                       int(Qt::TextWordWrap | alignment()), t);
+  if (need.width() <= width() + 0.01) return t;
+  double lineHeight = 0;
+  return ctx.wrapLines(font(), t, width(), lineHeight).join(QLatin1Char('\n'));
+}
+
 double Memo::neededHeight(LayoutContext& ctx) const {
   if (!m_stretch) return height();
-  const QString t = text();
+  const QString t = stretchedText(ctx);
   if (t.isEmpty()) return height();
   const QRectF need = ctx.metrics(font()).boundingRect(QRectF(0, 0, width(), kHugeHeight),
                                                        int(Qt::TextWordWrap | alignment()), t);
@@ -225,7 +238,7 @@ void Memo::render(LayoutContext& ctx, QPointF origin, double bandHeight) const {
     emitText(ctx, origin, bandHeight, text(), true, false);
     return;
   }
-  emitText(ctx, origin, bandHeight, text(), true, false, neededHeight(ctx));
+  emitText(ctx, origin, bandHeight, stretchedText(ctx), true, false, neededHeight(ctx));
 }
 
 void Memo::renderPart(LayoutContext& ctx, QPointF origin, double bandHeight, const QString& part,

@@ -375,3 +375,43 @@ TEST(Output, PagePictureAndDeviceScale) {
 TEST(Output, ArialIsLiberationSans) {
   EXPECT_EQ(QFontInfo(fontFor(FontSpec{})).family(), "Liberation Sans");
 }
+
+// A stretching memo breaks a word longer than its line at the box's edge and prints all of it;
+// words that fit still wrap at blanks, whole, whatever the memo's alignment.
+TEST(Output, AStretchingMemoPrintsAWordLongerThanItsLineWhole) {
+  QTemporaryDir dir;
+  MemoryPipeline rows({"TEXT"});
+  const QString xs = QString(540, 'x');
+  const QString words = QString("palavra ").repeated(40).trimmed();
+  for (const QString& text : {"LONGO " + xs, words, QString(540, 'y') + " fim"})
+    rows.addRow({text});
+  const struct {
+    Qt::Alignment align;
+    const char* name;
+  } alignments[] = {{Qt::AlignLeft, "left"}, {Qt::AlignRight, "right"}};
+  for (const auto& a : alignments) {
+    SCOPED_TRACE(a.name);
+    Report r;
+    r.setPipeline(&rows);
+    Band& d = r.detail();
+    d.setHeight(mm(4));
+    d.setStretch(true);
+    auto& memo = d.add<Memo>("mmDescricao");
+    memo.setField(&rows, "TEXT");
+    memo.setStretch(true);
+    memo.setAlignment(a.align | Qt::AlignTop);
+    memo.font().size = 8;
+    memo.setBounds(mm(108), 0, mm(85.4), mm(4));
+    const QString file = dir.filePath(QString("%1.pdf").arg(a.name));
+    r.writePdf(file);
+    const QString text = pdfText(file);
+    EXPECT_EQ(text.count('x'), 540) << text.toStdString();
+    EXPECT_EQ(text.count('y'), 540);
+    EXPECT_EQ(text.count("LONGO"), 1);
+    EXPECT_EQ(text.count(QRegularExpression("\\bpalavra\\b")), 40) << "no word that fits is cut";
+    EXPECT_EQ(text.count("fim"), 1);
+    // Each row below the one before.
+    EXPECT_LT(text.lastIndexOf('x'), text.indexOf("palavra"));
+    EXPECT_LT(text.lastIndexOf("palavra"), text.indexOf('y'));
+  }
+}

@@ -190,6 +190,8 @@ class Memo : public Element {
     m_field = field;
   }
   QString text() const;
+  // The text as a stretching memo prints it: a word wider than the box broken at its edge.
+  QString stretchedText(LayoutContext& ctx) const;
   double neededHeight(LayoutContext& ctx) const override;
   void render(LayoutContext& ctx, QPointF origin, double bandHeight) const override;
   // Draws some of its wrapped lines in a box `height` high (a memo split across pages).
