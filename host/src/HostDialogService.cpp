@@ -40,6 +40,7 @@ void HostDialogService::ask(void*, const NvDialogRequest* r, NvDialogAnswer* a) 
   req.minPage = r->minPage;
   req.maxPage = r->maxPage;
   req.allowPrintToFile = r->allowPrintToFile;
+  req.allowPageRange = r->allowPageRange;
   req.defaultFileFormat = text(r->defaultFileFormat);
   if (r->fileFormats) req.fileFormats = text(r->fileFormats).split(u'\n');
   for (const char* label : r->buttonTexts)

@@ -96,11 +96,14 @@ class Checker {
   }
 
   // Alt and a letter the window gives two controls reaches neither: Qt finds the shortcut
-  // ambiguous. Buttons (check boxes, tool bar buttons), group boxes and tabs take one.
+  // ambiguous. Buttons (check boxes, tool bar buttons), group boxes, tabs and labels that name
+  // a control (their buddy) take one.
   void checkAccelerators(const QWidget* w) {
     QStringList texts;
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
       texts << b->text();
+    else if (auto* l = qobject_cast<const QLabel*>(w); l && l->buddy())
+      texts << l->text();
     else if (auto* g = qobject_cast<const QGroupBox*>(w))
       texts << g->title();
     else if (auto* t = qobject_cast<const QTabBar*>(w))

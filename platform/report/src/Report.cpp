@@ -160,16 +160,27 @@ QString Report::dump() {
   return m_store.dump();
 }
 
-std::pair<int, int> Report::clampRange(int from, int to) {
+std::pair<int, int> Report::pageRange(int from, int to) {
   const int count = pageCount();
-  if (from <= 0) from = 1;
-  if (to <= 0 || to > count) to = count;
-  return {from, to};
+  const int first = from > 0 ? from : 1;
+  const int last = to > 0 ? to : count;
+  // Pages asked that are not there print nothing (a blank sheet) or fewer than asked: refused.
+  if (from > 0 || to > 0) {
+    if (first > last)
+      throw Exception(
+          QStringLiteral("A página inicial (%1) é maior que a final (%2).").arg(first).arg(last));
+    if (last > count)
+      throw Exception(QStringLiteral("A página %1 não existe: o relatório tem %2.")
+                          .arg(last)
+                          .arg(count == 1 ? QStringLiteral("1 página")
+                                          : QStringLiteral("%1 páginas").arg(count)));
+  }
+  return {first, last};
 }
 
 void Report::writePdf(const QString& fileName, int from, int to) {
   if (fileName.isEmpty()) throw Exception(QStringLiteral("Informe o nome do arquivo PDF."));
-  const auto [first, last] = clampRange(from, to);
+  const auto [first, last] = pageRange(from, to);
   OutputFile file(fileName);
   {
     QPdfWriter writer(&file.device());
@@ -190,7 +201,7 @@ void Report::writePdf(const QString& fileName, int from, int to) {
 }
 
 void Report::printOn(QPrinter& printer, int from, int to, int copies) {
-  const auto [first, last] = clampRange(from, to);
+  const auto [first, last] = pageRange(from, to);
   printer.setFullPage(true);
   printer.setPageLayout(m_pageSetup.pageLayout());
   printer.setDocName(m_title.isEmpty() ? m_name : m_title);
@@ -215,7 +226,7 @@ void Report::printOn(QPrinter& printer, int from, int to, int copies) {
 
 void Report::writeArchive(const QString& fileName, int from, int to) {
   if (!m_laidOut) layout();
-  const auto [first, last] = clampRange(from, to);
+  const auto [first, last] = pageRange(from, to);
   report::writeArchive(m_store, fileName, first, last);
 }
 

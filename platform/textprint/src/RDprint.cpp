@@ -117,38 +117,68 @@ bool TRDprint::Imprimir() {
   TPrintDialog dialog;
   dialog.MinPage = 1;
   dialog.MaxPage = int(m_job.pages.size());
-  dialog.AllowPageRange = false;
+  dialog.AllowPageRange = true;
   dialog.AllowPrintToFile = true;
   dialog.Printer = m_destino == Destino::Impressora ? m_nomeDestino : QString();
   dialog.FileName = m_destino == Destino::Impressora ? QString() : m_nomeDestino;
   dialog.FileFormat = m_destino == Destino::ArquivoImpressora ? kFormatoEscp : kFormatoPdf;
   dialog.FileFormats = {kFormatoPdf, kFormatoEscp};
   if (!dialog.Execute()) return false;
+  const int from = dialog.AllPages ? 0 : dialog.FromPage;
+  const int to = dialog.AllPages ? 0 : dialog.ToPage;
   if (dialog.PrintToFile)
-    ImprimirEmArquivo(dialog.FileName, dialog.FileFormat);
+    ImprimirEmArquivo(dialog.FileName, dialog.FileFormat, from, to);
   else
-    ImprimirNaImpressora(dialog.Printer);
+    ImprimirNaImpressora(dialog.Printer, from, to);
   return true;
 }
 
-void TRDprint::ImprimirEmArquivo(const QString& fileName, const QString& format) {
-  if (fileName.trimmed().isEmpty())
-    throw Exception(QStringLiteral("Informe o nome do arquivo de impressão."));
-  if (isFormat(format, {"PDF"})) {
-    writePdf(m_job, fileName);
-    return;
-  }
-  if (!isFormat(format, {"ESC/P", "ESCP", "RAW", "PRN"}))
+const Job& TRDprint::paginas(int from, int to, Job& parte) const {
+  if (from <= 0 && to <= 0) return m_job;
+  const int count = int(m_job.pages.size());
+  const int first = from > 0 ? from : 1;
+  const int last = to > 0 ? to : count;
+  // A form fed for a page that is not there, or every form again, would waste pre-printed
+  // forms: the range is refused before anything prints.
+  if (first > last)
     throw Exception(
-        QStringLiteral("Formato de arquivo de impressão desconhecido: \"%1\"").arg(format));
-  OutputFile::write(fileName, escpStream(m_job));
+        QStringLiteral("A página inicial (%1) é maior que a final (%2).").arg(first).arg(last));
+  if (last > count)
+    throw Exception(QStringLiteral("A página %1 não existe: o trabalho tem %2.")
+                        .arg(last)
+                        .arg(count == 1 ? QStringLiteral("1 página")
+                                        : QStringLiteral("%1 páginas").arg(count)));
+  parte = Job{m_job.title,
+              m_job.linesPerInch,
+              m_job.lines,
+              m_job.columns,
+              m_job.defaultPitch,
+              std::vector<Page>(m_job.pages.begin() + (first - 1), m_job.pages.begin() + last)};
+  return parte;
 }
 
-void TRDprint::ImprimirNaImpressora(const QString& printer) {
+void TRDprint::ImprimirEmArquivo(const QString& fileName, const QString& format, int from, int to) {
+  if (fileName.trimmed().isEmpty())
+    throw Exception(QStringLiteral("Informe o nome do arquivo de impressão."));
+  const bool pdf = isFormat(format, {"PDF"});
+  if (!pdf && !isFormat(format, {"ESC/P", "ESCP", "RAW", "PRN"}))
+    throw Exception(
+        QStringLiteral("Formato de arquivo de impressão desconhecido: \"%1\"").arg(format));
+  Job parte;
+  const Job& job = paginas(from, to, parte);
+  if (pdf)
+    writePdf(job, fileName);
+  else
+    OutputFile::write(fileName, escpStream(job));
+}
+
+void TRDprint::ImprimirNaImpressora(const QString& printer, int from, int to) {
   const QString name = printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer;
   if (name.isEmpty()) throw Exception(QStringLiteral("Nenhuma impressora instalada."));
+  Job parte;
+  const Job& job = paginas(from, to, parte);
   if (isRawQueue(name)) {
-    sendToRawQueue(name, escpStream(m_job), m_job.title);
+    sendToRawQueue(name, escpStream(job), job.title);
     return;
   }
   // No raw queue: the pages are painted on the printer as the preview shows them.
@@ -157,14 +187,14 @@ void TRDprint::ImprimirNaImpressora(const QString& printer) {
     throw Exception(QStringLiteral("A impressora \"%1\" não está instalada.").arg(name));
   QPrinter qprinter(info, QPrinter::HighResolution);
   qprinter.setFullPage(true);
-  qprinter.setDocName(m_job.title);
+  qprinter.setDocName(job.title);
   qprinter.setPageLayout(QPageLayout(
-      QPageSize(paperSizeInches(m_job), QPageSize::Inch, QString(), QPageSize::ExactMatch),
+      QPageSize(paperSizeInches(job), QPageSize::Inch, QString(), QPageSize::ExactMatch),
       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   QPainter painter;
   if (!painter.begin(&qprinter))
     throw Exception(QStringLiteral("Não foi possível imprimir em \"%1\".").arg(name));
-  paintJob(qprinter, painter, m_job);
+  paintJob(qprinter, painter, job);
   painter.end();
 }
 

@@ -161,3 +161,125 @@ TEST(TextPrintComponent, PreviewPagesZoomsAndPrints) {
                                "Página 2 de 3  (75%)"}));
   EXPECT_EQ(testsupport::fileBytes(dir.filePath("p.prn")).count('\x0c'), 3);
 }
+
+#include "testsupport/ToolOutput.h"
+#include "testsupport/WhenVisible.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <optional>
+
+// Pages chosen in the print dialog are the pages printed, to PDF and to the printer's stream:
+// a range from a later page to an earlier one is refused in the dialog and prints nothing.
+TEST(TextPrintComponent, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
+  const struct {
+    const char* file;
+    const char* format;
+    int from, to;
+    QStringList printed;  // empty: refused
+  } cases[] = {
+      {"p.pdf", "PDF", 2, 2, {"PAGINA 2"}},
+      {"p.prn", "ESC/P", 2, 2, {"PAGINA 2"}},
+      {"q.prn", "ESC/P", 2, 3, {"PAGINA 2", "PAGINA 3"}},
+      {"r.prn", "ESC/P", 3, 1, {}},
+      {"r.pdf", "PDF", 3, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(c.file);
+    TRDprint rd(nullptr);
+    setUp(rd);
+    rd.SetPreview(false);
+    rd.Abrir();
+    for (int p = 1; p <= 3; ++p) {
+      if (p > 1) rd.Novapagina();
+      rd.Imp(1, 1, QString("PAGINA %1").arg(p));
+    }
+    QString told;
+    bool stayedOpen = false;
+    testsupport::WhenVisible shown("PrintDialog", [&](QWidget* w) {
+      auto* dialog = static_cast<QDialog*>(w);
+      dialog->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+      dialog->findChild<QLineEdit*>("edtFileName")->setText(file);
+      auto* formats = dialog->findChild<QComboBox*>("cmbFileFormat");
+      formats->setCurrentIndex(formats->findText(c.format));
+      auto* pages = dialog->findChild<QRadioButton*>("rbPages");
+      EXPECT_TRUE(pages->isEnabled());
+      pages->setChecked(true);
+      dialog->findChild<QSpinBox*>("edtFrom")->setValue(c.from);
+      dialog->findChild<QSpinBox*>("edtTo")->setValue(c.to);
+      testsupport::WhenVisible message("MessageDlg", [&](QWidget* m) {
+        told = static_cast<QMessageBox*>(m)->text();
+        static_cast<QMessageBox*>(m)->buttons().constFirst()->click();
+      });
+      dialog->accept();
+      stayedOpen = dialog->isVisible();
+      if (stayedOpen) dialog->reject();
+    });
+    rd.Fechar();
+    ASSERT_TRUE(*shown);
+    if (c.printed.isEmpty()) {
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_TRUE(told.startsWith("A página inicial (3) é maior que a final (1)"))
+          << told.toStdString();
+      EXPECT_FALSE(QFile::exists(file));
+      continue;
+    }
+    EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    const bool pdf = QString(c.format) == "PDF";
+    const QString text = pdf ? testsupport::toolOutput("pdftotext", {"-layout", file, "-"})
+                             : QString::fromLatin1(testsupport::fileBytes(file));
+    const int pages = pdf ? testsupport::toolOutput("pdfinfo", {file})
+                                .section("Pages:", 1)
+                                .section('\n', 0, 0)
+                                .trimmed()
+                                .toInt()
+                          : int(testsupport::fileBytes(file).count('\x0c'));
+    EXPECT_EQ(pages, c.printed.size());
+    for (int p = 1; p <= 3; ++p)
+      EXPECT_EQ(text.contains(QString("PAGINA %1").arg(p)),
+                c.printed.contains(QString("PAGINA %1").arg(p)))
+          << p << "\n"
+          << text.toStdString();
+  }
+}
+
+// Pages asked of the component itself that the job lacks are refused, and nothing is written.
+TEST(TextPrintComponent, APageRangeTheJobLacksIsRefusedAndWritesNothing) {
+  QTemporaryDir dir;
+  TRDprint rd(nullptr);
+  setUp(rd);
+  rd.Abrir();
+  rd.Imp(1, 1, "A");
+  rd.Novapagina();
+  rd.Imp(1, 1, "B");
+  const struct {
+    int from, to;
+    const char* message;
+  } cases[] = {
+      {2, 1, "A página inicial (2) é maior que a final (1)."},
+      {2, 3, "A página 3 não existe: o trabalho tem 2 páginas."},
+      {3, 0, "A página inicial (3) é maior que a final (2)."},
+  };
+  for (const auto& c : cases) {
+    const QString file = dir.filePath("x.prn");
+    try {
+      rd.ImprimirEmArquivo(file, kFormatoEscp, c.from, c.to);
+      ADD_FAILURE() << c.from << ".." << c.to << " printed";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, QString::fromUtf8(c.message));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+  }
+  rd.ImprimirEmArquivo(dir.filePath("b.prn"), kFormatoEscp, 2, 0);
+  const QByteArray b = testsupport::fileBytes(dir.filePath("b.prn"));
+  EXPECT_EQ(b.count('\x0c'), 1);
+  EXPECT_TRUE(b.contains("B\r\x0c"));
+  EXPECT_FALSE(b.contains("A\r"));
+}

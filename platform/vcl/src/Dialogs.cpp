@@ -35,6 +35,7 @@ class HostDialogs : public DialogProvider {
     req.minPage = r.minPage;
     req.maxPage = r.maxPage;
     req.allowPrintToFile = r.allowPrintToFile;
+    req.allowPageRange = r.allowPageRange;
     req.defaultFileFormat = format.constData();
     req.fileFormats = r.fileFormats.isEmpty() ? nullptr : formats.constData();
     QByteArray labels[11];

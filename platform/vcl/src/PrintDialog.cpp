@@ -54,20 +54,33 @@ QString suffixOfFormat(const QString& format) {
   return {};
 }
 
-// The file printed to last since the program started: the next print proposes its folder and
-// name, with the extension the caller proposes.
-QString& lastFilePrinted() {
-  static QString file;
-  return file;
+// The file printed to last since the program started and the format it was written in: the
+// next print proposes its folder and name, with the extension the caller proposes, and its
+// format when the name is kept.
+struct LastPrint {
+  QString file;
+  QString format;
+};
+
+LastPrint& lastPrint() {
+  static LastPrint last;
+  return last;
 }
 
 QString proposedFile(const QString& requested) {
-  const QString& last = lastFilePrinted();
+  const QString& last = lastPrint().file;
   if (last.isEmpty()) return requested;
   const QFileInfo l(last);
   const QString suffix = QFileInfo(requested).suffix();
   if (suffix.isEmpty() || l.suffix().compare(suffix, Qt::CaseInsensitive) == 0) return last;
   return QDir(l.path()).filePath(l.completeBaseName() + u'.' + suffix);
+}
+
+// A label whose Alt letter takes the focus to `buddy`.
+QLabel* buddyLabel(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, buddy->parentWidget());
+  label->setBuddy(buddy);
+  return label;
 }
 
 class PrintDialog : public QDialog {
@@ -83,11 +96,11 @@ class PrintDialog : public QDialog {
       m_printer->setPlaceholderText(QStringLiteral("(nenhuma impressora instalada)"));
     else
       m_printer->setCurrentText(QPrinterInfo::defaultPrinterName());
-    form->addRow(QStringLiteral("Impressora:"), m_printer);
+    form->addRow(QStringLiteral("&Impressora:"), m_printer);
 
-    m_all = new QRadioButton(QStringLiteral("Todas"), this);
+    m_all = new QRadioButton(QStringLiteral("&Todas"), this);
     m_all->setObjectName(QStringLiteral("rbAll"));
-    m_range = new QRadioButton(QStringLiteral("Páginas"), this);
+    m_range = new QRadioButton(QStringLiteral("&Páginas"), this);
     m_range->setObjectName(QStringLiteral("rbPages"));
     m_all->setChecked(true);
     m_range->setEnabled(r.allowPageRange);
@@ -102,11 +115,11 @@ class PrintDialog : public QDialog {
     pages->addWidget(m_all);
     pages->addWidget(m_range);
     pages->addWidget(m_from);
-    pages->addWidget(new QLabel(QStringLiteral("até"), this));
+    pages->addWidget(buddyLabel(QStringLiteral("&até"), m_to));
     pages->addWidget(m_to);
-    form->addRow(QStringLiteral("Intervalo:"), pages);
+    form->addRow(buddyLabel(QStringLiteral("I&ntervalo:"), m_all), pages);
 
-    m_toFile = new QCheckBox(QStringLiteral("Imprimir em arquivo"), this);
+    m_toFile = new QCheckBox(QStringLiteral("Imprimir e&m arquivo"), this);
     m_toFile->setObjectName(QStringLiteral("chkPrintToFile"));
     m_toFile->setEnabled(r.allowPrintToFile);
     m_toFile->setChecked(r.allowPrintToFile && m_printer->count() == 0);
@@ -121,14 +134,18 @@ class PrintDialog : public QDialog {
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(browse);
-    form->addRow(QStringLiteral("Arquivo:"), fileRow);
+    form->addRow(buddyLabel(QStringLiteral("A&rquivo:"), m_file), fileRow);
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("cmbFileFormat"));
     const QString defaultFormat =
         r.defaultFileFormat.isEmpty() ? QStringLiteral("PDF") : r.defaultFileFormat;
     m_format->addItems(r.fileFormats.isEmpty() ? QStringList{defaultFormat} : r.fileFormats);
     m_format->setCurrentIndex(std::max(0, int(m_format->findText(defaultFormat))));
-    form->addRow(QStringLiteral("Formato:"), m_format);
+    // The name proposed brings its format: the one its extension tells, else the one the same
+    // name was printed in last.
+    if (!selectFormat(formatOfName(m_file->text())) && fileName() == lastPrint().file)
+      selectFormat(lastPrint().format);
+    form->addRow(QStringLiteral("&Formato:"), m_format);
     m_browse = browse;
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -139,10 +156,8 @@ class PrintDialog : public QDialog {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     // The name's extension chooses the format, when it is one offered.
-    connect(m_file, &QLineEdit::textChanged, this, [this](const QString& name) {
-      const int i = m_format->findText(formatOfName(name), Qt::MatchFixedString);
-      if (i >= 0) m_format->setCurrentIndex(i);
-    });
+    connect(m_file, &QLineEdit::textChanged, this,
+            [this](const QString& name) { selectFormat(formatOfName(name)); });
     connect(m_toFile, &QCheckBox::toggled, this, [this] { updateState(); });
     connect(m_range, &QRadioButton::toggled, this, [this] { updateState(); });
     updateState();
@@ -150,6 +165,7 @@ class PrintDialog : public QDialog {
 
   // OK stays in the dialog, with the reason, when there is nowhere to print.
   void accept() override {
+    if (m_range->isEnabled() && m_range->isChecked() && !pagesExist()) return;
     if (!toFile()) {
       if (m_printer->currentText().isEmpty()) {
         tell(m_printer->count() == 0
@@ -198,7 +214,8 @@ class PrintDialog : public QDialog {
                  .arg(QDir::toNativeSeparators(folder)));
         return;
       }
-      if (!file.exists() || file.isFile()) lastFilePrinted() = file.absoluteFilePath();
+      if (!file.exists() || file.isFile())
+        lastPrint() = {file.absoluteFilePath(), m_format->currentText()};
     }
     QDialog::accept();
   }
@@ -208,7 +225,7 @@ class PrintDialog : public QDialog {
     a.result = mrOk;
     a.printToFile = toFile();
     a.printer = m_printer->currentText();
-    a.allPages = !m_range->isChecked();
+    a.allPages = !(m_range->isEnabled() && m_range->isChecked());
     a.fromPage = a.allPages ? 0 : m_from->value();
     a.toPage = a.allPages ? 0 : m_to->value();
     a.value = a.printToFile ? fileName() : QString();
@@ -219,6 +236,35 @@ class PrintDialog : public QDialog {
  private:
   bool toFile() const { return m_toFile->isEnabled() && m_toFile->isChecked(); }
   QString fileName() const { return QDir::fromNativeSeparators(m_file->text().trimmed()); }
+
+  // Pages that are not there are refused here: a range from a later page to an earlier one
+  // would print nothing, a box left empty the number it held before. The boxes take no page
+  // past the last.
+  bool pagesExist() {
+    for (QSpinBox* box : {m_from, m_to})
+      if (!box->hasAcceptableInput()) {
+        tell(QStringLiteral("Informe as páginas a imprimir, de %1 a %2.")
+                 .arg(box->minimum())
+                 .arg(box->maximum()));
+        box->setFocus();
+        return false;
+      }
+    if (m_from->value() > m_to->value()) {
+      tell(QStringLiteral("A página inicial (%1) é maior que a final (%2): informe as páginas "
+                          "em ordem.")
+               .arg(m_from->value())
+               .arg(m_to->value()));
+      m_from->setFocus();
+      return false;
+    }
+    return true;
+  }
+
+  bool selectFormat(const QString& format) {
+    const int i = format.isEmpty() ? -1 : int(m_format->findText(format, Qt::MatchFixedString));
+    if (i >= 0) m_format->setCurrentIndex(i);
+    return i >= 0;
+  }
 
   void updateState() {
     m_file->setEnabled(toFile());

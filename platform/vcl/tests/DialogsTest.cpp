@@ -114,11 +114,13 @@ struct FakeHost {
     auto* self = static_cast<FakeHost*>(context);
     self->texts << QString::fromUtf8(r->text);
     self->kinds << r->kind;
+    if (r->kind == 4) self->pageRanges << bool(r->allowPageRange);
     a->result = r->kind == 1 ? mrOk : mrYes;
     std::strcpy(a->value, "do host");
   }
   QStringList texts;
   QList<int> kinds;
+  QList<bool> pageRanges;
   NvHostDialogs table{NV_HOST_DIALOGS_VERSION, this, &FakeHost::ask};
 };
 
@@ -132,9 +134,16 @@ TEST(HostDialogs, WithoutAnOverrideTheHostTableAnswers) {
     rec.answer(mrNo);
     EXPECT_EQ(MessageDlg("Local?", mtConfirmation, {mbYes, mbNo}), mrNo);
   }
+  // A print that takes no range says so to the host's dialog.
+  for (const bool ranges : {false, true}) {
+    TPrintDialog print;
+    print.AllowPageRange = ranges;
+    print.Execute();
+  }
   qApp->setProperty(NV_HOST_DIALOGS_PROPERTY, QVariant());
-  EXPECT_EQ(host.texts, (QStringList{"Confirma?", ""}));
-  EXPECT_EQ(host.kinds, (QList<int>{0, 1}));
+  EXPECT_EQ(host.texts, (QStringList{"Confirma?", "", "", ""}));
+  EXPECT_EQ(host.kinds, (QList<int>{0, 1, 4, 4}));
+  EXPECT_EQ(host.pageRanges, (QList<bool>{false, true}));
 }
 
 }  // namespace
@@ -448,3 +457,156 @@ TEST(BuiltInDialogs, FileDialogOpensInTheProposedFilesFolder) {
     EXPECT_EQ(a.value, QDir(c.folder).filePath("Report.pdf"));
   }
 }
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QSpinBox>
+
+namespace {
+
+// Pages the report lacks are refused in the dialog, which stays open: a later page before an
+// earlier one, a box left empty; the boxes take no page past the last. A print that takes no
+// range prints all pages.
+TEST(BuiltInDialogs, PrintDialogRefusesPagesThatAreNotThere) {
+  const QTemporaryDir dir;
+  QStringList told;
+  int stage = 0, highest = 0;
+  onEachDialog([&](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      told << box->text();
+      box->buttons().constFirst()->click();
+      return true;
+    }
+    w->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+    w->findChild<QLineEdit*>("edtFileName")->setText(dir.filePath("ven111.pdf"));
+    w->findChild<QRadioButton*>("rbPages")->setChecked(true);
+    auto* from = w->findChild<QSpinBox*>("edtFrom");
+    auto* to = w->findChild<QSpinBox*>("edtTo");
+    switch (stage++) {
+      case 0:
+        to->setValue(9);
+        highest = to->value();
+        from->setValue(5);
+        to->setValue(2);
+        break;
+      case 1:
+        to->setValue(3);
+        from->findChild<QLineEdit*>()->clear();
+        break;
+      default:
+        from->setValue(2);
+        break;
+    }
+    static_cast<QDialog*>(w)->accept();
+    return stage < 3;
+  });
+  vcl::DialogRequest print;
+  print.kind = vcl::DialogRequest::Print;
+  print.minPage = 1;
+  print.maxPage = 5;
+  const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
+  EXPECT_EQ(highest, 5);
+  EXPECT_EQ(told, QStringList({"A página inicial (5) é maior que a final (2): informe as páginas "
+                               "em ordem.",
+                               "Informe as páginas a imprimir, de 1 a 5."}));
+  EXPECT_EQ(a.result, mrOk);
+  EXPECT_FALSE(a.allPages);
+  EXPECT_EQ(a.fromPage, 2);
+  EXPECT_EQ(a.toPage, 3);
+
+  onEachDialog([&](QWidget* w) {
+    auto* pages = w->findChild<QRadioButton*>("rbPages");
+    EXPECT_FALSE(pages->isEnabled());
+    pages->setChecked(true);
+    w->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+    static_cast<QDialog*>(w)->accept();
+    return false;
+  });
+  print.allowPageRange = false;
+  print.value = dir.filePath("fretes.pdf");
+  const vcl::DialogAnswer all = vcl::builtInDialogs().ask(print);
+  EXPECT_EQ(all.result, mrOk);
+  EXPECT_TRUE(all.allPages);
+}
+
+// The name proposed keeps the format it was printed in: a ".prn" printed as ESC/P comes back
+// as ESC/P, and OK prints it without a word about the extension.
+TEST(BuiltInDialogs, PrintDialogProposesTheLastNameWithItsFormat) {
+  const QTemporaryDir dir;
+  QStringList shown, told;
+  for (const QString& typed : {dir.filePath("ctrc.prn"), QString()}) {
+    onEachDialog([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        told << box->text();
+        box->buttons().constFirst()->click();
+        return true;
+      }
+      if (!told.isEmpty()) {  // refused: the dialog is still open
+        static_cast<QDialog*>(w)->reject();
+        return false;
+      }
+      auto* file = w->findChild<QLineEdit*>("edtFileName");
+      shown << QDir::fromNativeSeparators(file->text()) + " " +
+                   w->findChild<QComboBox*>("cmbFileFormat")->currentText();
+      w->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+      if (!typed.isEmpty()) file->setText(typed);
+      static_cast<QDialog*>(w)->accept();
+      return false;
+    });
+    vcl::DialogRequest print;  // as the freight bills ask: no name, PDF first
+    print.kind = vcl::DialogRequest::Print;
+    print.fileFormats = {"PDF", "ESC/P"};
+    const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
+    EXPECT_EQ(a.result, mrOk);
+    EXPECT_EQ(a.fileFormat, "ESC/P");
+  }
+  EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[1], dir.filePath("ctrc.prn") + " ESC/P");
+}
+
+// Every label and choice of the print dialog has its Alt letter, each its own, and the letter
+// takes the focus to the control the label names.
+TEST(BuiltInDialogs, PrintDialogLabelsHaveTheirAltLetters) {
+  QStringList keys, missing;
+  QString focused;
+  onEachDialog([&](QWidget* w) {
+    w->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* l = qobject_cast<QLabel*>(c))
+        text = l->text();
+      else if (qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c))
+        text = static_cast<QAbstractButton*>(c)->text();
+      else
+        continue;
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty() || (qobject_cast<QLabel*>(c) && !static_cast<QLabel*>(c)->buddy()))
+        missing << text;
+      else
+        keys << key.toString();
+    }
+    w->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), w) << "Alt letters reach the active window only";
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, "r");
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &alt);
+    if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+    static_cast<QDialog*>(w)->reject();
+    return false;
+  });
+  vcl::DialogRequest print;
+  print.kind = vcl::DialogRequest::Print;
+  print.maxPage = 2;
+  vcl::builtInDialogs().ask(print);
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(" | ").toStdString();
+  EXPECT_GE(keys.size(), 8);
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size())
+      << keys.join(" ").toStdString();
+  EXPECT_EQ(focused, "edtFileName");
+}
+
+}  // namespace

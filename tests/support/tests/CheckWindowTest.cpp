@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -9,16 +11,23 @@
 
 namespace {
 
-// Two controls of a window on one Alt key are a fault, wherever they sit in it; "&&" is no key.
+// Two controls of a window on one Alt key are a fault, wherever they sit in it; "&&" is no key,
+// nor is a label's letter when the label names no control.
 TEST(CheckWindow, TwoControlsOnOneAcceleratorAreAFault) {
   struct Case {
     QStringList buttons, tabs;
     int faults;
+    QStringList labels = {};
+    bool buddies = true;  // each label names an edit beside it
   };
   const Case cases[] = {
-      {{"&Filtro", "&Filtrar"}, {}, 1},       {{"&Filtro", "F&iltrar"}, {}, 0},
-      {{"&Sair", "&salvar", "&Sair"}, {}, 2}, {{"P && D", "&Dados"}, {}, 0},
+      {{"&Filtro", "&Filtrar"}, {}, 1},
+      {{"&Filtro", "F&iltrar"}, {}, 0},
+      {{"&Sair", "&salvar", "&Sair"}, {}, 2},
+      {{"P && D", "&Dados"}, {}, 0},
       {{"&Geral"}, {"&Geral", "&Outros"}, 1},
+      {{"&Arquivo"}, {}, 1, {"&Arquivo:"}},
+      {{"&Arquivo"}, {}, 0, {"&Arquivo:"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.buttons.join(u',').toStdString());
@@ -40,6 +49,13 @@ TEST(CheckWindow, TwoControlsOnOneAcceleratorAreAFault) {
       tabs->setGeometry(10, 160, 400, 120);
       for (const QString& t : c.tabs)
         tabs->addTab(new QWidget, t);
+    }
+    for (int i = 0; i < c.labels.size(); ++i) {
+      auto* label = new QLabel(c.labels[i], &window);
+      label->setGeometry(10 + 200 * i, 60, 90, 26);
+      auto* edit = new QLineEdit(&window);
+      edit->setGeometry(100 + 200 * i, 60, 90, 26);
+      if (c.buddies) label->setBuddy(edit);
     }
     window.show();
     QStringList accelerators;

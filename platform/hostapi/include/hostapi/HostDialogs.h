@@ -12,7 +12,7 @@ extern "C" {
 #endif
 
 #define NV_HOST_DIALOGS_PROPERTY "nvHostDialogs"
-#define NV_HOST_DIALOGS_VERSION 2
+#define NV_HOST_DIALOGS_VERSION 3
 #define NV_DIALOG_TEXT_SIZE 4096
 
 /* kind: 0 message, 1 input, 2 save file, 3 open file, 4 print.
@@ -38,6 +38,8 @@ typedef struct NvDialogRequest {
   /* Print dialog: the file formats offered, separated by '\n', the default among them; NULL:
      the default format alone. */
   const char* fileFormats;
+  /* Print dialog: nonzero when the caller prints a range of pages; 0 offers all pages only. */
+  int allowPageRange;
 } NvDialogRequest;
 
 /* result: the modal result (1 OK, 2 Cancel, 6 Yes, 7 No, ...). */

@@ -149,7 +149,9 @@ class Report {
   // `outputFileName`. False when the user cancelled or there was nothing to print.
   bool print();
   void preview();
-  // Pages `from`..`to` (1-based, 0 for all) into a PDF file, one page per report page.
+  // Pages `from`..`to` (1-based, 0 for all) into a PDF file, one page per report page. A range
+  // from a later page to an earlier one, or past the last page, raises Exception and writes
+  // nothing; so do the archive and the printers.
   void writePdf(const QString& fileName, int from = 0, int to = 0);
   // The same pages into a report archive.
   void writeArchive(const QString& fileName, int from = 0, int to = 0);
@@ -164,7 +166,8 @@ class Report {
 
  private:
   [[noreturn]] static void throwMissing(const QString& name);
-  std::pair<int, int> clampRange(int from, int to);
+  // The pages from..to (0: the first, the last); a range of pages the report lacks raises.
+  std::pair<int, int> pageRange(int from, int to);
 
   QString m_name;
   QString m_title;

@@ -38,8 +38,8 @@ class TRDprint : public QObject {
   // Close shows the preview (from which the user prints) instead of printing at once.
   void SetPreview(bool on) { m_preview = on; }
   bool Preview() const { return m_preview; }
-  // Printing asks the print dialog (printer, or a file as PDF or ESC/P); without it the job
-  // goes to the destination below.
+  // Printing asks the print dialog (printer, or a file as PDF or ESC/P; all pages or a range);
+  // without it the whole job goes to the destination below.
   void SetPerguntaImpressora(bool on) { m_ask = on; }
   bool PerguntaImpressora() const { return m_ask; }
   void SetDestino(Destino destino, const QString& nome) {
@@ -68,11 +68,15 @@ class TRDprint : public QObject {
   // Prints the current job: through the print dialog or to the destination. False when the
   // user cancelled. Raises Exception when the output fails.
   bool Imprimir();
-  // Prints the current job to a printer (a raw queue takes the ESC/P stream) or to a file.
-  void ImprimirNaImpressora(const QString& printer);
-  void ImprimirEmArquivo(const QString& fileName, const QString& format);
+  // Prints the current job, or its pages from..to (1-based; 0: the first, the last), to a
+  // printer (a raw queue takes the ESC/P stream) or to a file. A range from a later page to an
+  // earlier one, or past the last page, raises Exception and prints nothing.
+  void ImprimirNaImpressora(const QString& printer, int from = 0, int to = 0);
+  void ImprimirEmArquivo(const QString& fileName, const QString& format, int from = 0, int to = 0);
 
  private:
+  // The job, or its pages from..to copied into `parte`.
+  const Job& paginas(int from, int to, Job& parte) const;
   void write(int linha, int coluna, const QString& texto, hostapi::TFonteAtributos atributos,
              Align align);
 
