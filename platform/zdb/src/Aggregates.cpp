@@ -183,6 +183,29 @@ void avgValue(sqlite3_context* ctx) {
   sqlite3_result_double(ctx, std::strtod(text, nullptr));
 }
 
+// The value of a scalar subquery: its one row's, NULL for none, ORA-01427 for a second.
+struct Single {
+  sqlite3_value* value;
+  bool seen;
+};
+
+void singleStep(sqlite3_context* ctx, int, sqlite3_value** v) {
+  auto* s = static_cast<Single*>(sqlite3_aggregate_context(ctx, sizeof(Single)));
+  if (!s) return sqlite3_result_error_nomem(ctx);
+  if (s->seen) return resultError(ctx, ServerError::SubqueryManyRows);
+  s->seen = true;
+  s->value = sqlite3_value_dup(v[0]);
+  if (!s->value) sqlite3_result_error_nomem(ctx);
+}
+
+void singleValue(sqlite3_context* ctx) {
+  auto* s = static_cast<Single*>(sqlite3_aggregate_context(ctx, 0));
+  if (!s || !s->value) return sqlite3_result_null(ctx);
+  sqlite3_result_value(ctx, s->value);
+  sqlite3_value_free(s->value);
+  s->value = nullptr;
+}
+
 }  // namespace
 
 void registerAggregates(sqlite3* db) {
@@ -191,6 +214,8 @@ void registerAggregates(sqlite3* db) {
                                  sumInverse, nullptr);
   sqlite3_create_window_function(db, "avg", 1, flags, nullptr, sumStep, avgValue, avgValue,
                                  sumInverse, nullptr);
+  sqlite3_create_function_v2(db, "zdb_single", 1, flags, nullptr, nullptr, singleStep, singleValue,
+                             nullptr);
 }
 
 }  // namespace zdb

@@ -114,6 +114,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
       dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
   registerDialectFunctions(d->db, d);
   registerAggregates(d->db);
+  d->pureFunctions.insert("zdb_single");
   registerClockedLength(d->db, d);
   erp::registerServerObjects(d->db, d);
   createSessionTables(d);
@@ -276,7 +277,8 @@ QString Connection::translate(const QString& oracleSql) {
   ConnectionData* cd = d_.get();
   const Translation t = zdb::translate(
       oracleSql, [cd](const QString& name) { return numericColumn(cd, name); },
-      [cd](const QString& name) { return dateColumn(cd, name); });
+      [cd](const QString& name) { return dateColumn(cd, name); },
+      [cd](const QString& name) { return textColumn(cd, name); });
   return withoutSchemas(t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n"))
                                                        : t.sql);
 }

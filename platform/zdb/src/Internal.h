@@ -54,6 +54,7 @@ struct ConnectionData {
   // from the schemas when first asked and again after the connection changes a schema.
   QHash<QString, bool> numericColumns;
   QHash<QString, bool> dateColumns;  // likewise declared DATE, read with them
+  QHash<QString, bool> textColumns;  // likewise declared CHAR or VARCHAR2
   bool numericColumnsRead = false;
   // Counts the connection's changes of a table's or view's columns: translations made before
   // the last one are not reused.
@@ -182,6 +183,7 @@ bool numericDecl(const QString& decl);
 bool numericColumn(ConnectionData* cd, const QString& upperName);
 // Whether every column of that name (upper case) in the schemas is declared DATE.
 bool dateColumn(ConnectionData* cd, const QString& upperName);
+bool textColumn(ConnectionData* cd, const QString& upperName);
 // Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
 

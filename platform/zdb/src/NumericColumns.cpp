@@ -13,6 +13,7 @@ namespace {
 void readNumericColumns(ConnectionData* cd) {
   cd->numericColumns.clear();
   cd->dateColumns.clear();
+  cd->textColumns.clear();
   const auto scan = [cd](const char* schema) {
     const QByteArray list =
         QByteArray("SELECT name FROM ") + schema + ".sqlite_master WHERE type IN ('table', 'view')";
@@ -33,8 +34,11 @@ void readNumericColumns(ConnectionData* cd) {
           const bool numeric = numericDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i)));
           // Types are written in either case, as the server reads them.
           const bool date = qstricmp(sqlite3_column_decltype(cols, i), "DATE") == 0;
+          const bool text = typeFromDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i))) ==
+                            FieldType::String;
           for (auto [names, is] :
-               {std::pair{&cd->numericColumns, numeric}, std::pair{&cd->dateColumns, date}}) {
+               {std::pair{&cd->numericColumns, numeric}, std::pair{&cd->dateColumns, date},
+                std::pair{&cd->textColumns, text}}) {
             auto it = names->find(column);
             if (it == names->end())
               names->insert(column, is);
@@ -73,6 +77,10 @@ bool numericColumn(ConnectionData* cd, const QString& upperName) {
 
 bool dateColumn(ConnectionData* cd, const QString& upperName) {
   return columnsRead(cd, cd->dateColumns).value(upperName, false);
+}
+
+bool textColumn(ConnectionData* cd, const QString& upperName) {
+  return columnsRead(cd, cd->textColumns).value(upperName, false);
 }
 
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement) {

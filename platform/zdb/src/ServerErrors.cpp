@@ -209,6 +209,12 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::PrecisionExceeded, 1438, "value larger than specified precision allowed for this column",
      "valor maior que a precisão especificada permitido para esta coluna"},
     {E::DataValueOutOfRange, 25137, "Data value out of range", "Valor de dados fora da faixa"},
+    {E::SubqueryManyRows, 1427, "single-row subquery returns more than one row",
+     "a subconsulta de uma única linha retorna mais de uma linha"},
+    {E::NotGroupByExpression, 979, "not a GROUP BY expression", "não é uma expressão GROUP BY"},
+    {E::DateFormatUnknown, 1821, "date format not recognized", "formato de data não reconhecido"},
+    {E::JulianOutOfRange, 1854, "julian date must be between 1 and 5373484",
+     "a data juliana deve estar entre 1 e 5373484"},
 };
 
 constexpr bool everyRowInItsPlace() {
@@ -216,8 +222,7 @@ constexpr bool everyRowInItsPlace() {
     if (size_t(kServerErrors[i].id) != i) return false;
   return true;
 }
-static_assert(everyRowInItsPlace() &&
-                  std::size(kServerErrors) == size_t(E::DataValueOutOfRange) + 1,
+static_assert(everyRowInItsPlace() && std::size(kServerErrors) == size_t(E::JulianOutOfRange) + 1,
               "kServerErrors lists every ServerError in its order");
 
 }  // namespace

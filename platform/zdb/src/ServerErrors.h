@@ -116,6 +116,10 @@ enum class ServerError {
   ScaleOutOfRange,
   PrecisionExceeded,
   DataValueOutOfRange,
+  SubqueryManyRows,
+  NotGroupByExpression,
+  DateFormatUnknown,
+  JulianOutOfRange,
 };
 
 struct ServerErrorText {

@@ -33,6 +33,8 @@ constexpr KnownRefusal kKnownRefusals[] = {
      "columns$",
      ServerError::WrongResultColumnCount, ""},
     {"^row value misused$", ServerError::InvalidRelationalOperator, ""},
+    // The engine's own WITH around a subquery that stands for a value (Translator.cpp).
+    {"^table zdb_row has \\d+ values for 1 columns$", ServerError::TooManyValues, ""},
     {"^table (\\S+) has \\d+ values for \\d+ columns$", ServerError::WithColumnCountMismatch, ""},
     {"^multiple (references to recursive table|recursive references): (\\S+)$",
      ServerError::RecursiveWithTwice, ""},

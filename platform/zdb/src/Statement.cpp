@@ -282,7 +282,8 @@ void prepareAnew(StatementData* d, StatementUse use) {
   try {
     d->tr = zdb::translate(
         d->sql, [cd](const QString& name) { return numericColumn(cd, name); },
-        [cd](const QString& name) { return dateColumn(cd, name); });
+        [cd](const QString& name) { return dateColumn(cd, name); },
+        [cd](const QString& name) { return textColumn(cd, name); });
   } catch (const Error& e) {
     cd->raise(Error(e.code(), e.text(), d->logged));
   }

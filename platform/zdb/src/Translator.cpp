@@ -57,12 +57,26 @@ bool isKeywordNoAlias(const Token& t) {
 class Translator {
  public:
   Translator(const std::vector<Token>& toks, ParamTable& params, const NumericColumn& numericColumn,
-             const DateColumn& dateColumn)
+             const DateColumn& dateColumn, const TextColumn& textColumn)
       : t_(toks),
         match_(matchParens(toks)),
         params_(params),
-        numericColumn_(numericColumn),
-        dates_(toks, match_, dateColumn) {}
+        tableNumber_(numericColumn),
+        tableDate_(dateColumn),
+        textColumn_(textColumn),
+        dates_(toks, match_, dateColumn_),
+        scalar_(scalarSubqueries(toks, match_)),
+        assignment_(assignments(toks)) {
+    if (tableNumber_)
+      numericColumn_ = [this](const QString& n) {
+        return localNumber_.contains(n) ? localNumber_[n] : tableNumber_(n);
+      };
+    if (tableDate_)
+      dateColumn_ = [this](const QString& n) {
+        return localDate_.contains(n) ? localDate_[n] : tableDate_(n);
+      };
+    typeAliases();
+  }
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -117,6 +131,13 @@ class Translator {
   // numbers as it writes them everywhere else. What lies between the chains goes to plainTo in
   // one piece, so a comparison there sees both its sides (a date and a literal).
   void exprTo(int b, int e, QString& out) {
+    // An aggregate's DISTINCT applies to the whole of its argument (count(distinct a || b)).
+    if (b + 1 < e && (t_[b].is("DISTINCT") || t_[b].is("UNIQUE")) && b > 0 &&
+        t_[b - 1].punct(u'(')) {
+      if (t_[b].spaceBefore && !out.isEmpty()) out += u' ';
+      out += QLatin1String("DISTINCT ");
+      return exprTo(b + 1, e, out);
+    }
     if (const int o = orderBy(b, e); o >= 0) return orderByTo(b, o, e, out);
     const qsizetype start = out.size();
     if (!hasConcat(b, e)) return plainTo(b, e, out, start);
@@ -176,7 +197,16 @@ class Translator {
       if (k == start) throw serverError(ServerError::MissingExpression);
       if (start != o + 2) out += u',';
       out += u' ';
-      exprTo(start, k, out);
+      // A window's RANGE of an offset over a DATE counts days.
+      if (rangeOffset(end, e) && dates_.mayBeDate(start, keyEnd(start, k))) {
+        out += QLatin1String("julianday(");
+        exprTo(start, keyEnd(start, k), out);
+        out += u')';
+        for (int w = keyEnd(start, k); w < k; ++w)
+          out += u' ' + t_[w].text.toString();
+      } else {
+        exprTo(start, k, out);
+      }
       const bool placed = k - start > 2 && t_[k - 2].is("NULLS");
       if (!placed)
         out += t_[k - 1].is("DESC") ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
@@ -188,6 +218,22 @@ class Translator {
       if (t_[end].spaceBefore) out += u' ';
       out += tail.trimmed();
     }
+  }
+
+  // Where an ORDER BY key [b, e) ends before its ASC, DESC or NULLS.
+  int keyEnd(int b, int e) const {
+    if (e - b > 2 && t_[e - 2].is("NULLS")) e -= 2;
+    if (e - b > 1 && (t_[e - 1].is("ASC") || t_[e - 1].is("DESC"))) --e;
+    return e;
+  }
+
+  // A window frame at k of RANGE with an offset (n PRECEDING or FOLLOWING).
+  bool rangeOffset(int k, int e) const {
+    if (k >= e || !t_[k].is("RANGE")) return false;
+    for (int i = k + 1; i + 1 < e; ++i)
+      if (t_[i].kind == TokKind::Number && (t_[i + 1].is("PRECEDING") || t_[i + 1].is("FOLLOWING")))
+        return true;
+    return false;
   }
 
   // '*' and '/' bind closer than '||' (the server's 'x' || 1/4 is 'x,25'): they stay inside the
@@ -286,8 +332,10 @@ class Translator {
     QString betweenSubject;
     int betweenBounds = 0;
     bool betweenNumber = false;
+    bool numberCompared = false;  // the last token written compares what a number stands before
     for (int i = b; i < e;) {
       const int ue = unitEnd(i, e);
+      const bool afterNumberComparison = std::exchange(numberCompared, false);
       if (ue < 0) {
         const Token& tk = t_[i];
         // Asked only where a text may meet it: most units are no column's.
@@ -327,6 +375,26 @@ class Translator {
           i += 2;
           continue;
         }
+        // A DATE in a list of texts: each reads as the session's date, as compared one by one.
+        if (lastEnd == i && (tk.is("IN") || (tk.is("NOT") && i + 1 < e && t_[i + 1].is("IN"))) &&
+            dates_.mayBeDate(lastStart, lastEnd)) {
+          const int p = tk.is("IN") ? i + 1 : i + 2;
+          if (p < e && t_[p].punct(u'(') && findTop(p + 1, match_[p], "SELECT") != p + 1) {
+            for (int k = i; k < p; ++k) {
+              if (t_[k].spaceBefore && out.size() > start) out += u' ';
+              out += t_[k].text;
+            }
+            if (t_[p].spaceBefore) out += u' ';
+            dateList(p, lastText, out);
+            lastEnd = -1;
+            betweenBounds = 0;
+            i = match_[p] + 1;
+            continue;
+          }
+        }
+        if (lastEnd == i && isComparison(tk) && !assignment_[i] && textColumn_ &&
+            numericUnit(lastStart, lastEnd))
+          numberCompared = true;
         if (lastEnd == i && tk.is("BETWEEN")) {
           betweenSubject = lastText;
           betweenBounds = 2;
@@ -365,6 +433,9 @@ class Translator {
       } else if (isDateLiteral(i, e) && ue < e && isComparison(t_[ue])) {
         const int oe = unitEnd(ue + 1, e);
         text = oe > 0 ? dateLiteral(unitText(ue + 1, oe), i) : unitText(i, ue);
+      } else if (textColumnUnit(i, ue) && (afterNumberComparison || numberAhead(ue, e))) {
+        // A text column met by a number is read as one (ORA-01722 where it holds none).
+        text = QStringLiteral("to_number(%1)").arg(unitText(i, ue));
       } else {
         text = unitText(i, ue);
       }
@@ -450,6 +521,63 @@ class Translator {
     return true;
   }
 
+  // A column of texts by its name alone ('c', 'alias.c'), which no alias of the statement
+  // makes a number or a date.
+  bool textColumnUnit(int b, int e) const {
+    if (!textColumn_ || (e - b != 1 && !(e - b == 3 && t_[b + 1].punct(u'.')))) return false;
+    const Token& last = t_[e - 1];
+    if (t_[b].kind != TokKind::Ident && t_[b].kind != TokKind::QIdent) return false;
+    if (last.kind == TokKind::Ident &&
+        (isNonOperandWord(last) || last.is("NULL") || last.is("USER") || last.is("SYSDATE") ||
+         last.is("ROWNUM") || last.is("LEVEL")))
+      return false;
+    if (last.kind != TokKind::Ident && last.kind != TokKind::QIdent) return false;
+    const QString name =
+        last.kind == TokKind::QIdent ? last.value() : last.text.toString().toUpper();
+    return textColumn_(name) && !localNumber_.contains(name) && !localDate_.contains(name);
+  }
+
+  // Whether a number meets what ends at ue: a comparison with one, or an IN list of numbers.
+  bool numberAhead(int ue, int e) const {
+    if (ue >= e) return false;
+    if (isComparison(t_[ue])) {
+      if (assignment_[ue]) return false;
+      const int oe = unitEnd(ue + 1, e);
+      return oe > 0 && numericUnit(ue + 1, oe) && !textLiteral(ue + 1, oe);
+    }
+    int p = t_[ue].is("IN")                                         ? ue + 1
+            : t_[ue].is("NOT") && ue + 1 < e && t_[ue + 1].is("IN") ? ue + 2
+                                                                    : -1;
+    if (p < 0 || p >= e || !t_[p].punct(u'(') || match_[p] == p + 1) return false;
+    for (int k = p + 1; k < match_[p]; ++k) {
+      const int oe = operandEnd(k, match_[p]);
+      if (oe < 0 || !numberToken(k, oe)) return false;
+      k = oe;
+      if (k < match_[p] && !t_[k].punct(u',')) return false;
+    }
+    return true;
+  }
+
+  // The parenthesis at p after a DATE's IN: a text literal that reads as a date is read so.
+  void dateList(int p, const QString& subject, QString& out) {
+    const int close = match_[p];
+    if (close == p + 1) throw serverError(ServerError::MissingExpression);
+    out += u'(';
+    int start = p + 1;
+    for (int k = start; k <= close; k = (k == close ? k + 1 : next(k))) {
+      if (k < close && !t_[k].punct(u',')) continue;
+      if (k == start) throw serverError(ServerError::MissingExpression);
+      if (start != p + 1) out += u',';
+      if (t_[start].spaceBefore) out += u' ';
+      if (k == start + 1 && isDateLiteral(start, k))
+        out += dateLiteral(subject, start);
+      else
+        rangeTo(start, k, out);
+      start = k + 1;
+    }
+    out += u')';
+  }
+
   // Whether the CAST whose '(' is at p gives a number.
   bool castToNumber(int p) const {
     const int as = findTop(p + 1, match_[p], "AS");
@@ -483,6 +611,7 @@ class Translator {
   // or a subquery whose values are.
   void numberList(int p, QString& out) {
     const int close = match_[p];
+    if (close == p + 1) throw serverError(ServerError::MissingExpression);
     out += u'(';
     if (findTop(p + 1, close, "SELECT") == p + 1) {
       rangeTo(p + 1, close, out, true);
@@ -543,9 +672,10 @@ class Translator {
                (t_[j + 1].kind == TokKind::Ident || t_[j + 1].kind == TokKind::QIdent))
           j += 2;
         if (j < e && t_[j].punct(u'(')) j = match_[j] + 1;
-        // An ordered aggregate's order belongs to its call.
+        // An ordered aggregate's order belongs to its call, and so does a window.
         if (j + 2 < e && t_[j].is("WITHIN") && t_[j + 1].is("GROUP") && t_[j + 2].punct(u'('))
           j = match_[j + 2] + 1;
+        if (j + 1 < e && t_[j].is("OVER") && t_[j + 1].punct(u'(')) j = match_[j + 1] + 1;
         return j;
       }
       default:
@@ -660,6 +790,16 @@ class Translator {
         return i + 1;
       case TokKind::Punct:
         if (tk.punct(u'(')) {
+          if (match_[i] == i + 1 && i > 0 && t_[i - 1].is("IN"))
+            throw serverError(ServerError::MissingExpression);
+          // A subquery standing for a value gives its one row's, NULL for none, and
+          // ORA-01427 for more (SQLite would take the first).
+          if (scalar_[i]) {
+            out += QLatin1String("(WITH zdb_row(v) AS (");
+            rangeTo(i + 1, match_[i], out);
+            out += QLatin1String(") SELECT zdb_single(v) FROM (SELECT v FROM zdb_row LIMIT 2))");
+            return match_[i] + 1;
+          }
           out += u'(';
           rangeTo(i + 1, match_[i], out);
           out += u')';
@@ -734,6 +874,9 @@ class Translator {
       if (tk.is("PRIOR")) unsupported("PRIOR");
     }
     if (called && !prevDot) {
+      // SQLite has no window of distinct values.
+      if (j + 1 < match_[j] && t_[j + 1].is("DISTINCT") && windowAfter(match_[j] + 1, e))
+        unsupported(QStringLiteral("%1 (DISTINCT ...) OVER").arg(tk.text.toString().toUpper()));
       // A CHAR column compares blank-padded, as the server compares CHAR values.
       if (tk.is("CHAR") && creating) {
         out += tk.text;
@@ -782,6 +925,13 @@ class Translator {
     }
     out += tk.text;
     return j;
+  }
+
+  // Whether an OVER follows at k (past the WITHIN GROUP of an ordered aggregate).
+  bool windowAfter(int k, int e) const {
+    if (k + 2 < e && t_[k].is("WITHIN") && t_[k + 1].is("GROUP") && t_[k + 2].punct(u'('))
+      k = match_[k + 2] + 1;
+    return k < e && t_[k].is("OVER");
   }
 
   // The arguments of the call whose '(' is at p, as token ranges.
@@ -850,6 +1000,8 @@ class Translator {
   // → zdb_listagg(x, delimiter, 'how each key sorts', k, ...), two letters a key: A or D, then
   // where its empty values go (F or L).
   int listagg(int p, int e, QString& out) {
+    if (p + 1 < match_[p] && t_[p + 1].is("DISTINCT"))
+      unsupported(QStringLiteral("LISTAGG (DISTINCT ...)"));
     const QStringList a = args(p);
     if (a.isEmpty() || a.size() > 2)
       throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (LISTAGG)"));
@@ -1329,8 +1481,10 @@ class Translator {
     if (!kept.isEmpty()) out += QStringLiteral(" WHERE ") + kept.join(QStringLiteral(" AND "));
     if (!std::isinf(limit) || bound.isEmpty())
       bound << QString::number(std::isinf(limit) ? qint64(-1) : qint64(limit));
+    // OFFSET keeps SQLite from flattening the numbered rows into the query around, whose
+    // ORDER BY would then sort them before they are counted.
     out +=
-        QStringLiteral(" LIMIT %1)")
+        QStringLiteral(" LIMIT %1 OFFSET 0)")
             .arg(bound.size() == 1 ? bound[0] : QStringLiteral("min(%1)").arg(bound.join(u", ")));
     if (!name.isEmpty()) out += u' ' + name;
     rest(whereEnd, e, out);
@@ -1477,11 +1631,137 @@ class Translator {
            u'"';
   }
 
+  // The parentheses that hold a subquery standing for a value: not a FROM item, nor the list of
+  // IN, EXISTS, ANY or ALL, nor a query of its own (WITH ... AS, a set operator's operand).
+  static std::vector<char> scalarSubqueries(const std::vector<Token>& t,
+                                            const std::vector<int>& match) {
+    const int n = int(t.size());
+    std::vector<char> scalar(n, 0);
+    std::vector<char> inFrom{0};
+    for (int i = 0; i < n; ++i) {
+      const Token& tk = t[i];
+      if (tk.punct(u'(')) {
+        const bool query = i + 1 < n && (t[i + 1].is("SELECT") || t[i + 1].is("WITH"));
+        if (query && i > 0 && !inFrom.back() && match[i] > i) {
+          const Token& p = t[i - 1];
+          scalar[i] = !(p.is("IN") || p.is("EXISTS") || p.is("ANY") || p.is("SOME") ||
+                        p.is("ALL") || p.is("AS") || p.is("UNION") || p.is("INTERSECT") ||
+                        p.is("MINUS") || p.is("EXCEPT") || p.is("MATERIALIZED"));
+        }
+        // A parenthesis of a FROM that is no query groups its joins.
+        inFrom.push_back(inFrom.back() && !query);
+      } else if (tk.punct(u')')) {
+        if (inFrom.size() > 1) inFrom.pop_back();
+      } else if (tk.kind == TokKind::Ident) {
+        if (tk.is("FROM") || tk.is("JOIN") || tk.is("UPDATE") || tk.is("INTO"))
+          inFrom.back() = 1;
+        else if (tk.is("WHERE") || tk.is("ON") || tk.is("GROUP") || tk.is("ORDER") ||
+                 tk.is("HAVING") || tk.is("SELECT") || tk.is("USING") || tk.is("UNION") ||
+                 tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT") || tk.is("SET") ||
+                 tk.is("VALUES") || tk.is("CONNECT") || tk.is("START"))
+          inFrom.back() = 0;
+      }
+    }
+    return scalar;
+  }
+
+  // The names a select item gives its value (a derived table's, a WITH query's, a union's
+  // columns) take the value's type: a date or a number wherever the statement gives that name
+  // to a value, so a column of a subquery is what its expression is.
+  void typeAliases() {
+    if (!tableNumber_ && !tableDate_) return;
+    const int n = int(t_.size());
+    for (int round = 0; round < 3; ++round) {
+      QHash<QString, bool> number, date;
+      for (int s = 0; s < n; ++s) {
+        if (!t_[s].is("SELECT")) continue;
+        int levelEnd = n;
+        for (int p = s - 1; p >= 0; --p)
+          if (t_[p].punct(u'(') && match_[p] > s) {
+            levelEnd = match_[p];
+            break;
+          }
+        int listEnd = findTop(s + 1, levelEnd, "FROM");
+        if (listEnd < 0) listEnd = levelEnd;
+        int b = s + 1;
+        while (b < listEnd && (t_[b].is("DISTINCT") || t_[b].is("ALL") || t_[b].is("UNIQUE")))
+          ++b;
+        for (int k = b; k <= listEnd; k = (k == listEnd ? k + 1 : next(k))) {
+          if (k < listEnd && !t_[k].punct(u',')) continue;
+          int exprEnd = k;
+          const QString name = aliasOf(b, k, &exprEnd);
+          if (!name.isEmpty() && exprEnd > b) {
+            const auto kept = [&](QHash<QString, bool>& into, bool is) {
+              auto it = into.find(name);
+              if (it == into.end())
+                into.insert(name, is);
+              else
+                *it = *it && is;
+            };
+            if (tableNumber_) kept(number, numericUnit(b, exprEnd));
+            if (tableDate_) kept(date, dates_.mayBeDate(b, exprEnd));
+          }
+          b = k + 1;
+        }
+      }
+      // Only what the statement makes a date or a number is taken from it; the rest is the
+      // tables'.
+      for (auto* names : {&number, &date})
+        for (auto it = names->begin(); it != names->end();)
+          it = *it ? std::next(it) : names->erase(it);
+      if (number == localNumber_ && date == localDate_) break;
+      localNumber_ = number;
+      localDate_ = date;
+    }
+  }
+
+  // The alias of the select item [b, e), upper case unless quoted, with *exprEnd where its
+  // expression ends; empty without one.
+  QString aliasOf(int b, int e, int* exprEnd) const {
+    if (e - b < 2) return {};
+    const Token& last = t_[e - 1];
+    const Token& prev = t_[e - 2];
+    const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
+                       (last.kind == TokKind::Ident && !isKeywordNoAlias(last) &&
+                        !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
+    if (!alias) return {};
+    *exprEnd = prev.is("AS") && e - b > 2 ? e - 2 : e - 1;
+    return last.kind == TokKind::QIdent ? last.value() : last.text.toString().toUpper();
+  }
+
+  // The '=' of an UPDATE's SET, which assign rather than compare.
+  static std::vector<char> assignments(const std::vector<Token>& t) {
+    const int n = int(t.size());
+    std::vector<char> assign(n, 0);
+    std::vector<char> inSet{0};
+    for (int i = 0; i < n; ++i) {
+      if (t[i].punct(u'(')) {
+        inSet.push_back(0);
+      } else if (t[i].punct(u')')) {
+        if (inSet.size() > 1) inSet.pop_back();
+      } else if (t[i].is("SET")) {
+        inSet.back() = 1;
+      } else if (t[i].is("WHERE") || t[i].is("RETURNING")) {
+        inSet.back() = 0;
+      } else if (inSet.back() && t[i].punct(u'=')) {
+        assign[i] = 1;
+      }
+    }
+    return assign;
+  }
+
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
-  const NumericColumn& numericColumn_;
+  const NumericColumn& tableNumber_;
+  const DateColumn& tableDate_;
+  const TextColumn& textColumn_;
+  QHash<QString, bool> localNumber_, localDate_;
+  NumericColumn numericColumn_;
+  DateColumn dateColumn_;
   DateUnits dates_;
+  std::vector<char> scalar_;
+  std::vector<char> assignment_;
   int depth_ = 0;
 };
 
@@ -1500,7 +1780,7 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
 QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
                        const NumericColumn& numericColumn, const DateColumn& dateColumn,
-                       QStringList& numberTexts) {
+                       const TextColumn& textColumn, QStringList& numberTexts) {
   std::vector<Token> toks(all.begin() + b, all.begin() + e);
   if (toks.empty()) return {};
   if (toks.size() == 1 && toks[0].is("NULL")) return {};
@@ -1509,7 +1789,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (first.is(kw)) {
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-      Translator tr(toks, params, numericColumn, dateColumn);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn);
       const QString sql = tr.range(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;
@@ -1526,7 +1806,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     const bool callOnly =
         j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
     if (f && f->kind != ServerFunction::Table && callOnly) {
-      Translator tr(toks, params, numericColumn, dateColumn);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn);
       const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;
@@ -1540,7 +1820,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
 }  // namespace
 
 Translation translate(const QString& oracleSql, const NumericColumn& numericColumn,
-                      const DateColumn& dateColumn) {
+                      const DateColumn& dateColumn, const TextColumn& textColumn) {
   Translation out;
   const std::vector<Token> toks = tokenize(oracleSql);
   if (toks.empty()) throw serverError(ServerError::InvalidStatement);
@@ -1577,8 +1857,8 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
         continue;
       }
       if (i == end || toks[i].punct(";")) {
-        const QString one =
-            blockStatement(toks, s, i, out.params, numericColumn, dateColumn, out.numberTexts);
+        const QString one = blockStatement(toks, s, i, out.params, numericColumn, dateColumn,
+                                           textColumn, out.numberTexts);
         if (!one.isEmpty()) out.blockSql << one;
         s = i + 1;
       }
@@ -1622,7 +1902,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   std::vector<Token> body(toks.begin(), toks.begin() + e);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-  Translator tr(body, out.params, numericColumn, dateColumn);
+  Translator tr(body, out.params, numericColumn, dateColumn, textColumn);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   out.numberTexts = tr.numberTexts;

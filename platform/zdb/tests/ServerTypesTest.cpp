@@ -1,0 +1,145 @@
+// An expression keeps the server's type wherever its value goes (a subquery's column, a union, a
+// WITH query, an alias), and the server's conversions and errors follow from it.
+#include <gtest/gtest.h>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+
+#include "ScalarCase.h"
+
+namespace {
+
+using Case = zdbtest::ScalarCase;
+using zdbtest::check;
+
+// Eight rows: ids 1 to 8, a date a day from 30/11/2026, a code as text.
+std::unique_ptr<zdb::Connection> rows() {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("create table zelta.tipos (id number(10), d date, c varchar2(10), v number(12,2))");
+  const char* const codes[] = {"10", "007", "3", "42", "5", "6", "8", "9"};
+  for (int i = 1; i <= 8; ++i)
+    c->execute(QStringLiteral("insert into zelta.tipos values (%1, to_date('%2/11/2026', "
+                              "'DD/MM/YYYY') + %3, '%4', %5)")
+                   .arg(i)
+                   .arg(30)
+                   .arg(i - 1)
+                   .arg(QLatin1String(codes[i - 1]))
+                   .arg(i * 1.5));
+  return c;
+}
+
+TEST(ServerTypes, ADateStaysADateThroughSubqueriesUnionsAndLists) {
+  const Case cases[] = {
+      {"select count(*) from zelta.tipos where d like '%/12/2026%'", qlonglong(7)},
+      {"select count(*) from (select t.d x from zelta.tipos t) where x like '%/12/2026%'",
+       qlonglong(7)},
+      {"select count(*) from (select d x from zelta.tipos union all select sysdate from dual) "
+       "where x like '%/11/2026%'",
+       qlonglong(1)},
+      {"with q as (select d dia from zelta.tipos) select count(*) from q where dia || '' like "
+       "'0_/12/2026'",
+       qlonglong(7)},
+      {"select count(*) from (select d x from zelta.tipos) where x = '01/12/2026'", qlonglong(1)},
+      {"select count(*) from zelta.tipos where trunc(d) in ('01/12/2026', '02/12/2026')",
+       qlonglong(2)},
+      {"select count(*) from zelta.tipos where d not in ('01/12/2026', '02/12/2026')",
+       qlonglong(6)},
+      {"select count(*) from (select trunc(d) x from zelta.tipos) where x in ('30/11/2026')",
+       qlonglong(1)},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(ServerTypes, ATextColumnMetByANumberIsReadAsANumber) {
+  const Case cases[] = {
+      {"select count(*) from zelta.tipos where c > 5", qlonglong(6)},
+      {"select count(*) from zelta.tipos where 5 < c", qlonglong(6)},
+      {"select count(*) from zelta.tipos where c in (7, 10)", qlonglong(2)},
+      {"select count(*) from zelta.tipos t where t.c = 7", qlonglong(1)},
+      // Met by a text it stays a text.
+      {"select count(*) from zelta.tipos where c > '5'", qlonglong(3)},
+      {"select count(*) from zelta.tipos where c in ('7', '10')", qlonglong(1)},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+  // An UPDATE's SET assigns: the number is written as text.
+  c->execute("update zelta.tipos set c = 11 where id = 1");
+  check(*c, {"select c from zelta.tipos where id = 1", "11"});
+  c->execute("insert into zelta.tipos (id, c) values (9, 'x')");
+  check(*c, {"select count(*) from zelta.tipos where c > 5", {}, 1722});
+}
+
+TEST(ServerTypes, AggregatesKeepTheirDistinct) {
+  const Case cases[] = {
+      {"select count(distinct substr(c, 1, 1) || 'x') from zelta.tipos", qlonglong(8)},
+      {"select sum(distinct mod(id, 2) || '') from zelta.tipos", qlonglong(1)},
+      {"select count(distinct a || b) from (select 'a' a, 'b' b from dual union all select "
+       "'a', 'b' from dual)",
+       qlonglong(1)},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(ServerTypes, RownumNumbersTheRowsBeforeTheOuterOrder) {
+  auto c = rows();
+  auto st = c->prepare(
+      "select id from (select id from zelta.tipos order by id) where rownum <= 2 order by id "
+      "desc");
+  QList<int> ids;
+  while (st.step())
+    ids << st.value(0).toInt();
+  EXPECT_EQ(ids, (QList<int>{2, 1}));
+}
+
+TEST(ServerTypes, AScalarSubqueryGivesOneRowOrRefuses) {
+  const Case cases[] = {
+      {"select (select id from zelta.tipos where id < 3) from dual", {}, 1427},
+      {"select (select id from zelta.tipos where id = 2) from dual", qlonglong(2)},
+      {"select nvl((select id from zelta.tipos where id = 0), -1) from dual", qlonglong(-1)},
+      {"select count(*) from zelta.tipos t where t.id = (select max(u.id) from zelta.tipos u "
+       "where u.id < t.id + 1)",
+       qlonglong(8)},
+      {"select (select id, c from zelta.tipos where id = 1) from dual", {}, 913},
+      // Lists and tables of rows are no single value.
+      {"select count(*) from zelta.tipos where id in (select id from zelta.tipos where id < 3)",
+       qlonglong(2)},
+      {"select count(*) from (select id from zelta.tipos where id < 3)", qlonglong(2)},
+      {"select count(*) from zelta.tipos where exists (select id from zelta.tipos)", qlonglong(8)},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(ServerTypes, AnalyticFunctionsAreOperands) {
+  const Case cases[] = {
+      {"select max(n) from (select row_number() over (order by id) + 1 n from zelta.tipos)",
+       qlonglong(9)},
+      {"select min(n) from (select 10 - count(*) over () n from zelta.tipos)", qlonglong(2)},
+      {"select round(sum(n), 9) from (select id / sum(id) over () n from zelta.tipos)",
+       qlonglong(1)},
+      {"select max(n) from (select count(*) over (order by d range between 1 preceding and "
+       "current row) n from zelta.tipos)",
+       qlonglong(2)},
+      {"select count(distinct id) over () from zelta.tipos", {}, 3001},
+      {"select listagg(distinct c, ',') within group (order by c) from zelta.tipos", {}, 3001},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(ServerTypes, AnEmptyListIsAMissingExpression) {
+  auto c = rows();
+  for (const char* sql : {"select count(*) from zelta.tipos where id in ()",
+                          "select count(*) from zelta.tipos where c not in ()",
+                          "select count(*) from zelta.tipos where d in ()"})
+    check(*c, {sql, {}, 936});
+}
+
+}  // namespace
