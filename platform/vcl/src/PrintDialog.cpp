@@ -142,9 +142,19 @@ class PrintDialog : public QDialog {
     m_format->addItems(r.fileFormats.isEmpty() ? QStringList{defaultFormat} : r.fileFormats);
     m_format->setCurrentIndex(std::max(0, int(m_format->findText(defaultFormat))));
     // The name proposed brings its format: the one its extension tells, else the one the same
-    // name was printed in last.
-    if (!selectFormat(formatOfName(m_file->text())) && fileName() == lastPrint().file)
-      selectFormat(lastPrint().format);
+    // name was printed in last. A name of a format this print does not write gets the
+    // extension of the one it does.
+    const QString named = formatOfName(m_file->text());
+    if (!selectFormat(named)) {
+      const QString suffix = suffixOfFormat(m_format->currentText());
+      if (!named.isEmpty() && !suffix.isEmpty()) {
+        const QFileInfo f(fileName());
+        m_file->setText(QDir::toNativeSeparators(
+            QDir(f.path()).filePath(f.completeBaseName() + u'.' + suffix)));
+      } else if (fileName() == lastPrint().file) {
+        selectFormat(lastPrint().format);
+      }
+    }
     form->addRow(QStringLiteral("&Formato:"), m_format);
     m_browse = browse;
 

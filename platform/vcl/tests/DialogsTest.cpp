@@ -533,11 +533,20 @@ TEST(BuiltInDialogs, PrintDialogRefusesPagesThatAreNotThere) {
 }
 
 // The name proposed keeps the format it was printed in: a ".prn" printed as ESC/P comes back
-// as ESC/P, and OK prints it without a word about the extension.
+// as ESC/P, and OK prints it without a word about the extension; a print that writes no ESC/P
+// proposes the name with its own format's extension.
 TEST(BuiltInDialogs, PrintDialogProposesTheLastNameWithItsFormat) {
   const QTemporaryDir dir;
   QStringList shown, told;
-  for (const QString& typed : {dir.filePath("ctrc.prn"), QString()}) {
+  const struct {
+    QString typed;  // empty: the proposal is accepted
+    QStringList formats;
+    const char* printed;
+  } cases[] = {{dir.filePath("ctrc.prn"), {"PDF", "ESC/P"}, "ESC/P"},
+               {{}, {"PDF", "ESC/P"}, "ESC/P"},
+               {{}, {"PDF"}, "PDF"}};
+  for (const auto& c : cases) {
+    const QString& typed = c.typed;
     onEachDialog([&](QWidget* w) {
       if (auto* box = qobject_cast<QMessageBox*>(w)) {
         told << box->text();
@@ -558,14 +567,15 @@ TEST(BuiltInDialogs, PrintDialogProposesTheLastNameWithItsFormat) {
     });
     vcl::DialogRequest print;  // as the freight bills ask: no name, PDF first
     print.kind = vcl::DialogRequest::Print;
-    print.fileFormats = {"PDF", "ESC/P"};
+    print.fileFormats = c.formats;
     const vcl::DialogAnswer a = vcl::builtInDialogs().ask(print);
     EXPECT_EQ(a.result, mrOk);
-    EXPECT_EQ(a.fileFormat, "ESC/P");
+    EXPECT_EQ(a.fileFormat, c.printed);
   }
   EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
-  ASSERT_EQ(shown.size(), 2);
+  ASSERT_EQ(shown.size(), 3);
   EXPECT_EQ(shown[1], dir.filePath("ctrc.prn") + " ESC/P");
+  EXPECT_EQ(shown[2], dir.filePath("ctrc.pdf") + " PDF");
 }
 
 // Every label and choice of the print dialog has its Alt letter, each its own, and the letter
