@@ -77,13 +77,11 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
 
   new TToolSeparator(ToolBar1, QStringLiteral("ToolButton2"), 10);
   GB_Zoom = new TGroupBox(ToolBar1, QStringLiteral("GB_Zoom"), QStringLiteral("Zoom"));
-  GB_Zoom->SetBounds(0, 0, 170, 43);
   AdrockComboBox1 = new TComboBox(GB_Zoom, QStringLiteral("AdrockComboBox1"), csDropDownList);
   AdrockComboBox1->SetBounds(6, 18, 158, 22);
   AdrockComboBox1->SetHint(QStringLiteral("Zoom"));
   for (const auto& z : kZoom)
     AdrockComboBox1->AddItem(QString::fromUtf8(z.texto));
-  ToolBar1->layoutButtons();
 
   L_Status = new TLabel(this, QStringLiteral("L_Status"), QStringLiteral("..."));
   L_Status->SetAlign(alBottom);
@@ -100,6 +98,14 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
   ppViewer1->setPageColor(palette().color(QPalette::Window));
   ppViewer1->setBackgroundColor(Qt::gray);
   ppViewer1->setZoomSetting(Zoom::PageWidth);
+
+  // The previews' zoom controls, in the zoom group after the list.
+  ZoomBotoes = new vcl::PreviewZoom(GB_Zoom, ppViewer1->zoomTarget());
+  ZoomBotoes->adjustSize();
+  ZoomBotoes->setGeometry(170, 17, ZoomBotoes->width(), 24);
+  ZoomBotoes->onZoomChanged = [this] { mostraZoom(); };
+  GB_Zoom->SetBounds(0, 0, 176 + ZoomBotoes->width(), 43);
+  ToolBar1->layoutButtons();
 
   PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
   Imprime1 = PopupMenu1->Add(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
@@ -138,15 +144,27 @@ TF_Preview::TF_Preview(QWidget* AOwner) : TForm(AOwner) {
 
 void TF_Preview::Execute(TppReport* Report) {
   ppViewer1->setReport(Report);
+  ZoomBotoes->openReadable();
   ShowModal();
   ppViewer1->setReport(nullptr);
 }
 
 void TF_Preview::FormShow(TObject*) {
   Executed = false;
-  // The viewer already starts at page width: select without applying.
+  // The viewer already starts at its zoom: select without applying.
+  mostraZoom();
+}
+
+void TF_Preview::mostraZoom() {
+  const Zoom ajuste = ppViewer1->zoomSetting();
+  const int percentual = ppViewer1->zoomPercentage();
+  int indice = -1;
+  for (int i = 0; i < int(std::size(kZoom)) && indice < 0; ++i)
+    if (kZoom[i].ajuste == ajuste &&
+        (ajuste != Zoom::Percentage || kZoom[i].percentual == percentual))
+      indice = i;
   const QSignalBlocker bloqueio(AdrockComboBox1);
-  AdrockComboBox1->SetItemIndex(0);
+  AdrockComboBox1->SetItemIndex(indice);
 }
 
 void TF_Preview::AdrockComboBox1Change(TObject*) {
@@ -157,6 +175,7 @@ void TF_Preview::AdrockComboBox1Change(TObject*) {
       ppViewer1->setZoomPercentage(z.percentual);
     else
       ppViewer1->setZoomSetting(z.ajuste);
+    ZoomBotoes->refresh();
     break;
   }
   NumEdit1->SetFocus();

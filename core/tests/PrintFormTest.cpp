@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/C_Print_Form5.h"
 #include "core/U_Library.h"
@@ -190,6 +192,17 @@ TEST(Preview, ZoomAndGenerationPerShowing) {
     EXPECT_EQ(p.ppViewer1->zoomSetting(), report::Viewer::ZoomSetting::Percentage);
     EXPECT_EQ(p.ActiveControl(), p.NumEdit1);
     EXPECT_TRUE(p.Executado());
+    // The previews' zoom controls beside the list: the list shows what they chose.
+    const auto clica = [&p](const char* nome) { p.findChild<QToolButton*>(nome)->click(); };
+    clica("btnZoomMais");
+    EXPECT_EQ(p.ppViewer1->zoomPercentage(), 125);
+    EXPECT_EQ(p.AdrockComboBox1->Text(), "");
+    QTest::keyClick(p.ppViewer1, Qt::Key_Plus);
+    EXPECT_EQ(p.AdrockComboBox1->Text(), "150%");
+    clica("btnPaginaInteira");
+    EXPECT_EQ(p.AdrockComboBox1->Text(), "Página Inteira");
+    clica("btnLargura");
+    EXPECT_EQ(p.AdrockComboBox1->Text(), "Largura da Página");
   });
   // A new showing generates again on the first focus of the page box.
   const int antes = passagens;

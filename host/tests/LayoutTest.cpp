@@ -100,8 +100,15 @@ const Window kWindows[] = {
        auto* b = HostLayout::host->openFretes()->findChild<TSpeedButton*>("B_Filtro");
        vcl::guarded(b, [b] { b->Click(); });
      }},
-    {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Miravelo"); }},
-    {"RDprintPreview", [](HostLayout&) { HostLayout::printFreight("B_Veldano"); }},
+    // The bill's lines, read on the screen as the preview opens.
+    {"RDprintPreview",
+     [](HostLayout&) { HostLayout::printFreight("B_Miravelo"); },
+     {},
+     {"PECUARISTA 1", "RUA DAS PALMEIRAS"}},
+    {"RDprintPreview",
+     [](HostLayout&) { HostLayout::printFreight("B_Veldano"); },
+     {},
+     {"PECUARISTA 1", "RUA DAS PALMEIRAS"}},
     // The common dialogs the host shows for the plug-ins, Qt's own parts translated.
     {"PrintDialog",
      [](HostLayout&) { HostLayout::printDialog(HostLayout::dir->filePath("Report.pdf"), {}); },

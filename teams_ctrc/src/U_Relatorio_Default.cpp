@@ -56,7 +56,7 @@ void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint() {
 }
 
 void TF_Relatorio_Default::Preview() {
-  // The pack's own preview (maximized, the whole page in view); its print goes to the printer
+  // The pack's own preview (maximized, at a zoom the rows read at); its print goes to the printer
   // or, through the print dialog, to a PDF file, which takes the listing's title as its own.
   if (QuickRep().reportTitle().isEmpty()) QuickRep().setReportTitle(QRLabel1->caption());
   MostraPreview();

@@ -63,7 +63,11 @@ const Window kWindows[] = {
      {},
      {"Campos disponíveis", "Operadores", "Critério", "Iniciado por", "Contendo", "Finalizado por",
       "Período", "Limpar", "Restaurar", "Cancela"}},
-    {"PreviewWindow", [](Layout&) { click(F_Equipe->B_Print); }},
+    // The listing's rows, read on the screen as the preview opens.
+    {"PreviewWindow",
+     [](Layout&) { click(F_Equipe->B_Print); },
+     {},
+     {"EQUIPE SUL", "EQUIPE NORTE", "EQUIPE CENTRO-OESTE", "EQUIPE ATACADO"}},
 };
 
 TEST_P(Layout, WholeAndReadable) {

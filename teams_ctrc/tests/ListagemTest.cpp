@@ -148,23 +148,23 @@ TEST_F(Listings, TheListingLeavesTheListWhereItWas) {
   delete lista;
 }
 
-// The list form's print opens the pack's preview: maximized, the whole page in view, titled as
+// The list form's print opens the pack's preview: maximized, at a zoom a clerk reads, titled as
 // the listing; both listing bases open it alike.
-TEST_F(Listings, ThePreviewOpensMaximizedAndZoomedToFit) {
+TEST_F(Listings, ThePreviewOpensMaximizedAndReadable) {
   host->setCompany(1);
   TF_Equipe* lista = nullptr;
   Application->CreateForm(lista);
   lista->FormShow(nullptr);
   struct Visto {
     bool maximizado = false;
-    report::Viewer::ZoomSetting zoom = report::Viewer::ZoomSetting::PageWidth;
+    int zoom = 0;
     QString titulo;
   };
   const auto previa = [](Visto& v) {
     return [&v](QWidget* w) {
       v.maximizado = w->isMaximized();
       v.titulo = w->windowTitle();
-      if (auto* viewer = w->findChild<report::Viewer*>()) v.zoom = viewer->zoomSetting();
+      if (auto* viewer = w->findChild<report::Viewer*>()) v.zoom = viewer->zoomPercentage();
       w->close();
     };
   };
@@ -175,7 +175,7 @@ TEST_F(Listings, ThePreviewOpensMaximizedAndZoomedToFit) {
     EXPECT_TRUE(*visto);
   }
   EXPECT_TRUE(daLista.maximizado);
-  EXPECT_EQ(daLista.zoom, report::Viewer::ZoomSetting::WholePage);
+  EXPECT_GE(daLista.zoom, vcl::PreviewZoom::kReadable);
   EXPECT_EQ(daLista.titulo, "Listagem Equipe de Vendas");
   Visto daSegunda;
   {
@@ -187,7 +187,7 @@ TEST_F(Listings, ThePreviewOpensMaximizedAndZoomedToFit) {
   }
   delete lista;
   EXPECT_TRUE(daSegunda.maximizado);
-  EXPECT_EQ(daSegunda.zoom, report::Viewer::ZoomSetting::WholePage);
+  EXPECT_GE(daSegunda.zoom, vcl::PreviewZoom::kReadable);
   EXPECT_EQ(daSegunda.titulo, "Visualização");
 }
 

@@ -411,7 +411,8 @@ BandasBoleto MontarBoleto(report::Report& r, const EstiloBoleto& e) {
   r.setCopies(1);
   r.setDeviceType(report::DeviceType::Printer);
   r.setShowPrintDialog(false);
-  // The preview shows the whole page and saves PDF files.
+  // The preview opens where the slip's small print reads (the previews' own rule, not the whole
+  // page, which at 500 pixels cannot be read) and saves PDF files.
   if (e.previewJanela) r.setPreviewWindowSize(QSize(500, 500));
   int contador = 0;
 

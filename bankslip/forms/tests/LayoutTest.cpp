@@ -1,4 +1,5 @@
-// The slip preview of each slip face, checked as a person sees it (testsupport/CheckWindow.h).
+// The slip preview of each slip face, checked as a person sees it (testsupport/CheckWindow.h):
+// its boxes' titles and the beneficiary read on the screen as the preview opens.
 #include "SlipFixture.h"
 #include "bankslip/forms/fvlCobrancaSaidaBoleto.h"
 #include "testsupport/CheckWindow.h"
@@ -11,7 +12,8 @@ class Layout : public SlipFixture, public ::testing::WithParamInterface<const ch
 TEST_P(Layout, WholeAndReadable) {
   const auto titulo = Titulo(GetParam());
   const QStringList faults =
-      testsupport::checkWindow(QStringLiteral("PreviewWindow"), [&] { Visualizar(*titulo); });
+      testsupport::checkWindow(QStringLiteral("PreviewWindow"), [&] { Visualizar(*titulo); }, {},
+                               {"Local de Pagamento", "Beneficiário", "FRIGORÍFICO NORTE LTDA"});
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

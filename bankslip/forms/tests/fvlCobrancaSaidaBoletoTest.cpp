@@ -259,8 +259,8 @@ TEST_F(PdfFixture, DeliveryReceiptTitles) {
 }
 
 // The real preview window: the general and the two bank forms open in a normal 500 x 500
-// window showing the whole page, titled with the report title; the unregistered form keeps the
-// engine's own window, maximized, also showing the whole page.
+// window, the unregistered form in the engine's own window, maximized; each titled with the
+// report title and opening at a zoom a clerk reads, the page's top left in view.
 TEST_F(PdfFixture, PreviewWindow) {
   struct Caso {
     const char* banco;
@@ -277,15 +277,14 @@ TEST_F(PdfFixture, PreviewWindow) {
     auto t = Titulo(c.banco, c.propriedades);
     QSize tamanho;
     bool maximizada = false;
-    bool paginaInteira = false;
+    bool legivel = false;
     QString titulo;
     testsupport::WhenVisible olha("PreviewWindow", [&](QWidget* w) {
       tamanho = w->size();
       maximizada = w->windowState().testFlag(Qt::WindowMaximized);
       const auto* v = w->findChild<report::Viewer*>();
-      paginaInteira = v && v->zoomSetting() == report::Viewer::ZoomSetting::WholePage &&
-                      v->horizontalScrollBar()->maximum() == 0 &&
-                      v->verticalScrollBar()->maximum() == 0;
+      legivel = v && v->zoomPercentage() >= vcl::PreviewZoom::kReadable &&
+                v->horizontalScrollBar()->value() == 0 && v->verticalScrollBar()->value() == 0;
       titulo = w->windowTitle();
       w->close();
     });
@@ -295,7 +294,7 @@ TEST_F(PdfFixture, PreviewWindow) {
     if (c.janela500) {
       EXPECT_EQ(tamanho, QSize(500, 500)) << c.banco;
     }
-    EXPECT_TRUE(paginaInteira) << c.banco;
+    EXPECT_TRUE(legivel) << c.banco;
     EXPECT_TRUE(titulo.contains("Cobrança - NF1001")) << titulo.toStdString();
   }
 }

@@ -10,10 +10,11 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/PreviewZoom.h"
 #include "vcl/StdCtrls.h"
 
 // Report preview: the viewer maximised with closing, printing, paging with a page box, a zoom
-// list, a status line and keyboard paging.
+// list beside the previews' zoom controls, a status line and keyboard paging.
 class TF_Preview : public TForm {
  public:
   explicit TF_Preview(QWidget* AOwner);
@@ -32,6 +33,7 @@ class TF_Preview : public TForm {
   TSpeedButton* B_Ultima;
   TGroupBox* GB_Zoom;
   TComboBox* AdrockComboBox1;
+  vcl::PreviewZoom* ZoomBotoes;
   TPanel* Panel_Viewer;
   TppViewer* ppViewer1;
   TLabel* L_Status;
@@ -56,6 +58,8 @@ class TF_Preview : public TForm {
 
  private:
   void vaiParaPaginaDoBox();
+  // The zoom list shows the viewer's zoom, without applying it.
+  void mostraZoom();
 
   bool Executed = false;
 };

@@ -63,7 +63,11 @@ const Window kWindows[] = {
      {.overlaps = {},
       .columns = {{"DBGrid1", "Nome Fantasia", 0}, {"DBGrid1", "Razão Social", 0}},
       .wholeCells = {}}},
-    {"F_Preview", [](Context& c) { click(c.form->B_Visualiza); }},
+    // The report's rows, read on the screen as the preview opens.
+    {"F_Preview",
+     [](Context& c) { click(c.form->B_Visualiza); },
+     {},
+     {"ANA PAULA FERREIRA", "CARLOS EDUARDO SOUZA", "Total Geral"}},
     {"F_PesquisaGlobal",
      [](Context&) {
        F_PesquisaGlobal->Query->SQL().Clear();

@@ -4,6 +4,7 @@
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Dialogs.h"
+#include "vcl/PreviewZoom.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -46,9 +47,9 @@ void showPreviewWindow(Report& report) {
     void (Viewer::*slot)();
   };
   static constexpr Action kActions[] = {
-      {"btnFirst", "|<", &Viewer::firstPage},   {"btnPrior", "<", &Viewer::priorPage},
-      {"btnNext", ">", &Viewer::nextPage},      {"btnLast", ">|", &Viewer::lastPage},
-      {"btnPrint", "Imprimir", &Viewer::print},
+      {"btnFirst", "|<", &Viewer::firstPage},    {"btnPrior", "<", &Viewer::priorPage},
+      {"btnNext", ">", &Viewer::nextPage},       {"btnLast", ">|", &Viewer::lastPage},
+      {"btnPrint", "&Imprimir", &Viewer::print},
   };
   for (const Action& a : kActions) {
     auto* b = new QToolButton(&dialog);
@@ -61,7 +62,7 @@ void showPreviewWindow(Report& report) {
   // Saving writes PDF, the only file type offered.
   auto* save = new QToolButton(&dialog);
   save->setObjectName(QStringLiteral("btnSave"));
-  save->setText(QStringLiteral("Salvar"));
+  save->setText(QStringLiteral("&Salvar"));
   QObject::connect(save, &QToolButton::clicked, &dialog, [&report, guarded] {
     guarded([&report] {
       QString fileName = expandFileName(report.defaultFileName().isEmpty()
@@ -71,6 +72,9 @@ void showPreviewWindow(Report& report) {
     });
   });
   tools->addWidget(save);
+  auto* zoom = new vcl::PreviewZoom(&dialog, viewer->zoomTarget());
+  tools->addSpacing(6);
+  tools->addWidget(zoom);
   tools->addStretch();
 
   auto* layout = new QVBoxLayout(&dialog);
@@ -78,12 +82,13 @@ void showPreviewWindow(Report& report) {
   layout->addLayout(tools);
   layout->addWidget(viewer, 1);
   layout->addWidget(status);
-  viewer->setZoomSetting(Viewer::ZoomSetting::WholePage);
   viewer->setReport(&report);
   if (report.previewWindowSize().isValid())
     dialog.resize(report.previewWindowSize());
   else
     dialog.setWindowState(Qt::WindowMaximized);
+  zoom->openReadable();
+  viewer->setFocus();
   dialog.exec();
 }
 

@@ -136,6 +136,23 @@ void Viewer::print() {
   m_report->print();
 }
 
+vcl::PreviewTarget Viewer::zoomTarget() {
+  const auto turn = [this](void (Viewer::*move)()) {
+    return [this, move] {
+      const int before = m_page;
+      (this->*move)();
+      return m_page != before;
+    };
+  };
+  return {this,
+          [this] { return zoomPercentage(); },
+          [this](int percent) { setZoomPercentage(percent); },
+          [this] { setZoomSetting(ZoomSetting::PageWidth); },
+          [this] { setZoomSetting(ZoomSetting::WholePage); },
+          turn(&Viewer::nextPage),
+          turn(&Viewer::priorPage)};
+}
+
 void Viewer::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), m_background);

@@ -3,6 +3,7 @@
 #include "textprint/RDprint.h"
 #include "textprint/Render.h"
 #include "vcl/Guard.h"
+#include "vcl/PreviewZoom.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +20,8 @@ namespace textprint {
 namespace {
 
 constexpr int kMargin = 12;
-constexpr int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300};
+constexpr int kMinZoom = vcl::PreviewZoom::kSteps[0];
+constexpr int kMaxZoom = vcl::PreviewZoom::kSteps[std::size(vcl::PreviewZoom::kSteps) - 1];
 
 }  // namespace
 
@@ -35,9 +37,18 @@ void PageView::setJob(const Job* job, int page) {
 }
 
 void PageView::setZoom(int percent) {
-  m_zoom = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+  m_zoom = std::clamp(percent, kMinZoom, kMaxZoom);
   resize(sizeHint());
   update();
+}
+
+int PageView::zoomToFit(QSize room, bool wholePage) const {
+  if (!m_job) return m_zoom;
+  const QSizeF inches = paperSizeInches(*m_job);
+  const double dpi = logicalDpiX();
+  double fit = (room.width() - 2 * kMargin) / (inches.width() * dpi);
+  if (wholePage) fit = std::min(fit, (room.height() - 2 * kMargin) / (inches.height() * dpi));
+  return std::clamp(int(fit * 100), kMinZoom, kMaxZoom);
 }
 
 QSize PageView::sizeHint() const {
@@ -66,10 +77,10 @@ PreviewDialog::PreviewDialog(TRDprint& component, QWidget* parent)
   setWindowTitle(component.Titulo().isEmpty() ? QStringLiteral("Visualização")
                                               : component.Titulo());
   m_view = new PageView(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("scrPagina"));
-  scroll->setWidget(m_view);
-  scroll->setAlignment(Qt::AlignHCenter);
+  m_scroll = new QScrollArea(this);
+  m_scroll->setObjectName(QStringLiteral("scrPagina"));
+  m_scroll->setWidget(m_view);
+  m_scroll->setAlignment(Qt::AlignHCenter);
   m_status = new QLabel(this);
   m_status->setObjectName(QStringLiteral("lblPagina"));
 
@@ -86,56 +97,47 @@ PreviewDialog::PreviewDialog(TRDprint& component, QWidget* parent)
   button("btnAnterior", QStringLiteral("<"), [this] { showPage(m_view->page() - 1); });
   button("btnProxima", QStringLiteral(">"), [this] { showPage(m_view->page() + 1); });
   button("btnUltima", QStringLiteral(">|"), [this, last] { showPage(last); });
-  button("btnZoomMenos", QStringLiteral("-"), [this] { zoomBy(-1); });
-  button("btnZoomMais", QStringLiteral("+"), [this] { zoomBy(+1); });
   // A failed print shows through the application's handler; the preview stays open.
   button("btnImprimir", QStringLiteral("&Imprimir"),
          [this] { vcl::guarded(nullptr, [this] { m_component.Imprimir(); }); });
   button("btnFechar", QStringLiteral("&Fechar"), [this] { accept(); });
+  const auto turn = [this](int by) {
+    return [this, by] {
+      const int before = m_view->page();
+      showPage(before + by);
+      return m_view->page() != before;
+    };
+  };
+  m_zoom = new vcl::PreviewZoom(
+      this, {m_scroll, [this] { return m_view->zoom(); },
+             [this](int percent) { m_view->setZoom(percent); },
+             [this] { m_view->setZoom(m_view->zoomToFit(m_scroll->viewport()->size(), false)); },
+             [this] { m_view->setZoom(m_view->zoomToFit(m_scroll->viewport()->size(), true)); },
+             turn(+1), turn(-1)});
+  tools->addSpacing(12);
+  tools->addWidget(m_zoom);
+  tools->addSpacing(12);
   tools->addWidget(m_status);
   tools->addStretch();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addLayout(tools);
-  layout->addWidget(scroll, 1);
+  layout->addWidget(m_scroll, 1);
   resize(1000, 700);
   showPage(0);
-}
-
-void PreviewDialog::zoomBy(int steps) {
-  int next = m_view->zoom();
-  if (steps < 0) {
-    for (int z : kZoomSteps)
-      if (z < m_view->zoom()) next = z;
-  } else {
-    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
-      if (*it > m_view->zoom()) next = *it;
-  }
-  m_view->setZoom(next);
-  showPage(m_view->page());
+  m_zoom->openReadable();
+  m_scroll->setFocus();
 }
 
 void PreviewDialog::keyPressEvent(QKeyEvent* event) {
   const int last = int(m_component.Trabalho().pages.size()) - 1;
   switch (event->key()) {
-    case Qt::Key_PageDown:
-      showPage(m_view->page() + 1);
-      break;
-    case Qt::Key_PageUp:
-      showPage(m_view->page() - 1);
-      break;
     case Qt::Key_Home:
       showPage(0);
       break;
     case Qt::Key_End:
       showPage(last);
-      break;
-    case Qt::Key_Plus:
-      zoomBy(+1);
-      break;
-    case Qt::Key_Minus:
-      zoomBy(-1);
       break;
     default:
       QDialog::keyPressEvent(event);
@@ -146,8 +148,7 @@ void PreviewDialog::showPage(int page) {
   const int count = int(m_component.Trabalho().pages.size());
   page = std::clamp(page, 0, std::max(0, count - 1));
   m_view->setJob(&m_component.Trabalho(), page);
-  m_status->setText(
-      QStringLiteral("Página %1 de %2  (%3%)").arg(page + 1).arg(count).arg(m_view->zoom()));
+  m_status->setText(QStringLiteral("Página %1 de %2").arg(page + 1).arg(count));
 }
 
 }  // namespace textprint

@@ -4,11 +4,14 @@
 #include "textprint/Preview.h"
 #include "textprint/RDprint.h"
 #include "vcl/DialogRecorder.h"
+#include "vcl/PreviewZoom.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -138,27 +141,43 @@ TEST(TextPrintComponent, PreviewPagesZoomsAndPrints) {
   }
   dialogs.answerPrintToFile(dir.filePath("p.prn"), "ESC/P");
   QStringList seen;
+  int opened = 0;
+  QList<int> zooms;
   onPreview([&](PreviewDialog& d) {
     const auto status = [&] { return d.findChild<QLabel*>("lblPagina")->text(); };
     const auto click = [&](const char* b) { d.findChild<QToolButton*>(b)->click(); };
+    auto* page = d.findChild<QScrollArea*>("scrPagina");
+    // It opens with the page's width in view, the keys on the page.
+    opened = d.view()->zoom();
+    EXPECT_LE(d.view()->width(), page->viewport()->width());
+    EXPECT_GT(d.view()->width(), page->viewport()->width() * 0.98);
+    EXPECT_EQ(d.focusWidget(), page);
     seen << d.windowTitle() << status();
     click("btnUltima");
     seen << status();
     click("btnProxima");  // stays on the last page
     click("btnAnterior");
     seen << status();
+    QTest::keyClick(page, Qt::Key_PageUp);  // the whole page in view: the page before
+    seen << status();
+    d.view()->setZoom(100);
     click("btnZoomMais");
-    seen << status();
-    click("btnZoomMenos");
-    click("btnZoomMenos");
-    seen << status();
+    zooms << d.view()->zoom();
+    QTest::keyClick(page, Qt::Key_Minus);
+    QTest::keyClick(page, Qt::Key_Minus);
+    zooms << d.view()->zoom();
+    QTest::keyClick(page, Qt::Key_Plus);
+    zooms << d.view()->zoom();
+    click("btnPaginaInteira");
+    EXPECT_LE(d.view()->height(), page->viewport()->height());
     click("btnImprimir");
     click("btnFechar");
   });
   rd.Fechar();
-  EXPECT_EQ(seen, QStringList({"Fretes", "Página 1 de 3  (100%)", "Página 3 de 3  (100%)",
-                               "Página 2 de 3  (100%)", "Página 2 de 3  (125%)",
-                               "Página 2 de 3  (75%)"}));
+  EXPECT_GE(opened, vcl::PreviewZoom::kReadable);
+  EXPECT_EQ(seen, QStringList({"Fretes", "Página 1 de 3", "Página 3 de 3", "Página 2 de 3",
+                               "Página 1 de 3"}));
+  EXPECT_EQ(zooms, QList<int>({125, 75, 100}));
   EXPECT_EQ(testsupport::fileBytes(dir.filePath("p.prn")).count('\x0c'), 3);
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 
+#include "vcl/PreviewZoom.h"
+
 namespace report {
 
 class Report;
@@ -47,6 +49,9 @@ class Viewer : public QAbstractScrollArea {
 
   // Prints with the report's own settings and print dialog.
   void print();
+
+  // This viewer as the preview's zoom controls drive it.
+  vcl::PreviewTarget zoomTarget();
 
  signals:
   void pageChanged(int page);

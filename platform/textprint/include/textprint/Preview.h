@@ -6,6 +6,11 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
+
+namespace vcl {
+class PreviewZoom;
+}
 
 namespace textprint {
 
@@ -19,6 +24,8 @@ class PageView : public QWidget {
   int page() const { return m_page; }
   int zoom() const { return m_zoom; }  // percent of the paper's size
   void setZoom(int percent);
+  // The zoom at which the page's width, or the whole page, fits `room`.
+  int zoomToFit(QSize room, bool wholePage) const;
   QSize sizeHint() const override;
 
  protected:
@@ -30,13 +37,13 @@ class PageView : public QWidget {
   int m_zoom = 100;
 };
 
-// The component's modal preview: page navigation, zoom and Print.
+// The component's modal preview: page navigation, the previews' zoom controls and Print.
 class PreviewDialog : public QDialog {
  public:
   PreviewDialog(TRDprint& component, QWidget* parent);
   PageView* view() const { return m_view; }
+  vcl::PreviewZoom* zoom() const { return m_zoom; }
   void showPage(int page);
-  void zoomBy(int steps);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +51,8 @@ class PreviewDialog : public QDialog {
  private:
   TRDprint& m_component;
   PageView* m_view;
+  QScrollArea* m_scroll;
+  vcl::PreviewZoom* m_zoom;
   QLabel* m_status;
 };
 
