@@ -14,6 +14,16 @@
 
 namespace report {
 
+namespace {
+
+// The file the preview saved last since the program started: the next save proposes it.
+QString& lastFileSaved() {
+  static QString file;
+  return file;
+}
+
+}  // namespace
+
 void showPreviewWindow(Report& report) {
   // An empty report would show a blank grey window whose print does nothing and whose save
   // writes a blank file.
@@ -65,10 +75,14 @@ void showPreviewWindow(Report& report) {
   save->setText(QStringLiteral("&Salvar"));
   QObject::connect(save, &QToolButton::clicked, &dialog, [&report, guarded] {
     guarded([&report] {
-      QString fileName = expandFileName(report.defaultFileName().isEmpty()
-                                            ? QStringLiteral("($MyDocuments)/Report.pdf")
-                                            : report.defaultFileName());
-      if (printDialogService().execSaveDialog(fileName)) report.writePdf(fileName);
+      QString fileName = lastFileSaved();
+      if (fileName.isEmpty())
+        fileName = expandFileName(report.defaultFileName().isEmpty()
+                                      ? QStringLiteral("($MyDocuments)/Report.pdf")
+                                      : report.defaultFileName());
+      if (!printDialogService().execSaveDialog(fileName)) return;
+      report.writePdf(fileName);
+      lastFileSaved() = fileName;
     });
   });
   tools->addWidget(save);

@@ -1,10 +1,15 @@
-// The report's own preview window as the user meets it: its zoom controls and keys.
+// The report's own preview window as the user meets it: its zoom controls and keys, and what
+// its "Salvar" proposes.
 #include "ReportFixtures.h"
 #include "report/Viewer.h"
+#include "testsupport/ToolOutput.h"
 #include "testsupport/WhenVisible.h"
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,6 +86,36 @@ TEST_F(PreviewWindow, OpensAtThePagesWidthAndZoomsByButtonAndKey) {
     EXPECT_EQ(v->absolutePageNo(), 1);
     EXPECT_EQ(s->value(), s->maximum());
   });
+}
+
+// The first save proposes the report's name in the user's documents, every later one the file
+// saved last.
+TEST_F(PreviewWindow, SaveProposesTheFileSavedLast) {
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("equipes.pdf");
+  QStringList proposed;
+  // The built-in file dialog, as the user sees it: the folder shown and the name in its box.
+  const auto answer = [&](const QString& file) {
+    return [&, file](QWidget* w) {
+      auto* dialog = static_cast<QFileDialog*>(w);
+      auto* name = w->findChild<QLineEdit*>("fileNameEdit");
+      proposed << dialog->directory().filePath(name->text());
+      if (file.isEmpty()) return dialog->reject();
+      name->setText(file);
+      QTest::keyClick(name, Qt::Key_Return);
+    };
+  };
+  for (const QString& file : {saved, QString()}) {
+    inPreview([&](QWidget* w, Viewer*) {
+      testsupport::WhenVisible chosen("FileDialog", answer(file));
+      click(w, "btnSave");
+      EXPECT_TRUE(*chosen);
+    });
+  }
+  ASSERT_EQ(proposed.size(), 2);
+  EXPECT_TRUE(proposed[0].endsWith("/Report.pdf")) << proposed[0].toStdString();
+  EXPECT_EQ(proposed[1], saved);
+  EXPECT_TRUE(testsupport::toolOutput("pdftotext", {saved, "-"}).contains("Agente 19"));
 }
 
 }  // namespace
