@@ -51,7 +51,7 @@ TEST_F(PreviewWindow, OpensAtThePagesWidthAndZoomsByButtonAndKey) {
     ASSERT_NE(v, nullptr);
     const auto shown = [w] { return w->findChild<QLabel*>("lblZoom")->text(); };
     EXPECT_EQ(shown(), QString("%1%").arg(v->zoomPercentage()));
-    EXPECT_TRUE(v->hasFocus());
+    EXPECT_EQ(w->focusWidget(), v);
     const Viewer::ZoomSetting opened = v->zoomSetting();
     EXPECT_GE(v->zoomPercentage(), vcl::PreviewZoom::kReadable);
     v->setZoomSetting(Viewer::ZoomSetting::PageWidth);
