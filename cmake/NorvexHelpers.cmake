@@ -1,7 +1,7 @@
 # nv_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [TIMING <gtest filter>])
 # One GoogleTest program per component; cases are discovered when the tests run. The cases the
 # TIMING filter names (limits, locks: where a slow machine would show a race first) get the
-# label `timing`, which CI runs a second time on one core.
+# label `timing`, which CI runs again, three times over on two busy cores.
 function(nv_add_test name)
   cmake_parse_arguments(T "" "TIMING" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})

@@ -260,7 +260,6 @@ QString muitasVezes(const QString& chamada, int n) {
 TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
   constexpr int kLimite = 200;  // far below what each case's work costs on any machine
-  host->setTimeLimit(zdb::StatementUse::Interactive, kLimite);
   const QStringList antes = codigos();
   const QString sqlAntes = sql();
   const QString semFim =
@@ -276,10 +275,12 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   for (int i = 0; i < 20000; ++i)
     tamanhos += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
   const char* const tempo = "tempo limite de 0,2 s";
+  const char* const memoria = "ultrapassou o limite de 256 MB";
+  // Each case meets one bound: the time limit with no memory bound, or the memory bound with
+  // no time limit, so that no machine's speed picks the bound the clerk reads.
   const struct {
     QString criterio;
-    const char* erro;              // in the text the clerk reads
-    const char* ouErro = nullptr;  // where either bound serves the clerk
+    const char* erro;  // in the text the clerk reads
   } casos[] = {
       {muitasVezes("LENGTH(LOWER(HEX(ZEROBLOB(950000 + \"CODIGO_EQUIPE_VENDA\"))))", 2000) + " > 0",
        tempo},
@@ -296,15 +297,17 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
        tempo},
       {semFim + "SELECT 1 FROM R WHERE LENGTH(LOWER(ZEROBLOB(60000000 + N))) = 0)", "ORA-01706"},
       // SQLite's own functions on one large value, many in a row: strftime's results each held
-      // apart (the time limit or the memory bound, whichever comes first), LENGTH counting the
-      // letters at every call.
-      {"CASE " + datas + " END = 1", tempo, "ultrapassou o limite de 256 MB"},
+      // apart (380 MB, past the memory bound), LENGTH counting the letters at every call.
+      {"CASE " + datas + " END = 1", memoria},
       {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE CASE " + tamanhos +
            " END = 1)",
        tempo},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(160).toStdString());
+    const bool deMemoria = c.erro == memoria;
+    host->setTimeLimit(zdb::StatementUse::Interactive, deMemoria ? 0 : kLimite);
+    host->setInteractiveMemoryLimit(deMemoria ? zdb::kInteractiveMaxMemoryBytes : 0);
     // What preparing the criterion costs, which the limit does not count (20,000 branches take
     // seconds on one busy core).
     QElapsedTimer preparo;
@@ -320,8 +323,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     const QString lido = filtraDigitando(c.criterio);
     // A hang guard only.
     EXPECT_LT(relogio.elapsed(), 2 * preparoMs + (3 * kLimite + 10000) * kSlowdown);
-    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)) ||
-                (c.ouErro && lido.contains(QString::fromUtf8(c.ouErro))))
+    EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)))
         << lido.toStdString() << " after " << relogio.elapsed() << " ms";
     EXPECT_FALSE(lido.contains("usuário solicitou")) << lido.toStdString();
     EXPECT_EQ(sql(), sqlAntes);
@@ -333,7 +335,8 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
 // runs out long before its time (nothing is written to the temporary folder).
 TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   lista->FormShow(nullptr);
-  host->setTimeLimit(zdb::StatementUse::Interactive, 60000);
+  // Its memory alone is to stop it, however slow or busy the machine: no time limit.
+  host->setTimeLimit(zdb::StatementUse::Interactive, 0);
   const QString sqlAntes = sql();
   const QString linhas =
       "EXISTS (WITH RECURSIVE R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
@@ -401,7 +404,8 @@ TEST_F(TeamList, TitleClickAfterACriterionHoldingTheMarkersText) {
 // the memory of one that is held by the program cannot bound, the engine's limit does.
 TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   lista->FormShow(nullptr);
-  host->setTimeLimit(zdb::StatementUse::Interactive, 30000);
+  // The memory bound alone decides, however slow or busy the machine: no time limit.
+  host->setTimeLimit(zdb::StatementUse::Interactive, 0);
   const QString sqlAntes = sql();
   QString datas;
   for (int i = 0; i < 190; ++i)

@@ -245,7 +245,7 @@ const QString kLetters =
 // its values are kept small while it runs and the engine's functions look at the clock too. An
 // ordinary statement keeps the engine's own limits. Each case can meet one bound only: a case of
 // the time limit has no memory bound and work far past its limit on any machine; the others
-// have a time limit far past their work.
+// have no time limit, so that no machine's speed decides which bound they meet.
 TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   const QString lower = "LENGTH(LOWER(HEX(ZEROBLOB(950000 + LENGTH(DUMMY)))))";
   const QString sub = "LENGTH(SUBSTR(UPPER(HEX(ZEROBLOB(500000 + N))), 2))";
@@ -258,12 +258,12 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   for (int i = 0; i < 190; ++i)
     hoisted +=
         QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
-  constexpr int kNoTimeBound = 60000;  // a hang stops here, no case's work comes near it
+  constexpr int kHangGuard = 60000;  // no case's work comes near it
   const qint64 kMemory = zdb::kInteractiveMaxMemoryBytes;
   const struct {
     QString sql;
     int code;
-    int limitMs = kNoTimeBound;
+    int limitMs = 0;
     qint64 memoryBytes = zdb::kInteractiveMaxMemoryBytes;
   } cases[] = {
       {"SELECT " + manyCalls(lower, 2000) + " FROM dual", 1013, 200, 0},
@@ -316,7 +316,7 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
     }
     EXPECT_EQ(code, k.code) << message.toStdString();
     if (t.isValid()) {
-      EXPECT_LT(t.elapsed(), 3 * (k.limitMs ? k.limitMs : kNoTimeBound) + 10000);
+      EXPECT_LT(t.elapsed(), 3 * (k.limitMs ? k.limitMs : kHangGuard) + 10000);
     }
     if (k.code == 1013) {
       const QString limit = QString::number(k.limitMs / 1000.0);

@@ -75,8 +75,8 @@ class SmallFiles {
 
 TEST(TempStorage, ACriterionsSortsCountInItsMemoryBound) {
   auto c = zdb::erp::openMemory("ana");
-  // Only the memory bound is to stop it, however slow the machine.
-  c->setTimeLimit(zdb::StatementUse::Interactive, 60000);
+  // Only the memory bound is to stop it, however slow or busy the machine: no time limit.
+  c->setTimeLimit(zdb::StatementUse::Interactive, 0);
   const SmallFiles small;
   for (int kind = 0; kind < int(std::size(kKeptAside)); ++kind) {
     SCOPED_TRACE(kKeptAside[kind].toStdString());
