@@ -21,6 +21,9 @@ double ProximoSequencial(const QString& nome) {
     q.Open();
     return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
   } catch (const EDatabaseError& e) {
+    // Only a sequence the server does not know is missing; a full disk, a lock or a failed
+    // write is told as the server tells it.
+    if (!e.Message.contains(QLatin1String("ORA-02289"))) throw;
     throw EDatabaseError(mensagem, e.Message);
   } catch (const Exception& e) {
     throw EDatabaseError(mensagem, e.Message);

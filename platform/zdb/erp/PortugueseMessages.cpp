@@ -77,6 +77,14 @@ QString shownArgument(const QString& detail) {
   return {};
 }
 
+// A number captured from a message is written with the decimal comma; a name ("ZELTA_VEN.UK",
+// "main.db") stays as it is.
+QString withDecimalComma(QString captured) {
+  static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+$"));
+  if (number.match(captured).hasMatch()) captured.replace(u'.', u',');
+  return captured;
+}
+
 }  // namespace
 
 QString inPortuguese(const QString& message) {
@@ -104,7 +112,7 @@ QString inPortuguese(const QString& message) {
     if (f.lastCapturedIndex() == 3)  // a column and two lengths
       text = text.arg(f.captured(1), f.captured(2), f.captured(3));
     else if (text.contains(QLatin1String("%1")))
-      text = text.arg(f.captured(1).replace(u'.', u','));
+      text = text.arg(withDecimalComma(f.captured(1)));
     if (code == 600) {
       // Its arguments are the engine's words: shown only where they are known.
       const QString argument = shownArgument(detail);

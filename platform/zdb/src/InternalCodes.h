@@ -12,6 +12,7 @@ enum InternalErrorCode : int {
   kCancelled = 1013,          // user requested cancel of current operation
   kValueTooLarge = 1706,      // user function result value was too large
   kTempFull = 1652,           // unable to extend temp segment
+  kWriteFailed = 1114,        // IO error writing block to file
   kOutOfMemory = 4030,        // out of process memory when trying to allocate n bytes
   kSequenceExhausted = 8004,  // sequence exceeds MAXVALUE
 };

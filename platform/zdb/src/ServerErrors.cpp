@@ -11,9 +11,20 @@ using E = ServerError;
 // One row a sentence. The general sentence of a code stands before its particular wordings,
 // which it translates.
 constexpr ServerErrorText kServerErrors[] = {
+    // The constraint named as the server names it: its schema and its name.
+    {E::UniqueConstraintViolated, kUniqueViolated, "unique constraint (%1) violated",
+     "restrição exclusiva (%1) violada", "unique constraint \\(([\\w$#]+\\.[\\w$#]+)\\) violated"},
     {E::UniqueViolated, kUniqueViolated, "unique constraint violated",
      "restrição exclusiva violada", "unique constraint[^\\r\\n]*?violated"},
     {E::ResourceBusy, 54, "resource busy", "o recurso está ocupado"},
+    // A write of a database file that failed, the file named (the folder's main.db or
+    // sequences.db): for want of space, or for the disk's own error.
+    {E::DiskFull, kWriteFailed, "IO error writing block to file %1 (no space left on device)",
+     "erro de E/S ao gravar o bloco no arquivo %1 (não há espaço livre no disco)",
+     "IO error writing block to file (\\S+) \\(no space left on device\\)"},
+    {E::WriteFailed, kWriteFailed, "IO error writing block to file %1 (disk I/O error)",
+     "erro de E/S ao gravar o bloco no arquivo %1 (erro de leitura ou gravação no disco)",
+     "IO error writing block to file (\\S+) \\(disk I/O error\\)"},
     {E::InternalError, 600,
      "internal error code, arguments:", "código de erro interno, argumentos:"},
     {E::ScriptFailed, 600, "script failed:", "código de erro interno"},

@@ -10,8 +10,11 @@ namespace zdb {
 // The server's errors as the engine raises them and the clerk reads them; kServerErrors holds
 // the code, the English sentence and the Portuguese one of each.
 enum class ServerError {
+  UniqueConstraintViolated,
   UniqueViolated,
   ResourceBusy,
+  DiskFull,
+  WriteFailed,
   InternalError,
   ScriptFailed,
   InvalidStatement,

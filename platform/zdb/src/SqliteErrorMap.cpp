@@ -50,6 +50,8 @@ constexpr KnownRefusal kKnownRefusals[] = {
     {"^unrecognized token: (.*)$", ServerError::InvalidCharacter, " (%1)"},
     {"^incomplete input$", ServerError::UnexpectedEnd, ""},
     {"^integer overflow$", ServerError::NumericOverflow, ""},
+    // An INSERT's column list, as an UPDATE's SET and a query name one (no such column).
+    {"^table \\S+ has no column named (.+)$", ServerError::InvalidIdentifier, "%1"},
 };
 
 std::optional<Error> knownRefusal(const QString& msg, const QString& statement) {
@@ -94,6 +96,65 @@ QString tableAsWritten(const QString& name, const QString& statement) {
       return (m.captured(1) + u'.' + m.captured(2)).toUpper();
   }
   return name.toUpper();
+}
+
+// The constraint a duplicate met, as the server names it (SCHEMA.NAME): the unique index of
+// the columns SQLite names ("UNIQUE constraint failed: T.A, T.B"), or the table's primary key
+// (its CONSTRAINT name, else PK_ and the table's). Empty when neither is found.
+QString uniqueConstraint(sqlite3* db, const QString& msg, bool primaryKey) {
+  const qsizetype colon = msg.indexOf(u':');
+  if (!db || colon < 0) return {};
+  QString table;
+  QStringList columns;
+  for (const QString& c : msg.mid(colon + 1).split(u',')) {
+    const QString name = c.trimmed();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot <= 0) return {};
+    table = name.left(dot).toUpper();
+    columns << name.mid(dot + 1).toUpper();
+  }
+  const QString schema = erp::schemaOfTable(table);
+  sqlite3_stmt* st = nullptr;
+  const char* sql =
+      "SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ?1 COLLATE NOCASE AND "
+      "type IN ('table', 'index') AND sql IS NOT NULL";
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return {};
+  }
+  const QByteArray t = table.toUtf8();
+  sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+  static const QRegularExpression listed(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  static const QRegularExpression named(QStringLiteral("\\bCONSTRAINT\\s+(\\w+)\\s+PRIMARY\\s+KEY"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString found;
+  while (found.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+    const auto text = [st](int i) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    };
+    const QString definition = text(2);
+    if (text(0) == QLatin1String("table")) {
+      if (!primaryKey) continue;
+      const QRegularExpressionMatch m = named.match(definition);
+      found = m.hasMatch() ? m.captured(1).toUpper() : QStringLiteral("PK_") + table;
+      continue;
+    }
+    if (!definition.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive)) continue;
+    const QRegularExpressionMatch m = listed.match(definition);
+    QStringList indexed;
+    for (const QString& c : m.captured(1).split(u','))
+      indexed << c.trimmed().remove(u'"').toUpper();
+    if (m.hasMatch() && indexed == columns) found = text(1).toUpper();
+  }
+  sqlite3_finalize(st);
+  return found.isEmpty() ? QString() : schema + u'.' + found;
+}
+
+// The name SQLite knows a connection's database file by, without its folder.
+QString databaseFileName(sqlite3* db) {
+  const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  const QString name = QString::fromUtf8(file && *file ? file : "main.db");
+  return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
 }  // namespace
@@ -149,6 +210,18 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   // as SQLite tells it).
   if (const int blocks = TempStorage::takeFull(); blocks > 0 && primary == SQLITE_FULL)
     return serverError(ServerError::TempSegmentFull, QString::number(blocks), statement);
+  // The database's own files: the write the disk refused, and why.
+  if (primary == SQLITE_FULL)
+    return serverError(ServerError::DiskFull, databaseFileName(db), statement);
+  switch (ext) {
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+      return serverError(ServerError::WriteFailed, databaseFileName(db), statement);
+    default:
+      break;
+  }
   if ((primary == SQLITE_INTERRUPT || primary == SQLITE_NOMEM) &&
       refusal.startsWith(QLatin1String(serverErrorText(ServerError::OutOfMemory).english)))
     return Error(kOutOfMemory, refusal, statement);
@@ -191,6 +264,9 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
+      if (const QString name = uniqueConstraint(db, msg, ext == SQLITE_CONSTRAINT_PRIMARYKEY);
+          !name.isEmpty())
+        return serverError(ServerError::UniqueConstraintViolated, name, statement);
       return serverError(ServerError::UniqueViolated, QStringLiteral(" (%1)").arg(msg), statement);
     case SQLITE_CONSTRAINT_NOTNULL:
       return serverError(ServerError::CannotInsertNull, QStringLiteral(" (%1)").arg(msg),

@@ -158,6 +158,31 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
   }
   QString error;
   EXPECT_EQ(typed(*c, "select 9e125 * 1 from dual", &error), 9e125) << error.toStdString();
+  const struct {
+    const char* sql;
+    const char* shown;
+  } writes[] = {
+      // A column the table lacks, in an INSERT as in a query.
+      {"insert into zelta_ven.equipe_venda (id_equipe_venda, nada) values (900, 1)",
+       "ORA-00904: \"NADA\": identificador inválido"},
+      // A duplicate names the constraint it met: the unique index, the primary key.
+      {"insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
+       "select 900, codigo_equipe_venda, 'x' from zelta_ven.equipe_venda where rownum = 1",
+       "ORA-00001: restrição exclusiva (ZELTA_VEN.UK_EQUIPE_VENDA_CODIGO) violada"},
+      {"insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
+       "select id_equipe_venda, 99999, 'x' from zelta_ven.equipe_venda where rownum = 1",
+       "ORA-00001: restrição exclusiva (ZELTA_VEN.PK_EQUIPE_VENDA) violada"},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.sql);
+    try {
+      c->execute(w.sql);
+      ADD_FAILURE() << "written";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(zdb::erp::inPortuguese(e.message()).toStdString(), w.shown)
+          << e.message().toStdString();
+    }
+  }
 }
 
 // Memory running out mid-statement is the server's own error, and the session goes on.

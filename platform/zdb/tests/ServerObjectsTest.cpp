@@ -227,7 +227,10 @@ TEST(Packages, EngineMessagesInPortuguese) {
       {"ORA-00001: unique constraint violated (UNIQUE constraint failed: equipe_venda.id)",
        "ORA-00001: restrição exclusiva violada"},
       {"ORA-00001: unique constraint (ZELTA_VEN.UK) violated",
-       "ORA-00001: restrição exclusiva violada"},
+       "ORA-00001: restrição exclusiva (ZELTA_VEN.UK) violada"},
+      {"ORA-01114: IO error writing block to file main.db (no space left on device)",
+       "ORA-01114: erro de E/S ao gravar o bloco no arquivo main.db (não há espaço livre no "
+       "disco)"},
       {"ORA-02292: integrity constraint (ZELTA_VEN.FK) violated - child record found",
        "ORA-02292: restrição de integridade violada - registro filho localizado"},
       {"ORA-00900: invalid SQL statement (near \")\": syntax error)",
