@@ -5,10 +5,14 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
+#include "rtl/NativeFileName.h"
 #include "zdb/Erp.h"
 
 namespace {
@@ -17,7 +21,7 @@ namespace {
 // owner shut is refused even when the process could override it (as root can).
 bool allowed(const QString& path, bool write) {
   struct stat st {};
-  const QByteArray p = QFile::encodeName(path);
+  const QByteArray p = NativeFileName(path);
   if (::stat(p.constData(), &st) != 0) return false;
   const bool folder = S_ISDIR(st.st_mode);
   const mode_t bits = write ? S_IWUSR : (folder ? S_IRUSR | S_IXUSR : S_IRUSR);
@@ -28,13 +32,13 @@ bool allowed(const QString& path, bool write) {
 // The first folder above `dir` that exists but may not be passed through (its search bit, by
 // the owner's mode bits and for this process); empty when every one may.
 QString closedAncestor(const QString& dir) {
-  QStringList parts = QDir::cleanPath(QDir(dir).absolutePath()).split(u'/', Qt::SkipEmptyParts);
+  QStringList parts = dir.split(u'/', Qt::SkipEmptyParts);
   parts.removeLast();
   QString path;
   for (const QString& part : parts) {
     path += u'/' + part;
     struct stat st {};
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = NativeFileName(path);
     if (::stat(p.constData(), &st) != 0) return errno == EACCES ? path : QString();
     if (!S_ISDIR(st.st_mode)) return {};
     if (!(st.st_mode & S_IXUSR) || ::access(p.constData(), X_OK) != 0) return path;
@@ -42,8 +46,51 @@ QString closedAncestor(const QString& dir) {
   return {};
 }
 
+// The folder's name as the clerk reads it (a byte that is no UTF-8 as \xNN).
 QString native(const QString& path) {
-  return QDir::toNativeSeparators(path);
+  return FileNameForDisplay(path);
+}
+
+// The folder named, from the root: its bytes kept as given (Qt's own paths would turn a byte
+// that is no UTF-8 into U+FFFD, another folder).
+QString absoluteFolder(const QString& path) {
+  QString full = path;
+  if (!path.startsWith(u'/')) {
+    QByteArray here(PATH_MAX, Qt::Uninitialized);
+    if (::getcwd(here.data(), size_t(here.size()))) {
+      here.truncate(qsizetype(std::strlen(here.constData())));
+      full = FileNameFromNative(here) + u'/' + path;
+    }
+  }
+  QStringList parts;
+  for (const QString& part : full.split(u'/', Qt::SkipEmptyParts)) {
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..") && !parts.isEmpty())
+      parts.removeLast();
+    else if (part != QLatin1String(".."))
+      parts << part;
+  }
+  return u'/' + parts.join(u'/');
+}
+
+// The folder and those above it, by their bytes.
+bool makeFolders(const QString& dir) {
+  const QByteArray bytes = NativeFileName(dir);
+  for (qsizetype slash = bytes.indexOf('/', 1);; slash = bytes.indexOf('/', slash + 1)) {
+    const QByteArray part = slash < 0 ? bytes : bytes.left(slash);
+    if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) return false;
+    if (slash < 0) return true;
+  }
+}
+
+bool emptyFolder(const QString& dir) {
+  DIR* d = ::opendir(NativeFileName(dir).constData());
+  if (!d) return false;
+  bool empty = true;
+  while (const dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
+  ::closedir(d);
+  return empty;
 }
 
 }  // namespace
@@ -54,21 +101,22 @@ QString ErpSession::checkFolder(const QString& dir, bool& create) {
   if (const QString closed = closedAncestor(dir); !closed.isEmpty())
     return QStringLiteral("Sem permissão para abrir a pasta \"%1\": a pasta \"%2\" não dá acesso.")
         .arg(native(dir), native(closed));
-  const QFileInfo info(dir);
-  if (info.exists() && !info.isDir())
+  struct stat st {};
+  const bool exists = ::stat(NativeFileName(dir).constData(), &st) == 0;
+  if (exists && !S_ISDIR(st.st_mode))
     return QStringLiteral("\"%1\" não é uma pasta.").arg(native(dir));
-  if (!info.exists()) {
-    if (!QDir().mkpath(dir))
+  if (!exists) {
+    if (!makeFolders(dir))
       return QStringLiteral("A pasta \"%1\" não existe e não pôde ser criada.").arg(native(dir));
     create = true;
     return {};
   }
   if (!allowed(dir, false))
     return QStringLiteral("Sem permissão de leitura na pasta \"%1\".").arg(native(dir));
-  const QString main = QDir(dir).filePath(QStringLiteral("main.db"));
-  if (!QFileInfo::exists(main)) {
+  const QString main = dir + QStringLiteral("/main.db");
+  if (::access(NativeFileName(main).constData(), F_OK) != 0) {
     // An empty folder becomes a new database; one holding other files is not the ERP's.
-    if (!QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    if (!emptyFolder(dir))
       return QStringLiteral("A pasta \"%1\" não contém um banco de dados do ERP (main.db).")
           .arg(native(dir));
     create = true;
@@ -86,7 +134,7 @@ QString ErpSession::checkFolder(const QString& dir, bool& create) {
 
 ErpSession::ErpSession(const Options& options) : m_options(options) {
   const bool useDemo = options.dir.isEmpty();
-  m_dir = useDemo ? defaultDemoDir() : QDir(options.dir).absolutePath();
+  m_dir = useDemo ? defaultDemoDir() : absoluteFolder(options.dir);
   bool create = false;
   if (const QString problem = checkFolder(m_dir, create); !problem.isEmpty())
     throw StartupError(problem);

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "rtl/NativeFileName.h"
+
 namespace {
 
 struct OptionRow {
@@ -58,13 +60,14 @@ constexpr int kLastCompany = 999999;
 HostCommandLine::HostCommandLine(int argc, char** argv) {
   if (argc > 0) m_qt.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
-    const QString arg = QString::fromLocal8Bit(argv[i]);
+    // A folder or file named by bytes that are no UTF-8 is kept as given.
+    const QString arg = FileNameFromNative(argv[i]);
     const OptionRow* row =
         arg.startsWith(QLatin1String("--")) ? rowOf(arg.mid(2).section(u'=', 0, 0)) : nullptr;
     if (isHelp(arg) || row) {
       m_host << arg;
       if (row && row->valueName && !arg.contains(u'=') && i + 1 < argc)
-        m_host << QString::fromLocal8Bit(argv[++i]);
+        m_host << FileNameFromNative(argv[++i]);
     } else {
       m_qt.push_back(argv[i]);
     }

@@ -3,6 +3,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "rtl/NativeFileName.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 #include "zdb/SqlLexer.h"
@@ -115,7 +116,11 @@ void run(zdb::Connection& conn, const QString& sql, QTextStream& out) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
+  // The folder is the bytes given, a name that is no UTF-8 included (Qt's own list of the
+  // arguments would turn such a byte into U+FFFD, another folder).
+  QStringList args;
+  for (int i = 1; i < argc; ++i)
+    args << FileNameFromNative(argv[i]);
   QTextStream out(stdout);
   QTextStream err(stderr);
   if (args.isEmpty() || args.first().startsWith(QLatin1String("-"))) {

@@ -10,6 +10,7 @@
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/U_Equipe.h"
 #include "teams_ctrc/U_Equipe_Detalhe.h"
+#include "testsupport/FullDisk.h"
 #include "vcl/Guard.h"
 
 namespace {
@@ -60,6 +61,33 @@ TEST_F(Teams, NextSequenceValueNeverGivenBack) {
   host->clearStatementLog();
   EXPECT_THROW(ProximoSequencial("DUAL; DELETE ZELTA_VEN.EQUIPE_VENDA"), EDatabaseError);
   EXPECT_TRUE(host->statementLog().isEmpty()) << "refused before any SQL";
+}
+
+// The keys of a new member or user on a database whose disk is full: the disk's reason, as the
+// server gives it and the error window shows it, not a sequence said to be missing.
+TEST(TeamsOnAFullDisk, ANewKeyTellsTheDisksReason) {
+  testsupport::FullDisk disk(2048);
+  if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  InicializaBiblioteca();
+  const QString dir = disk.filePath("erp");
+  zdb::erp::createDatabase(dir);
+  auto host = zdb::Connection::open(dir);
+  SincronizaBanco(host->handle());
+  EXPECT_EQ(ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO"), 1);
+  disk.fill();
+  for (const char* sequencia :
+       {"ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO", "ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO"}) {
+    SCOPED_TRACE(sequencia);
+    try {
+      ProximoSequencial(sequencia);
+      ADD_FAILURE() << "a key on a full disk";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(zdb::erp::inPortuguese(e.Message),
+                "ORA-01114: erro de E/S ao gravar o bloco no arquivo sequences.db (não há espaço "
+                "livre no disco)");
+    }
+  }
+  FinalizaBiblioteca(false);
 }
 
 TEST_F(Teams, SavingOutsideAndInsideTheHostsTransaction) {
@@ -162,8 +190,9 @@ TEST_F(Teams, ATeamCodeIsStoredOnce) {
   EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava), "Registro já cadastrado!");
   EXPECT_EQ(equipes("codigo_equipe_venda = 10"), 1);
   EXPECT_EQ(q().State(), dsEdit) << "the record stays to be mended";
-  EXPECT_TRUE(F_Erro->sMensagemTecnica.startsWith("ORA-00001: unique constraint"))
-      << F_Erro->sMensagemTecnica.toStdString();
+  // The constraint as the server names it, no words of the engine underneath.
+  EXPECT_EQ(F_Erro->sMensagemTecnica,
+            "ORA-00001: unique constraint (ZELTA_VEN.UK_EQUIPE_VENDA_CODIGO) violated");
   q().Cancel();
   q().CancelUpdates();
   // Changing a team's code to another team's is refused alike.

@@ -12,12 +12,13 @@
 
 namespace testsupport {
 
-FullDisk::FullDisk() {
+FullDisk::FullDisk(int kilobytes) {
   QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/disco-cheio-XXXXXX";
   if (!::mkdtemp(folder.data())) return;
   m_path = QFile::decodeName(folder);
   m_mounted = ::geteuid() == 0 &&
-              ::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0;
+              ::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                      QByteArray("size=" + QByteArray::number(kilobytes) + 'k').constData()) == 0;
 }
 
 FullDisk::~FullDisk() {
@@ -37,6 +38,11 @@ void FullDisk::fill() {
   while (fd >= 0 && (::write(fd, zeros, 1) > 0 || errno == EINTR)) {
   }
   if (fd >= 0) ::close(fd);
+}
+
+bool FullDisk::makeReadOnly() {
+  return m_mounted && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs",
+                              MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
 }  // namespace testsupport

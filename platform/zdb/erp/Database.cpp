@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "FolderFiles.h"
 #include "Internal.h"
 #include "ServerErrors.h"
 #include "zdb/Erp.h"
@@ -92,8 +93,9 @@ QString schemaOfTable(const QString& table) {
 }
 
 void createDatabase(const QString& dir) {
-  if (QFileInfo::exists(QDir(dir).filePath("main.db")) && !unfinishedDatabase(dir))
-    throw serverError(ServerError::NameInUse, QStringLiteral(" (database in %1)").arg(dir));
+  if (folderFiles::exists(dir + QStringLiteral("/main.db")) && !unfinishedDatabase(dir))
+    throw serverError(ServerError::NameInUse,
+                      QStringLiteral(" (database in %1)").arg(folderFiles::shown(dir)));
   // Opening with create makes the files and fills them from the seed.
   Connection::open(dir, true);
 }

@@ -5,10 +5,14 @@
 // describe the shape of the data instead of its size: orders are many and reached by date,
 // the per-order look-ups find about one row. They live in the file's sqlite_stat1, so any
 // reader of the file plans with them too.
-#include <QDir>
 #include <QSet>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 
+#include <unistd.h>
+
+#include "FolderFiles.h"
 #include "Internal.h"
 
 namespace zdb::erp {
@@ -78,41 +82,57 @@ bool run(sqlite3* db, const QString& sql, const PinnedStat* p = nullptr) {
   return rc == SQLITE_DONE;
 }
 
-// Replaces whatever the schema holds by the pinned rows in one transaction and reloads them
-// (ANALYZE of sqlite_schema only creates the table and reloads, it collects nothing).
-bool install(sqlite3* db, const QString& schema) {
-  if (!run(db, QStringLiteral("SAVEPOINT zdb_pin_stats"))) return false;
-  bool ok = run(db, QStringLiteral("ANALYZE %1.sqlite_schema").arg(schema)) &&
-            run(db, QStringLiteral("DELETE FROM %1.sqlite_stat1").arg(schema));
-  for (const PinnedStat& p : kPinned)
-    if (ok)
-      ok = run(db,
-               QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)")
-                   .arg(schema),
-               &p);
-  ok = ok && run(db, QStringLiteral("ANALYZE %1.sqlite_schema").arg(schema));
-  if (!ok) run(db, QStringLiteral("ROLLBACK TO zdb_pin_stats"));
-  run(db, QStringLiteral("RELEASE zdb_pin_stats"));
-  return ok;
+// SQLite's reason and the system's under it ("unable to open database file (Read-only file
+// system)").
+QString failureOf(sqlite3* db) {
+  QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+  if (const int error = sqlite3_system_errno(db); error != 0)
+    reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+  return reason;
 }
 
-void pinSchema(sqlite3* db, const QString& schema) {
+// Replaces whatever the schema holds by the pinned rows in one transaction and reloads them
+// (ANALYZE of sqlite_schema only creates the table and reloads, it collects nothing). Empty when
+// done, else the reason of the step that failed (the rollback after it would say "not an error").
+QString install(sqlite3* db, const QString& schema) {
+  if (!run(db, QStringLiteral("SAVEPOINT zdb_pin_stats"))) return failureOf(db);
+  QString reason;
+  const auto step = [&](const QString& sql, const PinnedStat* p = nullptr) {
+    if (reason.isEmpty() && !run(db, sql, p)) reason = failureOf(db);
+  };
+  step(QStringLiteral("ANALYZE %1.sqlite_schema").arg(schema));
+  step(QStringLiteral("DELETE FROM %1.sqlite_stat1").arg(schema));
+  for (const PinnedStat& p : kPinned)
+    step(QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)")
+             .arg(schema),
+         &p);
+  step(QStringLiteral("ANALYZE %1.sqlite_schema").arg(schema));
+  if (!reason.isEmpty()) run(db, QStringLiteral("ROLLBACK TO zdb_pin_stats"));
+  run(db, QStringLiteral("RELEASE zdb_pin_stats"));
+  return reason;
+}
+
+// Empty when the schema holds the pinned statistics (now or already), else why it does not.
+QString pinSchema(sqlite3* db, const QString& schema) {
   Rows wanted;
   for (const PinnedStat& p : kPinned)
     wanted.insert(rowKey(QString::fromLatin1(p.table), QString::fromLatin1(p.index),
                          QString::fromLatin1(p.stat)));
   const bool present = hasStatTable(db, schema);
-  if (present ? storedRows(db, schema) == wanted : wanted.isEmpty()) return;
-  // A file that cannot be written (read-only, locked past the busy timeout) keeps its own
-  // statistics: the plans are slower then, the results the same.
-  if (!install(db, schema))
-    qWarning("zdb: cannot pin the planner statistics: %s", sqlite3_errmsg(db));
+  if (present ? storedRows(db, schema) == wanted : wanted.isEmpty()) return {};
+  return install(db, schema);
+}
+
+// A file that cannot be written (read-only, locked past the busy timeout) keeps its own
+// statistics: the plans are slower then, the results the same.
+void warn(const QString& reason) {
+  qWarning("zdb: cannot pin the planner statistics: %s", qPrintable(reason));
 }
 
 }  // namespace
 
 void pinPlanStatistics(sqlite3* db) {
-  pinSchema(db, QStringLiteral("main"));
+  if (const QString reason = pinSchema(db, QStringLiteral("main")); !reason.isEmpty()) warn(reason);
 }
 
 // A connection that has read a schema keeps the old sizes of tables the new statistics leave
@@ -120,12 +140,20 @@ void pinPlanStatistics(sqlite3* db) {
 // them.
 void pinPlanStatistics(const QString& dir) {
   sqlite3* db = nullptr;
-  const QByteArray file = QDir(dir).filePath(QStringLiteral("main.db")).toUtf8();
+  const QByteArray file = folderFiles::native(dir + QStringLiteral("/main.db"));
+  QString reason;
   if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
-    pinSchema(db, QStringLiteral("main"));
+    reason = pinSchema(db, QStringLiteral("main"));
+  } else {
+    reason = failureOf(db);
   }
   sqlite3_close_v2(db);
+  // SQLite tells what it tried last (a missing -shm beside the file); the folder may say why.
+  if (!reason.isEmpty() && ::access(file.constData(), W_OK) != 0)
+    reason = QStringLiteral("main.db cannot be written (%1)")
+                 .arg(QString::fromLocal8Bit(std::strerror(errno)));
+  if (!reason.isEmpty()) warn(reason);
 }
 
 }  // namespace zdb::erp

@@ -1,16 +1,22 @@
 #include "zdb/Connection.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QCryptographicHash>
 #include <QMutex>
 #include <QSet>
-#include <filesystem>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FolderFiles.h"
 #include "Internal.h"
 #include "MemoryBudget.h"
 #include "ServerErrors.h"
 #include "TempStorage.h"
+#include "rtl/NativeFileName.h"
 #include "zdb/Erp.h"
 
 namespace zdb {
@@ -79,8 +85,8 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   d->path = dir;
   MemoryBudget::install();
   TempStorage::install();
-  const QByteArray mainFile =
-      dir.isEmpty() ? QByteArray(":memory:") : QDir(dir).filePath("main.db").toUtf8();
+  const QByteArray mainFile = dir.isEmpty() ? QByteArray(":memory:")
+                                            : folderFiles::native(dir + QStringLiteral("/main.db"));
   // A connection serves one thread at a time (the one its host and plug-ins run on), so SQLite
   // need not lock it on every call: reading a result took a lock and an unlock per cell.
   const int rc =
@@ -111,7 +117,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   // A page cache that holds a report's working set (the default is 2 MB).
   d->exec("PRAGMA cache_size = -196608");
   d->sequences = std::make_unique<SequenceStore>(
-      dir.isEmpty() ? QString() : QDir(dir).filePath("sequences.db"));
+      dir.isEmpty() ? QString() : dir + QStringLiteral("/sequences.db"));
   registerDialectFunctions(d->db, d);
   registerAggregates(d->db);
   d->pureFunctions.insert("zdb_single");
@@ -140,7 +146,7 @@ QStringList databaseFiles() {
 int tablesIn(const QString& file) {
   sqlite3* db = nullptr;
   int n = -1;
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+  if (sqlite3_open_v2(folderFiles::native(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
       SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
@@ -160,8 +166,8 @@ int tablesIn(const QString& file) {
 
 bool unfinishedDatabase(const QString& dir) {
   for (const QString& f : databaseFiles()) {
-    const QString file = QDir(dir).filePath(f);
-    if (QFileInfo::exists(file) && tablesIn(file) != 0) return false;
+    const QString file = dir + u'/' + f;
+    if (folderFiles::exists(file) && tablesIn(file) != 0) return false;
   }
   return true;
 }
@@ -169,58 +175,93 @@ bool unfinishedDatabase(const QString& dir) {
 namespace {
 
 [[noreturn]] void cannotCreate(const QString& what, const QString& dir) {
-  throw Error(kNotConnected,
-              QStringLiteral("cannot create the ERP database in %1: %2").arg(dir, what));
+  throw Error(kNotConnected, QStringLiteral("cannot create the ERP database in %1: %2")
+                                 .arg(folderFiles::shown(dir), what));
 }
+
+QString systemReason(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The sibling folder a creation builds in: DIR.zdb-creating, or, where that name would pass
+// the longest name the folder above takes, DIR cut short and a digest of the whole name, so
+// that a long new name is created too and a creation stopped there is found again.
+QString creatingFolder(const QString& dir) {
+  static const QByteArray kSuffix = ".zdb-creating";
+  const QByteArray path = folderFiles::native(dir);
+  const qsizetype slash = path.lastIndexOf('/');
+  const QByteArray parent = path.left(slash + 1), base = path.mid(slash + 1);
+  const long longest = ::pathconf(parent.isEmpty() ? "." : parent.constData(), _PC_NAME_MAX);
+  const qsizetype most = longest > 0 ? qsizetype(longest) : NAME_MAX;
+  if (base.size() + kSuffix.size() <= most) return dir + QString::fromLatin1(kSuffix);
+  const QByteArray digest =
+      QCryptographicHash::hash(base, QCryptographicHash::Sha1).toHex().left(12);
+  const QByteArray shortened =
+      base.left(most - kSuffix.size() - digest.size() - 1) + '~' + digest + kSuffix;
+  return FileNameFromNative(parent + shortened);
+}
+
+// What a refused creation leaves: nothing.
+class CreatingFolder {
+ public:
+  explicit CreatingFolder(QString path) : m_path(std::move(path)) {
+    folderFiles::removeAll(m_path);  // left by a creation stopped there
+  }
+  ~CreatingFolder() { folderFiles::removeAll(m_path); }
+  CreatingFolder(const CreatingFolder&) = delete;
+  CreatingFolder& operator=(const CreatingFolder&) = delete;
+  const QString& path() const { return m_path; }
+
+ private:
+  QString m_path;
+};
 
 // Builds the database beside the folder and moves it in whole: killed or out of disk half-way,
 // the folder holds no main.db and a second creation starts again.
 void createFolder(const QString& dirIn, std::unique_ptr<Connection> (*build)(const QString&)) {
-  const QString dir = QDir(dirIn).absolutePath();
-  const QString work = dir + QStringLiteral(".zdb-creating");
-  QDir(work).removeRecursively();
-  if (!QDir().mkpath(work)) cannotCreate(QStringLiteral("no folder %1").arg(work), dir);
-  try {
-    build(work);  // closed again at once
-  } catch (...) {
-    QDir(work).removeRecursively();
-    throw;
-  }
-  std::error_code ec;
-  const bool emptyDir = !QFileInfo::exists(dir) ||
-                        QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-  if (emptyDir) {
-    // An empty folder is replaced in one step.
-    std::filesystem::rename(work.toStdString(), dir.toStdString(), ec);
-    if (!ec) return;
-  }
-  if (!QDir().mkpath(dir)) cannotCreate(QStringLiteral("no folder"), dir);
+  QString dir = folderFiles::absolute(dirIn);
+  while (dir.size() > 1 && dir.endsWith(u'/'))
+    dir.chop(1);
+  struct stat st {};
+  // A loop of links names no folder: replaced by one, the loop the user made would be lost.
+  if (::stat(folderFiles::native(dir).constData(), &st) != 0 && errno == ELOOP)
+    cannotCreate(systemReason(ELOOP), dir);
+  const CreatingFolder work(creatingFolder(dir));
+  if (!folderFiles::makeFolders(work.path()))
+    cannotCreate(QStringLiteral("no folder %1 (%2)")
+                     .arg(folderFiles::shown(work.path()), systemReason(errno)),
+                 dir);
+  build(work.path());  // closed again at once
+  const bool emptyDir = !folderFiles::exists(dir) || folderFiles::isEmptyFolder(dir);
+  // An empty folder is replaced in one step.
+  if (emptyDir && folderFiles::rename(work.path(), dir)) return;
+  if (!folderFiles::makeFolders(dir))
+    cannotCreate(QStringLiteral("no folder (%1)").arg(systemReason(errno)), dir);
   for (const QString& f : databaseFiles()) {
-    const QString target = QDir(dir).filePath(f);
+    const QString target = dir + u'/' + f;
     for (const char* left : {"-journal", "-wal", "-shm"})
-      QFile::remove(target + QLatin1String(left));
-    std::filesystem::rename(QDir(work).filePath(f).toStdString(), target.toStdString(), ec);
-    if (ec) cannotCreate(QString::fromStdString(ec.message()), dir);
+      folderFiles::remove(target + QLatin1String(left));
+    if (!folderFiles::rename(work.path() + u'/' + f, target))
+      cannotCreate(systemReason(errno), dir);
   }
-  QDir(work).removeRecursively();
 }
 
 }  // namespace
 
 std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
   refuseNul(dir, "folder name");
-  bool exists = QFileInfo::exists(QDir(dir).filePath("main.db"));
+  bool exists = folderFiles::exists(dir + QStringLiteral("/main.db"));
   if (exists && unfinishedDatabase(dir)) {
     if (!create)
       throw Error(kNotConnected, QStringLiteral("the ERP database in %1 was never completed (its "
                                                 "creation stopped half-way): create it again")
-                                     .arg(dir));
+                                     .arg(folderFiles::shown(dir)));
     exists = false;
   }
   if (!exists) {
     if (!create)
-      throw Error(kNotConnected,
-                  QStringLiteral("no ERP database in %1 (create it with --create)").arg(dir));
+      throw Error(kNotConnected, QStringLiteral("no ERP database in %1 (create it with --create)")
+                                     .arg(folderFiles::shown(dir)));
     createFolder(dir, [](const QString& work) {
       std::unique_ptr<Connection> c = openWith(std::unique_ptr<Connection>(new Connection()), work);
       erp::seedNewDatabase(*c);

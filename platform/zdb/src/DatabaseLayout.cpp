@@ -8,15 +8,14 @@
 // in attached-files-layout/. Stopped at any point, the folder is either the earlier one (the
 // next open converts it again) or the new one (the next open finishes moving the earlier
 // files aside).
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
+#include "FolderFiles.h"
 #include "Internal.h"
 #include "ServerErrors.h"
 
@@ -31,24 +30,25 @@ const QString kEarlierFolder = QStringLiteral("attached-files-layout");
               QStringLiteral("the ERP database in %1 is of an earlier layout (a file per schema) "
                              "and could not be converted to one file: %2; its files are as "
                              "they were")
-                  .arg(dir, why));
+                  .arg(folderFiles::shown(dir), why));
 }
 
 QString schemaFile(const QString& dir, const char* schema) {
-  return QDir(dir).filePath(QLatin1String(schema) + QStringLiteral(".db"));
+  return dir + u'/' + QLatin1String(schema) + QStringLiteral(".db");
 }
 
 QStringList earlierFilesIn(const QString& dir) {
   QStringList files;
   for (const char* s : kSchemas)
-    if (QFileInfo::exists(schemaFile(dir, s))) files << schemaFile(dir, s);
+    if (folderFiles::exists(schemaFile(dir, s))) files << schemaFile(dir, s);
   return files;
 }
 
 int userVersion(const QString& file) {
   sqlite3* db = nullptr;
   int v = -1;
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(folderFiles::native(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
     sqlite3_busy_timeout(db, kWriterLockWaitMs);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
@@ -62,37 +62,42 @@ int userVersion(const QString& file) {
 
 // The earlier files kept: a second name for each (a copy where the folder takes no links).
 bool keep(const QString& file, const QString& folder) {
-  const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-  if (QFileInfo::exists(target)) return true;
-  if (::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0)
+  const QString target = folder + file.mid(file.lastIndexOf(u'/'));
+  if (folderFiles::exists(target)) return true;
+  if (::link(folderFiles::native(file).constData(), folderFiles::native(target).constData()) == 0)
     return true;
-  return QFile::copy(file, target);
+  return folderFiles::copy(file, target);
 }
 
 // After the rename: the earlier schema files leave the folder, kept aside.
 void moveEarlierFilesAside(const QString& dir) {
-  const QString folder = QDir(dir).filePath(kEarlierFolder);
-  QDir().mkpath(folder);
+  const QString folder = dir + u'/' + kEarlierFolder;
+  folderFiles::makeFolders(folder);
   for (const QString& f : earlierFilesIn(dir))
     if (keep(f, folder)) {
-      QFile::remove(f);
-      QFile::remove(f + QStringLiteral("-journal"));
+      folderFiles::remove(f);
+      folderFiles::remove(f + QStringLiteral("-journal"));
     }
 }
 
 class Sqlite {
  public:
   explicit Sqlite(const QString& file) {
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(folderFiles::native(file).constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
       fail(file);
     sqlite3_busy_timeout(db_, kWriterLockWaitMs);
   }
   ~Sqlite() { sqlite3_close_v2(db_); }
   Sqlite(const Sqlite&) = delete;
   Sqlite& operator=(const Sqlite&) = delete;
-  bool exec(const QString& sql) {
-    return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool exec(const QString& sql) { return exec(sql.toUtf8()); }
+  bool exec(const QByteArray& sql) {
+    return sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  // A file attached by the bytes the system knows it by.
+  bool attach(const QString& file, const char* as) {
+    return exec("ATTACH DATABASE '" + folderFiles::native(file).replace("'", "''") + "' AS " + as);
   }
   QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
   QStringList column(const QString& sql) {
@@ -109,7 +114,8 @@ class Sqlite {
   [[noreturn]] void fail(const QString& file) {
     const QString why = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "cannot open");
     sqlite3_close_v2(db_);
-    throw Error(kNotConnected, QStringLiteral("cannot open %1: %2").arg(file, why));
+    throw Error(kNotConnected,
+                QStringLiteral("cannot open %1: %2").arg(folderFiles::shown(file), why));
   }
   sqlite3* db_ = nullptr;
 };
@@ -183,23 +189,18 @@ void copyRows(Sqlite& db, const QString& dir) {
 
 void removeWork(const QString& work) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-    QFile::remove(work + QLatin1String(suffix));
+    folderFiles::remove(work + QLatin1String(suffix));
 }
 
 void convert(const QString& dir) {
-  const QString mainFile = QDir(dir).filePath(QStringLiteral("main.db"));
-  const QString work = QDir(dir).filePath(QStringLiteral("main.db.converting"));
+  const QString mainFile = dir + QStringLiteral("/main.db");
+  const QString work = dir + QStringLiteral("/main.db.converting");
   removeWork(work);
   try {
     Sqlite db(mainFile);
     for (const char* s : kSchemas)
-      if (!db.exec(QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                       .arg(QString(schemaFile(dir, s)).replace(u'\'', QLatin1String("''")),
-                            QLatin1String(s))))
-        cannotConvert(dir, db.error());
-    if (!db.exec(QStringLiteral("ATTACH DATABASE '%1' AS conv")
-                     .arg(QString(work).replace(u'\'', QLatin1String("''")))))
-      cannotConvert(dir, db.error());
+      if (!db.attach(schemaFile(dir, s), s)) cannotConvert(dir, db.error());
+    if (!db.attach(work, "conv")) cannotConvert(dir, db.error());
     // No earlier program writes meanwhile; readers go on reading the earlier files.
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
       cannotConvert(dir, QStringLiteral("it is in use (%1): close every desktop of it and open it "
@@ -220,15 +221,15 @@ void convert(const QString& dir) {
     if (!db.exec(QStringLiteral("PRAGMA conv.journal_mode = WAL")) ||
         !db.exec(QStringLiteral("DETACH DATABASE conv")))
       cannotConvert(dir, db.error());
-    const QString folder = QDir(dir).filePath(kEarlierFolder);
-    QDir(folder).removeRecursively();  // left by a conversion stopped before its rename
-    if (!QDir().mkpath(folder) || !keep(mainFile, folder))
-      cannotConvert(dir, QStringLiteral("cannot keep the earlier files in %1").arg(folder));
+    const QString folder = dir + u'/' + kEarlierFolder;
+    folderFiles::removeAll(folder);  // left by a conversion stopped before its rename
+    const QString notKept =
+        QStringLiteral("cannot keep the earlier files in %1").arg(folderFiles::shown(folder));
+    if (!folderFiles::makeFolders(folder) || !keep(mainFile, folder)) cannotConvert(dir, notKept);
     for (const char* s : kSchemas)
-      if (!keep(schemaFile(dir, s), folder))
-        cannotConvert(dir, QStringLiteral("cannot keep the earlier files in %1").arg(folder));
+      if (!keep(schemaFile(dir, s), folder)) cannotConvert(dir, notKept);
     // The point of the conversion: from here on the folder is of one file.
-    if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(mainFile).constData()) != 0)
+    if (!folderFiles::rename(work, mainFile))
       cannotConvert(dir, QString::fromLocal8Bit(strerror(errno)));
   } catch (...) {
     removeWork(work);
@@ -238,21 +239,23 @@ void convert(const QString& dir) {
   qInfo(
       "zdb: the ERP database in %s now keeps every schema in main.db; the earlier files are "
       "in %s",
-      qPrintable(dir), qPrintable(QDir(dir).filePath(kEarlierFolder)));
+      qPrintable(folderFiles::shown(dir)),
+      qPrintable(folderFiles::shown(dir + u'/' + kEarlierFolder)));
 }
 
 }  // namespace
 
 void convertEarlierLayout(const QString& dir) {
-  const QString mainFile = QDir(dir).filePath(QStringLiteral("main.db"));
-  if (!QFileInfo::exists(mainFile) || earlierFilesIn(dir).isEmpty()) return;
+  const QString mainFile = dir + QStringLiteral("/main.db");
+  if (!folderFiles::exists(mainFile) || earlierFilesIn(dir).isEmpty()) return;
   if (userVersion(mainFile) >= kOneFileLayout) return moveEarlierFilesAside(dir);
   // SQLite would create a missing schema file empty: the data would be gone without a word.
   for (const char* s : kSchemas)
-    if (!QFileInfo::exists(schemaFile(dir, s)))
+    if (!folderFiles::exists(schemaFile(dir, s)))
       throw Error(kNotConnected,
                   QStringLiteral("the ERP database in %1 has no file for schema %2 (%3)")
-                      .arg(dir, QString::fromLatin1(s).toUpper(), schemaFile(dir, s)));
+                      .arg(folderFiles::shown(dir), QString::fromLatin1(s).toUpper(),
+                           folderFiles::shown(schemaFile(dir, s))));
   removeStaleSuperJournals(dir);
   convert(dir);
 }

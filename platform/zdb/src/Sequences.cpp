@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "FolderFiles.h"
 #include "Internal.h"
 #include "ServerErrors.h"
 
@@ -25,13 +26,14 @@ bool SequenceStore::known(const QString& name) {
 SequenceStore::SequenceStore(const QString& file) {
   if (file.isEmpty()) return;
   // Its own connection and file: values are taken outside the session's transaction.
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(folderFiles::native(file).constData(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     sqlite3_close(db_);
     db_ = nullptr;
     throw Error(kNotConnected, QStringLiteral("cannot open the sequence store: ") + msg);
   }
+  sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS ZDB_SEQUENCE(NAME TEXT PRIMARY KEY, VALUE INTEGER)",
                nullptr, nullptr, nullptr);
@@ -55,15 +57,17 @@ qint64 SequenceStore::next(const QString& nameIn) {
         "INSERT INTO ZDB_SEQUENCE(NAME, VALUE) VALUES(?1, 1) "
         "ON CONFLICT(NAME) DO UPDATE SET VALUE = VALUE + 1 WHERE VALUE < 9223372036854775807 "
         "RETURNING VALUE";
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
-      throw Error(kSequenceMissing, QString::fromUtf8(sqlite3_errmsg(db_)));
+    // A store that cannot be read or written says why (a full disk, a lock, the disk's error):
+    // the sequence itself is known.
+    if (const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr); rc != SQLITE_OK)
+      throw mapSqliteError(db_, rc, QString(), QString());
     sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     // At its maximum the update does not happen and returns no row.
     if (rc == SQLITE_DONE) exhausted(name);
-    if (rc != SQLITE_ROW) throw Error(kSequenceMissing, QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (rc != SQLITE_ROW) throw mapSqliteError(db_, rc, QString(), QString());
   }
   current_[name] = value;
   return value;

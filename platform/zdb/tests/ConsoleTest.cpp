@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "testsupport/FullDisk.h"
+
 namespace {
 
 struct Result {
@@ -58,6 +60,21 @@ TEST(Console, CreatesFillsAndQueriesADatabase) {
   const Result bad = zdbSql({dir, "select * from zelta.nao_existe"});
   EXPECT_NE(bad.code, 0);
   EXPECT_TRUE(bad.err.startsWith("ORA-00942: ")) << bad.err.toStdString();
+}
+
+// A folder on a read-only mount: the warning says why the statistics could not be written.
+TEST(Console, AReadOnlyMountIsToldByItsReason) {
+  testsupport::FullDisk disk(2048);
+  if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const QString dir = disk.filePath("erp");
+  ASSERT_EQ(zdbSql({dir, "--create"}).code, 0);
+  ASSERT_TRUE(disk.makeReadOnly());
+  const Result r = zdbSql({dir, "select 1 from dual"});
+  EXPECT_TRUE(
+      r.err.contains("cannot pin the planner statistics: main.db cannot be written (Read-only "
+                     "file system)"))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("not an error")) << r.err.toStdString();
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
 
+#include "testsupport/FullDisk.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -260,6 +262,46 @@ TEST(DatabaseFolder, AKillDuringCommitsLeavesEveryCommitWhole) {
               blocks());
   }
   EXPECT_GT(blocks(), 0);
+}
+
+// A disk that fills under an open database is told as the server tells a write it could not
+// make, naming the file: a sequence's next value as well as a save, never as a missing
+// sequence or an internal error; the save refused is not in the file, and the session goes on.
+TEST(DatabaseFolder, AFullDiskIsToldAsAFailedWrite) {
+  testsupport::FullDisk disk(2048);
+  if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const QString dir = disk.filePath("erp");
+  zdb::erp::createDatabase(dir);
+  auto c = zdb::Connection::open(dir);
+  c->scalar("select zelta_ven.sq_equipe_venda_usuario.nextval from dual");
+  disk.fill();
+  const auto failure = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const zdb::Error& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  const QString sequence =
+      failure([&] { c->scalar("select zelta_ven.sq_equipe_venda_usuario.nextval from dual"); });
+  EXPECT_EQ(sequence,
+            "ORA-01114: IO error writing block to file sequences.db (no space left on "
+            "device)");
+  EXPECT_EQ(zdb::erp::inPortuguese(sequence),
+            "ORA-01114: erro de E/S ao gravar o bloco no arquivo sequences.db (não há espaço livre "
+            "no disco)");
+  const QString save = failure([&] {
+    c->beginTransaction();
+    c->execute(
+        "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, "
+        "descricao) values (1, 1, 'EQUIPE CHEIA')");
+    c->commit();
+  });
+  EXPECT_EQ(save, "ORA-01114: IO error writing block to file main.db (no space left on device)");
+  if (c->inTransaction()) c->rollback();
+  EXPECT_EQ(sqlite3Shell(QDir(dir).filePath("main.db"), "select count(*) from equipe_venda"), "0");
+  EXPECT_EQ(c->scalar("select count(*) from zelta_ven.equipe_venda").toInt(), 0);
 }
 
 // Made before the engine's own statics, the connection closes after them at exit (under the

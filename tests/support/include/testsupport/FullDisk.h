@@ -4,12 +4,12 @@
 
 namespace testsupport {
 
-// A small file system of the test's own (a tmpfs in a new folder), which fill() fills to the
-// last byte: every write into it then fails as on a full disk (ENOSPC). Mounting needs root, as
-// CI runs; elsewhere it is not available and the test skips.
+// A small file system of the test's own (a tmpfs of `kilobytes` in a new folder), which fill()
+// fills to the last byte: every write into it then fails as on a full disk (ENOSPC). Mounting
+// needs root, as CI runs; elsewhere it is not available and the test skips.
 class FullDisk {
  public:
-  FullDisk();
+  explicit FullDisk(int kilobytes = 256);
   ~FullDisk();  // unmounted, its folder removed
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
@@ -19,6 +19,8 @@ class FullDisk {
   QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
   // Takes every byte still free.
   void fill();
+  // Mounted again read-only (EROFS on every write); false when it could not be.
+  bool makeReadOnly();
 
  private:
   QString m_path;
