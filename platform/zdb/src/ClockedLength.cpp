@@ -1,6 +1,8 @@
 // LENGTH as SQLite has it, but the engine's: a call counts a large text's characters without
 // allocating anything, so only a function of the engine (whose calls look at the statement's
-// clock) keeps a row of many such calls within an interactive statement's time limit.
+// clock) keeps a row of many such calls within an interactive statement's time limit. A number
+// counts the characters of its text as the server writes it (0.5 is ',5').
+#include "DialectFunction.h"
 #include "Internal.h"
 
 namespace zdb {
@@ -20,7 +22,10 @@ void fnLength(sqlite3_context* ctx, int, sqlite3_value** v) {
         n += (*z & 0xc0) != 0x80;
       return sqlite3_result_int64(ctx, n);
     }
-    default:  // numbers as their text, blobs in bytes
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return sqlite3_result_int64(ctx, valueText(v[0], connectionOf(ctx)->format).size());
+    default:  // blobs in bytes
       return sqlite3_result_int64(ctx, sqlite3_value_bytes(v[0]));
   }
 }

@@ -11,12 +11,18 @@ namespace {
 
 void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
+  // A model of '' is NULL, and so is the text it gives.
+  if (argc > 1 && isNull(v[1])) return sqlite3_result_null(ctx);
   const SessionFormat& f = connectionOf(ctx)->format;
   QDateTime dt;
-  const bool hasFmt = argc > 1 && !isNull(v[1]);
-  if (looksLikeDate(v[0], &dt))
-    return resultText(ctx,
-                      formats::toCharDate(dt, hasFmt ? argText(v[1]) : formats::sessionMask(f)));
+  const bool hasFmt = argc > 1;
+  if (looksLikeDate(v[0], &dt)) {
+    const QString model = hasFmt ? argText(v[1]) : formats::sessionMask(f);
+    QString unknown;
+    if (!formats::knownDateModel(model, false, &unknown))
+      return resultError(ctx, ServerError::DateFormatUnknown, QStringLiteral(" (%1)").arg(unknown));
+    return resultText(ctx, formats::toCharDate(dt, model));
+  }
   const int type = sqlite3_value_type(v[0]);
   if (!hasFmt) return resultText(ctx, valueText(v[0], f));
   double d = 0;
@@ -34,14 +40,17 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   if (isNull(v[0])) return sqlite3_result_null(ctx);
   const QString text = argText(v[0]);
   if (text.trimmed().isEmpty()) return sqlite3_result_null(ctx);
+  if (argc > 1 && isNull(v[1])) return sqlite3_result_null(ctx);
   QDateTime dt;
-  const bool hasFmt = argc > 1 && !isNull(v[1]);
+  const bool hasFmt = argc > 1;
   if (!hasFmt && parseDateText(text, dt)) return resultText(ctx, dateText(dt));
   formats::DateError err{};
   ConnectionData* cd = connectionOf(ctx);
-  if (!formats::toDate(text, hasFmt ? argText(v[1]) : formats::sessionMask(cd->format),
-                       cd->now().date(), &dt, &err))
-    return resultError(ctx, err.what);
+  const QString model = hasFmt ? argText(v[1]) : formats::sessionMask(cd->format);
+  QString unknown;
+  if (!formats::knownDateModel(model, true, &unknown))
+    return resultError(ctx, ServerError::DateFormatUnknown, QStringLiteral(" (%1)").arg(unknown));
+  if (!formats::toDate(text, model, cd->now().date(), &dt, &err)) return resultError(ctx, err.what);
   resultText(ctx, dateText(dt));
 }
 

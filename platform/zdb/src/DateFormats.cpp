@@ -87,6 +87,75 @@ int dayByName(QStringView text) {
   return 0;
 }
 
+namespace {
+
+// The ordinal suffix of n in English, as TH gives it, in the element's case.
+QString ordinal(qint64 n, QStringView written) {
+  const qint64 last = n % 10, lastTwo = n % 100;
+  const char* s = lastTwo >= 11 && lastTwo <= 13 ? "TH"
+                  : last == 1                    ? "ST"
+                  : last == 2                    ? "ND"
+                  : last == 3                    ? "RD"
+                                                 : "TH";
+  const QString suffix = QString::fromLatin1(s);
+  return written.size() > 1 && written[1].isUpper() && written[0].isUpper() ? suffix
+                                                                            : suffix.toLower();
+}
+
+const char* const kRoman[] = {"I",   "II",   "III", "IV", "V",  "VI",
+                              "VII", "VIII", "IX",  "X",  "XI", "XII"};
+
+bool startsAt(const QString& fmt, qsizetype i, const char* word) {
+  return QStringView(fmt).mid(i).startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool knownDateModel(const QString& fmt, bool reading, QString* what) {
+  qsizetype word = -1;  // where the run of elements the next one adjoins began
+  for (qsizetype i = 0; i < fmt.size();) {
+    if (!fmt[i].isLetterOrNumber()) word = -1;
+    if (startsAt(fmt, i, "FM")) {
+      i += 2;
+      continue;
+    }
+    // Reading exactly is not done: refused rather than read loosely.
+    if (startsAt(fmt, i, "FX")) {
+      if (reading) return *what = QStringLiteral("FX"), false;
+      i += 2;
+      continue;
+    }
+    if (fmt[i] == u'"') {
+      const qsizetype end = fmt.indexOf(u'"', i + 1);
+      i = end < 0 ? fmt.size() : end + 1;
+      continue;
+    }
+    if (startsAt(fmt, i, "RM")) {
+      if (reading) return *what = QStringLiteral("RM"), false;
+      i += 2;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e) {
+      if (fmt[i].isLetterOrNumber()) {
+        qsizetype end = i;
+        while (end < fmt.size() && fmt[end].isLetterOrNumber())
+          ++end;
+        const qsizetype from = word >= 0 ? word : i;
+        *what = fmt.mid(from, end - from);
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (word < 0) word = i;
+    i += qstrlen(e->name);
+    // TH is written; SP (a number spelled in English) is not.
+    if (startsAt(fmt, i, "TH") && !reading && e->digits > 0) i += 2;
+  }
+  return true;
+}
+
 QString toCharDate(const QDateTime& dt, const QString& fmt) {
   QString out;
   bool fm = false;
@@ -104,6 +173,13 @@ QString toCharDate(const QDateTime& dt, const QString& fmt) {
       i = end < 0 ? fmt.size() : end + 1;
       continue;
     }
+    if (startsAt(fmt, i, "RM")) {
+      const QString r = QString::fromLatin1(kRoman[d.month() - 1]);
+      const QString cased = fmt[i].isLower() ? r.toLower() : r;
+      out += fm ? cased : cased.leftJustified(4);
+      i += 2;
+      continue;
+    }
     const DateElem* e = elemAt(fmt, i);
     if (!e) {
       out += fmt[i++];
@@ -111,9 +187,12 @@ QString toCharDate(const QDateTime& dt, const QString& fmt) {
     }
     const QStringView written = QStringView(fmt).mid(i, qstrlen(e->name));
     i += written.size();
+    const bool th = e->digits > 0 && startsAt(fmt, i, "TH");
+    if (th) i += 2;
     const auto num = [&](qint64 v, int w) {
       const QString s = QString::number(v);
-      return fm ? s : s.rightJustified(w, u'0');
+      const QString suffix = th ? ordinal(v, written) : QString();
+      return (fm ? s : s.rightJustified(w, u'0')) + suffix;
     };
     const auto spelled = [&](const char* const* names, int index, qsizetype width) {
       QString s = inCase(QString::fromUtf8(names[index]), written);
@@ -230,6 +309,7 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
   // What the model leaves out: this year, this month, the first day, midnight.
   int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
   int dayOfYear = 0, julian = 0, secondsOfDay = -1;
+  bool julianGiven = false;
   bool pm = false, hasAmPm = false, twelveHour = false;
   qsizetype p = 0;
   const auto fail = [&](ServerError e) {
@@ -327,6 +407,7 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
       dayOfYear = v;
     } else if (is(e, "J")) {
       julian = v;
+      julianGiven = true;
     } else if (is(e, "HH24")) {
       if (v > 23) return fail(ServerError::HourOutOfRange);
       hour = v;
@@ -356,7 +437,10 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
   }
   if (year < 1 || year > 9999) return fail(ServerError::YearOutOfRange);
   QDate date;
-  if (julian > 0) {
+  if (julian != 0 || julianGiven) {
+    if (julian < 1 || julian > 5373484) return fail(ServerError::JulianOutOfRange);
+    // Before 15/10/1582 the server counts in the Julian calendar, which the engine does not.
+    if (julian < 2299161) return fail(ServerError::YearOutOfRange);
     date = QDate::fromJulianDay(julian);
   } else if (dayOfYear > 0) {
     date = QDate(year, 1, 1).addDays(dayOfYear - 1);

@@ -54,6 +54,7 @@ bool DateUnits::operandMayBeDate(int b, int e) const {
   const Token& tk = t_[b];
   if (tk.punct(u'(')) return match_[b] + 1 == e && mayBeDate(b + 1, match_[b]);
   if (tk.kind != TokKind::Ident && tk.kind != TokKind::QIdent) return false;
+  if (tk.is("DATE") && e == b + 2 && t_[b + 1].kind == TokKind::String) return true;
   if (tk.is("CASE")) {
     // Any result of the CASE.
     int depth = 0;

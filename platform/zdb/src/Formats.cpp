@@ -61,9 +61,21 @@ QString toCharNumber(double value, const QString& fmtIn, const SessionFormat& f,
     trailS = true;
     fmt.chop(1);
   }
+  // G and D take the session's characters, ',' and '.' their own: one model takes one pair,
+  // and no group separator begins it or follows the decimal one.
+  const bool session = fmt.contains(u'G') || fmt.contains(u'D');
+  if ((session && (fmt.contains(u',') || fmt.contains(u'.'))) || fmt.startsWith(u',') ||
+      fmt.startsWith(u'G')) {
+    *ok = false;
+    return {};
+  }
   int point = -1;
   for (int i = 0; i < fmt.size(); ++i) {
     const QChar c = fmt[i];
+    if ((c == u',' || c == u'G') && point >= 0) {
+      *ok = false;
+      return {};
+    }
     if (c == u'.' || c == u'D') {
       if (point >= 0) {
         *ok = false;

@@ -15,6 +15,9 @@ QString toCharNumber(double value, const QString& fmt, const SessionFormat& f, b
 // dt as TO_CHAR writes it in the date model fmt (YYYY, MM, DD, HH24, MI, SS, MONTH, DAY, DDD,
 // Q, WW, IW, D, ...), names in the session's language and in the model's case.
 QString toCharDate(const QDateTime& dt, const QString& fmt);
+// Whether every element of a date model is one the engine writes (reading: reads); *what names
+// the first that is not (the server's ORA-01821 where the engine has no such element).
+bool knownDateModel(const QString& fmt, bool reading, QString* what);
 
 // Why a text does not read as a date.
 struct DateError {

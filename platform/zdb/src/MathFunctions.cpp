@@ -1,5 +1,6 @@
 // SQRT, LN, LOG, EXP and POWER as the server has them: an argument outside the function's domain
-// raises ORA-01428 (SQLite's own give NULL, which a report would read as nothing).
+// raises ORA-01428 (SQLite's own give NULL, which a report would read as nothing). CEIL, FLOOR
+// and SIGN read a text as the server reads a number ('2,1'), or raise ORA-01722.
 #include <cmath>
 
 #include "DialectFunction.h"
@@ -82,7 +83,28 @@ void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   mathResult(ctx, std::pow(m, p));
 }
 
+// CEIL, FLOOR and SIGN: a whole number stays the integer it is.
+void rounded(sqlite3_context* ctx, int argc, sqlite3_value** v, double (*f)(double)) {
+  if (sqlite3_value_type(v[0]) == SQLITE_INTEGER && f != nullptr)
+    return sqlite3_result_int64(ctx, sqlite3_value_int64(v[0]));
+  double n[1];
+  if (!mathArgs(ctx, argc, v, n)) return;
+  if (!f) return sqlite3_result_int64(ctx, n[0] > 0 ? 1 : n[0] < 0 ? -1 : 0);
+  mathResult(ctx, f(n[0]));
+}
+
+void fnCeil(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  rounded(ctx, argc, v, [](double d) { return std::ceil(d); });
+}
+void fnFloor(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  rounded(ctx, argc, v, [](double d) { return std::floor(d); });
+}
+void fnSign(sqlite3_context* ctx, int argc, sqlite3_value** v) {
+  rounded(ctx, argc, v, nullptr);
+}
+
 const DialectFunction kMathFunctions[] = {
+    {"ceil", 1, fnCeil, true}, {"floor", 1, fnFloor, true}, {"sign", 1, fnSign, true},
     {"sqrt", 1, fnSqrt, true}, {"ln", 1, fnLn, true},       {"log", 2, fnLog, true},
     {"exp", 1, fnExp, true},   {"power", 2, fnPower, true},
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include <QDate>
 #include <QRegularExpression>
 
 #include "DateUnits.h"
@@ -665,6 +666,7 @@ class Translator {
           return end < 0 ? -1 : end + 1;
         }
         if (isNonOperandWord(tk)) return -1;
+        if (tk.is("DATE") && i + 1 < e && t_[i + 1].kind == TokKind::String) return i + 2;
         [[fallthrough]];
       case TokKind::QIdent: {
         int j = i + 1;
@@ -856,6 +858,8 @@ class Translator {
     if (j > i + 1) return dotted(i, j, called, out);
     // One word.
     const Token& tk = t_[i];
+    if (!prevDot && tk.is("DATE") && i + 1 < e && t_[i + 1].kind == TokKind::String)
+      return ansiDate(i + 1, out);
     if (!prevDot && !called) {
       if (tk.is("USER")) {
         out += QLatin1String("zdb_user()");
@@ -932,6 +936,23 @@ class Translator {
     if (k + 2 < e && t_[k].is("WITHIN") && t_[k + 1].is("GROUP") && t_[k + 2].punct(u'('))
       k = match_[k + 2] + 1;
     return k < e && t_[k].is("OVER");
+  }
+
+  // DATE 'YYYY-MM-DD': the day at midnight, checked as the server checks it.
+  int ansiDate(int lit, QString& out) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const auto m = re.match(t_[lit].value());
+    if (!m.hasMatch()) throw serverError(ServerError::LiteralMismatch);
+    const int y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
+    if (y < 1) throw serverError(ServerError::YearOutOfRange);
+    if (mo < 1 || mo > 12) throw serverError(ServerError::NotValidMonth);
+    if (d < 1 || d > 31) throw serverError(ServerError::DayOutOfRange);
+    if (!QDate(y, mo, d).isValid()) throw serverError(ServerError::DayNotInMonth);
+    keepApart(out, u"to_date");
+    out += QStringLiteral("to_date('%1')")
+               .arg(QDate(y, mo, d).toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+    return lit + 1;
   }
 
   // The arguments of the call whose '(' is at p, as token ranges.

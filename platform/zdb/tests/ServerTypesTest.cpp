@@ -142,4 +142,67 @@ TEST(ServerTypes, AnEmptyListIsAMissingExpression) {
     check(*c, {sql, {}, 936});
 }
 
+TEST(ServerTypes, DateModelsAreWrittenAsTheServerWritesThemOrRefused) {
+  const Case cases[] = {
+      {"select to_char(date '2026-12-02', 'DDTH') from dual", "02ND"},
+      {"select to_char(date '2026-12-21', 'fmddth') from dual", "21st"},
+      {"select to_char(date '2026-12-13', 'DdTH') from dual", "13th"},
+      {"select to_char(date '2026-12-03', 'DDTH') from dual", "03RD"},
+      {"select to_char(date '2026-12-17', 'RM') || '|' from dual", "XII |"},
+      {"select to_char(date '2026-04-17', 'fmrm') from dual", "iv"},
+      {"select to_char(date '2026-12-17', '') from dual", QVariant()},
+      {"select to_date('17/12/2026', '') from dual", QVariant()},
+      {"select to_char(date '2026-12-17', 'YEAR') from dual", {}, 1821},
+      {"select to_char(date '2026-12-17', 'DDSP') from dual", {}, 1821},
+      {"select to_char(date '2026-12-17', 'DD/XX') from dual", {}, 1821},
+      {"select to_date('17/12/2026', 'FXDD/MM/YYYY') from dual", {}, 1821},
+      {"select to_date('0', 'J') from dual", {}, 1854},
+      {"select to_date('5373485', 'J') from dual", {}, 1854},
+      {"select to_char(to_date('2461392', 'J'), 'DD/MM/YYYY') from dual", "17/12/2026"},
+      {"select to_char(1234.5, '9G999,99') from dual", {}, 1481},
+      {"select to_char(1234.5, '9,999D99') from dual", {}, 1481},
+      {"select to_char(1234.5, '9.999,99') from dual", {}, 1481},
+      {"select to_char(1234.5, '9G999D99') from dual", " 1.234,50"},
+      {"select to_char(1234.5, '9,999.99') from dual", " 1,234.50"},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(ServerTypes, AnAnsiDateLiteralIsADay) {
+  const Case cases[] = {
+      {"select date '2026-12-31' from dual", "2026-12-31 00:00:00"},
+      {"select date '2026-12-31' + 1 from dual", "2027-01-01 00:00:00"},
+      {"select date '2026-12-31' || '' from dual", "31/12/2026"},
+      {"select count(*) from zelta.tipos where d >= date '2026-12-07'", qlonglong(1)},
+      {"select date '2026-02-30' from dual", {}, 1839},
+      {"select date '2026-13-01' from dual", {}, 1843},
+      {"select date '31/12/2026' from dual", {}, 1861},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+TEST(ServerTypes, NumbersAreReadAndWrittenAsTheServerDoes) {
+  const Case cases[] = {
+      {"select length(0.5) from dual", qlonglong(2)},
+      {"select length(-1.25) from dual", qlonglong(5)},
+      {"select length(100) from dual", qlonglong(3)},
+      {"select ceil('2,1') from dual", qlonglong(3)},
+      {"select floor('-2,1') from dual", qlonglong(-3)},
+      {"select sign('-2,5') from dual", qlonglong(-1)},
+      {"select ceil(7) from dual", qlonglong(7)},
+      {"select floor(2.5) from dual", qlonglong(2)},
+      {"select sign(0) from dual", qlonglong(0)},
+      {"select floor('x') from dual", {}, 1722},
+      {"select sign('1x') from dual", {}, 1722},
+      {"select ceil(sysdate) from dual", {}, 932},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 }  // namespace
