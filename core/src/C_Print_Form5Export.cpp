@@ -59,8 +59,11 @@ void escreveComoLido(xlsx::Worksheet& planilha, int linha, int coluna, const TFi
 }  // namespace
 
 bool ConfirmaSobrescrever(const QString& caminho) {
-  // The same question as every save dialog's, and not again for a file just agreed to there.
-  return vcl::confirmReplace(caminho);
+  // The export's own question, and not again for a file just agreed to in the save dialog.
+  return vcl::confirmReplace(caminho,
+                             QStringLiteral("O Arquivo informado já existe. \r\nDeseja "
+                                            "sobrescrever o arquivo existente?"),
+                             mtWarning);
 }
 
 void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const QString& caminho,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "testsupport/FileBytes.h"
 #include "testsupport/FullDisk.h"
 #include "testsupport/ToolOutput.h"
+#include "testsupport/WhenVisible.h"
 #include "vcl/DateEdit.h"
 #include "vcl/DialogRecorder.h"
 #include "vcl/Guard.h"
@@ -249,7 +252,10 @@ TEST_F(Export, DirectSpreadsheetKeepsTexts) {
   dialogs.answer(mrNo);
   form->exportar_excel2(&q, arquivo);
   EXPECT_EQ(dialogs.asked().size(), antes + 1);
-  EXPECT_EQ(dialogs.last().text, "O arquivo \"r.xlsx\" já existe.\nDeseja substituí-lo?");
+  EXPECT_EQ(dialogs.last().text,
+            "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+  EXPECT_EQ(dialogs.last().type, mtWarning);
+  EXPECT_EQ(dialogs.last().caption, "Aviso");
   dialogs.answer(mrYes);
   dialogs.answer(mrNo);
   form->exportar_excel2(&q, arquivo);
@@ -302,6 +308,37 @@ TEST_F(Export, OverwriteNoWritesNothing) {
   form->exportar_pdf(&rel.r, arquivo);
   EXPECT_GT(QFileInfo(arquivo).size(), 500);
   EXPECT_EQ(dialogs.last().text, "Relatório exportado com sucesso");
+}
+
+// The question as the clerk sees it, in the built-in box: a warning in the export's own words;
+// "Não" keeps the file.
+TEST(ExportQuestion, AWarningInTheExportsWords) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("r.pdf");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("antigo");
+  f.close();
+  auto* form = vcl::CreateForm<TF_Print_Form5>(nullptr);
+  Relatorio rel(3);
+  QMessageBox::Icon icone = QMessageBox::NoIcon;
+  QString texto;
+  {
+    testsupport::WhenVisible caixa("MessageDlg", [&](QWidget* w) {
+      auto* box = static_cast<QMessageBox*>(w);
+      icone = box->icon();
+      texto = box->text();
+      for (QAbstractButton* b : box->buttons())
+        if (b->property(vcl::kModalResultProperty).toInt() == mrNo) b->click();
+    });
+    form->exportar_pdf(&rel.r, arquivo);
+    EXPECT_TRUE(*caixa);
+  }
+  vcl::Free(form);
+  EXPECT_EQ(icone, QMessageBox::Warning);
+  EXPECT_TRUE(texto.startsWith("O Arquivo informado já existe.")) << texto.toStdString();
+  EXPECT_TRUE(texto.endsWith("Deseja sobrescrever o arquivo existente?")) << texto.toStdString();
+  EXPECT_EQ(testsupport::fileBytes(arquivo), "antigo");
 }
 
 // Without an office suite the spreadsheet program is "not installed": the error reaches the

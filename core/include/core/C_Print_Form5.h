@@ -81,5 +81,6 @@ class TF_Print_Form5 : public TF_Global_Form5 {
   std::unique_ptr<xlsx::Workbook> m_xls;
 };
 
-// Asks before `caminho` is replaced (vcl::confirmReplace); false when the user says No.
+// Asks "O Arquivo informado já existe. Deseja sobrescrever o arquivo existente?" (warning, Yes
+// and No) before `caminho` is replaced (vcl::confirmReplace); false when the user says No.
 bool ConfirmaSobrescrever(const QString& caminho);

@@ -107,6 +107,15 @@ Agreed g_agreed;
 }  // namespace
 
 bool confirmReplace(const QString& fileName, DialogProvider& provider) {
+  // The name alone: the whole path, wrapped in a box, is unreadable.
+  return confirmReplace(fileName,
+                        QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
+                            .arg(QFileInfo(fileName).fileName()),
+                        mtConfirmation, provider);
+}
+
+bool confirmReplace(const QString& fileName, const QString& question, TMsgDlgType type,
+                    DialogProvider& provider) {
   const QFileInfo file(fileName);
   // A device or a pipe (a printer port) is written into, never replaced: nothing to ask.
   if (!file.exists() || !file.isFile()) return true;
@@ -115,11 +124,10 @@ bool confirmReplace(const QString& fileName, DialogProvider& provider) {
   g_agreed = {};
   if (agreed) return true;
   DialogRequest r;
-  r.type = mtConfirmation;
+  r.type = type;
   r.buttons = {mbYes, mbNo};
-  r.caption = dialogCaption(mtConfirmation);
-  // The name alone: the whole path, wrapped in a box, is unreadable.
-  r.text = QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(file.fileName());
+  r.caption = dialogCaption(type);
+  r.text = question;
   for (const QString& label : dialogTexts().buttons)
     r.buttonTexts << label;
   if (provider.ask(r).result != mrYes) return false;

@@ -109,6 +109,10 @@ DialogProvider& builtInDialogs();
 // to replace at the last question, still as it was, is not asked about a second time (a name
 // chosen in the save dialog, then written by the export).
 bool confirmReplace(const QString& fileName, DialogProvider& provider = dialogs());
+// The same, asked in the caller's own words (`question`, a message box of `type` with Yes and
+// No), for a unit that has its own question.
+bool confirmReplace(const QString& fileName, const QString& question, TMsgDlgType type,
+                    DialogProvider& provider = dialogs());
 // A new choice of file: an agreement given before no longer holds.
 void forgetReplaceAgreement();
 // The property each button of a built-in message box carries: the modal result it stands
