@@ -41,22 +41,25 @@ void StagedFile::removeStaged() {
 
 bool StagedFile::create() {
   const QByteArray folder = folderOf(m_target);
-  QByteArray base = m_target.mid(folder.size());
-  base.truncate(200);  // the suffix must not make a long name too long
   struct stat old {};
   const bool replaces = ::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-  for (int tries = 0; tries < 100; ++tries) {
-    const QByteArray name =
-        folder + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    // Made as a new file is (0666 less the umask), then given the mode of the file it replaces.
-    m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (m_fd >= 0) {
-      m_staged = name;
-      break;
+  // A file of no name in the target's folder: a run killed while it writes leaves nothing
+  // beside the target. Where the file system has none, a named one.
+  m_fd =
+      ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return failed(errno);
+  if (m_fd < 0) {
+    for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
+      const QByteArray name = stagingName();
+      // Made as a new file is (0666 less the umask), then given the mode of the file it replaces.
+      m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (m_fd >= 0)
+        m_staged = name;
+      else if (errno != EEXIST)
+        return failed(errno);
     }
-    if (errno != EEXIST) return failed(errno);
+    if (m_fd < 0) return failed(EEXIST);
   }
-  if (m_fd < 0) return failed(EEXIST);
   if (replaces && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
     failed(errno);
     removeStaged();
@@ -64,6 +67,37 @@ bool StagedFile::create() {
   }
   m_buffer.reserve(kBuffer);
   return QIODevice::open(QIODevice::WriteOnly);
+}
+
+QByteArray StagedFile::stagingName() const {
+  const QByteArray folder = folderOf(m_target);
+  QByteArray base = m_target.mid(folder.size());
+  base.truncate(200);  // the suffix must not make a long name too long
+  return folder + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// The file of no name given one: at the target when there is none, else beside it for the
+// rename over it (the one moment a kill would leave it named).
+bool StagedFile::linkUnnamed() {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+  const auto linkAs = [&](const QByteArray& name) {
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    // Without /proc, a process that may read any file links the descriptor itself.
+    return errno == ENOENT && ::access(self.constData(), F_OK) != 0 &&
+           ::linkat(m_fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0;
+  };
+  if (linkAs(m_target)) return true;
+  if (errno != EEXIST) return failed(errno);
+  for (int tries = 0; tries < 100; ++tries) {
+    const QByteArray name = stagingName();
+    if (linkAs(name)) {
+      m_staged = name;
+      return true;
+    }
+    if (errno != EEXIST) return failed(errno);
+  }
+  return failed(EEXIST);
 }
 
 qint64 StagedFile::writeData(const char* data, qint64 size) {
@@ -101,11 +135,14 @@ bool StagedFile::commit() {
   // A file system that cannot sync (EINVAL) has nothing more to write; any other failure
   // means the bytes may not be on disk.
   if (::fsync(m_fd) != 0 && errno != EINVAL) return failed(errno);
+  if (m_staged.isEmpty() && !linkUnnamed()) return false;
   const int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0 && errno != EINTR) return failed(errno);
   QIODevice::close();
-  if (::rename(m_staged.constData(), m_target.constData()) != 0) return failed(errno);
+  // Linked at the target itself: nothing to rename.
+  if (!m_staged.isEmpty() && ::rename(m_staged.constData(), m_target.constData()) != 0)
+    return failed(errno);
   m_staged.clear();
   return true;
 }

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QIODevice>
 
-// An ordinary file's new content, written into a file of its own beside the target and renamed
-// over it only when every byte is on disk. Every system call is checked and its errno kept:
-// a disk that fills on the last write must never leave an empty file in the target's place.
+// An ordinary file's new content, written into a file of its own in the target's folder and put
+// in its place only when every byte is on disk. The file has no name while it is written
+// (O_TMPFILE, linked when whole), so a run killed meanwhile leaves nothing; where the file system
+// has no such files, it is a named one beside the target. Every system call is checked and its
+// errno kept: a disk that fills on the last write must never leave an empty file in the
+// target's place.
 class StagedFile final : public QIODevice {
  public:
   // `target` is the native path of the file to replace, its links already followed.
@@ -32,9 +35,11 @@ class StagedFile final : public QIODevice {
   bool writeBuffered();
   bool failed(int error);
   void removeStaged();
+  QByteArray stagingName() const;
+  bool linkUnnamed();
 
   QByteArray m_target;
-  QByteArray m_staged;
+  QByteArray m_staged;  // the staging file's name, empty while it has none
   QByteArray m_buffer;
   int m_fd = -1;
   int m_error = 0;

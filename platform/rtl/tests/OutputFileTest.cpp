@@ -22,6 +22,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +122,38 @@ TEST(OutputFile, AFullDiskKeepsTheOldFileAndSaysSo) {
   OutputFile::write(path, "anterior");
   disk.fill();
   expectWritesRefused(path, "o disco está cheio");
+}
+
+// Killed while it writes, an output leaves the old file as it was and nothing beside it: what
+// it stages has no name until it is whole.
+TEST(OutputFile, AKilledWriteLeavesNothingBesideTheTarget) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.rem");
+  OutputFile::write(path, "anterior");
+  const QList<QByteArray> before = namesIn(dir.path());
+  for (const qsizetype written : {qsizetype(0), qsizetype(10), qsizetype(1) << 20}) {
+    SCOPED_TRACE(written);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      OutputFile file(path);
+      file.device().write(QByteArray(written, 'x'));
+      const char done = 1;
+      (void)!::write(ready[1], &done, 1);
+      for (;;)
+        ::pause();
+    }
+    ::close(ready[1]);
+    char done = 0;
+    EXPECT_EQ(::read(ready[0], &done, 1), 1) << "the writer did not get that far";
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(namesIn(dir.path()), before) << "left behind";
+    EXPECT_EQ(testsupport::fileBytes(path), "anterior");
+  }
 }
 
 // A loop of links names no file: replacing it with one would lose the links as they were given.

@@ -10,10 +10,12 @@ class QIODevice;
 class StagedFile;
 
 // A file written for the user: the one way every output writes one.
-// - An ordinary file, or a missing one, is written beside the target and renamed over it once
-//   whole and synced to disk: a reader never sees half a file, and a failure (a full disk on
-//   the last byte too) leaves the old one as it was. A symbolic link is followed: the link
-//   stays, the file it names is replaced; a loop of links is refused and left as it is.
+// - An ordinary file, or a missing one, is written into a file of no name in the target's folder
+//   (a named one beside it where the file system has none) and put in its place once whole and
+//   synced to disk: a reader never sees half a file, a failure (a full disk on the last byte
+//   too) leaves the old one as it was, and a run killed while it writes leaves nothing behind. A
+//   symbolic link is followed: the link stays, the file it names is replaced; a loop of links is
+//   refused and left as it is.
 // - The name is the bytes NativeFileName gives, a name that is no UTF-8 included; one with
 //   U+FFFD (a byte Qt could not read, lost) is refused rather than written as another file.
 // - A character device, a named pipe or a socket (a printer port, a spooler's pipe) cannot be

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A remittance written over an old one and killed at the last moment before it takes the old
+# one's place (strace kills the tool as it syncs the new file's bytes): the old file keeps its
+# bytes and nothing is left beside it. Skipped (77) where strace is missing or cannot trace.
+set -uo pipefail
+TOOL=$1 DIR=$2 WORK=$3
+if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
+  echo "killed-remittance: skipped, strace cannot trace here"
+  exit 77
+fi
+rm -rf "$WORK"
+mkdir -p "$WORK"
+cd "$WORK" || exit 1
+status=0
+fail() {
+  echo "killed-remittance: $*" >&2
+  status=1
+}
+cp "$DIR/remessa-341.json" titulos.json
+echo anterior >remessa.txt
+strace -f -o strace.txt -e trace=fsync -e inject=fsync:signal=KILL \
+  timeout 60 "$TOOL" --remessa remessa.txt --batch DataArquivo=2026-12-01 --batch NumeroArquivo=7 \
+  titulos.json >/dev/null 2>&1
+grep -q "killed by SIGKILL" strace.txt || fail "the tool was not killed as it synced: $(cat strace.txt)"
+rm -f strace.txt
+[ "$(cat remessa.txt)" = anterior ] || fail "the old remittance changed: $(head -c 200 remessa.txt)"
+left=$(ls -A | grep -v -x -e remessa.txt -e titulos.json)
+[ -z "$left" ] || fail "left beside the remittance: $left"
+exit $status
