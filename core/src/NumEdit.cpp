@@ -1,11 +1,14 @@
 #include "core/NumEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QValidator>
 
 #include "rtl/Format.h"
 #include "rtl/FormatSettings.h"
@@ -35,7 +38,29 @@ TNumEditResultado digita(const TNumEditTecla& e, QChar tecla) {
   return {t, cursor + 1, false, false};
 }
 
+// The digits a double keeps exactly: a text with more would read as another number.
+constexpr int kDigitosExatos = 15;
+
+// A paste (or any edit but a key) that would give the box more digits than it keeps is refused.
+class DigitosExatos : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int&) const override {
+    return CabeNoNumEdit(texto) ? Acceptable : Invalid;
+  }
+};
+
 }  // namespace
+
+bool CabeNoNumEdit(const QString& texto) {
+  int digitos = 0;
+  for (QChar c : texto) {
+    if (c < u'0' || c > u'9') continue;
+    if (digitos == 0 && c == u'0') continue;  // a leading zero is no digit of the value
+    if (++digitos > kDigitosExatos) return false;
+  }
+  return true;
+}
 
 double ValorNumEdit(const QString& texto, QChar separador) {
   QString s = QStringLiteral("0");
@@ -95,11 +120,13 @@ TNumEditResultado FiltraTeclaNumEdit(const TNumEditTecla& e, QChar tecla, int de
     s.texto.chop(1);  // the new digit pushes the last one out
     return digita(s, tecla);
   }
-  return digita(e, tecla);
+  const TNumEditResultado r = digita(e, tecla);
+  return digito && !CabeNoNumEdit(r.texto) ? recusa : r;
 }
 
 TNumEdit::TNumEdit(QWidget* parent, const QString& name) : QLineEdit(parent), Control(this, name) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setValidator(new DigitosExatos(this));
   vcl::Control::OnExit = [this](TObject* Sender) {
     if (!ConfereFaixa()) return;
     update();
@@ -218,7 +245,10 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (r.repassa) {
+    const QString antes = text();
     QLineEdit::keyPressEvent(event);
+    // A paste the box refuses leaves the text as it was.
+    if (tecla == kCola && text() == antes && !QApplication::clipboard()->text().isEmpty()) Beep();
     return;
   }
   setText(r.texto);

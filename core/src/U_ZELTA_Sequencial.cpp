@@ -17,9 +17,10 @@ double ProximoSequencial(const QString& nome) {
   TQuery q;
   q.SetDatabaseName(QStringLiteral("Data_Base"));
   q.SQL().Add(QString::fromUtf8(kSqlProximoSequencial).arg(sequencia));
+  int64_t valor = 0;
   try {
     q.Open();
-    return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    valor = q.FieldByName(QStringLiteral("SEQUENCIAL")).AsLargeInt();
   } catch (const EDatabaseError& e) {
     // Only a sequence the server does not know is missing; a full disk, a lock or a failed
     // write is told as the server tells it.
@@ -28,4 +29,12 @@ double ProximoSequencial(const QString& nome) {
   } catch (const Exception& e) {
     throw EDatabaseError(mensagem, e.Message);
   }
+  // The routine answers a double: a key past its exact integers would come back as another.
+  constexpr int64_t kExato = int64_t(1) << 53;
+  if (valor > kExato || valor < -kExato)
+    throw EDatabaseError(QStringLiteral("Sequence %1: o valor %2 passa do limite de %3.")
+                             .arg(sequencia)
+                             .arg(valor)
+                             .arg(kExato));
+  return double(valor);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -51,6 +52,14 @@ TEST(NumEdit, KeystrokeTable) {
       {"backspace before the minus sign", "-15", 0, 0, 0, kBack, 2, "-15", 0, true},
       {"minus before the sign toggles", "-15", 0, 0, 0, u'-', 2, "15", 0, false},
       {"digit over a selected negative", "-15", 0, 0, 3, u'7', 2, "7", 1, false},
+      {"a sixteenth digit refused", "999999999999999", 15, 0, 0, u'9', 0, "999999999999999", 15,
+       true},
+      {"places count as digits", "9999999999999,99", 16, 0, 0, u'9', 3, "9999999999999,99", 16,
+       true},
+      {"leading zeros are no digits", "0,00000000000000123", 19, 0, 0, u'4', 30,
+       "0,000000000000001234", 20, false},
+      {"the fifteenth digit over a selection", "999999999999999", 14, 14, 1, u'1', 0,
+       "999999999999991", 15, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -111,6 +120,20 @@ TEST(NumEdit, ControlKeepsTheTextAndShowsSeparatorsUnfocused) {
   QApplication::sendEvent(&e, &menos);
   EXPECT_EQ(e.Text(), QStringLiteral("-12,34"));
   EXPECT_DOUBLE_EQ(e.Value(), -12.34);
+
+  // A paste of more digits than the value keeps exactly is refused: the text stays.
+  e.SetDecimals(0);
+  e.SetValue(7);
+  e.selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
+  QKeyEvent cola(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QApplication::sendEvent(&e, &cola);
+  EXPECT_EQ(e.Text(), QStringLiteral("7"));
+  EXPECT_EQ(vcl::beepCount(), beeps + 2);
+  QApplication::clipboard()->setText(QStringLiteral("4294967306"));
+  QApplication::sendEvent(&e, &cola);
+  EXPECT_EQ(e.Text(), QStringLiteral("4294967306"));
+  EXPECT_EQ(e.Value(), 4294967306.0);
 }
 
 TEST(NumEdit, RangeCheckOnLeavingKeepsTheFocusAndSkipsTheExitEvent) {

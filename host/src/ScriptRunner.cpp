@@ -447,6 +447,10 @@ void ScriptRunner::stepSet(const QStringList& a, int) {
       fail(QStringLiteral("%1 is read-only or disabled").arg(a[0]));
     e->selectAll();
     e->insert(a[1]);
+    // Text past the edit's length, or one its validator refuses (more digits than a number box
+    // holds), is not what was given: the step says so rather than go on with another value.
+    if (a[1].size() > e->maxLength() || (e->validator() && e->text() != a[1]))
+      fail(QStringLiteral("%1 refused the text %2: it holds \"%3\"").arg(a[0], a[1], e->text()));
     QMetaObject::invokeMethod(e, "editingFinished");
   } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
     if (m->isReadOnly() || !m->isEnabled())

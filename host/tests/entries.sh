@@ -14,6 +14,9 @@ status=0
   { echo "the listing printed to \"equipes\" is not equipes.pdf: $(ls "$WORK/out")"; status=1; }
 pdftotext "$WORK/out/equipes.pdf" - 2>/dev/null | grep -qF "Listagem Equipe de Vendas" ||
   { echo "equipes.pdf is not the team listing"; status=1; }
+codigo=$(sqlite3 "$WORK/db/main.db" \
+  "select codigo_equipe_venda from equipe_venda where descricao = 'CODIGO DE 34 BITS'")
+[ "$codigo" = 4294967306 ] || { echo "the code typed as 4294967306 is stored as \"$codigo\""; status=1; }
 command -v tesseract >/dev/null || { echo "tesseract is not installed: screenshots not read"; exit "$status"; }
 # screenshot | tesseract's page layout (6: one block, for a small box) | what it must read, as
 # an extended regular expression (the OCR may split "equipes.pdf" at its dot); the proposed

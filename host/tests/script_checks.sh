@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a script may not do: call a symbol that is no form entry point, give milliseconds that
-# are no number (or overflow), or have a variable's value expanded a second time; "" is an
-# argument (an empty text). A click waits for its button to be enabled, within the timeout.
+# are no number (or overflow), set a text its edit does not keep whole, or have a variable's
+# value expanded a second time; "" is an argument (an empty text). A click waits for its button to be enabled, within the timeout.
 # Options the host refuses, in a message box as on the terminal: a company the database lacks,
 # session parameters that break their options' rules, an empty folder name, a plug-in that does
 # not load (--plugin is the host's, not Qt's). A script ends when it says it ends: its unload
@@ -58,6 +58,7 @@ done <<LIST
 1|case.script:6: cannot unload: the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel\nunload
 1|case.script:5: the script ended but the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel
 1|case.script:3: no dialog took the answer Cancel|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nanswer Cancel\nunload
+1|edtNome refused the text Maximiliano: it holds "Maximilian"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nset edtNome Maximiliano\nunload
 1|DBGrid1 has no column Fone|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick-title DBGrid1 Fone
 LIST
 

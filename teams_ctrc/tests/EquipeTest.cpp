@@ -2,6 +2,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTest>
+
+#include <functional>
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Erro.h"
@@ -57,6 +60,17 @@ TEST_F(Teams, NextSequenceValueNeverGivenBack) {
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message, "Sequence ZELTA_VEN.SQ_NAO_EXISTE não existe!");
     EXPECT_TRUE(e.TechnicalDetail.contains("ORA-02289")) << e.TechnicalDetail.toStdString();
+  }
+  // Past the double's exact integers the key would come back as another: refused.
+  host->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 9007199254740991) FROM dual");
+  EXPECT_EQ(ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA"), 9007199254740992.0);
+  try {
+    ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message,
+              "Sequence ZELTA_VEN.SQ_EQUIPE_VENDA: o valor 9007199254740993 passa do limite de "
+              "9007199254740992.");
   }
   host->clearStatementLog();
   EXPECT_THROW(ProximoSequencial("DUAL; DELETE ZELTA_VEN.EQUIPE_VENDA"), EDatabaseError);
@@ -203,6 +217,72 @@ TEST_F(Teams, ATeamCodeIsStoredOnce) {
   EXPECT_EQ(equipes("codigo_equipe_venda = 30"), 1);
   q().Cancel();
   q().CancelUpdates();
+}
+
+// A team's code as the clerk types it in the detail form: stored and listed whole, or refused
+// with the reason while the form stays open on it; never another number.
+TEST_F(Teams, ATypedTeamCodeIsStoredWholeOrRefused) {
+  lista->Show();
+  const char* const guardados[] = {"2147483647",      "2147483648",  "4294967306",
+                                   "100000000000000", "-2147483649", "-9223372036854775808"};
+  const char* const recusados[] = {"99999999999999999999", "-9223372036854775809"};
+  // The keys from the sequence are past 32 bits too.
+  host->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 2147483647) FROM dual");
+  TQuery* tabela = &q();
+  const auto digita = [&](const QString& codigo, const std::function<void()>& depois) {
+    WhenVisible aberto("F_Equipe_Detalhe", [&](QWidget* w) {
+      QApplication::setActiveWindow(w);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), detalhe->DBEdit1);
+      QTest::keyClicks(detalhe->DBEdit1, codigo);
+      depois();
+      if (detalhe->isVisible()) {
+        dialogs.answer(mrNo);
+        detalhe->B_Sair->Click();
+      }
+    });
+    detalhe->NovoRegistro(tabela);
+    EXPECT_TRUE(*aberto) << codigo.toStdString();
+  };
+  for (const char* c : guardados) {
+    const QString codigo = QString::fromLatin1(c);
+    const QString descricao = "NOVA " + codigo;
+    digita(codigo, [&] {
+      QTest::keyClick(detalhe->DBEdit1, Qt::Key_Tab);
+      QTest::keyClicks(detalhe->DBEdit2, descricao);
+      detalhe->B_Grava->Click();
+    });
+    EXPECT_EQ(valor("select to_char(codigo_equipe_venda) from zelta_ven.equipe_venda where "
+                    "descricao = '" +
+                    descricao + "'")
+                  .toString(),
+              codigo);
+    EXPECT_EQ(q().FieldByName("DESCRICAO").AsString(), descricao);
+    EXPECT_EQ(valor("select to_char(id_equipe_venda) from zelta_ven.equipe_venda where "
+                    "descricao = '" +
+                    descricao + "'")
+                  .toString(),
+              q().FieldByName("ID_EQUIPE_VENDA").AsString());
+    EXPECT_GT(q().FieldByName("ID_EQUIPE_VENDA").AsLargeInt(), 2147483647);
+    EXPECT_EQ(lista->DBGrid1->currentIndex().siblingAtColumn(0).data().toString(), codigo)
+        << "the list shows what was stored";
+  }
+  for (const char* c : recusados) {
+    const QString codigo = QString::fromLatin1(c);
+    QString lido;
+    digita(codigo, [&] {
+      WhenVisible erro("F_Erro", [&](QWidget*) {
+        lido = F_Erro->Memo1->Text();
+        F_Erro->SpeedButton1->click();
+      });
+      QTest::keyClick(detalhe->DBEdit1, Qt::Key_Tab);
+      EXPECT_TRUE(*erro) << c;
+      EXPECT_EQ(detalhe->focusWidget(), detalhe->DBEdit1) << "the clerk mends it there";
+      EXPECT_TRUE(detalhe->DBEdit1->text().isEmpty());
+    });
+    EXPECT_EQ(lido, "'" + codigo + "' não é um valor inteiro válido");
+  }
+  EXPECT_EQ(equipes(), 4 + int(std::size(guardados)));
 }
 
 // Members and users go with their team; a team that orders refer to is kept.

@@ -22,6 +22,9 @@ struct TNumEditResultado {
 TNumEditResultado FiltraTeclaNumEdit(const TNumEditTecla& estado, QChar tecla, int decimals,
                                      QChar separador);
 
+// Whether a TNumEdit text holds no more digits than the value keeps exactly (15, leading zeros
+// aside): a key or a paste that would pass them is refused.
+bool CabeNoNumEdit(const QString& texto);
 // The number a TNumEdit text stands for: its digits and first decimal separator, negated
 // when the text begins with "-"; anything else is skipped.
 double ValorNumEdit(const QString& texto, QChar separador);

@@ -49,6 +49,7 @@ class TF_Teste : public TForm {
     lblSessao->SetBounds(10, 10, 300, 17);
     edtNome = new TEdit(this, "edtNome");
     edtNome->SetBounds(10, 35, 150, 21);
+    edtNome->SetMaxLength(10);
     B_Ola = new TSpeedButton(this, "B_Ola", "&Olá");
     B_Ola->SetBounds(10, 70, 70, 26);
     B_Falha = new TSpeedButton(this, "B_Falha", "&Falha");

@@ -13,6 +13,18 @@
 using db::detail::Cell;
 using db::detail::CellKind;
 
+namespace {
+
+// A whole number as a 64-bit integer; one past its range (or no number) is refused, not
+// turned into another.
+int64_t wholeNumber(double v) {
+  if (!(v > -9223372036854775808.0 && v < 9223372036854775808.0))
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(FloatToStr(v)));
+  return int64_t(v);
+}
+
+}  // namespace
+
 TField::TField(TDataSet* dataSet, QString fieldName, TFieldType type, int size)
     : m_dataSet(dataSet), m_fieldName(std::move(fieldName)), m_dataType(type), m_size(size) {}
 
@@ -93,14 +105,14 @@ int64_t TField::cellInt(const Cell& c) const {
     case CellKind::Int:
       return c.i;
     case CellKind::Float:
-      return int64_t(RoundHalfAway(c.d));
+      return wholeNumber(RoundHalfAway(c.d));
     case CellKind::Date:
-      return int64_t(std::trunc(c.d));
+      return wholeNumber(std::trunc(c.d));
     case CellKind::Text: {
       const QString s = m_dataSet->Store().text(c);
       int64_t v;
       if (TryStrToInt64(s, v)) return v;
-      return int64_t(RoundHalfAway(StrToFloat(s)));
+      return wholeNumber(RoundHalfAway(StrToFloat(s)));
     }
     case CellKind::Blob:
       break;
@@ -135,13 +147,19 @@ Variant TField::cellVariant(const Cell& c) const {
   try {
     switch (m_dataType) {
       case ftSmallint:
-        return Variant(int16_t(cellInt(c)));
       case ftInteger:
       case ftWord:
       case ftAutoInc:
-        return Variant(int32_t(cellInt(c)));
-      case ftLargeint:
-        return Variant(static_cast<long long>(cellInt(c)));
+      case ftLargeint: {
+        // The column keeps whatever integer it was given: a value wider than the field's own
+        // type comes whole, never cut to the type's low bits.
+        const int64_t v = cellInt(c);
+        if (m_dataType == ftSmallint && v >= INT16_MIN && v <= INT16_MAX)
+          return Variant(int16_t(v));
+        if (m_dataType != ftLargeint && v >= INT32_MIN && v <= INT32_MAX)
+          return Variant(int32_t(v));
+        return Variant(static_cast<long long>(v));
+      }
       case ftBoolean:
         return Variant(cellInt(c) != 0);
       case ftFloat:
@@ -287,7 +305,7 @@ void TField::SetAsString(const QString& value) {
 void TField::SetAsFloat(double value) {
   if (db::isStringType(m_dataType)) return SetAsString(FloatToStr(value));
   if (db::isIntegerType(m_dataType) || m_dataType == ftBoolean)
-    return store(Cell::ofInt(int64_t(RoundHalfAway(value))));
+    return store(Cell::ofInt(wholeNumber(RoundHalfAway(value))));
   if (db::isDateType(m_dataType)) return store(Cell::ofDate(value));
   if (IsBlob()) badAccess("Float");
   store(Cell::ofFloat(value));

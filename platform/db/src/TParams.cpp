@@ -95,6 +95,8 @@ void TParam::SetAsInteger(int value) {
   set(ftInteger, Variant(int32_t(value)));
 }
 void TParam::SetAsSmallInt(int value) {
+  if (value < INT16_MIN || value > INT16_MAX)
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(value));
   set(ftSmallint, Variant(int16_t(value)));
 }
 void TParam::SetAsLargeInt(int64_t value) {

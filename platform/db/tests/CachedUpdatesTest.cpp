@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+
 #include "DbTest.h"
 #include "db/TDatabase.h"
 #include "db/TUpdateSQL.h"
@@ -234,6 +237,54 @@ TEST_F(CachedUpdatesTest, LocalOnlyUpdatesKeepTicksInTheDataset) {
       ticked << sel->FieldByName("CODIGO_EQUIPE_VENDA").AsString();
   EXPECT_EQ(ticked, QStringList({"100", "300"}));
   EXPECT_EQ(stored(), "10=Varejo, 20=Atacado, 30=Exportação");
+}
+
+// An integer column keeps every 64-bit whole number it is given, by any setter, and gives it
+// back whole (also through the update statement's parameters); what is past it is refused.
+TEST_F(CachedUpdatesTest, AnIntegerFieldKeepsTheWholeNumberOrRefusesIt) {
+  TField& codigo = q->FieldByName("CODIGO_EQUIPE_VENDA");
+  ASSERT_EQ(codigo.DataType(), ftInteger);
+  const struct {
+    const char* como;
+    std::function<void()> escreve;
+    const char* guardado;  // nullptr: refused
+  } casos[] = {
+      {"text 2^31", [&] { codigo.SetAsString("2147483648"); }, "2147483648"},
+      {"text 2^32+10", [&] { codigo.SetAsString(" 4294967306 "); }, "4294967306"},
+      {"text -2^31-1", [&] { codigo.SetAsString("-2147483649"); }, "-2147483649"},
+      {"float 10^14", [&] { codigo.SetAsFloat(1e14); }, "100000000000000"},
+      {"variant int64", [&] { codigo.SetAsVariant(Variant(4294967306LL)); }, "4294967306"},
+      {"variant text", [&] { codigo.SetAsVariant(Variant(QString("2147483648"))); }, "2147483648"},
+      {"text of 20 digits", [&] { codigo.SetAsString("99999999999999999999"); }, nullptr},
+      {"float past 2^63", [&] { codigo.SetAsFloat(1e19); }, nullptr},
+      {"float NaN", [&] { codigo.SetAsFloat(std::nan("")); }, nullptr},
+  };
+  for (const auto& c : casos) {
+    q->Locate("ID_EQUIPE_VENDA", Variant(int32_t(10)));
+    q->Edit();
+    if (!c.guardado) {
+      const QString antes = codigo.AsString();
+      EXPECT_THROW(c.escreve(), EConvertError) << c.como;
+      EXPECT_EQ(codigo.AsString(), antes) << c.como;
+      q->Cancel();
+      continue;
+    }
+    c.escreve();
+    EXPECT_EQ(codigo.AsVariant().AsString(), c.guardado) << c.como;
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(scalar("select to_char(codigo_equipe_venda) from zelta_ven.equipe_venda where "
+                     "id_equipe_venda = 10")
+                  .toString(),
+              c.guardado)
+        << c.como;
+    q->Close();
+    q->Open();
+    ASSERT_TRUE(q->Locate("ID_EQUIPE_VENDA", Variant(int32_t(10))));
+    EXPECT_EQ(codigo.AsVariant().AsString(), c.guardado) << c.como << ", read again";
+    EXPECT_THROW(codigo.AsInteger(), EConvertError) << c.como << ": no 32-bit integer";
+  }
 }
 
 }  // namespace

@@ -96,4 +96,23 @@ TEST_F(ParamsTest, DatesBindAsTheEngineStoresThemAndNullsBindAsNull) {
   EXPECT_EQ(n->FieldByName("V").AsString(), "nulo");
 }
 
+// A parameter binds the whole number it was given, whatever its declared type; a setter of a
+// narrower type refuses one it cannot hold rather than keep its low bits.
+TEST_F(ParamsTest, AWholeNumberBindsWholeOrIsRefused) {
+  auto q = query("select to_char(:a) A, to_char(:b) B, to_char(:c) C from dual");
+  q->ParamByName("a").SetDataType(ftInteger);
+  q->ParamByName("a").SetValue(Variant(4294967306LL));
+  q->ParamByName("b").SetAsLargeInt(-2147483649LL);
+  q->ParamByName("c").SetAsFloat(1e14);
+  q->Open();
+  EXPECT_EQ(q->FieldByName("A").AsString(), "4294967306");
+  EXPECT_EQ(q->FieldByName("B").AsString(), "-2147483649");
+  EXPECT_EQ(q->FieldByName("C").AsString(), "100000000000000");
+  TParam p("p");
+  EXPECT_THROW(p.SetAsSmallInt(32768), EConvertError);
+  EXPECT_THROW(p.SetAsSmallInt(-32769), EConvertError);
+  p.SetAsSmallInt(-32768);
+  EXPECT_EQ(p.AsInteger(), -32768);
+}
+
 }  // namespace
