@@ -23,6 +23,8 @@ struct Column {
   int maxLength = 0;  // characters, for VARCHAR2(n) and CHAR(n)
   bool number = false;
   bool date = false;
+  int precision = 0;  // NUMBER(p, s): rounded to s places, at most p digits
+  int scale = 0;
 };
 
 QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table) {
@@ -41,6 +43,12 @@ QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table
     Column c{QString::fromUtf8(sqlite3_column_name(st, i))};
     const QRegularExpressionMatch m = sized.match(decl);
     if (m.hasMatch()) c.maxLength = m.captured(2).toInt();
+    static const QRegularExpression exact(QStringLiteral(
+        "^\\s*(NUMBER|NUMERIC|DECIMAL|DEC)\\s*\\(\\s*(\\d+)\\s*(,\\s*(-?\\d+)\\s*)?\\)"));
+    if (const QRegularExpressionMatch x = exact.match(decl); x.hasMatch()) {
+      c.precision = x.captured(2).toInt();
+      c.scale = x.captured(4).toInt();
+    }
     // INTEGER PRIMARY KEY is the row id: SQLite itself takes no text there.
     int key = 0;
     const QByteArray schemaName = schema.toUtf8(), tableName = table.toUtf8(),
@@ -66,18 +74,31 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
                       bool convert, const QString& label) {
   QStringList tooLong, checks, sizedNames, text, numberNames, conversions;
   QStringList unstored, dateNames, dateConversions;
-  for (const Column& c : columns) {
+  // Names go between double quotes, a quote in them doubled.
+  const auto esc = [](QString n) { return n.replace(u'"', QLatin1String("\"\"")); };
+  const QString tableName = esc(table);
+  for (Column c : columns) {
+    const QString raw = c.name;
+    c.name = esc(c.name);
     const QString ref = QStringLiteral("NEW.\"%1\"").arg(c.name);
     if (c.maxLength > 0) {
       sizedNames << u'"' + c.name + u'"';
       tooLong << QStringLiteral("length(%1) > %2").arg(ref).arg(c.maxLength);
       checks << QStringLiteral("zdb_column_too_large(%1, %2, %3, %4, %5)")
-                    .arg(quoted(label), quoted(table), quoted(c.name), ref)
+                    .arg(quoted(label), quoted(table), quoted(raw), ref)
                     .arg(c.maxLength);
     } else if (c.date) {
       dateNames << u'"' + c.name + u'"';
       unstored << QStringLiteral("zdb_unstored_date(%1)").arg(ref);
       dateConversions << QStringLiteral("\"%1\" = zdb_nls_date(\"%1\")").arg(c.name);
+    } else if (c.precision > 0) {
+      // Rounded to its scale as the server stores it, ORA-01438 past its precision.
+      const auto cast = [&](const QString& x) {
+        return QStringLiteral("zdb_cast_number(%1, %2, %3)").arg(x).arg(c.precision).arg(c.scale);
+      };
+      numberNames << u'"' + c.name + u'"';
+      text << QStringLiteral("typeof(%1) = 'text' OR %1 IS NOT %2").arg(ref, cast(ref));
+      conversions << QStringLiteral("\"%1\" = %2").arg(c.name, cast(u'"' + c.name + u'"'));
     } else {
       numberNames << u'"' + c.name + u'"';
       text << QStringLiteral("typeof(%1) = 'text'").arg(ref);
@@ -90,7 +111,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
     sql += QStringLiteral(
                "CREATE TEMP TRIGGER IF NOT EXISTS \"zdb_%1_%2_%3\" %4 %5 ON %1.\"%2\"\n  WHEN "
                "%6\nBEGIN\n%7\nEND;\n")
-               .arg(schema, table, QLatin1String(suffix), QLatin1String(when), event,
+               .arg(schema, tableName, QLatin1String(suffix), QLatin1String(when), event,
                     conditions.join(QStringLiteral(" OR ")), body);
   };
   if (!checks.isEmpty()) {
@@ -104,7 +125,7 @@ QString tableTriggers(const QString& schema, const QString& table, const QList<C
                              const QStringList& when, const QStringList& sets) {
     if (!convert || sets.isEmpty()) return;
     const QString body = QStringLiteral("  UPDATE \"%1\" SET %2 WHERE rowid = NEW.rowid;")
-                             .arg(table, sets.join(QStringLiteral(", ")));
+                             .arg(tableName, sets.join(QStringLiteral(", ")));
     trigger(insert, "AFTER", QStringLiteral("INSERT"), when, body);
     trigger(update, "AFTER", "UPDATE OF " + names.join(QStringLiteral(", ")), when, body);
   };

@@ -126,6 +126,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   createSessionTables(d);
   erp::registerColumnChecks(d->db, d);
   erp::addColumnChecks(d->db);
+  d->checkedGeneration = d->schemaGeneration;
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
   restrictConnection(d->db, d);
   {

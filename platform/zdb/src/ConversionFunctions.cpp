@@ -88,7 +88,11 @@ void fnNlsNumber(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 void fnNlsDate(sqlite3_context* ctx, int, sqlite3_value** v) {
-  if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    return resultError(ctx, ServerError::InconsistentDatatypes,
+                       QStringLiteral(": expected DATE got NUMBER"));
+  if (type != SQLITE_TEXT) return sqlite3_result_value(ctx, v[0]);
   const QString text = argText(v[0]).trimmed();
   if (text.isEmpty()) return sqlite3_result_null(ctx);
   QDateTime dt;

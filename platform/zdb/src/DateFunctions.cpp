@@ -238,8 +238,11 @@ Moment rounded(const Moment& m, Unit unit) {
 
 bool sessionDate(ConnectionData* cd, const QString& text, QDateTime* out, formats::DateError* err) {
   if (parseDateText(text, *out)) return true;
-  return formats::toDate(text, formats::sessionMask(cd->format) + QStringLiteral(" HH24:MI:SS"),
-                         cd->now().date(), out, err);
+  // A time of day only after a blank: '16/12/20261' is no date at 01:00.
+  const bool timed = text.trimmed().contains(u' ');
+  return formats::toDate(
+      text, formats::sessionMask(cd->format) + (timed ? QStringLiteral(" HH24:MI:SS") : QString()),
+      cd->now().date(), out, err);
 }
 
 bool dateCut(sqlite3_context* ctx, int argc, sqlite3_value** v, bool round) {
@@ -271,7 +274,9 @@ void fnDateText(sqlite3_context* ctx, int, sqlite3_value** v) {
 // Whether a value written into a DATE column is text other than the engine's own form: such a
 // text is read by the session's date format or refused. Bytes only, as it runs for every write.
 void fnUnstoredDate(sqlite3_context* ctx, int, sqlite3_value** v) {
-  if (sqlite3_value_type(v[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
+  if (type != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
   const int n = sqlite3_value_bytes(v[0]);
   const QByteArrayView text(reinterpret_cast<const char*>(sqlite3_value_text(v[0])), n);
   DateParts p;

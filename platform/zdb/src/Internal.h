@@ -59,6 +59,7 @@ struct ConnectionData {
   // Counts the connection's changes of a table's or view's columns: translations made before
   // the last one are not reused.
   std::uint64_t schemaGeneration = 0;
+  std::uint64_t checkedGeneration = 0;  // the schemas the column checks were made for
   // The product's own statements between uses; shared with them so that one outliving the
   // connection finalizes its own.
   std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();

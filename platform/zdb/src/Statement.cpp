@@ -350,6 +350,12 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   d->sql = sql;
   d_->refusal.clear();
   d_->outOfMemory = false;
+  // A table created or changed through the engine gets its columns' checks before the next
+  // statement writes it.
+  if (d_->checkedGeneration != d_->schemaGeneration) {
+    d_->checkedGeneration = d_->schemaGeneration;
+    erp::addColumnChecks(d_->db);
+  }
   // Only what the product runs outside any interactive statement is kept: those are compiled
   // under the read-only rule, and one compiled without it must never run under it.
   const bool keepable = use == StatementUse::Ordinary && d_->readOnly == 0;

@@ -131,4 +131,45 @@ TEST(ColumnChecks, AReceiptWrittenAsTextCountsInTheReceivedAmounts) {
             "16/03/2026");
 }
 
+// A table created through the engine holds what its declared types hold: NUMBER(p, s) rounds to
+// s places and refuses more than p digits, a DATE takes no number and no text that is not a
+// whole date.
+TEST(ColumnChecks, ATableCreatedThroughTheEngineMeetsItsDeclaredTypes) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("create table zelta.tipos_w (id number(3), v number(5,2), d date)");
+  struct Write {
+    const char* values;
+    int code;
+    const char* stored;  // v, id or d as read back, for a write that is kept
+  };
+  const Write writes[] = {
+      {"1, 1.235, null", 0, "1.24"},
+      {"2, '-2,345', null", 0, "-2.35"},
+      {"3, 999.994, null", 0, "999.99"},
+      {"4, 999.995, null", 1438, nullptr},
+      {"5, 1234.5, null", 1438, nullptr},
+      {"1234, null, null", 1438, nullptr},
+      {"6, null, 5", 932, nullptr},
+      {"7, null, '16/12/20261'", 1830, nullptr},
+      {"8, null, '123/12/2026'", 1830, nullptr},
+      {"9, null, '16/12/2026'", 0, "2026-12-16 00:00:00"},
+      {"10, null, '16/12/2026 10:30'", 0, "2026-12-16 10:30:00"},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.values);
+    EXPECT_EQ(errorOf(*c, QStringLiteral("insert into zelta.tipos_w values (%1)").arg(w.values)),
+              w.code);
+    if (!w.stored) continue;
+    const QString id = QString::fromLatin1(w.values).section(u',', 0, 0);
+    const QVariant read = c->scalar(QStringLiteral("select coalesce(to_char(v), to_char(d, "
+                                                   "'YYYY-MM-DD HH24:MI:SS'), to_char(id)) from "
+                                                   "zelta.tipos_w where id = %1")
+                                        .arg(id));
+    EXPECT_EQ(read.toString().replace(u',', u'.'), QString::fromLatin1(w.stored));
+  }
+  EXPECT_EQ(errorOf(*c, "update zelta.tipos_w set v = 999.999 where id = 1"), 1438);
+  c->execute("insert into zelta.tipos_w (id) values (12.6)");
+  EXPECT_EQ(c->scalar("select count(*) from zelta.tipos_w where id = 13").toInt(), 1);
+}
+
 }  // namespace
