@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include "vcl/Dialogs.h"
 
@@ -56,6 +58,22 @@ bool pressOkOrCancel(QWidget* dialog, int result, QString& error) {
   return press(dialogButton(dialog, QDialogButtonBox::Ok), error, QStringLiteral("OK"));
 }
 
+// "Páginas" ticked and the two numbers typed in its boxes: the dialog itself judges them (a
+// page past the last, a range from a later page to an earlier one) when OK is pressed.
+bool choosePages(QWidget* dialog, const QString& from, const QString& to, QString& error) {
+  auto* pages = dialog->findChild<QRadioButton*>(QStringLiteral("rbPages"));
+  auto* fromBox = dialog->findChild<QSpinBox*>(QStringLiteral("edtFrom"));
+  auto* toBox = dialog->findChild<QSpinBox*>(QStringLiteral("edtTo"));
+  if (!pages || !fromBox || !toBox || !pages->isEnabled()) {
+    error = QStringLiteral("the print dialog offers no range of pages");
+    return false;
+  }
+  pages->setChecked(true);
+  for (auto [box, text] : {std::pair{fromBox, from}, std::pair{toBox, to}})
+    if (auto* edit = box->findChild<QLineEdit*>()) edit->setText(text);
+  return true;
+}
+
 }  // namespace
 
 QString ScriptDialogs::Answer::describe() const {
@@ -67,7 +85,9 @@ QString ScriptDialogs::Answer::describe() const {
     case File:
       return QStringLiteral("the file %1").arg(text);
     case PrintToFile:
-      return QStringLiteral("printing to %1 (%2)").arg(text, format);
+      return fromPage.isNull() ? QStringLiteral("printing to %1 (%2)").arg(text, format)
+                               : QStringLiteral("printing pages %3 to %4 to %1 (%2)")
+                                     .arg(text, format, fromPage, toPage);
     case Printer:
       return text.isEmpty() ? QStringLiteral("the printer")
                             : QStringLiteral("the printer %1").arg(text);
@@ -180,6 +200,7 @@ bool ScriptDialogs::answerNext(QWidget* dialog, QString& error, QString& done) {
       }
       format->setCurrentIndex(i);
     }
+    if (!a.fromPage.isNull() && !choosePages(dialog, a.fromPage, a.toPage, error)) return false;
   } else {
     toFile->setChecked(false);
     if (!a.text.isEmpty()) {

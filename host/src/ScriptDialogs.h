@@ -18,6 +18,8 @@ class ScriptDialogs {
     QString text;    // Input: the text; File, PrintToFile: the file; Printer: the printer
     QString format;  // PrintToFile
     int line = 0;    // the script's line that gave it
+    // PrintToFile: the pages typed in the boxes of "Páginas", none for all pages.
+    QString fromPage = {}, toPage = {};
     QString describe() const;
   };
 

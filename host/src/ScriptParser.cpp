@@ -13,7 +13,7 @@ constexpr ScriptStepSyntax kSteps[] = {
     {"click", 1, 1, 0, false},         {"focus", 1, 1, 0, false},
     {"keys", 2, 99, 0, false},         {"type", 2, 2, 0, false},
     {"answer", 1, 1, 0, true},         {"answer-input", 1, 1, 0, true},
-    {"answer-file", 1, 1, 0, true},    {"answer-print", 1, 2, 0, true},
+    {"answer-file", 1, 1, 0, true},    {"answer-print", 1, 4, 0, true},
     {"answer-printer", 0, 1, 0, true}, {"expect-dialog", 1, 1, 0, true},
     {"expect-text", 2, 2, 0, true},    {"expect-window", 1, 1, 0, true},
     {"screenshot", 2, 3, 0, true},     {"close", 1, 1, 0, false},

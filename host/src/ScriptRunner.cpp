@@ -554,8 +554,14 @@ void ScriptRunner::stepAnswerFile(const QStringList& a, int) {
 }
 
 void ScriptRunner::stepAnswerPrint(const QStringList& a, int) {
-  m_dialogs.queue({ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
-                   a.value(1, QStringLiteral("PDF")), m_current});
+  if (a.size() == 3) fail(QStringLiteral("answer-print takes FILE [FORMAT [FROM TO]]"));
+  ScriptDialogs::Answer answer{ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
+                               a.value(1, QStringLiteral("PDF")), m_current};
+  if (a.size() == 4) {
+    answer.fromPage = a[2];
+    answer.toPage = a[3];
+  }
+  m_dialogs.queue(answer);
 }
 
 void ScriptRunner::stepAnswerPrinter(const QStringList& a, int) {

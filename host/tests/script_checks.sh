@@ -59,6 +59,7 @@ done <<LIST
 1|case.script:5: the script ended but the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel
 1|case.script:3: no dialog took the answer Cancel|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nanswer Cancel\nunload
 1|edtNome refused the text Maximiliano: it holds "Maximilian"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nset edtNome Maximiliano\nunload
+1|case.script:1: answer-print takes FILE [FORMAT [FROM TO]]||answer-print f.pdf PDF 2
 1|DBGrid1 has no column Fone|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick-title DBGrid1 Fone
 LIST
 
