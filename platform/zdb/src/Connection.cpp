@@ -271,7 +271,20 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
   }
   convertEarlierLayout(dir);
   erp::pinPlanStatistics(dir);
-  return openWith(std::unique_ptr<Connection>(new Connection()), dir);
+  try {
+    return openWith(std::unique_ptr<Connection>(new Connection()), dir);
+  } catch (const Error& e) {
+    // The write-ahead log needs its index beside the file: a folder that cannot be written is
+    // why SQLite "cannot open" the database.
+    const QByteArray main = folderFiles::native(dir + QStringLiteral("/main.db"));
+    const int error = ::access(main.constData(), W_OK) == 0 ? 0 : errno;
+    if (e.code() == 600 && (error == EROFS || error == EACCES))
+      throw Error(kNotConnected,
+                  QStringLiteral("the ERP database in %1 cannot be opened: main.db cannot be "
+                                 "written (%2)")
+                      .arg(folderFiles::shown(dir), systemReason(error)));
+    throw;
+  }
 }
 
 std::unique_ptr<Connection> Connection::openMemory() {

@@ -62,7 +62,7 @@ TEST(Console, CreatesFillsAndQueriesADatabase) {
   EXPECT_TRUE(bad.err.startsWith("ORA-00942: ")) << bad.err.toStdString();
 }
 
-// A folder on a read-only mount: the warning says why the statistics could not be written.
+// A folder on a read-only mount: the warning and the refusal say why, not "not an error".
 TEST(Console, AReadOnlyMountIsToldByItsReason) {
   testsupport::FullDisk disk(2048);
   if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -75,6 +75,8 @@ TEST(Console, AReadOnlyMountIsToldByItsReason) {
                      "file system)"))
       << r.err.toStdString();
   EXPECT_FALSE(r.err.contains("not an error")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("cannot be opened: main.db cannot be written (Read-only file system)"))
+      << r.err.toStdString();
 }
 
 }  // namespace
