@@ -199,6 +199,38 @@ QString mostradoPeloErro(TSpeedButton* botao) {
   return mostrado;
 }
 
+// A team saved through the detail form on a database whose disk is full: the error window tells
+// the disk's reason as the server gives it, and nothing is written.
+TEST(TeamsOnAFullDisk, ASaveTellsTheDisksReason) {
+  testsupport::FullDisk disk(2048);
+  if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  vcl::ScopedDialogRecorder dialogs;
+  InicializaBiblioteca();
+  const QString dir = disk.filePath("erp");
+  zdb::erp::createDatabase(dir);
+  auto host = zdb::Connection::open(dir);
+  SincronizaBanco(host->handle());
+  TF_Equipe* lista = nullptr;
+  Application->CreateForm(lista);
+  lista->FormShow(nullptr);
+  TF_Equipe_Detalhe* detalhe = lista->Detalhe();
+  detalhe->MainTable = lista->Q_Equipe;
+  detalhe->Direitos = LeDireitos();
+  detalhe->Novo();
+  lista->Q_Equipe->FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("90");
+  lista->Q_Equipe->FieldByName("DESCRICAO").SetAsString("EQUIPE 90");
+  disk.fill();
+  EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava),
+            "ORA-01114: erro de E/S ao gravar o bloco no arquivo main.db (não há espaço livre no "
+            "disco)");
+  EXPECT_EQ(host->scalar("select count(*) from zelta_ven.equipe_venda").toInt(), 0);
+  lista->Q_Equipe->Cancel();
+  lista->Q_Equipe->CancelUpdates();
+  delete detalhe;
+  delete lista;
+  FinalizaBiblioteca(false);
+}
+
 TEST_F(Teams, ATeamCodeIsStoredOnce) {
   nova("10");
   EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava), "Registro já cadastrado!");
