@@ -333,7 +333,8 @@ QString Connection::translate(const QString& oracleSql) {
   const Translation t = zdb::translate(
       oracleSql, [cd](const QString& name) { return numericColumn(cd, name); },
       [cd](const QString& name) { return dateColumn(cd, name); },
-      [cd](const QString& name) { return textColumn(cd, name); });
+      [cd](const QString& name) { return textColumn(cd, name); },
+      [cd](const QString& table) { return tableColumns(cd, table); });
   return withoutSchemas(t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n"))
                                                        : t.sql);
 }

@@ -53,8 +53,9 @@ struct ConnectionData {
   // Column names declared numeric in every table and view that has them (upper case), read
   // from the schemas when first asked and again after the connection changes a schema.
   QHash<QString, bool> numericColumns;
-  QHash<QString, bool> dateColumns;  // likewise declared DATE, read with them
-  QHash<QString, bool> textColumns;  // likewise declared CHAR or VARCHAR2
+  QHash<QString, bool> dateColumns;                      // likewise declared DATE, read with them
+  QHash<QString, bool> textColumns;                      // likewise declared CHAR or VARCHAR2
+  QHash<QString, QHash<QString, SqlType>> tableColumns;  // each table's and view's, read with them
   bool numericColumnsRead = false;
   // Counts the connection's changes of a table's or view's columns: translations made before
   // the last one are not reused.
@@ -185,6 +186,7 @@ bool numericColumn(ConnectionData* cd, const QString& upperName);
 // Whether every column of that name (upper case) in the schemas is declared DATE.
 bool dateColumn(ConnectionData* cd, const QString& upperName);
 bool textColumn(ConnectionData* cd, const QString& upperName);
+const QHash<QString, SqlType>* tableColumns(ConnectionData* cd, const QString& upperTable);
 // Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
 

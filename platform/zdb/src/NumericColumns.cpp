@@ -14,6 +14,7 @@ void readNumericColumns(ConnectionData* cd) {
   cd->numericColumns.clear();
   cd->dateColumns.clear();
   cd->textColumns.clear();
+  cd->tableColumns.clear();
   const auto scan = [cd](const char* schema) {
     const QByteArray list =
         QByteArray("SELECT name FROM ") + schema + ".sqlite_master WHERE type IN ('table', 'view')";
@@ -29,6 +30,7 @@ void readNumericColumns(ConnectionData* cd) {
       const QByteArray all = QByteArray("SELECT * FROM ") + schema + ".\"" + name + '"';
       sqlite3_stmt* cols = nullptr;
       if (sqlite3_prepare_v2(cd->db, all.constData(), -1, &cols, nullptr) == SQLITE_OK) {
+        QHash<QString, SqlType>& types = cd->tableColumns[QString::fromUtf8(name).toUpper()];
         for (int i = 0; i < sqlite3_column_count(cols); ++i) {
           const QString column = QString::fromUtf8(sqlite3_column_name(cols, i)).toUpper();
           const bool numeric = numericDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i)));
@@ -36,6 +38,10 @@ void readNumericColumns(ConnectionData* cd) {
           const bool date = qstricmp(sqlite3_column_decltype(cols, i), "DATE") == 0;
           const bool text = typeFromDecl(QString::fromUtf8(sqlite3_column_decltype(cols, i))) ==
                             FieldType::String;
+          types.insert(column, numeric ? SqlType::Number
+                               : date  ? SqlType::Date
+                               : text  ? SqlType::Text
+                                       : SqlType::Unknown);
           for (auto [names, is] :
                {std::pair{&cd->numericColumns, numeric}, std::pair{&cd->dateColumns, date},
                 std::pair{&cd->textColumns, text}}) {
@@ -77,6 +83,12 @@ bool numericColumn(ConnectionData* cd, const QString& upperName) {
 
 bool dateColumn(ConnectionData* cd, const QString& upperName) {
   return columnsRead(cd, cd->dateColumns).value(upperName, false);
+}
+
+const QHash<QString, SqlType>* tableColumns(ConnectionData* cd, const QString& upperTable) {
+  columnsRead(cd, cd->textColumns);
+  const auto it = cd->tableColumns.constFind(upperTable);
+  return it == cd->tableColumns.constEnd() ? nullptr : &*it;
 }
 
 bool textColumn(ConnectionData* cd, const QString& upperName) {

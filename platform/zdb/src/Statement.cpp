@@ -283,7 +283,8 @@ void prepareAnew(StatementData* d, StatementUse use) {
     d->tr = zdb::translate(
         d->sql, [cd](const QString& name) { return numericColumn(cd, name); },
         [cd](const QString& name) { return dateColumn(cd, name); },
-        [cd](const QString& name) { return textColumn(cd, name); });
+        [cd](const QString& name) { return textColumn(cd, name); },
+        [cd](const QString& table) { return tableColumns(cd, table); });
   } catch (const Error& e) {
     cd->raise(Error(e.code(), e.text(), d->logged));
   }

@@ -1841,7 +1841,8 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
 }  // namespace
 
 Translation translate(const QString& oracleSql, const NumericColumn& numericColumn,
-                      const DateColumn& dateColumn, const TextColumn& textColumn) {
+                      const DateColumn& dateColumn, const TextColumn& textColumn,
+                      const TableColumns& tableColumns) {
   Translation out;
   const std::vector<Token> toks = tokenize(oracleSql);
   if (toks.empty()) throw serverError(ServerError::InvalidStatement);
@@ -1921,6 +1922,8 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
     return out;
   }
   std::vector<Token> body(toks.begin(), toks.begin() + e);
+  if (tableColumns && (first.is("SELECT") || first.is("WITH") || first.punct(u'(')))
+    checkQuery(body, 0, int(body.size()), tableColumns);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   Translator tr(body, out.params, numericColumn, dateColumn, textColumn);

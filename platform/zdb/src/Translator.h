@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "CheckQuery.h"
+
 namespace zdb {
 
 // A server object reachable from SQL: "schema.package.name" or "schema.name", lower case.
@@ -61,8 +63,11 @@ using TextColumn = std::function<bool(const QString& upperName)>;
 // server converts it; an IN subquery's values likewise. With dateColumn, a date met by text
 // (||, LIKE, the text functions) is written by the session's date format. With textColumn, a
 // text column compared with a number is read as a number, as the server converts it.
+// With tableColumns, a query is first read into a typed tree and checked as the server checks
+// it (CheckQuery.h).
 Translation translate(const QString& oracleSql, const NumericColumn& numericColumn = {},
-                      const DateColumn& dateColumn = {}, const TextColumn& textColumn = {});
+                      const DateColumn& dateColumn = {}, const TextColumn& textColumn = {},
+                      const TableColumns& tableColumns = {});
 
 // How many rows a WHERE's ROWNUM how n keeps (how one of < <= = > >= <> !=), infinity for all:
 // a row is numbered only once it is kept, so rownum = 2 keeps none.

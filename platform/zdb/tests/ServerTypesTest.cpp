@@ -205,4 +205,44 @@ TEST(ServerTypes, NumbersAreReadAndWrittenAsTheServerDoes) {
     check(*c, k);
 }
 
+TEST(ServerTypes, AGroupedQueryShowsOnlyWhatItGroups) {
+  const Case cases[] = {
+      {"select c, count(*) from zelta.tipos group by c order by 1", "007"},
+      {"select t.c, count(*) from zelta.tipos t group by c order by 1", "007"},
+      {"select trunc(d) + 1, count(*) from zelta.tipos group by trunc(d) + 1 order by 1",
+       "2026-12-01 00:00:00"},
+      {"select x, count(*) from (select id x, c y from zelta.tipos) group by x order by 1",
+       qlonglong(1)},
+      {"select upper(c) || 'x' from zelta.tipos group by c order by 1", "007x"},
+      {"select (select max(id) from zelta.tipos u where u.c = t.c) from zelta.tipos t group by "
+       "t.c order by 1",
+       qlonglong(1)},
+      {"select c, id from zelta.tipos group by c", {}, 979},
+      {"select c, count(*) from zelta.tipos group by c having max(v) > id", {}, 979},
+      {"select y, count(*) from (select id x, c y from zelta.tipos) group by x", {}, 979},
+      {"select upper(d) from zelta.tipos group by c", {}, 979},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// Where the server wants one type of every value a CASE or COALESCE gives, so does the engine.
+TEST(ServerTypes, ACaseOrCoalesceGivesValuesOfOneType) {
+  const Case cases[] = {
+      {"select case when 1 = 1 then 1 else 'a' end from dual", {}, 932},
+      {"select case id when 1 then c else v end from zelta.tipos", {}, 932},
+      {"select case when 1 = 1 then sysdate else '01/01/2026' end from dual", {}, 932},
+      {"select coalesce(1, 'a') from dual", {}, 932},
+      {"select coalesce(v, c) from zelta.tipos", {}, 932},
+      {"select max(x) from (select case when id > 4 then d else null end x from zelta.tipos)",
+       "2026-12-07 00:00:00"},
+      {"select coalesce(c, to_char(id)) from zelta.tipos where id = 2", "007"},
+      {"select case when id = 1 then v else id * 2 end from zelta.tipos where id = 1", 1.5},
+  };
+  auto c = rows();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 }  // namespace

@@ -1,0 +1,825 @@
+#include "CheckQuery.h"
+
+#include <deque>
+#include <memory>
+
+#include "ServerErrors.h"
+
+namespace zdb {
+
+namespace {
+
+// Outside the subset the tree reads: the statement goes on untouched.
+struct Unread {};
+
+struct Query;
+
+struct Node {
+  enum Kind { Literal, Param, Column, Call, Unary, Binary, Case, Subquery, Star, Other } kind;
+  QString name;       // Column: the column; Call: the function; Binary, Unary: the operator
+  QString qualifier;  // Column: the table or alias before it
+  std::vector<Node*> kids;
+  SqlType literal = SqlType::Unknown;
+  bool aggregate = false;  // an aggregate call, not a window
+  bool window = false;
+  Query* query = nullptr;
+  QString text;  // the tokens as written, upper case without blanks, to compare expressions
+};
+
+struct FromItem {
+  QString table;  // upper case, without schema
+  QString alias;
+  Query* sub = nullptr;
+};
+
+struct Select {
+  std::vector<std::pair<Node*, QString>> items;  // expression, name it gives
+  std::vector<FromItem> from;
+  std::vector<Node*> conditions;  // WHERE, ON, HAVING
+  std::vector<Node*> groupBy;
+  Node* having = nullptr;
+  const Select* outer = nullptr;
+  const QHash<QString, Query*>* with = nullptr;
+};
+
+struct Query {
+  std::vector<Select*> blocks;
+};
+
+const char* const kAggregates[] = {"COUNT",      "SUM",         "AVG",       "MIN",
+                                   "MAX",        "LISTAGG",     "STDDEV",    "VARIANCE",
+                                   "MEDIAN",     "CORR",        "COVAR_POP", "COVAR_SAMP",
+                                   "STDDEV_POP", "STDDEV_SAMP", "VAR_POP",   "VAR_SAMP"};
+
+struct Returns {
+  const char* name;
+  SqlType type;  // Unknown: that of its first argument of a known type
+};
+
+const Returns kReturns[] = {
+    {"TO_CHAR", SqlType::Text},
+    {"SUBSTR", SqlType::Text},
+    {"UPPER", SqlType::Text},
+    {"LOWER", SqlType::Text},
+    {"TRIM", SqlType::Text},
+    {"LTRIM", SqlType::Text},
+    {"RTRIM", SqlType::Text},
+    {"LPAD", SqlType::Text},
+    {"RPAD", SqlType::Text},
+    {"REPLACE", SqlType::Text},
+    {"INITCAP", SqlType::Text},
+    {"TRANSLATE", SqlType::Text},
+    {"CONCAT", SqlType::Text},
+    {"LISTAGG", SqlType::Text},
+    {"CHR", SqlType::Text},
+    {"REGEXP_SUBSTR", SqlType::Text},
+    {"REGEXP_REPLACE", SqlType::Text},
+    {"TO_NUMBER", SqlType::Number},
+    {"COUNT", SqlType::Number},
+    {"LENGTH", SqlType::Number},
+    {"INSTR", SqlType::Number},
+    {"MOD", SqlType::Number},
+    {"ABS", SqlType::Number},
+    {"CEIL", SqlType::Number},
+    {"FLOOR", SqlType::Number},
+    {"SIGN", SqlType::Number},
+    {"POWER", SqlType::Number},
+    {"SQRT", SqlType::Number},
+    {"ROW_NUMBER", SqlType::Number},
+    {"RANK", SqlType::Number},
+    {"DENSE_RANK", SqlType::Number},
+    {"MONTHS_BETWEEN", SqlType::Number},
+    {"EXTRACT", SqlType::Number},
+    {"ASCII", SqlType::Number},
+    {"SUM", SqlType::Number},
+    {"AVG", SqlType::Number},
+    {"TO_DATE", SqlType::Date},
+    {"ADD_MONTHS", SqlType::Date},
+    {"LAST_DAY", SqlType::Date},
+    {"NEXT_DAY", SqlType::Date},
+    {"MIN", SqlType::Unknown},
+    {"MAX", SqlType::Unknown},
+    {"NVL", SqlType::Unknown},
+    {"COALESCE", SqlType::Unknown},
+    {"GREATEST", SqlType::Unknown},
+    {"LEAST", SqlType::Unknown},
+    {"ROUND", SqlType::Unknown},
+    {"TRUNC", SqlType::Unknown},
+};
+
+class Reader {
+ public:
+  Reader(const std::vector<Token>& t, int b, int e) : t_(t), i_(b), e_(e) {}
+
+  Query* query(const Select* outer, const QHash<QString, Query*>* with) {
+    if (at("WITH")) {
+      ++i_;
+      auto* named = &withs_.emplace_back(with ? *with : QHash<QString, Query*>());
+      for (;;) {
+        const QString name = word();
+        if (peek().punct(u'(')) skipParens();
+        expect("AS");
+        if (at("MATERIALIZED")) ++i_;
+        expectPunct(u'(');
+        Query* q = query(outer, named);
+        expectPunct(u')');
+        named->insert(name, q);
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+      with = named;
+    }
+    Query* q = &queries_.emplace_back();
+    for (;;) {
+      if (peek().punct(u'(')) {
+        ++i_;
+        Query* inner = query(outer, with);
+        expectPunct(u')');
+        q->blocks.insert(q->blocks.end(), inner->blocks.begin(), inner->blocks.end());
+      } else {
+        q->blocks.push_back(select(outer, with));
+      }
+      if (at("UNION") || at("INTERSECT") || at("MINUS") || at("EXCEPT")) {
+        ++i_;
+        if (at("ALL")) ++i_;
+        continue;
+      }
+      break;
+    }
+    if (at("ORDER")) {
+      ++i_;
+      expect("BY");
+      orderItems();
+    }
+    return q;
+  }
+
+  bool atEnd() const { return i_ >= e_; }
+
+ private:
+  Select* select(const Select* outer, const QHash<QString, Query*>* with) {
+    expect("SELECT");
+    Select* s = &selects_.emplace_back();
+    s->outer = outer;
+    s->with = with;
+    if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
+    // The list is read once the FROM is known: its subqueries see the FROM's names.
+    const int listStart = i_;
+    int depth = 0;
+    while (i_ < e_ &&
+           !(depth == 0 && (at("FROM") || at("UNION") || at("INTERSECT") || at("MINUS") ||
+                            at("EXCEPT") || at("ORDER") || peek().punct(u')')))) {
+      if (peek().punct(u'(')) ++depth;
+      if (peek().punct(u')')) --depth;
+      ++i_;
+    }
+    const int listEnd = i_;
+    if (at("FROM")) {
+      ++i_;
+      fromList(s);
+    }
+    if (at("WHERE")) {
+      ++i_;
+      s->conditions.push_back(expr(s));
+    }
+    if (at("CONNECT") || at("START")) throw Unread{};
+    if (at("GROUP")) {
+      ++i_;
+      expect("BY");
+      for (;;) {
+        s->groupBy.push_back(expr(s));
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+    }
+    if (at("HAVING")) {
+      ++i_;
+      s->having = expr(s);
+    }
+    const int after = i_;
+    const int end = e_;
+    i_ = listStart;
+    e_ = listEnd;
+    for (;;) {
+      Node* n = nullptr;
+      if (peek().punct(u'*')) {
+        ++i_;
+        n = node(Node::Star);
+      } else {
+        n = expr(s);
+      }
+      QString name;
+      if (at("AS")) ++i_;
+      if (!atEnd() && (peek().kind == TokKind::QIdent ||
+                       (peek().kind == TokKind::Ident && !peek().punct(u',')))) {
+        name = peek().kind == TokKind::QIdent ? peek().value() : word();
+        if (peek().kind == TokKind::QIdent) ++i_;
+      } else if (n->kind == Node::Column) {
+        name = n->name;
+      }
+      s->items.emplace_back(n, name);
+      if (atEnd()) break;
+      expectPunct(u',');
+    }
+    i_ = after;
+    e_ = end;
+    return s;
+  }
+
+  void fromList(Select* s) {
+    for (;;) {
+      s->from.push_back(fromItem(s));
+      for (;;) {
+        bool join = false;
+        while (at("INNER") || at("LEFT") || at("RIGHT") || at("FULL") || at("OUTER") ||
+               at("CROSS") || at("NATURAL")) {
+          ++i_;
+          join = true;
+        }
+        if (!at("JOIN")) {
+          if (join) throw Unread{};
+          break;
+        }
+        ++i_;
+        s->from.push_back(fromItem(s));
+        if (at("ON")) {
+          ++i_;
+          s->conditions.push_back(expr(s));
+        } else if (at("USING")) {
+          ++i_;
+          skipParens();
+        }
+      }
+      if (!peek().punct(u',')) break;
+      ++i_;
+    }
+  }
+
+  FromItem fromItem(const Select* s) {
+    FromItem f;
+    if (peek().punct(u'(')) {
+      ++i_;
+      f.sub = query(s->outer, s->with);
+      expectPunct(u')');
+    } else if (at("TABLE") || at("LATERAL")) {
+      throw Unread{};
+    } else {
+      f.table = word();
+      while (peek().punct(u'.')) {
+        ++i_;
+        f.table = word();
+      }
+      if (s->with && s->with->contains(f.table)) f.sub = s->with->value(f.table);
+    }
+    if (at("AS")) ++i_;
+    if (!atEnd() && isAlias(peek())) f.alias = peek().kind == TokKind::QIdent ? value() : word();
+    return f;
+  }
+
+  static bool isAlias(const Token& t) {
+    if (t.kind == TokKind::QIdent) return true;
+    if (t.kind != TokKind::Ident) return false;
+    for (const char* w : {"WHERE",   "GROUP", "ORDER", "HAVING",  "UNION", "INTERSECT", "MINUS",
+                          "EXCEPT",  "JOIN",  "INNER", "LEFT",    "RIGHT", "FULL",      "CROSS",
+                          "NATURAL", "ON",    "USING", "CONNECT", "START", "FOR",       "OUTER"})
+      if (t.is(w)) return false;
+    return true;
+  }
+
+  void orderItems() {
+    // ORDER BY keys are read only as far as they end: they take no part in the checks.
+    int depth = 0;
+    while (i_ < e_ && !(depth == 0 && peek().punct(u')'))) {
+      if (peek().punct(u'(')) ++depth;
+      if (peek().punct(u')')) --depth;
+      ++i_;
+    }
+  }
+
+  // Expressions, loosest first: OR, AND, NOT, comparisons, + - ||, * /, signs.
+  Node* expr(const Select* s) {
+    const int start = i_;
+    Node* l = conjunction(s);
+    while (at("OR")) {
+      ++i_;
+      l = binary(QStringLiteral("OR"), l, conjunction(s));
+    }
+    return marked(l, start);
+  }
+
+  // Every node knows its text, so that a grouped expression is found as written.
+  Node* marked(Node* n, int start) {
+    if (n->text.isEmpty()) n->text = textOf(start, i_);
+    return n;
+  }
+
+  Node* conjunction(const Select* s) {
+    const int start = i_;
+    Node* l = negation(s);
+    while (at("AND")) {
+      ++i_;
+      l = binary(QStringLiteral("AND"), l, negation(s));
+    }
+    return marked(l, start);
+  }
+
+  Node* negation(const Select* s) {
+    if (at("NOT")) {
+      ++i_;
+      Node* n = node(Node::Unary);
+      n->name = QStringLiteral("NOT");
+      n->kids.push_back(negation(s));
+      return n;
+    }
+    return comparison(s);
+  }
+
+  Node* comparison(const Select* s) {
+    if (at("EXISTS")) {
+      ++i_;
+      return primary(s);
+    }
+    const int start = i_;
+    Node* l = additive(s);
+    for (;;) {
+      const Token& t = peek();
+      if (t.punct(u'=') || t.punct("<>") || t.punct("!=") || t.punct(u'<') || t.punct(u'>') ||
+          t.punct("<=") || t.punct(">=")) {
+        ++i_;
+        if (at("ANY") || at("SOME") || at("ALL")) ++i_;
+        l = binary(QStringLiteral("="), l, additive(s));
+        continue;
+      }
+      bool negated = false;
+      if (at("NOT")) {
+        negated = true;
+        ++i_;
+      }
+      if (at("IS")) {
+        ++i_;
+        if (at("NOT")) ++i_;
+        expect("NULL");
+        l = binary(QStringLiteral("IS"), l, node(Node::Literal));
+      } else if (at("LIKE")) {
+        ++i_;
+        l = binary(QStringLiteral("LIKE"), l, additive(s));
+        if (at("ESCAPE")) {
+          ++i_;
+          additive(s);
+        }
+      } else if (at("BETWEEN")) {
+        ++i_;
+        Node* low = additive(s);
+        expect("AND");
+        l = binary(QStringLiteral("BETWEEN"), binary(QStringLiteral("BETWEEN"), l, low),
+                   additive(s));
+      } else if (at("IN")) {
+        ++i_;
+        l = binary(QStringLiteral("IN"), l, primary(s));
+      } else {
+        if (negated) throw Unread{};
+        return marked(l, start);
+      }
+    }
+  }
+
+  Node* additive(const Select* s) {
+    const int start = i_;
+    Node* l = multiplicative(s);
+    while (peek().punct(u'+') || peek().punct(u'-') || peek().punct("||")) {
+      const QString op = peek().text.toString();
+      ++i_;
+      l = marked(binary(op, l, multiplicative(s)), start);
+    }
+    return l;
+  }
+
+  Node* multiplicative(const Select* s) {
+    const int start = i_;
+    Node* l = unary(s);
+    while (peek().punct(u'*') || peek().punct(u'/')) {
+      const QString op = peek().text.toString();
+      ++i_;
+      l = marked(binary(op, l, unary(s)), start);
+    }
+    return l;
+  }
+
+  Node* unary(const Select* s) {
+    if (peek().punct(u'+') || peek().punct(u'-')) {
+      const int start = i_;
+      Node* n = node(Node::Unary);
+      n->name = peek().text.toString();
+      ++i_;
+      n->kids.push_back(unary(s));
+      return marked(n, start);
+    }
+    return primary(s);
+  }
+
+  Node* primary(const Select* s) {
+    if (atEnd()) throw Unread{};
+    const int start = i_;
+    const Token& t = peek();
+    Node* n = nullptr;
+    switch (t.kind) {
+      case TokKind::Number:
+        ++i_;
+        n = node(Node::Literal);
+        n->literal = SqlType::Number;
+        break;
+      case TokKind::String:
+        ++i_;
+        n = node(Node::Literal);
+        n->literal = t.text.isEmpty() ? SqlType::Unknown : SqlType::Text;
+        break;
+      case TokKind::Param:
+        ++i_;
+        n = node(Node::Param);
+        break;
+      case TokKind::Punct:
+        if (!t.punct(u'(')) throw Unread{};
+        ++i_;
+        if (at("SELECT") || at("WITH")) {
+          n = node(Node::Subquery);
+          n->query = query(s, s->with);
+        } else {
+          n = node(Node::Other);
+          for (;;) {
+            n->kids.push_back(expr(s));
+            if (!peek().punct(u',')) break;
+            ++i_;
+          }
+          if (n->kids.size() == 1) n = n->kids[0];
+        }
+        expectPunct(u')');
+        break;
+      case TokKind::QIdent:
+      case TokKind::Ident:
+        n = name(s);
+        break;
+      default:
+        throw Unread{};
+    }
+    if (!atEnd() && peek().kind == TokKind::OuterJoin) ++i_;
+    if (n->text.isEmpty()) n->text = textOf(start, i_);
+    return n;
+  }
+
+  Node* name(const Select* s) {
+    if (at("CASE")) return caseExpr(s);
+    if (at("DATE") && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::String) {
+      i_ += 2;
+      Node* n = node(Node::Literal);
+      n->literal = SqlType::Date;
+      return n;
+    }
+    if (at("NULL")) {
+      ++i_;
+      return node(Node::Literal);
+    }
+    for (const char* w : {"SELECT", "FROM", "WHERE", "PRIOR", "LEVEL", "CONNECT"})
+      if (at(w)) throw Unread{};
+    QStringList parts{peek().kind == TokKind::QIdent ? value() : word()};
+    while (peek().punct(u'.') && i_ + 1 < e_ &&
+           (t_[i_ + 1].kind == TokKind::Ident || t_[i_ + 1].kind == TokKind::QIdent)) {
+      ++i_;
+      parts << (peek().kind == TokKind::QIdent ? value() : word());
+    }
+    if (!peek().punct(u'(')) {
+      Node* n = node(Node::Column);
+      n->name = parts.last();
+      if (parts.size() > 1) n->qualifier = parts[parts.size() - 2];
+      return n;
+    }
+    Node* n = node(Node::Call);
+    n->name = parts.join(u'.');
+    const int close = matchOf(i_);
+    ++i_;
+    if (n->name == QLatin1String("CAST") || n->name == QLatin1String("EXTRACT") ||
+        n->name == QLatin1String("TRIM")) {
+      // Their own syntax: the type they give, the arguments left unread.
+      if (n->name == QLatin1String("CAST")) {
+        while (i_ < close && !at("AS"))
+          ++i_;
+        if (i_ + 1 < close) {
+          const Token& type = t_[i_ + 1];
+          n->literal = type.is("DATE") ? SqlType::Date
+                       : type.is("VARCHAR2") || type.is("CHAR") || type.is("VARCHAR") ||
+                               type.is("NVARCHAR2") || type.is("NCHAR")
+                           ? SqlType::Text
+                           : SqlType::Number;
+        }
+      }
+      n->kind = Node::Other;
+      n->name.clear();
+      i_ = close + 1;
+      return n;
+    }
+    if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
+    if (peek().punct(u'*')) {
+      ++i_;
+      n->kids.push_back(node(Node::Star));
+    } else if (!peek().punct(u')')) {
+      for (;;) {
+        n->kids.push_back(expr(s));
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+    }
+    expectPunct(u')');
+    if (at("WITHIN")) {
+      ++i_;
+      expect("GROUP");
+      skipParens();
+    }
+    if (at("KEEP")) throw Unread{};
+    if (at("OVER")) {
+      ++i_;
+      n->window = true;
+      skipParens();
+    }
+    for (const char* a : kAggregates)
+      if (n->name == QLatin1String(a) && !n->window) n->aggregate = true;
+    return n;
+  }
+
+  Node* caseExpr(const Select* s) {
+    const int start = i_;
+    ++i_;
+    Node* n = node(Node::Case);
+    Node* subject = nullptr;
+    if (!at("WHEN")) subject = expr(s);
+    n->kids.push_back(subject ? subject : node(Node::Literal));
+    while (at("WHEN")) {
+      ++i_;
+      n->kids.push_back(expr(s));
+      expect("THEN");
+      n->kids.push_back(expr(s));
+    }
+    if (at("ELSE")) {
+      ++i_;
+      n->kids.push_back(expr(s));
+    }
+    expect("END");
+    return marked(n, start);
+  }
+
+  Node* node(Node::Kind k) {
+    Node& n = nodes_.emplace_back();
+    n.kind = k;
+    return &n;
+  }
+
+  Node* binary(const QString& op, Node* l, Node* r) {
+    Node* n = node(Node::Binary);
+    n->name = op;
+    n->kids = {l, r};
+    return n;
+  }
+
+  QString textOf(int b, int e) const {
+    QString s;
+    for (int k = b; k < e; ++k)
+      s += t_[k].kind == TokKind::Ident ? t_[k].text.toString().toUpper() : t_[k].raw.toString();
+    return s;
+  }
+
+  int matchOf(int open) {
+    int depth = 0;
+    for (int k = open; k < e_; ++k) {
+      if (t_[k].punct(u'(')) ++depth;
+      if (t_[k].punct(u')') && --depth == 0) return k;
+    }
+    throw Unread{};
+  }
+
+  void skipParens() {
+    if (!peek().punct(u'(')) throw Unread{};
+    i_ = matchOf(i_) + 1;
+  }
+
+  const Token& peek() const {
+    static const Token none{TokKind::Punct, {}, {}, false, false};
+    return i_ < e_ ? t_[i_] : none;
+  }
+  bool at(const char* w) const { return i_ < e_ && t_[i_].is(w); }
+  void expect(const char* w) {
+    if (!at(w)) throw Unread{};
+    ++i_;
+  }
+  void expectPunct(char16_t c) {
+    if (!peek().punct(c)) throw Unread{};
+    ++i_;
+  }
+  QString word() {
+    if (atEnd() || peek().kind != TokKind::Ident) throw Unread{};
+    return t_[i_++].text.toString().toUpper();
+  }
+  QString value() { return t_[i_++].value(); }
+
+  const std::vector<Token>& t_;
+  int i_, e_;
+  std::deque<Node> nodes_;
+  std::deque<Select> selects_;
+  std::deque<Query> queries_;
+  std::deque<QHash<QString, Query*>> withs_;
+};
+
+const char* typeName(SqlType t) {
+  return t == SqlType::Number ? "NUMBER" : t == SqlType::Date ? "DATE" : "CHAR";
+}
+
+class Checker {
+ public:
+  explicit Checker(const TableColumns& columns) : columns_(columns) {}
+
+  void query(const Query* q) {
+    for (const Select* s : q->blocks)
+      select(s);
+  }
+
+ private:
+  void select(const Select* s) {
+    for (const FromItem& f : s->from)
+      if (f.sub && !s->with->contains(f.table)) query(f.sub);
+    for (const auto& [n, name] : s->items)
+      walk(n, s);
+    for (Node* c : s->conditions)
+      walk(c, s);
+    if (s->having) walk(s->having, s);
+    if (s->groupBy.empty()) return;
+    for (const auto& [n, name] : s->items)
+      grouped(n, s);
+    if (s->having) grouped(s->having, s);
+  }
+
+  // Every value of a grouped query is a grouped expression, an aggregate or made of them.
+  void grouped(const Node* n, const Select* s) {
+    for (const Node* g : s->groupBy)
+      if (!g->text.isEmpty() && g->text == n->text) return;
+    if (n->aggregate || n->window || n->kind == Node::Subquery || n->kind == Node::Literal ||
+        n->kind == Node::Param || n->kind == Node::Star)
+      return;
+    if (n->kind == Node::Column) {
+      if (n->name == QLatin1String("SYSDATE") || n->name == QLatin1String("USER") ||
+          n->name == QLatin1String("ROWNUM"))
+        return;
+      // A column of the query around a subquery is that query's.
+      if (!ownColumn(n, s)) return;
+      for (const Node* g : s->groupBy)
+        if (g->kind == Node::Column && g->name == n->name &&
+            (n->qualifier.isEmpty() || g->qualifier.isEmpty() || g->qualifier == n->qualifier))
+          return;
+      throw serverError(ServerError::NotGroupByExpression);
+    }
+    for (const Node* k : n->kids)
+      if (k) grouped(k, s);
+  }
+
+  bool ownColumn(const Node* n, const Select* s) const {
+    for (const FromItem& f : s->from) {
+      if (!n->qualifier.isEmpty()) {
+        if (n->qualifier == f.alias || (f.alias.isEmpty() && n->qualifier == f.table)) return true;
+        continue;
+      }
+      if (columnType(f, n->name, s).second) return true;
+    }
+    return false;
+  }
+
+  void walk(const Node* n, const Select* s) {
+    if (!n) return;
+    if (n->kind == Node::Subquery) return query(n->query);
+    for (const Node* k : n->kids)
+      walk(k, s);
+    if (n->kind == Node::Case) {
+      std::vector<const Node*> results;
+      for (size_t k = 2; k < n->kids.size(); k += 2)
+        results.push_back(n->kids[k]);
+      if (n->kids.size() % 2 == 0) results.push_back(n->kids.back());
+      sameType(results, s);
+    } else if (n->kind == Node::Call && n->name == QLatin1String("COALESCE")) {
+      sameType({n->kids.begin(), n->kids.end()}, s);
+    }
+  }
+
+  void sameType(const std::vector<const Node*>& values, const Select* s) {
+    SqlType first = SqlType::Unknown;
+    for (const Node* v : values) {
+      const SqlType t = type(v, s);
+      if (t == SqlType::Unknown) continue;
+      if (first == SqlType::Unknown) {
+        first = t;
+      } else if (t != first) {
+        throw serverError(ServerError::InconsistentDatatypes,
+                          QStringLiteral(": expected %1 got %2")
+                              .arg(QLatin1String(typeName(first)), QLatin1String(typeName(t))));
+      }
+    }
+  }
+
+  SqlType type(const Node* n, const Select* s) const {
+    switch (n->kind) {
+      case Node::Literal:
+        return n->literal;
+      case Node::Column:
+        return column(n, s);
+      case Node::Unary:
+        return n->name == QLatin1String("NOT") ? SqlType::Unknown : type(n->kids[0], s);
+      case Node::Binary: {
+        if (n->name == QLatin1String("||")) return SqlType::Text;
+        if (n->name == QLatin1String("*") || n->name == QLatin1String("/")) return SqlType::Number;
+        if (n->name != QLatin1String("+") && n->name != QLatin1String("-")) return SqlType::Unknown;
+        const SqlType l = type(n->kids[0], s), r = type(n->kids[1], s);
+        if (l == SqlType::Date && r == SqlType::Date) return SqlType::Number;
+        if (l == SqlType::Date || r == SqlType::Date) return SqlType::Date;
+        return l == SqlType::Unknown || r == SqlType::Unknown ? SqlType::Unknown : SqlType::Number;
+      }
+      case Node::Case:
+        for (size_t k = 2; k < n->kids.size(); k += 2)
+          if (const SqlType t = type(n->kids[k], s); t != SqlType::Unknown) return t;
+        return n->kids.size() % 2 == 0 ? type(n->kids.back(), s) : SqlType::Unknown;
+      case Node::Call:
+        for (const Returns& r : kReturns) {
+          if (n->name != QLatin1String(r.name)) continue;
+          if (r.type != SqlType::Unknown) return r.type;
+          for (const Node* k : n->kids)
+            if (const SqlType t = type(k, s); t != SqlType::Unknown) return t;
+          return SqlType::Unknown;
+        }
+        return SqlType::Unknown;
+      case Node::Subquery:
+        return queryType(n->query, 0);
+      case Node::Other:
+        return n->literal;
+      default:
+        return SqlType::Unknown;
+    }
+  }
+
+  // The type of a query's k-th column: its first block's, the others converted to it.
+  SqlType queryType(const Query* q, size_t k) const {
+    if (q->blocks.empty()) return SqlType::Unknown;
+    const Select* b = q->blocks[0];
+    if (k >= b->items.size() || b->items[k].first->kind == Node::Star) return SqlType::Unknown;
+    return type(b->items[k].first, b);
+  }
+
+  // The type of a column a FROM item gives, and whether it has one of that name.
+  std::pair<SqlType, bool> columnType(const FromItem& f, const QString& name,
+                                      const Select* s) const {
+    if (f.sub) {
+      const Select* b = f.sub->blocks.empty() ? nullptr : f.sub->blocks[0];
+      if (!b) return {SqlType::Unknown, false};
+      for (size_t k = 0; k < b->items.size(); ++k) {
+        if (b->items[k].first->kind == Node::Star) return {SqlType::Unknown, true};
+        if (b->items[k].second == name) return {queryType(f.sub, k), true};
+      }
+      return {SqlType::Unknown, false};
+    }
+    Q_UNUSED(s);
+    const QHash<QString, SqlType>* cols = columns_ ? columns_(f.table) : nullptr;
+    if (!cols) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
+    const auto it = cols->constFind(name);
+    if (it == cols->constEnd()) return {SqlType::Unknown, false};
+    return {*it, true};
+  }
+
+  SqlType column(const Node* n, const Select* s) const {
+    if (n->qualifier.isEmpty()) {
+      if (n->name == QLatin1String("SYSDATE")) return SqlType::Date;
+      if (n->name == QLatin1String("USER")) return SqlType::Text;
+      if (n->name == QLatin1String("ROWNUM")) return SqlType::Number;
+    }
+    for (const Select* scope = s; scope; scope = scope->outer) {
+      for (const FromItem& f : scope->from) {
+        if (!n->qualifier.isEmpty() &&
+            !(n->qualifier == f.alias || (f.alias.isEmpty() && n->qualifier == f.table)))
+          continue;
+        const auto [t, has] = columnType(f, n->name, scope);
+        if (has) return t;
+      }
+    }
+    return SqlType::Unknown;
+  }
+
+  const TableColumns& columns_;
+};
+
+}  // namespace
+
+void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns) {
+  const QHash<QString, Query*> none;
+  Reader r(toks, b, e);
+  const Query* q = nullptr;
+  try {
+    q = r.query(nullptr, &none);
+    if (!r.atEnd()) return;
+  } catch (const Unread&) {
+    return;
+  }
+  Checker(columns).query(q);
+}
+
+}  // namespace zdb

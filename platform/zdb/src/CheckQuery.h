@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "zdb/SqlLexer.h"
+
+// A query read into a tree whose expressions carry the server's types (NUMBER, VARCHAR2/CHAR,
+// DATE) through subqueries, WITH queries, unions and aliases; on it the rules the server
+// checks before it runs a query are checked.
+namespace zdb {
+
+enum class SqlType { Unknown, Number, Text, Date };
+
+// The columns of a table or view (upper-case name, without schema) with their types; nullptr
+// for a name the database does not have.
+using TableColumns = std::function<const QHash<QString, SqlType>*(const QString& upperTable)>;
+
+// Reads the query [b, e) of toks and raises what the server raises before running it: a
+// column neither grouped nor aggregated in a grouped query (ORA-00979), a CASE or COALESCE of
+// values of different types (ORA-00932). A text outside the subset the tree reads is left to
+// the translator, which refuses what it cannot translate.
+void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns);
+
+}  // namespace zdb
