@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QtMath>
 
+#include <sys/stat.h>
+
 namespace bankslip::forms {
 
 namespace {
@@ -111,16 +113,25 @@ void Imprimir(TfvlTitulo& titulo) {
 
 namespace {
 
+// Whether a file (or a link) already has the name: another run wrote it in the same second.
+// A folder there is no slip: the write refuses it by name.
+bool ArquivoExiste(const QString& caminho) {
+  struct stat st {};
+  return ::lstat(NativeFileName(caminho).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 // The paths GerarPDF has returned in this process. A caller keeps the path it was given (to
 // attach, to print, to list), so a later slip whose name comes out the same (the same numbers
-// in the same second) is written as "-2", "-3"... instead of over it.
+// in the same second) is written as "-2", "-3"... instead of over it; so is one whose name a
+// file already has, written by another run in that second.
 class CaminhosDados {
  public:
-  // A path of `pasta` for `nome` that no earlier call returned, taken until Devolver.
+  // A path of `pasta` for `nome` that no earlier call returned and no file has, taken until
+  // Devolver.
   QString Reservar(const QString& pasta, const QString& nome) {
     const QMutexLocker trava(&m_trava);
     QString caminho = QDir(pasta).filePath(nome);
-    for (int n = 2; m_dados.contains(caminho); ++n)
+    for (int n = 2; m_dados.contains(caminho) || ArquivoExiste(caminho); ++n)
       caminho = QDir(pasta).filePath(nome.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
     m_dados.insert(caminho);
     return caminho;

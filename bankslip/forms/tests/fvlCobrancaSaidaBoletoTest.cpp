@@ -7,6 +7,7 @@
 #include "report/Output.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
+#include "testsupport/FileBytes.h"
 #include "testsupport/ToolOutput.h"
 #include "testsupport/WhenVisible.h"
 
@@ -196,7 +197,8 @@ TEST_F(PdfFixture, OperationAfterThePdf) {
 // The file name: nosso número, document number and the clock's digits; unsafe characters
 // replaced. A path returned once is never written again: a later slip of the same name (the
 // same title again, or another with its numbers, in the same second) gets "-2", "-3", and each
-// path keeps its own slip. A name whose file could not be written is free again.
+// path keeps its own slip. A name whose file could not be written is free again; a name a
+// file already has (another run's, in the same second) is not taken.
 TEST_F(PdfFixture, FileName) {
   const Propriedades numeros = {{"NossoNumero", "123"}, {"NumeroDocumento", "NF/9:1"}};
   auto t = Titulo("341", numeros);
@@ -226,6 +228,14 @@ TEST_F(PdfFixture, FileName) {
   EXPECT_TRUE(texto(segundo).contains("AÇOUGUE SÃO JOÃO"));
   EXPECT_TRUE(texto(terceiro).contains("CASA DE CARNES BOA VISTA"));
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 3);
+
+  // The next name is a file another run wrote in that second: kept, and this slip goes on.
+  const QString outraExecucao = pasta.filePath(nome + "-4.pdf");
+  QFile outra(outraExecucao);
+  ASSERT_TRUE(outra.open(QIODevice::WriteOnly) && outra.write("outra execução") > 0);
+  outra.close();
+  EXPECT_EQ(t->GerarPDF("", "A", mensagem), pasta.filePath(nome + "-5.pdf"));
+  EXPECT_EQ(testsupport::fileBytes(outraExecucao), QByteArray("outra execução"));
 }
 
 // The delivery receipt's titles, read from the top of the PDF's first page: the unregistered

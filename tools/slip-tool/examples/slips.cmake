@@ -3,7 +3,8 @@
 # and the PDF's text must hold the typeable line; each title has files of its own.
 # With SAME_NUMBERS=N the first N titles are given one nosso número and document number, so
 # their PDFs' names repeat within the second: the first keeps its name, the others get a suffix
-# ("-2"), and no title's file is written over by another's (--png too).
+# ("-2"), and no title's file is written over by another's (--png too); nor by a second run
+# into the same folder, which takes the next suffix when its second is the same.
 set(out ${WORK}/slips)
 file(REMOVE_RECURSE ${out})
 set(extra)
@@ -26,6 +27,14 @@ execute_process(COMMAND ${TOOL} --pdf ${out}/pdf --ficha ${out}/ficha ${extra} $
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "slip-tool exited with ${rc}:\n${listing}")
+endif()
+# At once a second run into the same folder (below), most often within the same second.
+if(SAME_NUMBERS)
+  string(JSON title GET "${json}" 0)
+  string(JSON title SET "${title}" Sacado.Nome "\"OUTRA EXECUCAO\"")
+  file(WRITE ${out}/again.json "[${title}]")
+  execute_process(COMMAND ${TOOL} --pdf ${out}/pdf ${out}/again.json OUTPUT_VARIABLE again
+    RESULT_VARIABLE rc)
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(count 0)
@@ -63,6 +72,7 @@ foreach(line IN LISTS lines)
   if(at LESS 0)
     message(FATAL_ERROR "bank ${bank}: the typeable line ${typeable} is not in ${pdf}")
   endif()
+  list(APPEND pdfs ${pdf})
   math(EXPR count "${count} + 1")
 endforeach()
 message(STATUS "${count} slips decoded")
@@ -76,7 +86,22 @@ endif()
 foreach(kind ${kinds})
   file(GLOB files ${out}/${kind})
   list(LENGTH files n)
-  if(NOT n EQUAL count)
-    message(FATAL_ERROR "${n} files ${kind} for ${count} titles:\n${listing}")
+  set(want ${count})
+  if(SAME_NUMBERS AND kind STREQUAL "pdf/*.pdf")
+    math(EXPR want "${count} + 1")  # the second run's
+  endif()
+  if(NOT n EQUAL want)
+    message(FATAL_ERROR "${n} files ${kind}, expected ${want}:\n${listing}")
   endif()
 endforeach()
+if(SAME_NUMBERS)
+  list(GET pdfs 0 first)
+  string(REPLACE "\t" ";" fields "${again}")
+  list(GET fields 5 pdf)
+  string(STRIP "${pdf}" pdf)
+  list(FIND pdfs "${pdf}" taken)
+  execute_process(COMMAND pdftotext ${first} - OUTPUT_VARIABLE text)
+  if(NOT rc EQUAL 0 OR taken GREATER -1 OR text MATCHES "OUTRA EXECUCAO")
+    message(FATAL_ERROR "a second run wrote ${pdf} over a file of the first (exit ${rc})")
+  endif()
+endif()
