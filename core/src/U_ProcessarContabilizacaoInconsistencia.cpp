@@ -153,6 +153,9 @@ void TF_ProcessarContabilizacaoInconsistencia::montaGrade() {
   cxGrid1DBTableView1->AddFooterSummary(QStringLiteral("CODIGO_EMPRESA"), skCount,
                                         QStringLiteral("Total:,0"));
   cxGrid1DBTableView1->SetFooterVisible(true);
+  // A kind of document or a description the designed widths would cut shows whole while the
+  // window has room for it.
+  cxGrid1DBTableView1->SetBestFitInView(true);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {

@@ -148,6 +148,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
         new TSpeedButton(GroupBox1, QString::fromLatin1(o.nome), QString::fromUtf8(o.caption));
     b->SetHint(QString::fromUtf8(o.hint));
     b->SetBounds(8 + (n % 4) * 100, 20 + (n / 4) * 28, 96, 24);
+    // Reached by Tab between the field list and the criterion, pressed by Space or Enter.
+    b->SetTabStop(true);
     this->*o.botao = b;
     ++n;
   }

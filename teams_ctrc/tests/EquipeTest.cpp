@@ -566,6 +566,45 @@ TEST_F(Teams, EachShowingStartsInTheFirstField) {
   }
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the detail form's pages, from the team's fields as from a
+// page's grid; a plain Tab still moves to the next field.
+TEST_F(Teams, CtrlTabTurnsTheDetailFormsPages) {
+  q().Locate("ID_EQUIPE_VENDA", 1);
+  QStringList paginas;
+  WhenVisible olha("F_Equipe_Detalhe", [&](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    const auto pagina = [&] { paginas << detalhe->pgDados->ActivePage()->Caption(); };
+    pagina();
+    QTest::keyClick(detalhe->DBEdit1, Qt::Key_Tab, Qt::ControlModifier);
+    pagina();
+    EXPECT_EQ(QApplication::focusWidget(), detalhe->DBEdit1) << "the field keeps the focus";
+    QTest::keyClick(detalhe->DBEdit1, Qt::Key_Tab, Qt::ControlModifier);
+    pagina();
+    // As the keyboard sends it: Backtab with Shift and Ctrl.
+    QTest::keyClick(detalhe->DBEdit1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    pagina();
+    QWidget* grade = detalhe->DBTVUsuarios->table();
+    grade->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    QTest::keyClick(grade, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    pagina();
+    EXPECT_NE(QApplication::focusWidget(), grade) << "the focus leaves the page put away";
+    detalhe->DBEdit1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(detalhe->DBEdit1, Qt::Key_Tab);
+    pagina();
+    EXPECT_EQ(QApplication::focusWidget(), detalhe->DBEdit2);
+    detalhe->B_Sair->Click();
+  });
+  TQuery* tabela = &q();
+  detalhe->AlteraRegistro(tabela);
+  ASSERT_TRUE(*olha);
+  EXPECT_EQ(paginas,
+            (QStringList{"Membros", "Usuários", "Membros", "Usuários", "Membros", "Membros"}));
+}
+
 // A double click on the titles sorts; only one on a row opens it.
 TEST_F(Teams, DoubleClickOnTheTitlesOpensNothing) {
   lista->Show();

@@ -1,6 +1,7 @@
 #include "SecondLibraryFixture.h"
 
 #include <QKeyEvent>
+#include <QTest>
 
 #include "rtl/Exceptions.h"
 #include "teams_ctrc/C_FiltroGlobal.h"
@@ -162,6 +163,40 @@ TEST_F(FilterDialog, ATextForANumberFieldIsReadAsTheServerConvertsIt) {
 }  // namespace
 
 namespace {
+
+// The operator buttons are reached by Tab from the field list and pressed by Space or Enter.
+TEST_F(FilterDialog, TheOperatorsAreReachedAndPressedByKeyboard) {
+  dialogo->MemoWhere->SetText("");
+  QStringList focados;
+  WhenVisible teclas("F_FiltroGlobal", [&](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    dialogo->ListFieldWhere->setFocus();
+    QApplication::processEvents();
+    campo("CODIGO_EQUIPE_VENDA");
+    const auto tecla = [&](Qt::Key k) {
+      QTest::keyClick(QApplication::focusWidget(), k);
+      focados << QApplication::focusWidget()->objectName();
+    };
+    tecla(Qt::Key_Tab);
+    dialogs.answerInput("7");
+    tecla(Qt::Key_Space);
+    for (int i = 0; i < 10; ++i)
+      tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    dialogo->B_Cancela->Click();
+  });
+  TQuery* q = &lista;
+  dialogo->Filtro(q, false);
+  ASSERT_TRUE(*teclas);
+  EXPECT_EQ(dialogo->MemoWhere->Text(), " \"CODIGO_EQUIPE_VENDA\" = 7 AND ");
+  EXPECT_EQ(focados, (QStringList{"SpeedButton3", "SpeedButton3", "SpeedButton6", "SpeedButton14",
+                                  "SpeedButton16", "SpeedButton13", "SpeedButton15", "SpeedButton7",
+                                  "SpeedButton11", "SpeedButton10", "SpeedButton12", "SpeedButton9",
+                                  "SpeedButton9", "SpeedButton8", "SpeedButton4", "SpeedButton5"}));
+}
 
 // Esc answers as "&Cancela": the list's SQL comes back unchanged.
 TEST_F(FilterDialog, EscCancels) {

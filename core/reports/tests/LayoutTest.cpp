@@ -106,13 +106,17 @@ const Window kWindows[] = {
       .columns = {},
       .wholeCells = {}},
      {"Mensagem", "OK"}},
+    // The kind of document and the description whole: the window has room for them.
     {"F_ProcessarContabilizacaoInconsistencia",
      [](Context& c) {
        c.host.execute(QStringLiteral(
            "insert into zelta_fis.inconsistencia_contabilizacao values (1, '2026-03-02 00:00:00', "
-           "123456, 'NOTA FISCAL DE SAÍDA', '000123', 'Conta contábil não informada')"));
+           "123456, 'NOTA FISCAL DE SAÍDA', '000123', 'Conta contábil não informada; verifique "
+           "o plano de contas')"));
        show<TF_ProcessarContabilizacaoInconsistencia>(c);
-     }},
+     },
+     {.overlaps = {}, .columns = {}, .wholeCells = {"cxGrid1DBTableView1"}},
+     {"NOTA FISCAL DE", "verifique o plano de contas"}},
     {"F_Consult_Form5", show<TF_Consult_Form5>},
     {"F_Print_Form5", show<TF_Print_Form5>},
     {"F_RelatorioExportar", show<TF_RelatorioExportar>},

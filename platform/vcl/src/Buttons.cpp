@@ -1,5 +1,6 @@
 #include "vcl/Buttons.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -9,11 +10,22 @@
 TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, const QString& caption)
     : QToolButton(parent), vcl::Control(this, name) {
   setAutoRaise(true);
-  setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
+  setFocusPolicy(Qt::NoFocus);  // speed buttons take the focus only where a form says so
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   SetCaption(caption);
   QObject::connect(this, &QToolButton::clicked, this,
                    [this] { vcl::guarded(this, [this] { Click(); }); });
+}
+
+void TSpeedButton::keyPressEvent(QKeyEvent* event) {
+  // One a form lets the focus reach is pressed by Enter too, as a button with the focus is.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    event->accept();
+    click();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*) {

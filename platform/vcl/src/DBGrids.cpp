@@ -108,7 +108,10 @@ vcl::DataTableView::DataTableView(QWidget* parent)
     if (!m_persistent) rebuildAutoColumns();
     m_selected.m_items.clear();
     m_model->reset();
-    applyColumnLayout();
+    if (m_fitToView)
+      FitColumnsToView();
+    else
+      applyColumnLayout();
     followCursor();
   };
   link.onScrolled = [this] { followCursor(); };
@@ -271,8 +274,16 @@ void vcl::DataTableView::SetAutoWidth(bool fit) {
   applyColumnLayout();
 }
 
+void vcl::DataTableView::SetFitToView(bool fit) {
+  m_fitToView = fit;
+  if (fit) FitColumnsToView();
+}
+
 bool vcl::DataTableView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::Resize && m_autoWidth) applyColumnLayout();
+  if (event->type() == QEvent::Resize && m_fitToView)
+    FitColumnsToView();
+  else if (event->type() == QEvent::Resize && m_autoWidth)
+    applyColumnLayout();
   return QTableView::viewportEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include "vcl/Forms.h"
 #include "vcl/Guard.h"
@@ -44,6 +45,32 @@ QChar keyChar(const QKeyEvent* e) {
   }
   const QString text = e->text();
   return text.isEmpty() ? QChar() : text.at(0);
+}
+
+// The pages Ctrl+Tab turns: those of the page control the focus is in, else the form's only
+// one in view, wherever in the form the focus stands.
+QTabWidget* pagesToTurn(TForm* form, QWidget* target) {
+  for (QWidget* w = target; w && w != form; w = w->parentWidget())
+    if (auto* pages = qobject_cast<QTabWidget*>(w)) return pages;
+  QTabWidget* only = nullptr;
+  for (QTabWidget* pages : form->findChildren<QTabWidget*>()) {
+    if (!pages->isVisibleTo(form) || pages->window() != form) continue;
+    if (only) return nullptr;
+    only = pages;
+  }
+  return only;
+}
+
+// The next page that can be shown (the previous one going back), from the last to the first.
+void turnPage(QTabWidget& pages, bool back) {
+  const int n = pages.count();
+  for (int step = 1, page = pages.currentIndex(); step < n; ++step) {
+    page = (page + (back ? n - 1 : 1)) % n;
+    if (pages.isTabEnabled(page) && pages.isTabVisible(page)) {
+      pages.setCurrentIndex(page);
+      return;
+    }
+  }
 }
 
 bool isModifierKey(int key) {
@@ -148,7 +175,15 @@ bool Dispatcher::dispatchKey(TForm* form, QWidget* target, QKeyEvent* event) {
       return true;
     }
   }
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if ((shift & Qt::ControlModifier) && !(shift & Qt::AltModifier)) {
+      if (QTabWidget* pages = pagesToTurn(form, target)) {
+        turnPage(*pages, key == Qt::Key_Backtab || (shift & Qt::ShiftModifier));
+        return true;
+      }
+    }
+    return false;
+  }
 
   Control* control = Control::owning(target);
   if (control == form) control = nullptr;

@@ -280,4 +280,35 @@ TEST_F(ViewFixture, BestFitAndBands) {
   EXPECT_GT(view.table()->y(), 0);  // the bands take room above the table
 }
 
+// Fitted in view, the columns follow the window: a text a narrow window cuts shows whole once
+// the window is wider, and reopened data is fitted again.
+TEST_F(DataFixture, ColumnsFittedInViewFollowTheWindowAndTheData) {
+  erp.script("UPDATE zelta.T_LISTA SET NOME = 'DISTRIBUIDORA DO OESTE PAULISTA' WHERE CODIGO = 5");
+  q.Close();
+  q.Open();
+  TForm form(nullptr);
+  TcxGridDBTableView view(&form, "DBTV");
+  view.CreateColumn("DBTVCODIGO", "CODIGO", "Código", 40);
+  view.CreateColumn("DBTVNOME", "NOME", "Nome", 60);
+  view.SetDataSource(&ds);
+  view.SetBestFitInView(true);
+  form.Show();
+  const auto texto = [&](const char* t) {
+    return view.table()->fontMetrics().horizontalAdvance(QString::fromLatin1(t));
+  };
+  const auto largura = [&](int c) { return view.table()->columnWidth(c); };
+  view.resize(120, 200);
+  QApplication::processEvents();
+  EXPECT_LT(largura(1), texto("DISTRIBUIDORA DO OESTE PAULISTA")) << "no room for it";
+  EXPECT_GE(largura(0), texto("Código")) << "a title stays whole";
+  view.resize(600, 200);
+  QApplication::processEvents();
+  EXPECT_GT(largura(1), texto("DISTRIBUIDORA DO OESTE PAULISTA"));
+  EXPECT_LE(largura(0) + largura(1), view.table()->viewport()->width());
+  erp.script("UPDATE zelta.T_LISTA SET NOME = 'S' WHERE CODIGO = 5");
+  q.Close();
+  q.Open();
+  EXPECT_LT(largura(1), texto("DISTRIBUIDORA")) << "fitted to the new rows";
+}
+
 }  // namespace

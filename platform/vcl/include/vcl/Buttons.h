@@ -22,6 +22,8 @@ class TSpeedButton : public QToolButton, public vcl::Control {
  protected:
   // Flat at rest; framed as a button under the mouse and while it has the focus.
   void paintEvent(QPaintEvent* event) override;
+  // Given the focus (SetTabStop), Space and Enter press it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString m_caption;

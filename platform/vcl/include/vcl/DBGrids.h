@@ -106,6 +106,9 @@ class DataTableView : public QTableView {
   // is wider than the view, the widest columns give way (never below their titles), so every
   // column stays in view.
   void FitColumnsToView();
+  // FitColumnsToView again whenever the view is resized or its data is opened anew: the columns
+  // follow the window (maximised, the texts a narrow window cut show whole).
+  void SetFitToView(bool fit);
   // Hands the model to the Qt view now (its header, selection and widths answer from then on).
   void attachModel();
 
@@ -128,6 +131,7 @@ class DataTableView : public QTableView {
   bool m_syncing = false;
   bool m_layingOut = false;  // widths set by the layout, not by the user
   bool m_autoWidth = false;
+  bool m_fitToView = false;
   bool m_attached = false;
   TBookmarkList m_selected;
 };

@@ -77,6 +77,8 @@ class TcxGridDBTableView : public QWidget, public vcl::Control {
   void SetHeaderAlignment(TAlignment alignment);  // every column's caption
   void SetColumnAutoWidth(bool fit);              // columns share the grid's width
   void ApplyBestFit();                            // columns fitted to their content
+  // Columns as wide as their texts within the view, fitted again as the view is resized.
+  void SetBestFitInView(bool fit) { m_table->SetFitToView(fit); }
   void SetEditing(bool editing);
   std::function<void(int recNo, QColor& background, QColor& text)>& RowColors() {
     return m_table->RowColors();
