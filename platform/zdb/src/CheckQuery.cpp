@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 
 #include "ServerErrors.h"
 
@@ -24,6 +25,7 @@ struct Node {
   bool window = false;
   Query* query = nullptr;
   QString text;  // the tokens as written, upper case without blanks, to compare expressions
+  int at = -1;   // Column: its last token
 };
 
 struct FromItem {
@@ -488,6 +490,7 @@ class Reader {
     }
     if (!peek().punct(u'(')) {
       Node* n = node(Node::Column);
+      n->at = i_ - 1;
       n->name = parts.last();
       if (parts.size() > 1) n->qualifier = parts[parts.size() - 2];
       return n;
@@ -632,9 +635,11 @@ const char* typeName(SqlType t) {
 
 class Checker {
  public:
-  explicit Checker(const TableColumns& columns) : columns_(columns) {}
+  Checker(const TableColumns& columns, std::vector<SqlType>* types)
+      : columns_(columns), types_(types) {}
 
   void query(const Query* q) {
+    if (!seen_.insert(q).second) return;
     for (const Select* s : q->blocks)
       select(s);
   }
@@ -642,11 +647,13 @@ class Checker {
  private:
   void select(const Select* s) {
     for (const FromItem& f : s->from)
-      if (f.sub && !s->with->contains(f.table)) query(f.sub);
+      if (f.sub) query(f.sub);
     for (const auto& [n, name] : s->items)
       walk(n, s);
     for (Node* c : s->conditions)
       walk(c, s);
+    for (Node* g : s->groupBy)
+      walk(g, s);
     if (s->having) walk(s->having, s);
     if (s->groupBy.empty()) return;
     for (const auto& [n, name] : s->items)
@@ -691,6 +698,8 @@ class Checker {
   void walk(const Node* n, const Select* s) {
     if (!n) return;
     if (n->kind == Node::Subquery) return query(n->query);
+    if (n->kind == Node::Column && types_ && n->at >= 0 && n->at < int(types_->size()))
+      (*types_)[n->at] = column(n, s);
     for (const Node* k : n->kids)
       walk(k, s);
     if (n->kind == Node::Case) {
@@ -805,11 +814,14 @@ class Checker {
   }
 
   const TableColumns& columns_;
+  std::vector<SqlType>* types_;
+  std::set<const Query*> seen_;
 };
 
 }  // namespace
 
-void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns) {
+void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
+                std::vector<SqlType>* types) {
   const QHash<QString, Query*> none;
   Reader r(toks, b, e);
   const Query* q = nullptr;
@@ -819,7 +831,8 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   } catch (const Unread&) {
     return;
   }
-  Checker(columns).query(q);
+  if (types) types->assign(toks.size(), SqlType::Unknown);
+  Checker(columns, types).query(q);
 }
 
 }  // namespace zdb

@@ -21,7 +21,9 @@ using TableColumns = std::function<const QHash<QString, SqlType>*(const QString&
 // Reads the query [b, e) of toks and raises what the server raises before running it: a
 // column neither grouped nor aggregated in a grouped query (ORA-00979), a CASE or COALESCE of
 // values of different types (ORA-00932). A text outside the subset the tree reads is left to
-// the translator, which refuses what it cannot translate.
-void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns);
+// the translator, which refuses what it cannot translate. *types gets, at the last token of each
+// column reference, the type of the column it names (Unknown where the tree cannot tell).
+void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
+                std::vector<SqlType>* types = nullptr);
 
 }  // namespace zdb

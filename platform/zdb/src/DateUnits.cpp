@@ -79,6 +79,7 @@ bool DateUnits::operandMayBeDate(int b, int e) const {
   if (j == e) {
     const Token& last = t_[e - 1];
     if (j == b + 1 && last.is("SYSDATE")) return true;
+    if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Date;
     return dateColumn_ &&
            dateColumn_(last.kind == TokKind::QIdent ? last.value()
                                                     : last.text.toString().toUpper());

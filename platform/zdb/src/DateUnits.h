@@ -12,9 +12,10 @@ namespace zdb {
 
 class DateUnits {
  public:
+  // types: the tree's type of each column reference by its last token, where it knows it.
   DateUnits(const std::vector<Token>& toks, const std::vector<int>& match,
-            const DateColumn& dateColumn)
-      : t_(toks), match_(match), dateColumn_(dateColumn) {}
+            const DateColumn& dateColumn, const std::vector<SqlType>* types = nullptr)
+      : t_(toks), match_(match), dateColumn_(dateColumn), types_(types) {}
 
   // Whether [b, e) may be a date by its form: a column declared DATE wherever its name is,
   // SYSDATE, a function that gives a date, date arithmetic, a parenthesis around one of them.
@@ -36,6 +37,7 @@ class DateUnits {
   const std::vector<Token>& t_;
   const std::vector<int>& match_;
   const DateColumn& dateColumn_;
+  const std::vector<SqlType>* types_;
 };
 
 }  // namespace zdb

@@ -58,14 +58,16 @@ bool isKeywordNoAlias(const Token& t) {
 class Translator {
  public:
   Translator(const std::vector<Token>& toks, ParamTable& params, const NumericColumn& numericColumn,
-             const DateColumn& dateColumn, const TextColumn& textColumn)
+             const DateColumn& dateColumn, const TextColumn& textColumn,
+             const std::vector<SqlType>* types = nullptr)
       : t_(toks),
         match_(matchParens(toks)),
         params_(params),
         tableNumber_(numericColumn),
         tableDate_(dateColumn),
         textColumn_(textColumn),
-        dates_(toks, match_, dateColumn_),
+        types_(types && types->size() == toks.size() ? types : nullptr),
+        dates_(toks, match_, dateColumn_, types_),
         scalar_(scalarSubqueries(toks, match_)),
         assignment_(assignments(toks)) {
     if (tableNumber_)
@@ -533,6 +535,7 @@ class Translator {
          last.is("ROWNUM") || last.is("LEVEL")))
       return false;
     if (last.kind != TokKind::Ident && last.kind != TokKind::QIdent) return false;
+    if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Text;
     const QString name =
         last.kind == TokKind::QIdent ? last.value() : last.text.toString().toUpper();
     return textColumn_(name) && !localNumber_.contains(name) && !localDate_.contains(name);
@@ -604,6 +607,7 @@ class Translator {
     const Token& last = t_[e - 1];
     if (last.kind == TokKind::Ident && (last.is("NULL") || last.is("USER") || last.is("SYSDATE")))
       return false;
+    if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Number;
     return numericColumn_(last.kind == TokKind::QIdent ? last.value()
                                                        : last.text.toString().toUpper());
   }
@@ -1780,6 +1784,7 @@ class Translator {
   QHash<QString, bool> localNumber_, localDate_;
   NumericColumn numericColumn_;
   DateColumn dateColumn_;
+  const std::vector<SqlType>* types_;  // the typed tree's, by token
   DateUnits dates_;
   std::vector<char> scalar_;
   std::vector<char> assignment_;
@@ -1922,11 +1927,12 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
     return out;
   }
   std::vector<Token> body(toks.begin(), toks.begin() + e);
+  std::vector<SqlType> types;
   if (tableColumns && (first.is("SELECT") || first.is("WITH") || first.punct(u'(')))
-    checkQuery(body, 0, int(body.size()), tableColumns);
+    checkQuery(body, 0, int(body.size()), tableColumns, &types);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-  Translator tr(body, out.params, numericColumn, dateColumn, textColumn);
+  Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &types);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   out.numberTexts = tr.numberTexts;

@@ -245,4 +245,20 @@ TEST(ServerTypes, ACaseOrCoalesceGivesValuesOfOneType) {
     check(*c, k);
 }
 
+// A name is typed by the table it belongs to, not by every table that has it.
+TEST(ServerTypes, AColumnHasTheTypeOfItsOwnTable) {
+  auto c = rows();
+  c->execute("create table zelta.tipos_d (c date, id varchar2(5))");
+  c->execute("insert into zelta.tipos_d values (to_date('16/12/2026', 'DD/MM/YYYY'), '007')");
+  const Case cases[] = {
+      {"select count(*) from zelta.tipos_d where c like '%/12/2026'", qlonglong(1)},
+      {"select count(*) from zelta.tipos_d x where x.c || '' = '16/12/2026'", qlonglong(1)},
+      {"select count(*) from zelta.tipos where c > 5", qlonglong(6)},
+      {"select count(*) from zelta.tipos_d where id = 7", qlonglong(1)},
+      {"select count(*) from zelta.tipos t, zelta.tipos_d d where d.id = t.id + 6", qlonglong(1)},
+  };
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 }  // namespace
