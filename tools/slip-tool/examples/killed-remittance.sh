@@ -18,9 +18,10 @@ fail() {
 }
 cp "$DIR/remessa-341.json" titulos.json
 echo anterior >remessa.txt
-strace -f -o strace.txt -e trace=fsync -e inject=fsync:signal=KILL \
+# In a shell of its own, which says "Killed" where nobody reads it.
+(strace -f -o strace.txt -e trace=fsync -e inject=fsync:signal=KILL \
   timeout 60 "$TOOL" --remessa remessa.txt --batch DataArquivo=2026-12-01 --batch NumeroArquivo=7 \
-  titulos.json >/dev/null 2>&1
+  titulos.json; :) >/dev/null 2>&1
 grep -q "killed by SIGKILL" strace.txt || fail "the tool was not killed as it synced: $(cat strace.txt)"
 rm -f strace.txt
 [ "$(cat remessa.txt)" = anterior ] || fail "the old remittance changed: $(head -c 200 remessa.txt)"
