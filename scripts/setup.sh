@@ -11,10 +11,11 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 # libsimdjson-dev: slip-tool reads title files of 100 MB and more; simdjson's on-demand parser
 # walks them without building a document tree, and the library is widely used and kept current.
 # qt6-translations-l10n: Qt's own texts (the file dialog, standard buttons) in Portuguese.
+# strace: a check kills slip-tool at the moment it syncs a remittance.
 NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev libqt6printsupport6 qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev fonts-liberation poppler-utils
-  zbar-tools unzip tesseract-ocr tesseract-ocr-por clang libclang-rt-14-dev llvm lld)
+  zbar-tools unzip tesseract-ocr tesseract-ocr-por clang libclang-rt-14-dev llvm lld strace)
 
 # Each stage prints how long the one before it took; the last one reports on exit.
 NV_STAGE=""

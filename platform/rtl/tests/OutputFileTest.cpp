@@ -127,10 +127,16 @@ TEST(OutputFile, AFullDiskKeepsTheOldFileAndSaysSo) {
 // Killed while it writes, an output leaves the old file as it was and nothing beside it: what
 // it stages has no name until it is whole.
 TEST(OutputFile, AKilledWriteLeavesNothingBesideTheTarget) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("out.rem");
+  // A tmpfs has files of no name on every kernel; the temporary folder's file system may not.
+  const testsupport::FullDisk disk(4096);
+  const QTemporaryDir tmp;
+  const QString folder = disk.available() ? disk.path() : tmp.path();
+  const int probe = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe < 0) GTEST_SKIP() << "the file system has no files of no name: the named one stays";
+  ::close(probe);
+  const QString path = folder + "/out.rem";
   OutputFile::write(path, "anterior");
-  const QList<QByteArray> before = namesIn(dir.path());
+  const QList<QByteArray> before = namesIn(folder);
   for (const qsizetype written : {qsizetype(0), qsizetype(10), qsizetype(1) << 20}) {
     SCOPED_TRACE(written);
     int ready[2];
@@ -151,7 +157,7 @@ TEST(OutputFile, AKilledWriteLeavesNothingBesideTheTarget) {
     ::close(ready[0]);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_EQ(namesIn(dir.path()), before) << "left behind";
+    EXPECT_EQ(namesIn(folder), before) << "left behind";
     EXPECT_EQ(testsupport::fileBytes(path), "anterior");
   }
 }

@@ -8,9 +8,17 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
   echo "killed-remittance: skipped, strace cannot trace here"
   exit 77
 fi
-rm -rf "$WORK"
-mkdir -p "$WORK"
-cd "$WORK" || exit 1
+# A tmpfs of its own where it can be mounted (root, as CI runs): it has files of no name on every
+# kernel, which the working folder's file system may lack.
+if [ "$(id -u)" = 0 ]; then
+  . "$(dirname "$0")/../../../tests/support/full-disk.sh"
+  full_disk_mount killed-remittance
+  cd "$DISK" || exit 1
+else
+  rm -rf "$WORK"
+  mkdir -p "$WORK"
+  cd "$WORK" || exit 1
+fi
 status=0
 fail() {
   echo "killed-remittance: $*" >&2
@@ -19,9 +27,13 @@ fail() {
 cp "$DIR/remessa-341.json" titulos.json
 echo anterior >remessa.txt
 # In a shell of its own, which says "Killed" where nobody reads it.
-(strace -f -o strace.txt -e trace=fsync -e inject=fsync:signal=KILL \
+(strace -f -o strace.txt -e trace=openat,fsync -e inject=fsync:signal=KILL \
   timeout 60 "$TOOL" --remessa remessa.txt --batch DataArquivo=2026-12-01 --batch NumeroArquivo=7 \
   titulos.json; :) >/dev/null 2>&1
+if grep -q 'O_TMPFILE.*= -1' strace.txt; then
+  echo "killed-remittance: skipped, the file system has no files of no name"
+  exit 77
+fi
 grep -q "killed by SIGKILL" strace.txt || fail "the tool was not killed as it synced: $(cat strace.txt)"
 rm -f strace.txt
 [ "$(cat remessa.txt)" = anterior ] || fail "the old remittance changed: $(head -c 200 remessa.txt)"
