@@ -11,7 +11,8 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 # libsimdjson-dev: slip-tool reads title files of 100 MB and more; simdjson's on-demand parser
 # walks them without building a document tree, and the library is widely used and kept current.
 # qt6-translations-l10n: Qt's own texts (the file dialog, standard buttons) in Portuguese.
-# strace: a check kills slip-tool at the moment it syncs a remittance.
+# strace: a check kills slip-tool at the moment it syncs a remittance; a test counts the calls
+# a print makes to give the heap back to the system.
 NV_PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev libqt6printsupport6 qt6-translations-l10n libgl-dev libsqlite3-dev sqlite3 libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev fonts-liberation poppler-utils

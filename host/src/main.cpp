@@ -14,6 +14,7 @@
 #include "Launcher.h"
 #include "ScriptRunner.h"
 #include "ShowError.h"
+#include "rtl/KeepFreedMemory.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Translation.h"
@@ -88,6 +89,9 @@ bool seenByNobody() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process's heap is the host's to set, for the plug-ins too: a print keeps its buffers
+  // from page to page instead of giving them back to the system and faulting them in again.
+  rtl::KeepFreedMemory();
   HostCommandLine commandLine(argc, argv);
   QApplication app(commandLine.qtArgc(), commandLine.qtArgv());
   QApplication::setApplicationName(QStringLiteral("erp-host"));

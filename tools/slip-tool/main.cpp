@@ -7,6 +7,7 @@
 
 #include "bankslip/BankslipLoad.h"
 #include "rtl/Exceptions.h"
+#include "rtl/KeepFreedMemory.h"
 #include "rtl/NativeFileName.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+  // Each slip's PDF pages reuse the buffers the last one freed.
+  rtl::KeepFreedMemory();
   std::unique_ptr<QCoreApplication> app;
   if (WantsSlips(argc, argv)) {
     // Slips are drawn, never shown: no display is needed.
