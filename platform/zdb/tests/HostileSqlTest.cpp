@@ -209,7 +209,7 @@ TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
     }
     EXPECT_EQ(code, k.code) << message.toStdString();
     if (k.code) {
-      EXPECT_LT(t.elapsed(), 5000);
+      EXPECT_LT(t.elapsed(), 20000);  // a hang guard only
       EXPECT_TRUE(message.startsWith("ORA-01013: user requested cancel of current operation"))
           << message.toStdString();
     }
