@@ -156,7 +156,9 @@ void vcl::DataTableView::showEvent(QShowEvent* event) {
 }
 
 vcl::DataTableView::~DataTableView() {
-  // Unlinked quietly: a reset now would reach views and strips torn down with the grid.
+  // Unlinked quietly: a reset or a new layout now would reach views and strips torn down with
+  // the grid.
+  m_fitToView = false;
   m_model->blockSignals(true);
   m_model->link().SetDataSource(nullptr);
 }
