@@ -11,6 +11,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 #include "rtl/NativeFileName.h"
+#include "rtl/OutputFile.h"
 
 #include <QDir>
 #include <QMutex>
@@ -123,7 +124,8 @@ bool ArquivoExiste(const QString& caminho) {
 // The paths GerarPDF has returned in this process. A caller keeps the path it was given (to
 // attach, to print, to list), so a later slip whose name comes out the same (the same numbers
 // in the same second) is written as "-2", "-3"... instead of over it; so is one whose name a
-// file already has, written by another run in that second.
+// file already has, written by another run in that second. A run that takes the name while
+// this one writes is found by the write itself (created only): the slip takes the next one.
 class CaminhosDados {
  public:
   // A path of `pasta` for `nome` that no earlier call returned and no file has, taken until
@@ -167,12 +169,18 @@ QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& Ori
     MensagemInstrucao.Add(linha);
   report::Report& r = form->Relatorio();
   if (OrigemGeracao != QLatin1String("A")) SelecionarImpressoraPDF(*form);
-  const QString caminho = Caminhos().Reservar(pasta, nome);
-  try {
-    r.writePdf(caminho);
-  } catch (...) {
-    Caminhos().Devolver(caminho);
-    throw;
+  QString caminho;
+  for (bool escrito = false; !escrito;) {
+    caminho = Caminhos().Reservar(pasta, nome);
+    try {
+      r.writePdf(caminho, 0, 0, OutputFile::Mode::CreateOnly);
+      escrito = true;
+    } catch (const EFileExists&) {
+      // Another run's file: the name stays taken, and the next one is tried.
+    } catch (...) {
+      Caminhos().Devolver(caminho);
+      throw;
+    }
   }
   if (Operacao.startsWith(QLatin1Char('I')))
     ImprimirBoleto(r);

@@ -178,10 +178,10 @@ std::pair<int, int> Report::pageRange(int from, int to) {
   return {first, last};
 }
 
-void Report::writePdf(const QString& fileName, int from, int to) {
+void Report::writePdf(const QString& fileName, int from, int to, OutputFile::Mode mode) {
   if (fileName.isEmpty()) throw Exception(QStringLiteral("Informe o nome do arquivo PDF."));
   const auto [first, last] = pageRange(from, to);
-  OutputFile file(fileName);
+  OutputFile file(fileName, mode);
   {
     QPdfWriter writer(&file.device());
     writer.setTitle(m_title.isEmpty() ? m_name : m_title);

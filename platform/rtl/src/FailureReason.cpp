@@ -24,6 +24,7 @@ QString failureReason(int error) {
       {ENOENT, "a pasta não existe"},
       {ENOTDIR, "o caminho não é uma pasta"},
       {EISDIR, "já existe uma pasta com esse nome"},
+      {EEXIST, "já existe um arquivo com esse nome"},
       {ELOOP, "há um laço de links simbólicos"},
       {ENAMETOOLONG, "o nome é longo demais"},
       {EMFILE, "há arquivos abertos demais"},
@@ -41,9 +42,13 @@ QString failureReason(int error) {
               : QStringLiteral("o sistema recusou a gravação");
 }
 
+QString writeFailureMessage(const QString& fileName, const QString& reason) {
+  return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+      .arg(FileNameForDisplay(QDir::toNativeSeparators(fileName)), reason);
+}
+
 void throwWriteFailure(const QString& fileName, const QString& reason) {
-  throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                      .arg(FileNameForDisplay(QDir::toNativeSeparators(fileName)), reason));
+  throw Exception(writeFailureMessage(fileName, reason));
 }
 
 void throwOpenFailure(const QString& fileName) {

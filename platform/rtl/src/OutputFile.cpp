@@ -154,12 +154,20 @@ int writeAll(int fd, const QByteArray& bytes, bool socket) {
 
 }  // namespace
 
-OutputFile::OutputFile(const QString& fileName) : m_fileName(fileName) {
+EFileExists::EFileExists(const QString& fileName)
+    : Exception(writeFailureMessage(fileName, failureReason(EEXIST))) {}
+
+OutputFile::OutputFile(const QString& fileName, Mode mode) : m_fileName(fileName), m_mode(mode) {
   // What Qt puts for a byte of a name it could not read: written, it would be another file.
   if (fileName.contains(QChar::ReplacementCharacter))
     throwWriteFailure(fileName, QStringLiteral("o nome tem um caractere que não pôde ser lido "
                                                "(\uFFFD); dê outro nome ao arquivo ou à pasta"));
   struct stat st {};
+  // A folder is refused as such, whatever the mode: no other name would be asked for it.
+  const bool taken =
+      mode == Mode::CreateOnly && ::lstat(nativePath(fileName).constData(), &st) == 0;
+  if (taken && !(::stat(nativePath(fileName).constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+    throw EFileExists(fileName);
   if (::stat(nativePath(fileName).constData(), &st) != 0) {
     // Replaced by a file, a loop would be lost as the clerk gave it.
     if (errno == ELOOP) throwWriteFailure(fileName, failureReason(ELOOP));
@@ -194,11 +202,12 @@ QIODevice& OutputFile::device() {
   }
   if (!m_file) {
     QByteArray target = nativePath(m_fileName);
-    if (!followLinks(target)) {
+    // Created only, a link that took the name meanwhile is a name taken, not a way elsewhere.
+    if (m_mode == Mode::Replace && !followLinks(target)) {
       m_error = errno;
       fail();
     }
-    auto file = std::make_unique<StagedFile>(target);
+    auto file = std::make_unique<StagedFile>(target, m_mode);
     if (!file->create()) {
       m_error = file->error();
       fail();
@@ -241,9 +250,11 @@ void OutputFile::commit() {
 
 void OutputFile::fail() const {
   switch (m_kind) {
-    case Kind::Ordinary:
-      throwWriteFailure(m_fileName,
-                        failureReason(m_file && m_file->error() != 0 ? m_file->error() : m_error));
+    case Kind::Ordinary: {
+      const int error = m_file && m_file->error() != 0 ? m_file->error() : m_error;
+      if (error == EEXIST && m_mode == Mode::CreateOnly) throw EFileExists(m_fileName);
+      throwWriteFailure(m_fileName, failureReason(error));
+    }
     case Kind::Device:
       throwWriteFailure(m_fileName, directReason(m_error, QStringLiteral("o dispositivo")));
     case Kind::Pipe:
@@ -254,8 +265,8 @@ void OutputFile::fail() const {
   throwWriteFailure(m_fileName, directReason(m_error, QStringLiteral("o arquivo")));
 }
 
-void OutputFile::write(const QString& fileName, const QByteArray& bytes) {
-  OutputFile file(fileName);
+void OutputFile::write(const QString& fileName, const QByteArray& bytes, Mode mode) {
+  OutputFile file(fileName, mode);
   if (file.device().write(bytes) != bytes.size()) file.fail();
   file.commit();
 }

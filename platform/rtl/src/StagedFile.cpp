@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +22,8 @@ QByteArray folderOf(const QByteArray& path) {
 
 }  // namespace
 
-StagedFile::StagedFile(QByteArray target) : m_target(std::move(target)) {}
+StagedFile::StagedFile(QByteArray target, OutputFile::Mode mode, Staging staging)
+    : m_target(std::move(target)), m_mode(mode), m_staging(staging) {}
 
 StagedFile::~StagedFile() {
   removeStaged();
@@ -42,11 +44,15 @@ void StagedFile::removeStaged() {
 bool StagedFile::create() {
   const QByteArray folder = folderOf(m_target);
   struct stat old {};
-  const bool replaces = ::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replaces = m_mode == OutputFile::Mode::Replace &&
+                        ::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode);
   // A file of no name in the target's folder: a run killed while it writes leaves nothing
   // beside the target. Where the file system has none, a named one.
-  m_fd =
-      ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (m_staging == Staging::Unnamed)
+    m_fd =
+        ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  else
+    errno = EOPNOTSUPP;
   if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return failed(errno);
   if (m_fd < 0) {
     for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
@@ -88,7 +94,7 @@ bool StagedFile::linkUnnamed() {
            ::linkat(m_fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0;
   };
   if (linkAs(m_target)) return true;
-  if (errno != EEXIST) return failed(errno);
+  if (errno != EEXIST || m_mode == OutputFile::Mode::CreateOnly) return failed(errno);
   for (int tries = 0; tries < 100; ++tries) {
     const QByteArray name = stagingName();
     if (linkAs(name)) {
@@ -141,8 +147,24 @@ bool StagedFile::commit() {
   if (::close(fd) != 0 && errno != EINTR) return failed(errno);
   QIODevice::close();
   // Linked at the target itself: nothing to rename.
-  if (!m_staged.isEmpty() && ::rename(m_staged.constData(), m_target.constData()) != 0)
-    return failed(errno);
+  if (!m_staged.isEmpty() && !renameNamed()) return false;
   m_staged.clear();
+  return true;
+}
+
+// The named staging file put at the target: over it, or created only onto no file, in one step
+// where the file system can (RENAME_NOREPLACE), else linked there (which fails on a name taken)
+// and its staging name removed.
+bool StagedFile::renameNamed() {
+  if (m_mode == OutputFile::Mode::Replace) {
+    if (::rename(m_staged.constData(), m_target.constData()) == 0) return true;
+    return failed(errno);
+  }
+  if (::renameat2(AT_FDCWD, m_staged.constData(), AT_FDCWD, m_target.constData(),
+                  RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failed(errno);
+  if (::link(m_staged.constData(), m_target.constData()) != 0) return failed(errno);
+  ::unlink(m_staged.constData());
   return true;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../src/StagedFile.h"
+
 #include "rtl/Exceptions.h"
 #include "rtl/NativeFileName.h"
 #include "rtl/OutputFile.h"
@@ -179,6 +181,77 @@ TEST(OutputFile, ALoopOfLinksIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(::readlink(l2.constData(), target, sizeof target - 1), 2);
   EXPECT_STREQ(target, "l1");
   EXPECT_EQ(namesIn(dir.path()), (QList<QByteArray>{"l1", "l2"}));
+}
+
+// Created only, an output takes its name only if nothing has it when it is put there: a file or
+// a link that has it, before the output is made or taken while it is written (another run that
+// chose the same name), stays as it was, the output says so, and nothing of it is left beside
+// them. A free name gets the output whole.
+TEST(OutputFile, ACreatedOnlyOutputLeavesANameTakenAsItIs) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Tit1.pdf");
+  const QByteArray native = QFile::encodeName(path);
+  const auto aFile = [&] { OutputFile::write(path, "anterior"); };
+  const auto aLink = [&] { ASSERT_EQ(::symlink("nenhum.pdf", native.constData()), 0); };
+  const struct {
+    const char* name;
+    std::function<void()> take;
+    bool before;  // the name is taken before the output is made, else while it is written
+    mode_t kind;
+  } cases[] = {
+      {"a file", aFile, true, S_IFREG},
+      {"a file taken meanwhile", aFile, false, S_IFREG},
+      {"a link to no file taken meanwhile", aLink, false, S_IFLNK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(native.constData());
+    if (c.before) c.take();
+    QString message;
+    try {
+      OutputFile out(path, OutputFile::Mode::CreateOnly);
+      out.device().write("novo");
+      if (!c.before) c.take();
+      out.commit();
+    } catch (const EFileExists& e) {
+      message = e.Message;
+    }
+    EXPECT_EQ(message, "Não foi possível gravar o arquivo \"" + path +
+                           "\": já existe um arquivo com esse nome.");
+    EXPECT_EQ(kindOf(path), c.kind);
+    if (c.kind == S_IFREG) {
+      EXPECT_EQ(testsupport::fileBytes(path), "anterior");
+    }
+    EXPECT_EQ(namesIn(dir.path()), QList<QByteArray>{"Tit1.pdf"}) << "left behind";
+  }
+  ::unlink(native.constData());
+  OutputFile::write(path, "novo", OutputFile::Mode::CreateOnly);
+  EXPECT_EQ(testsupport::fileBytes(path), "novo");
+  EXPECT_EQ(namesIn(dir.path()), QList<QByteArray>{"Tit1.pdf"});
+}
+
+// Where the file system has no files without a name, the staging file is a named one: created
+// only, it is put at a free name whole, and at a name taken while it was written it is removed
+// and the file that took the name stays.
+TEST(OutputFile, ACreatedOnlyOutputStagedUnderANameLeavesNothingBehind) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Tit1.pdf");
+  const QByteArray native = QFile::encodeName(path);
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "taken meanwhile" : "free");
+    ::unlink(native.constData());
+    {
+      StagedFile file(native, OutputFile::Mode::CreateOnly, StagedFile::Staging::Named);
+      ASSERT_TRUE(file.create()) << file.error();
+      file.write("novo");
+      EXPECT_EQ(namesIn(dir.path()).size(), 1) << "not staged under a name";
+      if (taken) OutputFile::write(path, "anterior");
+      EXPECT_EQ(file.commit(), !taken);
+      EXPECT_EQ(file.error(), taken ? EEXIST : 0);
+    }
+    EXPECT_EQ(testsupport::fileBytes(path), taken ? "anterior" : "novo");
+    EXPECT_EQ(namesIn(dir.path()), QList<QByteArray>{"Tit1.pdf"}) << "left behind";
+  }
 }
 
 // A name is bytes: one that is no UTF-8 (from an old Windows share) comes back from its name to

@@ -5,6 +5,7 @@
 #include "report/PageSetup.h"
 #include "report/PageStore.h"
 #include "rtl/DateTime.h"
+#include "rtl/OutputFile.h"
 
 #include <QImage>
 #include <QPicture>
@@ -151,8 +152,10 @@ class Report {
   void preview();
   // Pages `from`..`to` (1-based, 0 for all) into a PDF file, one page per report page. A range
   // from a later page to an earlier one, or past the last page, raises Exception and writes
-  // nothing; so do the archive and the printers.
-  void writePdf(const QString& fileName, int from = 0, int to = 0);
+  // nothing; so do the archive and the printers. Created only, a file of that name raises
+  // EFileExists and stays.
+  void writePdf(const QString& fileName, int from = 0, int to = 0,
+                OutputFile::Mode mode = OutputFile::Mode::Replace);
   // The same pages into a report archive.
   void writeArchive(const QString& fileName, int from = 0, int to = 0);
   // Takes the pages of an archive as this report's laid-out pages, to be previewed and

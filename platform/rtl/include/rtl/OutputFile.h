@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtl/Exceptions.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,10 +24,16 @@ class StagedFile;
 //   replaced: it is written itself, never truncated, with the whole output in one go when it is
 //   complete, so a failure half-way sends nothing to the printer.
 // - A folder or any other kind of file is refused when the output is made, naming what it is.
+// - Created only (CreateOnly), the output takes the name only if nothing has it when it is put
+//   there, whole: the name of a file, a link or anything else raises EFileExists and is left
+//   as it is, and so does one that another program took while this one wrote. For outputs that
+//   pick their own free name (a slip's PDF), which two programs may pick at once.
 // Every failure raises "Não foi possível gravar o arquivo "X": motivo.".
 class OutputFile {
  public:
-  explicit OutputFile(const QString& fileName);
+  enum class Mode { Replace, CreateOnly };
+
+  explicit OutputFile(const QString& fileName, Mode mode = Mode::Replace);
   ~OutputFile();  // not committed: the target is left as it was
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -42,17 +50,26 @@ class OutputFile {
   const QString& fileName() const { return m_fileName; }
 
   // `bytes` as the whole content of `fileName`.
-  static void write(const QString& fileName, const QByteArray& bytes);
+  static void write(const QString& fileName, const QByteArray& bytes, Mode mode = Mode::Replace);
 
  private:
   enum class Kind { Ordinary, Device, Pipe, Socket };
 
   QString m_fileName;
+  Mode m_mode;
   Kind m_kind = Kind::Ordinary;
   std::unique_ptr<StagedFile> m_file;  // an ordinary file
   QByteArray m_bytes;                  // the output for a device, pipe or socket
   std::unique_ptr<QBuffer> m_buffer;
   int m_error = 0;  // errno of the write that failed
+};
+
+// A created-only output's name that something already has: "... já existe um arquivo com esse
+// nome.". The caller may take another name.
+class EFileExists : public Exception {
+ public:
+  explicit EFileExists(const QString& fileName);
+  QString ClassName() const override { return QStringLiteral("EFileExists"); }
 };
 
 // Whether both paths name one existing ordinary file, whatever the names (links, "..").

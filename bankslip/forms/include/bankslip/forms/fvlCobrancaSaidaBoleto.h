@@ -25,8 +25,8 @@ void SelecionarImpressoraPDF(TBoletoForm& form);
 
 void Visualizar(TfvlTitulo& titulo);
 void Imprimir(TfvlTitulo& titulo);
-// Writes the slip into the temporary folder and returns the file's path; "I" also prints,
-// "V" also previews, anything else does neither.
+// Writes the slip into the temporary folder, under a name no file had, and returns the file's
+// path; "I" also prints, "V" also previews, anything else does neither.
 QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& OrigemGeracao,
                  TStringList& MensagemInstrucao);
 // Page 1 of the slip on the general form, monochrome, one pixel per design pixel.
