@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -25,6 +26,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <gtest/gtest.h>
 
 #include "testsupport/ToolOutput.h"
 #include "testsupport/WhenVisible.h"
@@ -352,16 +355,37 @@ class Checker {
   QHash<QString, QString> m_accelerators;  // key, the control that took it
 };
 
+// The picture's name: the test's full name and the window's (and its pages'), so that the rows
+// of a table that show one window keep a picture each; a name already taken in this run (the
+// same window checked again) gets "-2", "-3"...
+QString pictureName(const QWidget* window) {
+  QString name = window->objectName();
+  for (const QTabWidget* tabs : window->findChildren<QTabWidget*>())
+    if (tabs->isVisible()) name += u'-' + QString::number(tabs->currentIndex());
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    QString full =
+        QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name()) + u'-';
+    for (QChar& c : full)  // a row's "Suite/Test/3" is no folder
+      if (!c.isLetterOrNumber() && c != u'.' && c != u'-') c = u'_';
+    name.prepend(full);
+  }
+  static QHash<QString, int> taken;
+  const int n = ++taken[name];
+  return n == 1 ? name : name + QStringLiteral("-%1").arg(n);
+}
+
 }  // namespace
 
 QStringList layoutFaults(QWidget* window, const LayoutRules& rules) {
   QApplication::processEvents();
-  // NV_LAYOUT_SHOTS names a folder for the picture of each window and page checked.
+  // NV_LAYOUT_SHOTS names a folder for the picture of each window and page checked. Written
+  // whole under its name (staged beside it), so that a reader or a run at once never sees half
+  // a picture.
   if (const QString dir = qEnvironmentVariable("NV_LAYOUT_SHOTS"); !dir.isEmpty()) {
-    QString file = window->objectName();
-    for (const QTabWidget* tabs : window->findChildren<QTabWidget*>())
-      if (tabs->isVisible()) file += u'-' + QString::number(tabs->currentIndex());
-    window->grab().save(QDir(dir).filePath(file + QStringLiteral(".png")));
+    QSaveFile file(QDir(dir).filePath(pictureName(window) + QStringLiteral(".png")));
+    if (!file.open(QIODevice::WriteOnly) || !window->grab().save(&file, "PNG") || !file.commit())
+      qWarning("NV_LAYOUT_SHOTS: %s not written: %s", qPrintable(file.fileName()),
+               qPrintable(file.errorString()));
   }
   return Checker(window, rules).faults();
 }

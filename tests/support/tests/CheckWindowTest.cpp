@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
 
 #include "testsupport/CheckWindow.h"
+#include "testsupport/ToolOutput.h"
 
 namespace {
 
@@ -64,5 +68,37 @@ TEST(CheckWindow, TwoControlsOnOneAcceleratorAreAFault) {
     EXPECT_EQ(accelerators.size(), c.faults) << accelerators.join(u'\n').toStdString();
   }
 }
+
+// NV_LAYOUT_SHOTS keeps a picture of each window checked, named after the test and the window:
+// the rows of a table that show one window keep one each, and a window checked twice in a row
+// keeps both. Each is a whole PNG of the window as it was (`file` reads its size), and nothing
+// else is left in the folder.
+class LayoutShots : public ::testing::TestWithParam<int> {};
+
+TEST_P(LayoutShots, EachRowKeepsAPictureOfItsOwn) {
+  QTemporaryDir dir;
+  qputenv("NV_LAYOUT_SHOTS", QFile::encodeName(dir.path()));
+  const int width = GetParam();
+  QWidget window;
+  window.setObjectName("F_Teste");
+  window.resize(width, 120);
+  window.show();
+  testsupport::layoutFaults(&window);
+  window.resize(width + 10, 120);
+  testsupport::layoutFaults(&window);
+  qunsetenv("NV_LAYOUT_SHOTS");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = QString::fromUtf8(test->test_suite_name()).replace(u'/', u'_') + u'.' +
+                       QString::fromUtf8(test->name()).replace(u'/', u'_') + "-F_Teste";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{name + "-2.png", name + ".png"}));
+  for (const auto& [file, w] : {std::pair{name + ".png", width}, {name + "-2.png", width + 10}}) {
+    const QString kind = testsupport::toolOutput("file", {"-b", dir.filePath(file)});
+    EXPECT_TRUE(kind.startsWith(QStringLiteral("PNG image data, %1 x 120,").arg(w)))
+        << file.toStdString() << ": " << kind.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LayoutShots, ::testing::Values(300, 400));
 
 }  // namespace
