@@ -13,6 +13,8 @@ if ! strace -f -o /dev/null true 2>/dev/null; then
   exit 77
 fi
 status=0
+# A leak check cannot run under a tracer (AddressSanitizer's builds); the other tests do it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # How many times the traced program lowered its heap's end (brk to a lower address).
 shrinks() {
