@@ -30,7 +30,7 @@ struct Fixture {
             "CREATE TABLE main.BENCH_ROWS (ID INTEGER, CODIGO INTEGER, QTD INTEGER, VALOR REAL, "
             "PESO REAL, TAXA REAL, NOME VARCHAR2(40), CIDADE VARCHAR2(40), UF VARCHAR2(2), "
             "DATA DATE);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO main.BENCH_ROWS SELECT i, i % 997, i % 50, i * 1.25, i * 0.5, (i % 7) / "
             "3.0, "
             "'Cliente ' || i, 'Cidade ' || (i % 300), 'MT', "

@@ -193,13 +193,13 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
       {"zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') > 0", "ORA-01031"},
       {"ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL > 0", "ORA-01031"},
       {"random() > 0", "ORA-01031"},
-      {"EXISTS (SELECT * FROM pragma_table_info('EQUIPE_VENDA'))", "ORA-01031"},
+      {"EXISTS (SELECT * FROM pragma_table_info('EQUIPE_VENDA'))", "ORA-03001"},
       // Quotes the engine would read otherwise than the check: refused before anything runs.
       {"`a'` = 1 OR zelta_pkg_zelta_set_empresa(2) IS NULL OR `'` = 1", "inválido: \"`\""},
       {"[a'] = 1 OR zelta_pkg_zelta_set_empresa(2) IS NULL OR ['] = 1", "inválido: \"[\""},
       {"$a(') OR zelta_pkg_zelta_set_empresa(2) IS NULL OR (') = 1", "inválido: \"$\""},
       // Statements that never end or ask for gigabytes come back at once.
-      {"EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) "
+      {"EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) "
        "SELECT 1 FROM R WHERE N = 0)",
        "ORA-01013"},
       {"LENGTH(HEX(ZEROBLOB(400000000))) > \"CODIGO_EQUIPE_VENDA\"", "ORA-01706"},
@@ -262,11 +262,10 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   constexpr int kLimite = 200;  // far below what each case's work costs on any machine
   const QStringList antes = codigos();
   const QString sqlAntes = sql();
-  const QString semFim =
-      "EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) ";
+  const QString semFim = "EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) ";
   const QString custo = "LENGTH(SUBSTR(LOWER(HEX(ZEROBLOB(500000 + N))), 2)) >= 0";
   const QString letras =
-      "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual "
+      "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH R(N) AS (SELECT 1 FROM dual "
       "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
   QString datas, tamanhos;
   for (int i = 0; i < 190; ++i)
@@ -285,13 +284,13 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
       {muitasVezes("LENGTH(LOWER(HEX(ZEROBLOB(950000 + \"CODIGO_EQUIPE_VENDA\"))))", 2000) + " > 0",
        tempo},
       {semFim + "SELECT 1 FROM R WHERE " + custo + " AND N = 0)", tempo},
-      {semFim + "SELECT 1 FROM (SELECT N FROM R WHERE " + custo +
-           " ORDER BY N DESC LIMIT 3) WHERE N = \"CODIGO_EQUIPE_VENDA\")",
+      {semFim + "SELECT 1 FROM (SELECT N FROM (SELECT N FROM R WHERE " + custo +
+           " ORDER BY N DESC) WHERE ROWNUM <= 3) WHERE N = \"CODIGO_EQUIPE_VENDA\")",
        tempo},
       {semFim + "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM R WHERE " + custo +
            ") WHERE C = 0)",
        tempo},
-      {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE " +
+      {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X, ROWNUM R FROM dual) WHERE " +
            muitasVezes("(X LIKE '%" + QString(96, 'a') + "b' || \"CODIGO_EQUIPE_VENDA\")", 200) +
            " = 1)",
        tempo},
@@ -299,8 +298,8 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
       // SQLite's own functions on one large value, many in a row: strftime's results each held
       // apart (380 MB, past the memory bound), LENGTH counting the letters at every call.
       {"CASE " + datas + " END = 1", memoria},
-      {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X FROM dual LIMIT 1) WHERE CASE " + tamanhos +
-           " END = 1)",
+      {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X, ROWNUM R FROM dual) WHERE CASE " +
+           tamanhos + " END = 1)",
        tempo},
   };
   for (const auto& c : casos) {
@@ -339,7 +338,7 @@ TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   host->setTimeLimit(zdb::StatementUse::Interactive, 0);
   const QString sqlAntes = sql();
   const QString linhas =
-      "EXISTS (WITH RECURSIVE R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
+      "EXISTS (WITH R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
       "N + 1, ZEROBLOB(2000000) FROM R) ";
   const QString criterios[] = {
       linhas +
@@ -367,8 +366,7 @@ TEST_F(TeamList, ARefusedCriterionIsToldWithItsReason) {
     const char* erro;
   } casos[] = {
       {"\"DESCRICAO\" = :X", "ORA-01008: nem todas as variáveis são limitadas (X)"},
-      {"\"DESCRICAO\" COLLATE FOO = 'X'",
-       "ORA-12746: nome de intercalação \"FOO\" não reconhecido"},
+      {"\"DESCRICAO\" COLLATE FOO = 'X'", "ORA-03001: recurso não implementado (COLLATE)"},
       {"EXISTS (SELECT NTILE(0) OVER (ORDER BY 1) FROM dual)",
        "ORA-01428: o argumento de NTILE está fora da faixa"},
   };

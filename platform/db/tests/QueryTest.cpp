@@ -168,7 +168,7 @@ TEST_F(QueryTest, TextBytesReadAsFromUtf8ReadsThem) {
 TEST_F(QueryTest, TextsReadOutliveTheirDatasetAndChangeAlone) {
   // More text than one block of the store holds, so that later opens may take freed blocks.
   erp.script(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
       "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) "
       "SELECT 100 + i, 'EMPRESA NÚMERO ' || i || ' DO GRUPO', substr('U' || i, -2) FROM n;");
   const QString sql = "select razao_social, uf from zelta_fis.empresa order by codigo_empresa";

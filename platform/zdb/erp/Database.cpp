@@ -138,10 +138,11 @@ void setSetting(Connection& conn, const QString& name, const QVariant& value) {
   if (!value.isValid() || value.isNull())
     conn.execute(QStringLiteral("DELETE FROM zelta.PKG_ZELTA_PARAMETRO WHERE NOME = :nome"),
                  {{"nome", name.toUpper()}});
-  else
+  else if (conn.execute(QStringLiteral("UPDATE zelta.PKG_ZELTA_PARAMETRO SET VALOR = :valor "
+                                       "WHERE NOME = :nome"),
+                        {{"nome", name.toUpper()}, {"valor", value}}) == 0)
     conn.execute(QStringLiteral("INSERT INTO zelta.PKG_ZELTA_PARAMETRO (NOME, VALOR) "
-                                "VALUES (:nome, :valor) "
-                                "ON CONFLICT(NOME) DO UPDATE SET VALOR = excluded.VALOR"),
+                                "VALUES (:nome, :valor)"),
                  {{"nome", name.toUpper()}, {"valor", value}});
 }
 

@@ -109,6 +109,27 @@ const Returns kReturns[] = {
     {"TRUNC", SqlType::Unknown},
 };
 
+// Words of other dialects that the server's SQL does not have: a statement that reaches one is
+// refused by its name (ORA-03001), never run as SQLite would run it.
+const char* const kRefusedWords[] = {
+    "LIMIT",     "OFFSET",       "FETCH", "FOR",    "WINDOW",  "RETURNING", "EXCEPT",
+    "INDEXED",   "COLLATE",      "GLOB",  "REGEXP", "MATCH",   "ISNULL",    "NOTNULL",
+    "RECURSIVE", "MATERIALIZED", "MODEL", "PIVOT",  "UNPIVOT", "SAMPLE",    "KEEP"};
+
+bool refusedWord(const Token& t) {
+  if (t.kind != TokKind::Ident) return false;
+  for (const char* w : kRefusedWords)
+    if (t.is(w)) return true;
+  return false;
+}
+
+[[noreturn]] void refuse(const QString& what) {
+  // One word in parentheses: the clerk's message shows it.
+  throw serverError(ServerError::Unimplemented, what.contains(u' ')
+                                                    ? QStringLiteral(": %1").arg(what)
+                                                    : QStringLiteral(" (%1)").arg(what.toUpper()));
+}
+
 class Reader {
  public:
   Reader(const std::vector<Token>& t, int b, int e) : t_(t), i_(b), e_(e) {}
@@ -117,14 +138,30 @@ class Reader {
     if (at("WITH")) {
       ++i_;
       auto* named = &withs_.emplace_back(with ? *with : QHash<QString, Query*>());
+      if (at("RECURSIVE")) refuse(QStringLiteral("RECURSIVE"));
       for (;;) {
         const QString name = word();
-        if (peek().punct(u'(')) skipParens();
+        QStringList columns;  // a column list names the query's columns
+        if (peek().punct(u'(')) {
+          ++i_;
+          for (;;) {
+            columns << (peek().kind == TokKind::QIdent ? value() : word());
+            if (!peek().punct(u',')) break;
+            ++i_;
+          }
+          expectPunct(u')');
+        }
         expect("AS");
-        if (at("MATERIALIZED")) ++i_;
+        if (at("MATERIALIZED") || (at("NOT") && i_ + 1 < e_ && t_[i_ + 1].is("MATERIALIZED")))
+          refuse(QStringLiteral("MATERIALIZED"));
         expectPunct(u'(');
         Query* q = query(outer, named);
         expectPunct(u')');
+        if (!columns.isEmpty() && !q->blocks.empty()) {
+          auto& items = q->blocks[0]->items;
+          for (qsizetype k = 0; k < columns.size() && k < qsizetype(items.size()); ++k)
+            items[size_t(k)].second = columns[k];
+        }
         named->insert(name, q);
         if (!peek().punct(u',')) break;
         ++i_;
@@ -141,7 +178,8 @@ class Reader {
       } else {
         q->blocks.push_back(select(outer, with));
       }
-      if (at("UNION") || at("INTERSECT") || at("MINUS") || at("EXCEPT")) {
+      if (at("EXCEPT")) refuse(QStringLiteral("EXCEPT"));
+      if (at("UNION") || at("INTERSECT") || at("MINUS")) {
         ++i_;
         if (at("ALL")) ++i_;
         continue;
@@ -157,6 +195,12 @@ class Reader {
   }
 
   bool atEnd() const { return i_ >= e_; }
+
+  // Where the reading stopped short of the statement's end: a word of another dialect there is
+  // refused by its name.
+  void refuseWhereStopped() const {
+    if (i_ < e_ && refusedWord(t_[i_])) refuse(t_[i_].text.toString());
+  }
 
  private:
   Select* select(const Select* outer, const QHash<QString, Query*>* with) {
@@ -213,7 +257,7 @@ class Reader {
       QString name;
       if (at("AS")) ++i_;
       if (!atEnd() && (peek().kind == TokKind::QIdent ||
-                       (peek().kind == TokKind::Ident && !peek().punct(u',')))) {
+                       (peek().kind == TokKind::Ident && !refusedWord(peek())))) {
         name = peek().kind == TokKind::QIdent ? peek().value() : word();
         if (peek().kind == TokKind::QIdent) ++i_;
       } else if (n->kind == Node::Column) {
@@ -272,6 +316,8 @@ class Reader {
         f.table = word();
       }
       if (s->with && s->with->contains(f.table)) f.sub = s->with->value(f.table);
+      // A function's rows: the server reads them only through table(...).
+      if (peek().punct(u'(')) refuse(f.table);
     }
     if (at("AS")) ++i_;
     if (!atEnd() && isAlias(peek())) f.alias = peek().kind == TokKind::QIdent ? value() : word();
@@ -280,7 +326,7 @@ class Reader {
 
   static bool isAlias(const Token& t) {
     if (t.kind == TokKind::QIdent) return true;
-    if (t.kind != TokKind::Ident) return false;
+    if (t.kind != TokKind::Ident || refusedWord(t)) return false;
     for (const char* w : {"WHERE",   "GROUP", "ORDER", "HAVING",  "UNION", "INTERSECT", "MINUS",
                           "EXCEPT",  "JOIN",  "INNER", "LEFT",    "RIGHT", "FULL",      "CROSS",
                           "NATURAL", "ON",    "USING", "CONNECT", "START", "FOR",       "OUTER"})
@@ -291,7 +337,7 @@ class Reader {
   void orderItems() {
     // ORDER BY keys are read only as far as they end: they take no part in the checks.
     int depth = 0;
-    while (i_ < e_ && !(depth == 0 && peek().punct(u')'))) {
+    while (i_ < e_ && !(depth == 0 && (peek().punct(u')') || refusedWord(peek())))) {
       if (peek().punct(u'(')) ++depth;
       if (peek().punct(u')')) --depth;
       ++i_;
@@ -360,7 +406,8 @@ class Reader {
       if (at("IS")) {
         ++i_;
         if (at("NOT")) ++i_;
-        expect("NULL");
+        if (!at("NULL")) refuse(QStringLiteral("IS other than IS [NOT] NULL"));
+        ++i_;
         l = binary(QStringLiteral("IS"), l, node(Node::Literal));
       } else if (at("LIKE")) {
         ++i_;
@@ -470,6 +517,8 @@ class Reader {
 
   Node* name(const Select* s) {
     if (at("CASE")) return caseExpr(s);
+    if ((at("TIMESTAMP") || at("INTERVAL")) && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::String)
+      refuse(peek().text.toString());
     if (at("DATE") && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::String) {
       i_ += 2;
       Node* n = node(Node::Literal);
@@ -487,6 +536,10 @@ class Reader {
            (t_[i_ + 1].kind == TokKind::Ident || t_[i_ + 1].kind == TokKind::QIdent)) {
       ++i_;
       parts << (peek().kind == TokKind::QIdent ? value() : word());
+    }
+    if (peek().punct(u'.') && i_ + 1 < e_ && t_[i_ + 1].punct(u'*')) {
+      i_ += 2;  // alias.*: the alias's columns
+      return node(Node::Star);
     }
     if (!peek().punct(u'(')) {
       Node* n = node(Node::Column);
@@ -540,6 +593,7 @@ class Reader {
     if (at("OVER")) {
       ++i_;
       n->window = true;
+      if (!peek().punct(u'(')) refuse(QStringLiteral("WINDOW"));  // a named window
       skipParens();
     }
     for (const char* a : kAggregates)
@@ -827,8 +881,12 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   const Query* q = nullptr;
   try {
     q = r.query(nullptr, &none);
-    if (!r.atEnd()) return;
+    if (!r.atEnd()) {
+      r.refuseWhereStopped();
+      return;
+    }
   } catch (const Unread&) {
+    r.refuseWhereStopped();
     return;
   }
   if (types) types->assign(toks.size(), SqlType::Unknown);

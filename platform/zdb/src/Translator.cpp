@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <QDate>
 #include <QRegularExpression>
@@ -1928,13 +1929,22 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   }
   std::vector<Token> body(toks.begin(), toks.begin() + e);
   std::vector<SqlType> types;
-  if (tableColumns && (first.is("SELECT") || first.is("WITH") || first.punct(u'(')))
-    checkQuery(body, 0, int(body.size()), tableColumns, &types);
+  // What the tree refuses by name is told once the translator has told its own mistakes.
+  std::optional<Error> refusal;
+  if (tableColumns && (first.is("SELECT") || first.is("WITH") || first.punct(u'('))) {
+    try {
+      checkQuery(body, 0, int(body.size()), tableColumns, &types);
+    } catch (const Error& err) {
+      if (err.code() != kUnimplemented) throw;
+      refusal = err;
+    }
+  }
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &types);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
+  if (refusal) throw *refusal;
   out.numberTexts = tr.numberTexts;
   return out;
 }

@@ -50,10 +50,9 @@ TEST(Console, CreatesFillsAndQueriesADatabase) {
             "Y\n--\nc;\n\n1 row selected.\n");
 
   // A statement that never ends is cancelled after --timeout seconds.
-  const Result endless =
-      zdbSql({dir, "--timeout", "1",
-              "with recursive r(n) as (select 1 from dual union all select n + 1 "
-              "from r) select max(n) from r"});
+  const Result endless = zdbSql({dir, "--timeout", "1",
+                                 "with r(n) as (select 1 from dual union all select n + 1 "
+                                 "from r) select max(n) from r"});
   EXPECT_EQ(endless.code, 1);
   EXPECT_TRUE(endless.err.startsWith("ORA-01013: ")) << endless.err.toStdString();
 

@@ -173,10 +173,10 @@ TEST(HostileSql, AnInteractiveStatementOnlyReads) {
 // statements have none unless the connection sets one (the console does).
 TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
   const QString endless =
-      "WITH RECURSIVE r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r) "
+      "WITH r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r) "
       "SELECT max(n) FROM r";
   const QString long_ =
-      "WITH RECURSIVE r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < "
+      "WITH r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < "
       "300000) SELECT max(n) FROM r";
   const struct {
     zdb::StatementUse use;
@@ -230,7 +230,7 @@ QString manyCalls(const QString& call, int n) {
 // Rows without end, or many of them, each calling costly functions on large values: one step of
 // the engine may cost far more than between two looks at the clock.
 QString endless(const QString& where) {
-  return "(WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) SELECT N FROM "
+  return "(WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) SELECT N FROM "
          "R WHERE " +
          where + ")";
 }
@@ -238,7 +238,7 @@ QString endless(const QString& where) {
 // A text of a million letters a, made once in the statement (LIMIT keeps it from being copied
 // into every use).
 const QString kLetters =
-    "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual "
+    "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH R(N) AS (SELECT 1 FROM dual "
     "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
 
 // However costly each step of an interactive statement, it comes back soon after its limit:
@@ -270,13 +270,14 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       {"SELECT " + manyCalls("LENGTH(HEX(ZEROBLOB(900000 + LENGTH(DUMMY))))", 2000) + " FROM dual",
        1013, 100, 0},
       {"SELECT MAX(N) FROM " + endless(sub + " >= 0"), 1013, 1000, 0},
-      {"SELECT MAX(N) FROM (SELECT N FROM " + endless(sub + " >= 0") + " ORDER BY N DESC LIMIT 3)",
+      {"SELECT MAX(N) FROM (SELECT N FROM (SELECT N FROM " + endless(sub + " >= 0") +
+           " ORDER BY N DESC) WHERE ROWNUM <= 3)",
        1013, 1000, 0},
       {"SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM " +
            endless(sub + " >= 0") + ")",
        1013, 1000, 0},
       {"SELECT " + manyCalls(like, 200) + " FROM (SELECT " + kLetters +
-           " X FROM dual LIMIT 1), dual",
+           " X, ROWNUM R FROM dual), dual",
        1013, 200, 0},
       // Values far over the interactive limit are refused as they would be made.
       {"SELECT MAX(N) FROM " + endless("LENGTH(LOWER(ZEROBLOB(60000000 + N))) > 0"), 1706},
@@ -286,15 +287,15 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       // strftime's results each held apart (380 MB), LENGTH counting the letters every time.
       {"SELECT CASE " + hoisted + " END FROM dual", 1013, 20, 0},
       {"SELECT CASE " + hoisted + " END FROM dual", 4030, 0, kMemory},
-      {"SELECT CASE " + lengths + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+      {"SELECT CASE " + lengths + " END FROM (SELECT " + kLetters + " X, ROWNUM R FROM dual), dual",
        1013, 200, 0},
       // Nothing times SQLite's other functions: a row holds only so many calls of them.
-      {"SELECT CASE " + dates + " END FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+      {"SELECT CASE " + dates + " END FROM (SELECT " + kLetters + " X, ROWNUM R FROM dual), dual",
        3001},
       // A search for a long text in a long one costs their lengths, not their product (which
       // would take hours).
       {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
-           " FROM (SELECT " + kLetters + " X FROM dual LIMIT 1), dual",
+           " FROM (SELECT " + kLetters + " X, ROWNUM R FROM dual), dual",
        0},
   };
   auto c = zdb::erp::openMemory("ana");

@@ -317,15 +317,20 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
        "ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não deve ser 0"},
       {"TO_DATE('25:00', 'HH24:MI') < SYSDATE", "ORA-01850: a hora deve estar entre 0 e 23"},
       {"TO_DATE('10:61', 'HH24:MI') < SYSDATE", "ORA-01851: os minutos devem estar entre 0 e 59"},
+      // What the server does not have is refused by its name.
+      {"DESCRICAO COLLATE FOO = 'X'", "ORA-03001: recurso não implementado (COLLATE)"},
+      {"ID_EQUIPE_VENDA IN (SELECT ID_EQUIPE_VENDA FROM ZELTA_VEN.EQUIPE_VENDA INDEXED BY NADA)",
+       "ORA-03001: recurso não implementado (INDEXED)"},
+      {"EXISTS (SELECT SUM(1) OVER W FROM dual)", "ORA-03001: recurso não implementado (WINDOW)"},
+      {"EXISTS (SELECT 1 FROM dual LIMIT 1)", "ORA-03001: recurso não implementado (LIMIT)"},
+      {"EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual) SELECT 1 FROM R)",
+       "ORA-03001: recurso não implementado (RECURSIVE)"},
       // What SQLite refuses: the server's code where it has one, else the reason.
-      {"DESCRICAO COLLATE FOO = 'X'", "ORA-12746: nome de intercalação \"FOO\" não reconhecido"},
       {"EXISTS (SELECT NTILE(0) OVER (ORDER BY 1) FROM dual)",
        "ORA-01428: o argumento de NTILE está fora da faixa"},
       {"EXISTS (SELECT NTH_VALUE(1, 0) OVER () FROM dual)",
        "ORA-01428: o argumento de NTH_VALUE está fora da faixa"},
       {"LIKELIHOOD(DESCRICAO = 'X', 2)", "ORA-01428: o argumento de LIKELIHOOD está fora da faixa"},
-      {"ID_EQUIPE_VENDA IN (SELECT ID_EQUIPE_VENDA FROM ZELTA_VEN.EQUIPE_VENDA INDEXED BY NADA)",
-       "ORA-01418: o índice especificado não existe (NADA)"},
       {"ID_EQUIPE_VENDA IN (SELECT 1, 2 FROM dual)", "ORA-00913: valores demais"},
       {"(ID_EQUIPE_VENDA, 1) IN (SELECT 1 FROM dual)", "ORA-00947: valores insuficientes"},
       {"(ID_EQUIPE_VENDA, 1) = 1", "ORA-00920: operador relacional inválido"},
@@ -336,7 +341,7 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
       {"EXISTS (WITH T(A, B) AS (SELECT 1 FROM dual) SELECT * FROM T)",
        "ORA-32038: o número de nomes de coluna da cláusula WITH não corresponde ao número de "
        "elementos da lista de seleção"},
-      {"EXISTS (WITH RECURSIVE R(N) AS (SELECT 1 FROM dual UNION ALL SELECT R.N FROM R, R S) "
+      {"EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT R.N FROM R, R S) "
        "SELECT 1 FROM R)",
        "ORA-32042: a cláusula WITH recursiva deve fazer referência a si mesma apenas uma vez"},
       {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) FROM dual)",
@@ -345,8 +350,6 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
       {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN CURRENT ROW AND 1 PRECEDING) FROM "
        "dual)",
        "ORA-00600: código de erro interno, argumentos: [intervalo de janela não suportado]"},
-      {"EXISTS (SELECT SUM(1) OVER W FROM dual)",
-       "ORA-00600: código de erro interno, argumentos: [a janela W não existe]"},
       {"EXISTS (SELECT 1 FROM dual GROUP BY 5)",
        "ORA-00600: código de erro interno, argumentos: [o número de coluna do GROUP BY está fora "
        "da faixa]"},

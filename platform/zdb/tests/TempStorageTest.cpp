@@ -14,7 +14,7 @@ namespace {
 
 // Rows of a 2 MB value each, without end or up to `last`.
 QString rows(const QString& last = QString()) {
-  return "WITH RECURSIVE R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT N + 1, "
+  return "WITH R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT N + 1, "
          "ZEROBLOB(2000000) FROM R" +
          (last.isEmpty() ? QString() : " WHERE N < " + last) + ") ";
 }
@@ -24,12 +24,13 @@ const QString kKeptAside[] = {
     "SELECT COUNT(*) FROM (SELECT N, B FROM R GROUP BY B, N)",
     // The engine's own functions on the rows look at the budget too.
     "SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY B, NVL(N, 0)) C FROM R)",
-    "SELECT COUNT(*) FROM M",
+    // M read twice: SQLite keeps its rows aside.
+    "SELECT COUNT(*) FROM M, (SELECT COUNT(*) FROM M) K",
 };
 
 QString statement(int kind, const QString& last = QString()) {
   QString sql = rows(last);
-  if (kind == 2) sql += ", M AS MATERIALIZED (SELECT N, B FROM R) ";
+  if (kind == 2) sql += ", M AS (SELECT N, B FROM R) ";
   return sql + kKeptAside[kind];
 }
 

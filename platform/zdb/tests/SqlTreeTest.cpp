@@ -1,0 +1,103 @@
+// Each statement is read into a tree: a name means what its scope gives it, and what the engine
+// does not answer is refused by its name.
+#include <gtest/gtest.h>
+
+#include "zdb/Connection.h"
+#include "zdb/Erp.h"
+#include "zdb/Error.h"
+
+#include "ScalarCase.h"
+
+namespace {
+
+using Case = zdbtest::ScalarCase;
+using zdbtest::check;
+
+// Eight rows: ids 1 to 8, a date a day from 30/11/2026, a code as text.
+std::unique_ptr<zdb::Connection> arvore() {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute("create table zelta.arvore (id number(10), d date, c varchar2(10))");
+  const char* const codes[] = {"10", "007", "3", "42", "5", "6", "8", "9"};
+  for (int i = 1; i <= 8; ++i)
+    c->execute(QStringLiteral("insert into zelta.arvore values (%1, to_date('30/11/2026', "
+                              "'DD/MM/YYYY') + %2, '%3')")
+                   .arg(i)
+                   .arg(i - 1)
+                   .arg(QLatin1String(codes[i - 1])));
+  return c;
+}
+
+// A name takes the type of what it names in its own scope, not of other values of that name.
+TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
+  const Case cases[] = {
+      // x is a date in one subquery and a text in the other.
+      {"select count(*) from (select d x from zelta.arvore) a, (select c x from zelta.arvore "
+       "where id = 1) b where a.x like '%/12/2026%'",
+       qlonglong(7)},
+      {"select count(*) from (select c x from zelta.arvore where id = 1) b, (select d x from "
+       "zelta.arvore) a where b.x = 10",
+       qlonglong(8)},
+      // ID names a number in the table, a text in the subquery.
+      {"select count(*) from (select c id from zelta.arvore) where id in (7, 10)", qlonglong(2)},
+      {"select count(*) from (select c id from zelta.arvore) where id > 5", qlonglong(6)},
+      // A correlated subquery reads the outer query's column.
+      {"select count(*) from (select d x from zelta.arvore) o where exists (select 1 from dual "
+       "where o.x like '%/12/2026%')",
+       qlonglong(7)},
+      // GREATEST after a subquery's date reads the texts as dates.
+      {"select count(*) from (select d x from zelta.arvore) where greatest(x, '01/12/2026') = x",
+       qlonglong(7)},
+      // A WITH query's column list names its columns.
+      {"with q (dia) as (select d from zelta.arvore) select count(*) from q where dia like "
+       "'%/11/2026'",
+       qlonglong(1)},
+  };
+  auto c = arvore();
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// What neither the server's SQL nor the engine answers is refused by its name, in the clerk's
+// words; the server's own mistakes keep their codes.
+TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
+  const struct {
+    const char* sql;
+    const char* shown;
+  } cases[] = {
+      {"select id from zelta.arvore limit 1", "ORA-03001: recurso não implementado (LIMIT)"},
+      {"select id from zelta.arvore order by id offset 1 rows",
+       "ORA-03001: recurso não implementado (OFFSET)"},
+      {"select id from zelta.arvore fetch first 1 rows only",
+       "ORA-03001: recurso não implementado (FETCH)"},
+      {"select id from zelta.arvore for update", "ORA-03001: recurso não implementado (FOR)"},
+      {"select count(*) from (select id from zelta.arvore limit 2)",
+       "ORA-03001: recurso não implementado (LIMIT)"},
+      {"with recursive r(n) as (select 1 from dual) select n from r",
+       "ORA-03001: recurso não implementado (RECURSIVE)"},
+      {"with q as materialized (select 1 n from dual) select n from q",
+       "ORA-03001: recurso não implementado (MATERIALIZED)"},
+      {"select 1 from zelta.arvore where c glob '1*'",
+       "ORA-03001: recurso não implementado (GLOB)"},
+      {"select 1 from zelta.arvore where c collate nocase = 'x'",
+       "ORA-03001: recurso não implementado (COLLATE)"},
+      {"select key from json_each('[1]')", "ORA-03001: recurso não implementado (JSON_EACH)"},
+      {"select timestamp '2026-01-01 10:00:00' from dual",
+       "ORA-03001: recurso não implementado (TIMESTAMP)"},
+      {"select 1 from zelta.arvore where id is 1", "ORA-03001: recurso não implementado"},
+  };
+  auto c = arvore();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sql);
+    try {
+      c->prepare(k.sql);
+      ADD_FAILURE() << "prepared";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(zdb::erp::inPortuguese(e.message()).toStdString(), k.shown)
+          << e.message().toStdString();
+    }
+  }
+  // Nothing refused was written.
+  EXPECT_EQ(c->scalar("select count(*) from zelta.arvore").toLongLong(), 8);
+}
+
+}  // namespace
