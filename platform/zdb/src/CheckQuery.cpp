@@ -4,6 +4,9 @@
 #include <memory>
 #include <set>
 
+#include <QSet>
+
+#include "KeywordSet.h"
 #include "ServerErrors.h"
 
 namespace zdb {
@@ -17,21 +20,25 @@ struct Query;
 
 struct Node {
   enum Kind { Literal, Param, Column, Call, Unary, Binary, Case, Subquery, Star, Other } kind;
-  QString name;       // Column: the column; Call: the function; Binary, Unary: the operator
-  QString qualifier;  // Column: the table or alias before it
+  mutable QString name;       // Column: the column (read when asked); Call: the function
+  mutable QString qualifier;  // Column: the table or alias before it
+  char16_t op = 0;            // Binary, Unary: the operator ('|' for ||)
+  int returns = -1;           // Call: its row of kReturns
   std::vector<Node*> kids;
   SqlType literal = SqlType::Unknown;
   bool aggregate = false;  // an aggregate call, not a window
   bool window = false;
   Query* query = nullptr;
-  QString text;  // the tokens as written, upper case without blanks, to compare expressions
-  int at = -1;   // Column: its last token
+  int b = -1, e = -1;  // its tokens, to find a grouped expression as written
+  int at = -1;         // Column: its last token
 };
 
 struct FromItem {
   QString table;  // upper case, without schema
   QString alias;
   Query* sub = nullptr;
+  mutable const QHash<QString, SqlType>* columns = nullptr;  // the table's, once looked up
+  mutable bool looked = false;
 };
 
 struct Select {
@@ -111,16 +118,12 @@ const Returns kReturns[] = {
 
 // Words of other dialects that the server's SQL does not have: a statement that reaches one is
 // refused by its name (ORA-03001), never run as SQLite would run it.
-const char* const kRefusedWords[] = {
-    "LIMIT",     "OFFSET",       "FETCH", "FOR",    "WINDOW",  "RETURNING", "EXCEPT",
-    "INDEXED",   "COLLATE",      "GLOB",  "REGEXP", "MATCH",   "ISNULL",    "NOTNULL",
-    "RECURSIVE", "MATERIALIZED", "MODEL", "PIVOT",  "UNPIVOT", "SAMPLE",    "KEEP"};
-
 bool refusedWord(const Token& t) {
-  if (t.kind != TokKind::Ident) return false;
-  for (const char* w : kRefusedWords)
-    if (t.is(w)) return true;
-  return false;
+  static const KeywordSet words{
+      "LIMIT",     "OFFSET",       "FETCH", "FOR",    "WINDOW",  "RETURNING", "EXCEPT",
+      "INDEXED",   "COLLATE",      "GLOB",  "REGEXP", "MATCH",   "ISNULL",    "NOTNULL",
+      "RECURSIVE", "MATERIALIZED", "MODEL", "PIVOT",  "UNPIVOT", "SAMPLE",    "KEEP"};
+  return words.contains(t);
 }
 
 [[noreturn]] void refuse(const QString& what) {
@@ -128,6 +131,26 @@ bool refusedWord(const Token& t) {
   throw serverError(ServerError::Unimplemented, what.contains(u' ')
                                                     ? QStringLiteral(": %1").arg(what)
                                                     : QStringLiteral(" (%1)").arg(what.toUpper()));
+}
+
+int returnsRow(const QString& name) {
+  static const QHash<QString, int> rows = [] {
+    QHash<QString, int> h;
+    for (int i = 0; i < int(std::size(kReturns)); ++i)
+      h.insert(QLatin1String(kReturns[i].name), i);
+    return h;
+  }();
+  return rows.value(name, -1);
+}
+
+bool isAggregate(const QString& name) {
+  static const QSet<QString> names = [] {
+    QSet<QString> h;
+    for (const char* a : kAggregates)
+      h.insert(QLatin1String(a));
+    return h;
+  }();
+  return names.contains(name);
 }
 
 class Reader {
@@ -210,11 +233,10 @@ class Reader {
     s->with = with;
     if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
     // The list is read once the FROM is known: its subqueries see the FROM's names.
+    static const KeywordSet listEnds{"FROM", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER"};
     const int listStart = i_;
     int depth = 0;
-    while (i_ < e_ &&
-           !(depth == 0 && (at("FROM") || at("UNION") || at("INTERSECT") || at("MINUS") ||
-                            at("EXCEPT") || at("ORDER") || peek().punct(u')')))) {
+    while (i_ < e_ && !(depth == 0 && (listEnds.contains(t_[i_]) || peek().punct(u')')))) {
       if (peek().punct(u'(')) ++depth;
       if (peek().punct(u')')) --depth;
       ++i_;
@@ -261,7 +283,7 @@ class Reader {
         name = peek().kind == TokKind::QIdent ? peek().value() : word();
         if (peek().kind == TokKind::QIdent) ++i_;
       } else if (n->kind == Node::Column) {
-        name = n->name;
+        name = nameAt(n->at);
       }
       s->items.emplace_back(n, name);
       if (atEnd()) break;
@@ -307,7 +329,12 @@ class Reader {
       ++i_;
       f.sub = query(s->outer, s->with);
       expectPunct(u')');
-    } else if (at("TABLE") || at("LATERAL")) {
+    } else if (at("TABLE") && i_ + 1 < e_ && t_[i_ + 1].punct(u'(')) {
+      // A table function's rows: their types are not known here.
+      ++i_;
+      skipParens();
+      f.table = QStringLiteral("TABLE()");
+    } else if (at("LATERAL")) {
       throw Unread{};
     } else {
       f.table = word();
@@ -326,12 +353,11 @@ class Reader {
 
   static bool isAlias(const Token& t) {
     if (t.kind == TokKind::QIdent) return true;
-    if (t.kind != TokKind::Ident || refusedWord(t)) return false;
-    for (const char* w : {"WHERE",   "GROUP", "ORDER", "HAVING",  "UNION", "INTERSECT", "MINUS",
-                          "EXCEPT",  "JOIN",  "INNER", "LEFT",    "RIGHT", "FULL",      "CROSS",
-                          "NATURAL", "ON",    "USING", "CONNECT", "START", "FOR",       "OUTER"})
-      if (t.is(w)) return false;
-    return true;
+    static const KeywordSet clauses{"WHERE", "GROUP",  "ORDER",   "HAVING", "UNION", "INTERSECT",
+                                    "MINUS", "EXCEPT", "JOIN",    "INNER",  "LEFT",  "RIGHT",
+                                    "FULL",  "CROSS",  "NATURAL", "ON",     "USING", "CONNECT",
+                                    "START", "FOR",    "OUTER"};
+    return t.kind == TokKind::Ident && !refusedWord(t) && !clauses.contains(t);
   }
 
   void orderItems() {
@@ -350,14 +376,14 @@ class Reader {
     Node* l = conjunction(s);
     while (at("OR")) {
       ++i_;
-      l = binary(QStringLiteral("OR"), l, conjunction(s));
+      l = binary(u'O', l, conjunction(s));
     }
     return marked(l, start);
   }
 
-  // Every node knows its text, so that a grouped expression is found as written.
+  // Every node knows its tokens, so that a grouped expression is found as written.
   Node* marked(Node* n, int start) {
-    if (n->text.isEmpty()) n->text = textOf(start, i_);
+    if (n->b < 0) n->b = start, n->e = i_;
     return n;
   }
 
@@ -366,7 +392,7 @@ class Reader {
     Node* l = negation(s);
     while (at("AND")) {
       ++i_;
-      l = binary(QStringLiteral("AND"), l, negation(s));
+      l = binary(u'A', l, negation(s));
     }
     return marked(l, start);
   }
@@ -375,7 +401,7 @@ class Reader {
     if (at("NOT")) {
       ++i_;
       Node* n = node(Node::Unary);
-      n->name = QStringLiteral("NOT");
+      n->op = u'!';
       n->kids.push_back(negation(s));
       return n;
     }
@@ -395,7 +421,7 @@ class Reader {
           t.punct("<=") || t.punct(">=")) {
         ++i_;
         if (at("ANY") || at("SOME") || at("ALL")) ++i_;
-        l = binary(QStringLiteral("="), l, additive(s));
+        l = binary(u'=', l, additive(s));
         continue;
       }
       bool negated = false;
@@ -408,10 +434,10 @@ class Reader {
         if (at("NOT")) ++i_;
         if (!at("NULL")) refuse(QStringLiteral("IS other than IS [NOT] NULL"));
         ++i_;
-        l = binary(QStringLiteral("IS"), l, node(Node::Literal));
+        l = binary(u'I', l, node(Node::Literal));
       } else if (at("LIKE")) {
         ++i_;
-        l = binary(QStringLiteral("LIKE"), l, additive(s));
+        l = binary(u'L', l, additive(s));
         if (at("ESCAPE")) {
           ++i_;
           additive(s);
@@ -420,11 +446,10 @@ class Reader {
         ++i_;
         Node* low = additive(s);
         expect("AND");
-        l = binary(QStringLiteral("BETWEEN"), binary(QStringLiteral("BETWEEN"), l, low),
-                   additive(s));
+        l = binary(u'B', binary(u'B', l, low), additive(s));
       } else if (at("IN")) {
         ++i_;
-        l = binary(QStringLiteral("IN"), l, primary(s));
+        l = binary(u'N', l, primary(s));
       } else {
         if (negated) throw Unread{};
         return marked(l, start);
@@ -436,7 +461,7 @@ class Reader {
     const int start = i_;
     Node* l = multiplicative(s);
     while (peek().punct(u'+') || peek().punct(u'-') || peek().punct("||")) {
-      const QString op = peek().text.toString();
+      const char16_t op = peek().text.size() == 2 ? u'|' : peek().text[0].unicode();
       ++i_;
       l = marked(binary(op, l, multiplicative(s)), start);
     }
@@ -447,7 +472,7 @@ class Reader {
     const int start = i_;
     Node* l = unary(s);
     while (peek().punct(u'*') || peek().punct(u'/')) {
-      const QString op = peek().text.toString();
+      const char16_t op = peek().text[0].unicode();
       ++i_;
       l = marked(binary(op, l, unary(s)), start);
     }
@@ -458,7 +483,7 @@ class Reader {
     if (peek().punct(u'+') || peek().punct(u'-')) {
       const int start = i_;
       Node* n = node(Node::Unary);
-      n->name = peek().text.toString();
+      n->op = peek().text[0].unicode();
       ++i_;
       n->kids.push_back(unary(s));
       return marked(n, start);
@@ -511,8 +536,7 @@ class Reader {
         throw Unread{};
     }
     if (!atEnd() && peek().kind == TokKind::OuterJoin) ++i_;
-    if (n->text.isEmpty()) n->text = textOf(start, i_);
-    return n;
+    return marked(n, start);
   }
 
   Node* name(const Select* s) {
@@ -529,14 +553,12 @@ class Reader {
       ++i_;
       return node(Node::Literal);
     }
-    for (const char* w : {"SELECT", "FROM", "WHERE", "PRIOR", "LEVEL", "CONNECT"})
-      if (at(w)) throw Unread{};
-    QStringList parts{peek().kind == TokKind::QIdent ? value() : word()};
+    static const KeywordSet unread{"SELECT", "FROM", "WHERE", "PRIOR", "LEVEL", "CONNECT"};
+    if (unread.contains(peek())) throw Unread{};
+    const int first = i_++;
     while (peek().punct(u'.') && i_ + 1 < e_ &&
-           (t_[i_ + 1].kind == TokKind::Ident || t_[i_ + 1].kind == TokKind::QIdent)) {
-      ++i_;
-      parts << (peek().kind == TokKind::QIdent ? value() : word());
-    }
+           (t_[i_ + 1].kind == TokKind::Ident || t_[i_ + 1].kind == TokKind::QIdent))
+      i_ += 2;
     if (peek().punct(u'.') && i_ + 1 < e_ && t_[i_ + 1].punct(u'*')) {
       i_ += 2;  // alias.*: the alias's columns
       return node(Node::Star);
@@ -544,12 +566,17 @@ class Reader {
     if (!peek().punct(u'(')) {
       Node* n = node(Node::Column);
       n->at = i_ - 1;
-      n->name = parts.last();
-      if (parts.size() > 1) n->qualifier = parts[parts.size() - 2];
+      if (i_ - 1 > first) n->qualifier = nameAt(i_ - 3);
       return n;
     }
     Node* n = node(Node::Call);
-    n->name = parts.join(u'.');
+    if (i_ == first + 1) {
+      n->name = nameAt(first);
+    } else {
+      for (int k = first; k < i_; k += 2)
+        n->name += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
+    }
+    n->returns = returnsRow(n->name);
     const int close = matchOf(i_);
     ++i_;
     if (n->name == QLatin1String("CAST") || n->name == QLatin1String("EXTRACT") ||
@@ -596,8 +623,7 @@ class Reader {
       if (!peek().punct(u'(')) refuse(QStringLiteral("WINDOW"));  // a named window
       skipParens();
     }
-    for (const char* a : kAggregates)
-      if (n->name == QLatin1String(a) && !n->window) n->aggregate = true;
+    n->aggregate = !n->window && isAggregate(n->name);
     return n;
   }
 
@@ -628,18 +654,11 @@ class Reader {
     return &n;
   }
 
-  Node* binary(const QString& op, Node* l, Node* r) {
+  Node* binary(char16_t op, Node* l, Node* r) {
     Node* n = node(Node::Binary);
-    n->name = op;
+    n->op = op;
     n->kids = {l, r};
     return n;
-  }
-
-  QString textOf(int b, int e) const {
-    QString s;
-    for (int k = b; k < e; ++k)
-      s += t_[k].kind == TokKind::Ident ? t_[k].text.toString().toUpper() : t_[k].raw.toString();
-    return s;
   }
 
   int matchOf(int open) {
@@ -671,9 +690,12 @@ class Reader {
   }
   QString word() {
     if (atEnd() || peek().kind != TokKind::Ident) throw Unread{};
-    return t_[i_++].text.toString().toUpper();
+    return upperName(t_[i_++].text);
   }
   QString value() { return t_[i_++].value(); }
+  QString nameAt(int k) const {
+    return t_[k].kind == TokKind::QIdent ? t_[k].value() : upperName(t_[k].text);
+  }
 
   const std::vector<Token>& t_;
   int i_, e_;
@@ -689,8 +711,8 @@ const char* typeName(SqlType t) {
 
 class Checker {
  public:
-  Checker(const TableColumns& columns, std::vector<SqlType>* types)
-      : columns_(columns), types_(types) {}
+  Checker(const std::vector<Token>& t, const TableColumns& columns, std::vector<SqlType>* types)
+      : t_(t), columns_(columns), types_(types) {}
 
   void query(const Query* q) {
     if (!seen_.insert(q).second) return;
@@ -715,21 +737,39 @@ class Checker {
     if (s->having) grouped(s->having, s);
   }
 
+  const QString& nameOf(const Node* n) const {
+    if (n->name.isEmpty() && n->at >= 0)
+      n->name = t_[n->at].kind == TokKind::QIdent ? t_[n->at].value() : upperName(t_[n->at].text);
+    return n->name;
+  }
+
+  // Whether two nodes are written alike (blanks and the case of names aside).
+  bool sameText(const Node* a, const Node* b) const {
+    if (a->b < 0 || b->b < 0 || a->e - a->b != b->e - b->b) return false;
+    for (int k = 0; k < a->e - a->b; ++k) {
+      const Token &x = t_[a->b + k], &y = t_[b->b + k];
+      if (x.kind != y.kind) return false;
+      if (x.kind == TokKind::Ident ? x.text.compare(y.text, Qt::CaseInsensitive) != 0
+                                   : x.raw != y.raw)
+        return false;
+    }
+    return true;
+  }
+
   // Every value of a grouped query is a grouped expression, an aggregate or made of them.
   void grouped(const Node* n, const Select* s) {
     for (const Node* g : s->groupBy)
-      if (!g->text.isEmpty() && g->text == n->text) return;
+      if (sameText(g, n)) return;
     if (n->aggregate || n->window || n->kind == Node::Subquery || n->kind == Node::Literal ||
         n->kind == Node::Param || n->kind == Node::Star)
       return;
     if (n->kind == Node::Column) {
-      if (n->name == QLatin1String("SYSDATE") || n->name == QLatin1String("USER") ||
-          n->name == QLatin1String("ROWNUM"))
-        return;
+      const Token& w = t_[n->at];
+      if (n->qualifier.isEmpty() && (w.is("SYSDATE") || w.is("USER") || w.is("ROWNUM"))) return;
       // A column of the query around a subquery is that query's.
       if (!ownColumn(n, s)) return;
       for (const Node* g : s->groupBy)
-        if (g->kind == Node::Column && g->name == n->name &&
+        if (g->kind == Node::Column && nameOf(g) == nameOf(n) &&
             (n->qualifier.isEmpty() || g->qualifier.isEmpty() || g->qualifier == n->qualifier))
           return;
       throw serverError(ServerError::NotGroupByExpression);
@@ -744,7 +784,7 @@ class Checker {
         if (n->qualifier == f.alias || (f.alias.isEmpty() && n->qualifier == f.table)) return true;
         continue;
       }
-      if (columnType(f, n->name, s).second) return true;
+      if (columnType(f, n).second) return true;
     }
     return false;
   }
@@ -762,7 +802,8 @@ class Checker {
         results.push_back(n->kids[k]);
       if (n->kids.size() % 2 == 0) results.push_back(n->kids.back());
       sameType(results, s);
-    } else if (n->kind == Node::Call && n->name == QLatin1String("COALESCE")) {
+    } else if (n->kind == Node::Call && n->returns >= 0 &&
+               qstrcmp(kReturns[n->returns].name, "COALESCE") == 0) {
       sameType({n->kids.begin(), n->kids.end()}, s);
     }
   }
@@ -789,11 +830,11 @@ class Checker {
       case Node::Column:
         return column(n, s);
       case Node::Unary:
-        return n->name == QLatin1String("NOT") ? SqlType::Unknown : type(n->kids[0], s);
+        return n->op == u'!' ? SqlType::Unknown : type(n->kids[0], s);
       case Node::Binary: {
-        if (n->name == QLatin1String("||")) return SqlType::Text;
-        if (n->name == QLatin1String("*") || n->name == QLatin1String("/")) return SqlType::Number;
-        if (n->name != QLatin1String("+") && n->name != QLatin1String("-")) return SqlType::Unknown;
+        if (n->op == u'|') return SqlType::Text;
+        if (n->op == u'*' || n->op == u'/') return SqlType::Number;
+        if (n->op != u'+' && n->op != u'-') return SqlType::Unknown;
         const SqlType l = type(n->kids[0], s), r = type(n->kids[1], s);
         if (l == SqlType::Date && r == SqlType::Date) return SqlType::Number;
         if (l == SqlType::Date || r == SqlType::Date) return SqlType::Date;
@@ -804,13 +845,10 @@ class Checker {
           if (const SqlType t = type(n->kids[k], s); t != SqlType::Unknown) return t;
         return n->kids.size() % 2 == 0 ? type(n->kids.back(), s) : SqlType::Unknown;
       case Node::Call:
-        for (const Returns& r : kReturns) {
-          if (n->name != QLatin1String(r.name)) continue;
-          if (r.type != SqlType::Unknown) return r.type;
-          for (const Node* k : n->kids)
-            if (const SqlType t = type(k, s); t != SqlType::Unknown) return t;
-          return SqlType::Unknown;
-        }
+        if (n->returns < 0) return SqlType::Unknown;
+        if (kReturns[n->returns].type != SqlType::Unknown) return kReturns[n->returns].type;
+        for (const Node* k : n->kids)
+          if (const SqlType t = type(k, s); t != SqlType::Unknown) return t;
         return SqlType::Unknown;
       case Node::Subquery:
         return queryType(n->query, 0);
@@ -830,8 +868,18 @@ class Checker {
   }
 
   // The type of a column a FROM item gives, and whether it has one of that name.
-  std::pair<SqlType, bool> columnType(const FromItem& f, const QString& name,
-                                      const Select* s) const {
+  std::pair<SqlType, bool> columnType(const FromItem& f, const Node* n) const {
+    if (!f.sub) {
+      if (!f.looked) {
+        f.looked = true;
+        f.columns = columns_ ? columns_(f.table) : nullptr;
+      }
+      if (!f.columns) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
+    }
+    return columnType(f, nameOf(n));
+  }
+
+  std::pair<SqlType, bool> columnType(const FromItem& f, const QString& name) const {
     if (f.sub) {
       const Select* b = f.sub->blocks.empty() ? nullptr : f.sub->blocks[0];
       if (!b) return {SqlType::Unknown, false};
@@ -841,32 +889,36 @@ class Checker {
       }
       return {SqlType::Unknown, false};
     }
-    Q_UNUSED(s);
-    const QHash<QString, SqlType>* cols = columns_ ? columns_(f.table) : nullptr;
-    if (!cols) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
-    const auto it = cols->constFind(name);
-    if (it == cols->constEnd()) return {SqlType::Unknown, false};
+    if (!f.looked) {
+      f.looked = true;
+      f.columns = columns_ ? columns_(f.table) : nullptr;
+    }
+    if (!f.columns) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
+    const auto it = f.columns->constFind(name);
+    if (it == f.columns->constEnd()) return {SqlType::Unknown, false};
     return {*it, true};
   }
 
   SqlType column(const Node* n, const Select* s) const {
     if (n->qualifier.isEmpty()) {
-      if (n->name == QLatin1String("SYSDATE")) return SqlType::Date;
-      if (n->name == QLatin1String("USER")) return SqlType::Text;
-      if (n->name == QLatin1String("ROWNUM")) return SqlType::Number;
+      const Token& w = t_[n->at];
+      if (w.is("SYSDATE")) return SqlType::Date;
+      if (w.is("USER")) return SqlType::Text;
+      if (w.is("ROWNUM")) return SqlType::Number;
     }
     for (const Select* scope = s; scope; scope = scope->outer) {
       for (const FromItem& f : scope->from) {
         if (!n->qualifier.isEmpty() &&
             !(n->qualifier == f.alias || (f.alias.isEmpty() && n->qualifier == f.table)))
           continue;
-        const auto [t, has] = columnType(f, n->name, scope);
+        const auto [t, has] = columnType(f, n);
         if (has) return t;
       }
     }
     return SqlType::Unknown;
   }
 
+  const std::vector<Token>& t_;
   const TableColumns& columns_;
   std::vector<SqlType>* types_;
   std::set<const Query*> seen_;
@@ -890,7 +942,7 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
     return;
   }
   if (types) types->assign(toks.size(), SqlType::Unknown);
-  Checker(columns, types).query(q);
+  Checker(toks, columns, types).query(q);
 }
 
 }  // namespace zdb

@@ -1,5 +1,7 @@
 #include "DateUnits.h"
 
+#include "KeywordSet.h"
+
 namespace zdb {
 
 namespace {
@@ -81,8 +83,7 @@ bool DateUnits::operandMayBeDate(int b, int e) const {
     if (j == b + 1 && last.is("SYSDATE")) return true;
     if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Date;
     return dateColumn_ &&
-           dateColumn_(last.kind == TokKind::QIdent ? last.value()
-                                                    : last.text.toString().toUpper());
+           dateColumn_(last.kind == TokKind::QIdent ? last.value() : upperName(last.text));
   }
   if (j == b + 1 && t_[j].punct(u'(') && match_[j] + 1 == e) return callMayBeDate(tk, j);
   return false;

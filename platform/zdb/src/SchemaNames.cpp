@@ -10,9 +10,13 @@ namespace zdb {
 namespace {
 
 bool schemaName(QStringView word, bool orMain) {
+  // Most words are told apart by their length before they are compared.
   for (const char* s : kSchemas)
-    if (word.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
-  return orMain && word.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0;
+    if (word.size() == qsizetype(qstrlen(s)) &&
+        word.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+      return true;
+  return orMain && word.size() == 4 &&
+         word.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0;
 }
 
 // The end of the literal, quoted name or comment that starts at i, else i.

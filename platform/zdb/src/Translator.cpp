@@ -11,13 +11,14 @@
 
 #include "DateUnits.h"
 #include "InternalCodes.h"
+#include "KeywordSet.h"
 #include "ServerErrors.h"
 #include "zdb/SqlLexer.h"
 
 namespace zdb {
 
 int ParamTable::use(const QString& name) {
-  const QString key = name.toUpper();
+  const QString key = upperName(name);
   auto it = index.constFind(key);
   if (it != index.constEnd()) return *it;
   const int i = int(names.size());
@@ -27,7 +28,7 @@ int ParamTable::use(const QString& name) {
 }
 
 int ParamTable::find(const QString& name) const {
-  return index.value(name.toUpper(), -1);
+  return index.value(upperName(name), -1);
 }
 
 double rownumRows(QStringView how, double n) {
@@ -48,12 +49,10 @@ namespace {
 }
 
 bool isKeywordNoAlias(const Token& t) {
-  static const char* const words[] = {"END",  "NULL", "AND",      "OR",   "NOT",  "ELSE",
-                                      "THEN", "WHEN", "DISTINCT", "CASE", "FROM", "SELECT",
-                                      "ASC",  "DESC", "IS",       "IN",   "LIKE", "BETWEEN"};
-  for (const char* w : words)
-    if (t.is(w)) return true;
-  return false;
+  static const KeywordSet words{"END",  "NULL", "AND",      "OR",   "NOT",  "ELSE",
+                                "THEN", "WHEN", "DISTINCT", "CASE", "FROM", "SELECT",
+                                "ASC",  "DESC", "IS",       "IN",   "LIKE", "BETWEEN"};
+  return words.contains(t);
 }
 
 class Translator {
@@ -246,13 +245,10 @@ class Translator {
     if (t.kind == TokKind::Punct)
       return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')') &&
              !t.punct(u'*') && !t.punct(u'/');
-    static const char* const words[] = {"AND", "OR",   "NOT",  "WHEN",  "THEN",   "ELSE",
-                                        "END", "CASE", "IS",   "IN",    "LIKE",   "BETWEEN",
-                                        "AS",  "ON",   "FROM", "WHERE", "SELECT", "BY"};
-    if (t.kind != TokKind::Ident) return false;
-    for (const char* w : words)
-      if (t.is(w)) return true;
-    return false;
+    static const KeywordSet words{"AND", "OR",   "NOT",  "WHEN",  "THEN",   "ELSE",
+                                  "END", "CASE", "IS",   "IN",    "LIKE",   "BETWEEN",
+                                  "AS",  "ON",   "FROM", "WHERE", "SELECT", "BY"};
+    return words.contains(t);
   }
 
   // A sign that begins an operand belongs to it (-1 || 'x', 'x' || -1, 'x' || 2 * -1).
@@ -336,10 +332,12 @@ class Translator {
     QString betweenSubject;
     int betweenBounds = 0;
     bool betweenNumber = false;
-    bool numberCompared = false;  // the last token written compares what a number stands before
+    // The operand before the comparison just written, which may be a number.
+    int comparedStart = -1, comparedEnd = -1;
+    bool compared = false;
     for (int i = b; i < e;) {
       const int ue = unitEnd(i, e);
-      const bool afterNumberComparison = std::exchange(numberCompared, false);
+      const bool afterComparison = std::exchange(compared, false);
       if (ue < 0) {
         const Token& tk = t_[i];
         // Asked only where a text may meet it: most units are no column's.
@@ -396,9 +394,11 @@ class Translator {
             continue;
           }
         }
-        if (lastEnd == i && isComparison(tk) && !assignment_[i] && textColumn_ &&
-            numericUnit(lastStart, lastEnd))
-          numberCompared = true;
+        if (lastEnd == i && isComparison(tk) && !assignment_[i] && textColumn_) {
+          compared = true;
+          comparedStart = lastStart;
+          comparedEnd = lastEnd;
+        }
         if (lastEnd == i && tk.is("BETWEEN")) {
           betweenSubject = lastText;
           betweenBounds = 2;
@@ -437,7 +437,11 @@ class Translator {
       } else if (isDateLiteral(i, e) && ue < e && isComparison(t_[ue])) {
         const int oe = unitEnd(ue + 1, e);
         text = oe > 0 ? dateLiteral(unitText(ue + 1, oe), i) : unitText(i, ue);
-      } else if (textColumnUnit(i, ue) && (afterNumberComparison || numberAhead(ue, e))) {
+      } else if ((afterComparison ||
+                  (ue < e && (isComparison(t_[ue]) || t_[ue].is("IN") || t_[ue].is("NOT")))) &&
+                 textColumnUnit(i, ue) &&
+                 ((afterComparison && numericUnit(comparedStart, comparedEnd)) ||
+                  numberAhead(ue, e))) {
         // A text column met by a number is read as one (ORA-01722 where it holds none).
         text = QStringLiteral("to_number(%1)").arg(unitText(i, ue));
       } else {
@@ -537,8 +541,7 @@ class Translator {
       return false;
     if (last.kind != TokKind::Ident && last.kind != TokKind::QIdent) return false;
     if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Text;
-    const QString name =
-        last.kind == TokKind::QIdent ? last.value() : last.text.toString().toUpper();
+    const QString name = last.kind == TokKind::QIdent ? last.value() : upperName(last.text);
     return textColumn_(name) && !localNumber_.contains(name) && !localDate_.contains(name);
   }
 
@@ -609,8 +612,7 @@ class Translator {
     if (last.kind == TokKind::Ident && (last.is("NULL") || last.is("USER") || last.is("SYSDATE")))
       return false;
     if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Number;
-    return numericColumn_(last.kind == TokKind::QIdent ? last.value()
-                                                       : last.text.toString().toUpper());
+    return numericColumn_(last.kind == TokKind::QIdent ? last.value() : upperName(last.text));
   }
 
   // The parenthesis at p after a number's IN: a list whose text literals are read as numbers,
@@ -638,7 +640,7 @@ class Translator {
   }
 
   static bool isNonOperandWord(const Token& t) {
-    static const char* const words[] = {
+    static const KeywordSet words{
         "SELECT", "FROM",      "WHERE",     "AND",    "OR",     "NOT",    "IS",    "IN",
         "LIKE",   "ESCAPE",    "BETWEEN",   "WHEN",   "THEN",   "ELSE",   "END",   "AS",
         "ON",     "BY",        "GROUP",     "ORDER",  "HAVING", "UNION",  "ALL",   "MINUS",
@@ -646,9 +648,7 @@ class Translator {
         "LEFT",   "RIGHT",     "INNER",     "OUTER",  "CROSS",  "FULL",   "INTO",  "VALUES",
         "SET",    "UPDATE",    "DELETE",    "INSERT", "EXISTS", "WITH",   "PRIOR", "ANY",
         "SOME",   "OVER",      "PARTITION", "USING",  "FOR",    "NATURAL"};
-    for (const char* w : words)
-      if (t.is(w)) return true;
-    return false;
+    return words.contains(t);
   }
 
   // End of the operand starting at i (unary signs, then a literal, a name, a call, a
@@ -885,7 +885,7 @@ class Translator {
     if (called && !prevDot) {
       // SQLite has no window of distinct values.
       if (j + 1 < match_[j] && t_[j + 1].is("DISTINCT") && windowAfter(match_[j] + 1, e))
-        unsupported(QStringLiteral("%1 (DISTINCT ...) OVER").arg(tk.text.toString().toUpper()));
+        unsupported(QStringLiteral("%1 (DISTINCT ...) OVER").arg(upperName(tk.text)));
       // A CHAR column compares blank-padded, as the server compares CHAR values.
       if (tk.is("CHAR") && creating) {
         out += tk.text;
@@ -1075,7 +1075,7 @@ class Translator {
     int k = p + 1;
     QString side = QStringLiteral("BOTH");
     if (t_[k].is("LEADING") || t_[k].is("TRAILING") || t_[k].is("BOTH"))
-      side = t_[k++].text.toString().toUpper();
+      side = upperName(t_[k++].text);
     if (from + 1 >= close) throw serverError(ServerError::MissingExpression);
     const QString set = k < from ? range(k, from) : QStringLiteral("' '");
     out += QStringLiteral("zdb_trim_from('%1', %2, %3)").arg(side, range(from + 1, close), set);
@@ -1087,8 +1087,8 @@ class Translator {
     const int close = match_[p];
     if (close < p + 4 || t_[p + 1].kind != TokKind::Ident || !t_[p + 2].is("FROM"))
       throw serverError(ServerError::MissingRightParenthesis);
-    out += QStringLiteral("zdb_extract('%1', %2)")
-               .arg(t_[p + 1].text.toString().toUpper(), range(p + 3, close));
+    out +=
+        QStringLiteral("zdb_extract('%1', %2)").arg(upperName(t_[p + 1].text), range(p + 3, close));
     return close + 1;
   }
 
@@ -1412,7 +1412,7 @@ class Translator {
         unsupported(
             QStringLiteral("outer join operator (+) in a condition not of the form "
                            "a.x = b.y (+)"));
-      const QString alias = t_[sb].text.toString().toUpper();
+      const QString alias = upperName(t_[sb].text);
       const QString cond = right ? expr(c.b, eq) + QStringLiteral(" = ") + expr(sb, mark)
                                  : expr(sb, mark) + QStringLiteral(" = ") + expr(eq + 1, c.e);
       if (!onConds.contains(alias)) outerAliases << alias;
@@ -1427,7 +1427,7 @@ class Translator {
         if (k == ib) throw serverError(ServerError::InvalidTableName);
         const QString item = expr(ib, k);
         const Token& lastTok = t_[k - 1];
-        const QString alias = lastTok.text.toString().toUpper();
+        const QString alias = upperName(lastTok.text);
         if (onConds.contains(alias) && !outerItems.contains(alias))
           outerItems.insert(alias, item);
         else
@@ -1653,8 +1653,17 @@ class Translator {
     QString plain = tr;
     plain.remove(u' ');
     if (plain.compare(orig, Qt::CaseInsensitive) == 0) return tr;
-    return tr + QStringLiteral(" AS \"") + orig.toUpper().replace(u'"', QLatin1String("\"\"")) +
+    return tr + QStringLiteral(" AS \"") + upperName(orig).replace(u'"', QLatin1String("\"\"")) +
            u'"';
+  }
+
+  // Whether t is one of the words, told apart by the first letter before they are compared.
+  static bool isAnyOf(const Token& t, std::initializer_list<const char*> words) {
+    if (t.kind != TokKind::Ident || t.text.isEmpty()) return false;
+    const char16_t c = t.text[0].unicode() & ~char16_t(0x20);
+    for (const char* w : words)
+      if (char16_t(w[0]) == c && t.is(w)) return true;
+    return false;
   }
 
   // The parentheses that hold a subquery standing for a value: not a FROM item, nor the list of
@@ -1663,6 +1672,10 @@ class Translator {
                                             const std::vector<int>& match) {
     const int n = int(t.size());
     std::vector<char> scalar(n, 0);
+    bool any = false;
+    for (int i = 0; i + 1 < n && !any; ++i)
+      any = t[i].punct(u'(') && (t[i + 1].is("SELECT") || t[i + 1].is("WITH"));
+    if (!any) return scalar;
     std::vector<char> inFrom{0};
     for (int i = 0; i < n; ++i) {
       const Token& tk = t[i];
@@ -1679,12 +1692,10 @@ class Translator {
       } else if (tk.punct(u')')) {
         if (inFrom.size() > 1) inFrom.pop_back();
       } else if (tk.kind == TokKind::Ident) {
-        if (tk.is("FROM") || tk.is("JOIN") || tk.is("UPDATE") || tk.is("INTO"))
+        if (isAnyOf(tk, {"FROM", "JOIN", "UPDATE", "INTO"}))
           inFrom.back() = 1;
-        else if (tk.is("WHERE") || tk.is("ON") || tk.is("GROUP") || tk.is("ORDER") ||
-                 tk.is("HAVING") || tk.is("SELECT") || tk.is("USING") || tk.is("UNION") ||
-                 tk.is("INTERSECT") || tk.is("MINUS") || tk.is("EXCEPT") || tk.is("SET") ||
-                 tk.is("VALUES") || tk.is("CONNECT") || tk.is("START"))
+        else if (isAnyOf(tk, {"WHERE", "ON", "GROUP", "ORDER", "HAVING", "SELECT", "USING", "UNION",
+                              "INTERSECT", "MINUS", "EXCEPT", "SET", "VALUES", "CONNECT", "START"}))
           inFrom.back() = 0;
       }
     }
@@ -1695,7 +1706,7 @@ class Translator {
   // columns) take the value's type: a date or a number wherever the statement gives that name
   // to a value, so a column of a subquery is what its expression is.
   void typeAliases() {
-    if (!tableNumber_ && !tableDate_) return;
+    if ((!tableNumber_ && !tableDate_) || types_) return;
     const int n = int(t_.size());
     for (int round = 0; round < 3; ++round) {
       QHash<QString, bool> number, date;
@@ -1752,13 +1763,14 @@ class Translator {
                         !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
     if (!alias) return {};
     *exprEnd = prev.is("AS") && e - b > 2 ? e - 2 : e - 1;
-    return last.kind == TokKind::QIdent ? last.value() : last.text.toString().toUpper();
+    return last.kind == TokKind::QIdent ? last.value() : upperName(last.text);
   }
 
   // The '=' of an UPDATE's SET, which assign rather than compare.
   static std::vector<char> assignments(const std::vector<Token>& t) {
     const int n = int(t.size());
     std::vector<char> assign(n, 0);
+    if (n == 0 || !t[0].is("UPDATE")) return assign;
     std::vector<char> inSet{0};
     for (int i = 0; i < n; ++i) {
       if (t[i].punct(u'(')) {
@@ -1912,8 +1924,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   if (first.is("SET") && e > 1 && toks[1].is("ROLE")) {
     out.kind = StatementKind::SetRole;
     if (e < 3) throw serverError(ServerError::InvalidSetRole);
-    out.role =
-        toks[2].kind == TokKind::QIdent ? toks[2].value() : toks[2].text.toString().toUpper();
+    out.role = toks[2].kind == TokKind::QIdent ? toks[2].value() : upperName(toks[2].text);
     if (e >= 4) {
       if (e != 6 || !toks[3].is("IDENTIFIED") || !toks[4].is("BY"))
         throw serverError(ServerError::InvalidSetRole);
