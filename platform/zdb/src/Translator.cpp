@@ -865,7 +865,12 @@ class Translator {
     const Token& tk = t_[i];
     if (!prevDot && tk.is("DATE") && i + 1 < e && t_[i + 1].kind == TokKind::String)
       return ansiDate(i + 1, out);
-    if (!prevDot && !called) {
+    // Most names are none of those the translator writes otherwise.
+    static const KeywordSet words{"USER",    "SYSDATE", "ROWNUM", "CONNECT", "PRIOR",    "CHAR",
+                                  "NVL",     "DECODE",  "NVL2",   "CONCAT",  "GREATEST", "LEAST",
+                                  "LISTAGG", "TABLE",   "TRIM",   "EXTRACT", "CAST"};
+    const bool special = words.contains(tk);
+    if (!prevDot && !called && special) {
       if (tk.is("USER")) {
         out += QLatin1String("zdb_user()");
         return j;
@@ -886,6 +891,12 @@ class Translator {
       // SQLite has no window of distinct values.
       if (j + 1 < match_[j] && t_[j + 1].is("DISTINCT") && windowAfter(match_[j] + 1, e))
         unsupported(QStringLiteral("%1 (DISTINCT ...) OVER").arg(upperName(tk.text)));
+      if (!special) {
+        if (const unsigned text = DateUnits::textArguments(tk); text && textCall(i, j, text, out))
+          return match_[j] + 1;
+        out += tk.text;
+        return j;
+      }
       // A CHAR column compares blank-padded, as the server compares CHAR values.
       if (tk.is("CHAR") && creating) {
         out += tk.text;
