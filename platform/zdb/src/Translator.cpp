@@ -63,23 +63,12 @@ class Translator {
       : t_(toks),
         match_(matchParens(toks)),
         params_(params),
-        tableNumber_(numericColumn),
-        tableDate_(dateColumn),
+        numericColumn_(numericColumn),
         textColumn_(textColumn),
         types_(types && types->size() == toks.size() ? types : nullptr),
-        dates_(toks, match_, dateColumn_, types_),
+        dates_(toks, match_, dateColumn, types_),
         scalar_(scalarSubqueries(toks, match_)),
-        assignment_(assignments(toks)) {
-    if (tableNumber_)
-      numericColumn_ = [this](const QString& n) {
-        return localNumber_.contains(n) ? localNumber_[n] : tableNumber_(n);
-      };
-    if (tableDate_)
-      dateColumn_ = [this](const QString& n) {
-        return localDate_.contains(n) ? localDate_[n] : tableDate_(n);
-      };
-    typeAliases();
-  }
+        assignment_(assignments(toks)) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -542,7 +531,7 @@ class Translator {
     if (last.kind != TokKind::Ident && last.kind != TokKind::QIdent) return false;
     if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Text;
     const QString name = last.kind == TokKind::QIdent ? last.value() : upperName(last.text);
-    return textColumn_(name) && !localNumber_.contains(name) && !localDate_.contains(name);
+    return textColumn_(name);
   }
 
   // Whether a number meets what ends at ue: a comparison with one, or an IN list of numbers.
@@ -1713,70 +1702,6 @@ class Translator {
     return scalar;
   }
 
-  // The names a select item gives its value (a derived table's, a WITH query's, a union's
-  // columns) take the value's type: a date or a number wherever the statement gives that name
-  // to a value, so a column of a subquery is what its expression is.
-  void typeAliases() {
-    if ((!tableNumber_ && !tableDate_) || types_) return;
-    const int n = int(t_.size());
-    for (int round = 0; round < 3; ++round) {
-      QHash<QString, bool> number, date;
-      for (int s = 0; s < n; ++s) {
-        if (!t_[s].is("SELECT")) continue;
-        int levelEnd = n;
-        for (int p = s - 1; p >= 0; --p)
-          if (t_[p].punct(u'(') && match_[p] > s) {
-            levelEnd = match_[p];
-            break;
-          }
-        int listEnd = findTop(s + 1, levelEnd, "FROM");
-        if (listEnd < 0) listEnd = levelEnd;
-        int b = s + 1;
-        while (b < listEnd && (t_[b].is("DISTINCT") || t_[b].is("ALL") || t_[b].is("UNIQUE")))
-          ++b;
-        for (int k = b; k <= listEnd; k = (k == listEnd ? k + 1 : next(k))) {
-          if (k < listEnd && !t_[k].punct(u',')) continue;
-          int exprEnd = k;
-          const QString name = aliasOf(b, k, &exprEnd);
-          if (!name.isEmpty() && exprEnd > b) {
-            const auto kept = [&](QHash<QString, bool>& into, bool is) {
-              auto it = into.find(name);
-              if (it == into.end())
-                into.insert(name, is);
-              else
-                *it = *it && is;
-            };
-            if (tableNumber_) kept(number, numericUnit(b, exprEnd));
-            if (tableDate_) kept(date, dates_.mayBeDate(b, exprEnd));
-          }
-          b = k + 1;
-        }
-      }
-      // Only what the statement makes a date or a number is taken from it; the rest is the
-      // tables'.
-      for (auto* names : {&number, &date})
-        for (auto it = names->begin(); it != names->end();)
-          it = *it ? std::next(it) : names->erase(it);
-      if (number == localNumber_ && date == localDate_) break;
-      localNumber_ = number;
-      localDate_ = date;
-    }
-  }
-
-  // The alias of the select item [b, e), upper case unless quoted, with *exprEnd where its
-  // expression ends; empty without one.
-  QString aliasOf(int b, int e, int* exprEnd) const {
-    if (e - b < 2) return {};
-    const Token& last = t_[e - 1];
-    const Token& prev = t_[e - 2];
-    const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
-                       (last.kind == TokKind::Ident && !isKeywordNoAlias(last) &&
-                        !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
-    if (!alias) return {};
-    *exprEnd = prev.is("AS") && e - b > 2 ? e - 2 : e - 1;
-    return last.kind == TokKind::QIdent ? last.value() : upperName(last.text);
-  }
-
   // The '=' of an UPDATE's SET, which assign rather than compare.
   static std::vector<char> assignments(const std::vector<Token>& t) {
     const int n = int(t.size());
@@ -1802,12 +1727,8 @@ class Translator {
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
-  const NumericColumn& tableNumber_;
-  const DateColumn& tableDate_;
+  const NumericColumn& numericColumn_;
   const TextColumn& textColumn_;
-  QHash<QString, bool> localNumber_, localDate_;
-  NumericColumn numericColumn_;
-  DateColumn dateColumn_;
   const std::vector<SqlType>* types_;  // the typed tree's, by token
   DateUnits dates_;
   std::vector<char> scalar_;
