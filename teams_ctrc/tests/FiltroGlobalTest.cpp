@@ -132,6 +132,19 @@ TEST_F(FilterDialog, ACriterionInTheServersDialectRunsAndItsMistakesAreNamed) {
       << dialogs.last().text.toStdString();
 }
 
+// The list's DATA comes from its subquery's SYSDATE: in a criterion it is still a date, read
+// against a list of days and met by a pattern as the session writes it.
+TEST_F(FilterDialog, ADateFromTheListsSubqueryIsADateInTheCriterion) {
+  const QString hoje = valor("select to_char(sysdate, 'DD/MM/YYYY') from dual").toString();
+  dialogo->MemoWhere->SetText(
+      QStringLiteral("TRUNC(DATA) IN ('%1', '01/01/2000') AND DATA LIKE '%/%'").arg(hoje));
+  dialogo->B_OKClick(nullptr);
+  ASSERT_TRUE(dialogo->Aceito());
+  const QVariant todas = valor("select count(*) from zelta_ven.equipe_venda");
+  EXPECT_GT(todas.toInt(), 0);
+  EXPECT_EQ(valor("select count(*) from (" + dialogo->ResultCommand + ")"), todas);
+}
+
 // A value typed for a number field that is no number is quoted; the check's conversion
 // refuses it and the clerk reads why. A number written with the decimal comma is read.
 TEST_F(FilterDialog, ATextForANumberFieldIsReadAsTheServerConvertsIt) {
