@@ -238,7 +238,10 @@ TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
       return true;
     }
     if (auto* files = qobject_cast<QFileDialog*>(w)) {
-      files->selectFile(dir.filePath("relatorio"));  // no extension: .pdf is added
+      // Typed in the name box, as a person does: selectFile leaves that box alone once the
+      // dialog's window is active and the box has the focus.
+      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+          ->setText("relatorio");  // no .pdf: added
       QMetaObject::invokeMethod(files, "accept");
       return true;
     }
