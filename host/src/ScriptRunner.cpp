@@ -628,7 +628,7 @@ void ScriptRunner::stepClose(const QStringList& a, int timeout) {
     return modal;
   };
   waitThen([blocker] { return blocker() == nullptr; }, timeout,
-           [this, name, blocker] {
+           [name, blocker] {
              QWidget* modal = blocker();
              return QStringLiteral("cannot close %1: the modal window %2 is open over it")
                  .arg(name, modal ? describeWindow(modal) : QStringLiteral("?"));
