@@ -253,6 +253,16 @@ void TF_Preview::NumEdit1KeyDown(TObject*, int& Key, TShiftState Shift) {
     case Qt::Key_Enter:
       vaiParaPaginaDoBox();
       break;
+    // The preview opens with the focus here: its zoom keys work from the box, which takes no
+    // sign.
+    case Qt::Key_Plus:
+      ZoomBotoes->zoomIn();
+      Key = 0;
+      break;
+    case Qt::Key_Minus:
+      ZoomBotoes->zoomOut();
+      Key = 0;
+      break;
     default:
       break;
   }

@@ -202,6 +202,14 @@ TEST(Preview, ZoomAndGenerationPerShowing) {
     EXPECT_EQ(p.AdrockComboBox1->Text(), "");
     QTest::keyClick(p.ppViewer1, Qt::Key_Plus);
     EXPECT_EQ(p.AdrockComboBox1->Text(), "150%");
+    // From the page box, where the preview opens with the focus: the same keys, no sign typed.
+    QTest::keyClick(p.NumEdit1, Qt::Key_Plus);
+    EXPECT_EQ(p.ppViewer1->zoomPercentage(), 200);
+    QTest::keyClick(p.NumEdit1, Qt::Key_Minus);
+    EXPECT_EQ(p.AdrockComboBox1->Text(), "150%");
+    QTest::keyClick(p.NumEdit1, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(p.ppViewer1->zoomPercentage(), 125);
+    EXPECT_EQ(p.NumEdit1->Text(), "1");
     clica("btnPaginaInteira");
     EXPECT_EQ(p.AdrockComboBox1->Text(), "Página Inteira");
     clica("btnLargura");
