@@ -38,7 +38,7 @@ check() {  # what, how many made, shrinks, least made
 
 "$ZDB" "$WORK/db" --create >/dev/null || exit 1
 "$ZDB" "$WORK/db" "INSERT INTO zelta_ven.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA,
-  DESCRICAO) WITH RECURSIVE n(i) AS (SELECT 1 FROM dual UNION ALL SELECT i + 1 FROM n WHERE
+  DESCRICAO) WITH n(i) AS (SELECT 1 FROM dual UNION ALL SELECT i + 1 FROM n WHERE
   i < 6700) SELECT 100000 + i, 100000 + i, 'EQUIPE DE VENDAS REGIONAL ' || i FROM n" >/dev/null ||
   exit 1
 QT_QPA_PLATFORM=offscreen strace -f -e trace=brk -o "$WORK/host.brk" \

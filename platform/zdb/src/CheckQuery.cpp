@@ -157,6 +157,67 @@ class Reader {
  public:
   Reader(const std::vector<Token>& t, int b, int e) : t_(t), i_(b), e_(e) {}
 
+  // A query, or an INSERT, UPDATE or DELETE read as one block over its table, whose values and
+  // conditions name that table's columns.
+  Query* statement(const QHash<QString, Query*>* with) {
+    if (!at("INSERT") && !at("UPDATE") && !at("DELETE")) return query(nullptr, with);
+    Query* q = &queries_.emplace_back();
+    Select* s = &selects_.emplace_back();
+    s->with = with;
+    q->blocks.push_back(s);
+    if (at("INSERT")) {
+      ++i_;
+      expect("INTO");
+      s->from.push_back(target());
+      if (peek().punct(u'(') &&
+          !(i_ + 1 < e_ && (t_[i_ + 1].is("SELECT") || t_[i_ + 1].is("WITH"))))
+        skipParens();  // the columns written
+      if (at("VALUES")) {
+        ++i_;
+        // Rows after the first: the engine's own data scripts write several at once.
+        for (;;) {
+          expectPunct(u'(');
+          for (;;) {
+            s->conditions.push_back(expr(s));
+            if (!peek().punct(u',')) break;
+            ++i_;
+          }
+          expectPunct(u')');
+          if (!peek().punct(u',')) break;
+          ++i_;
+        }
+      } else {
+        Node* n = node(Node::Subquery);
+        n->query = query(nullptr, with);
+        s->conditions.push_back(n);
+      }
+    } else if (at("UPDATE")) {
+      ++i_;
+      s->from.push_back(target());
+      expect("SET");
+      for (;;) {
+        word();
+        while (peek().punct(u'.')) {
+          ++i_;
+          word();
+        }
+        expectPunct(u'=');
+        s->conditions.push_back(expr(s));
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+    } else {
+      ++i_;
+      if (at("FROM")) ++i_;
+      s->from.push_back(target());
+    }
+    if (at("WHERE")) {
+      ++i_;
+      s->conditions.push_back(expr(s));
+    }
+    return q;
+  }
+
   Query* query(const Select* outer, const QHash<QString, Query*>* with) {
     if (at("WITH")) {
       ++i_;
@@ -223,6 +284,8 @@ class Reader {
   // refused by its name.
   void refuseWhereStopped() const {
     if (i_ < e_ && refusedWord(t_[i_])) refuse(t_[i_].text.toString());
+    if (i_ + 1 < e_ && t_[i_].is("ON") && t_[i_ + 1].is("CONFLICT"))
+      refuse(QStringLiteral("ON CONFLICT"));
   }
 
  private:
@@ -348,6 +411,20 @@ class Reader {
     }
     if (at("AS")) ++i_;
     if (!atEnd() && isAlias(peek())) f.alias = peek().kind == TokKind::QIdent ? value() : word();
+    return f;
+  }
+
+  // The table an INSERT, UPDATE or DELETE writes, with its alias.
+  FromItem target() {
+    FromItem f;
+    f.table = word();
+    while (peek().punct(u'.')) {
+      ++i_;
+      f.table = word();
+    }
+    static const KeywordSet after{"SET", "VALUES", "SELECT", "WITH", "WHERE"};
+    if (!atEnd() && isAlias(peek()) && !after.contains(peek()))
+      f.alias = peek().kind == TokKind::QIdent ? value() : word();
     return f;
   }
 
@@ -932,7 +1009,7 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   Reader r(toks, b, e);
   const Query* q = nullptr;
   try {
-    q = r.query(nullptr, &none);
+    q = r.statement(&none);
     if (!r.atEnd()) {
       r.refuseWhereStopped();
       return;

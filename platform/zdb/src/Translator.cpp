@@ -1749,9 +1749,29 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 }
 
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
+// A query, INSERT, UPDATE or DELETE read into its typed tree (*types by token) and checked;
+// what the tree refuses by name is given back, to be told once the translator has told its own
+// mistakes.
+std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
+                               std::vector<SqlType>& types) {
+  if (!tableColumns || toks.empty()) return std::nullopt;
+  const Token& first = toks[0];
+  if (!(first.is("SELECT") || first.is("WITH") || first.punct(u'(') || first.is("INSERT") ||
+        first.is("UPDATE") || first.is("DELETE")))
+    return std::nullopt;
+  try {
+    checkQuery(toks, 0, int(toks.size()), tableColumns, &types);
+  } catch (const Error& err) {
+    if (err.code() != kUnimplemented) throw;
+    return err;
+  }
+  return std::nullopt;
+}
+
 QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
                        const NumericColumn& numericColumn, const DateColumn& dateColumn,
-                       const TextColumn& textColumn, QStringList& numberTexts) {
+                       const TextColumn& textColumn, const TableColumns& tableColumns,
+                       QStringList& numberTexts) {
   std::vector<Token> toks(all.begin() + b, all.begin() + e);
   if (toks.empty()) return {};
   if (toks.size() == 1 && toks[0].is("NULL")) return {};
@@ -1760,8 +1780,11 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (first.is(kw)) {
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-      Translator tr(toks, params, numericColumn, dateColumn, textColumn);
+      std::vector<SqlType> types;
+      const std::optional<Error> refusal = typedTree(toks, tableColumns, types);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn, &types);
       const QString sql = tr.range(0, int(toks.size())).trimmed();
+      if (refusal) throw *refusal;
       numberTexts += tr.numberTexts;
       return sql;
     }
@@ -1830,7 +1853,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
       }
       if (i == end || toks[i].punct(";")) {
         const QString one = blockStatement(toks, s, i, out.params, numericColumn, dateColumn,
-                                           textColumn, out.numberTexts);
+                                           textColumn, tableColumns, out.numberTexts);
         if (!one.isEmpty()) out.blockSql << one;
         s = i + 1;
       }
@@ -1871,19 +1894,10 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
     return out;
   }
   std::vector<Token> body(toks.begin(), toks.begin() + e);
-  std::vector<SqlType> types;
-  // What the tree refuses by name is told once the translator has told its own mistakes.
-  std::optional<Error> refusal;
-  if (tableColumns && (first.is("SELECT") || first.is("WITH") || first.punct(u'('))) {
-    try {
-      checkQuery(body, 0, int(body.size()), tableColumns, &types);
-    } catch (const Error& err) {
-      if (err.code() != kUnimplemented) throw;
-      refusal = err;
-    }
-  }
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
+  std::vector<SqlType> types;
+  const std::optional<Error> refusal = typedTree(body, tableColumns, types);
   Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &types);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();

@@ -57,6 +57,20 @@ TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
     check(*c, k);
 }
 
+// An UPDATE or DELETE names its own table's columns: a text column of that table met by a
+// number is read as one, though a column of that name elsewhere holds numbers.
+TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
+  auto c = arvore();
+  c->execute("create table zelta.arvore_codigo (cod varchar2(5))");
+  c->execute("create table zelta.arvore_numero (cod number(5))");
+  for (const char* cod : {"007", "10", "3"})
+    c->execute(QStringLiteral("insert into zelta.arvore_codigo values ('%1')").arg(cod));
+  EXPECT_EQ(c->execute("update zelta.arvore_codigo set cod = cod || '' where cod > 5"), 2);
+  EXPECT_EQ(c->execute("delete from zelta.arvore_codigo where cod in (7)"), 1);
+  c->execute("begin delete from zelta.arvore_codigo where cod = 10; end;");
+  EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_codigo").toLongLong(), 1);
+}
+
 // What neither the server's SQL nor the engine answers is refused by its name, in the clerk's
 // words; the server's own mistakes keep their codes.
 TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
