@@ -14,7 +14,9 @@ namespace zdb {
 namespace {
 
 // Outside the subset the tree reads: the statement goes on untouched.
-struct Unread {};
+struct Unread {
+  bool expression = false;  // where an expression was to begin
+};
 
 struct Query;
 
@@ -196,6 +198,7 @@ class Reader {
       s->from.push_back(target());
       expect("SET");
       for (;;) {
+        if (peek().punct(u'(')) refuse(QStringLiteral("UPDATE SET (columns) = (query)"));
         word();
         while (peek().punct(u'.')) {
           ++i_;
@@ -281,11 +284,13 @@ class Reader {
   bool atEnd() const { return i_ >= e_; }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
-  // refused by its name.
-  void refuseWhereStopped() const {
+  // refused by its name, a missing expression and anything else as the server tells them.
+  [[noreturn]] void refuseWhereStopped(bool expression) const {
     if (i_ < e_ && refusedWord(t_[i_])) refuse(t_[i_].text.toString());
     if (i_ + 1 < e_ && t_[i_].is("ON") && t_[i_ + 1].is("CONFLICT"))
       refuse(QStringLiteral("ON CONFLICT"));
+    if (expression || i_ >= e_) throw serverError(ServerError::MissingExpression);
+    throw serverError(ServerError::NotProperlyEnded);
   }
 
  private:
@@ -313,7 +318,8 @@ class Reader {
       ++i_;
       s->conditions.push_back(expr(s));
     }
-    if (at("CONNECT") || at("START")) throw Unread{};
+    if (at("CONNECT")) refuse(QStringLiteral("CONNECT BY"));
+    if (at("START")) refuse(QStringLiteral("START WITH"));
     if (at("GROUP")) {
       ++i_;
       expect("BY");
@@ -398,7 +404,7 @@ class Reader {
       skipParens();
       f.table = QStringLiteral("TABLE()");
     } else if (at("LATERAL")) {
-      throw Unread{};
+      refuse(QStringLiteral("LATERAL"));
     } else {
       f.table = word();
       while (peek().punct(u'.')) {
@@ -569,7 +575,7 @@ class Reader {
   }
 
   Node* primary(const Select* s) {
-    if (atEnd()) throw Unread{};
+    if (atEnd()) throw Unread{true};
     const int start = i_;
     const Token& t = peek();
     Node* n = nullptr;
@@ -589,7 +595,7 @@ class Reader {
         n = node(Node::Param);
         break;
       case TokKind::Punct:
-        if (!t.punct(u'(')) throw Unread{};
+        if (!t.punct(u'(')) throw Unread{true};
         ++i_;
         if (at("SELECT") || at("WITH")) {
           n = node(Node::Subquery);
@@ -610,7 +616,7 @@ class Reader {
         n = name(s);
         break;
       default:
-        throw Unread{};
+        throw Unread{true};
     }
     if (!atEnd() && peek().kind == TokKind::OuterJoin) ++i_;
     return marked(n, start);
@@ -630,8 +636,14 @@ class Reader {
       ++i_;
       return node(Node::Literal);
     }
-    static const KeywordSet unread{"SELECT", "FROM", "WHERE", "PRIOR", "LEVEL", "CONNECT"};
-    if (unread.contains(peek())) throw Unread{};
+    static const KeywordSet clause{"SELECT", "FROM", "WHERE"};
+    if (clause.contains(peek())) throw Unread{true};
+    if (at("PRIOR") || at("LEVEL") || at("CONNECT")) refuse(peek().text.toString());
+    // X'..': the engine's own data scripts write blobs so (a criterion's is refused before).
+    if (at("X") && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::String && !t_[i_ + 1].spaceBefore) {
+      i_ += 2;
+      return node(Node::Literal);
+    }
     const int first = i_++;
     while (peek().punct(u'.') && i_ + 1 < e_ &&
            (t_[i_ + 1].kind == TokKind::Ident || t_[i_ + 1].kind == TokKind::QIdent))
@@ -693,7 +705,7 @@ class Reader {
       expect("GROUP");
       skipParens();
     }
-    if (at("KEEP")) throw Unread{};
+    if (at("KEEP")) refuse(QStringLiteral("KEEP"));
     if (at("OVER")) {
       ++i_;
       n->window = true;
@@ -1010,13 +1022,9 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   const Query* q = nullptr;
   try {
     q = r.statement(&none);
-    if (!r.atEnd()) {
-      r.refuseWhereStopped();
-      return;
-    }
-  } catch (const Unread&) {
-    r.refuseWhereStopped();
-    return;
+    if (!r.atEnd()) r.refuseWhereStopped(false);
+  } catch (const Unread& u) {
+    r.refuseWhereStopped(u.expression);
   }
   if (types) types->assign(toks.size(), SqlType::Unknown);
   Checker(toks, columns, types).query(q);

@@ -18,11 +18,12 @@ enum class SqlType { Unknown, Number, Text, Date };
 // for a name the database does not have.
 using TableColumns = std::function<const QHash<QString, SqlType>*(const QString& upperTable)>;
 
-// Reads the query [b, e) of toks and raises what the server raises before running it: a
-// column neither grouped nor aggregated in a grouped query (ORA-00979), a CASE or COALESCE of
-// values of different types (ORA-00932). A text outside the subset the tree reads is left to
-// the translator, which refuses what it cannot translate. *types gets, at the last token of each
-// column reference, the type of the column it names (Unknown where the tree cannot tell).
+// Reads the query, INSERT, UPDATE or DELETE [b, e) of toks and raises what the server raises
+// before running it: a column neither grouped nor aggregated in a grouped query (ORA-00979), a
+// CASE or COALESCE of values of different types (ORA-00932). What the tree does not read is
+// refused: a construct of another dialect by its name (ORA-03001), a missing expression
+// (ORA-00936), anything else as text after the statement (ORA-00933). *types gets, at the last token of each column reference, the type of the
+// column it names (Unknown where the tree cannot tell).
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 std::vector<SqlType>* types = nullptr);
 

@@ -1750,7 +1750,7 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
 // A query, INSERT, UPDATE or DELETE read into its typed tree (*types by token) and checked;
-// what the tree refuses by name is given back, to be told once the translator has told its own
+// what the tree cannot read is given back, to be told once the translator has told its own
 // mistakes.
 std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
                                std::vector<SqlType>& types) {
@@ -1762,7 +1762,11 @@ std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumn
   try {
     checkQuery(toks, 0, int(toks.size()), tableColumns, &types);
   } catch (const Error& err) {
-    if (err.code() != kUnimplemented) throw;
+    // The server's checks on the tree (ORA-00979, ORA-00932) come at once; what it cannot read
+    // comes after the translator's own mistakes.
+    if (err.code() != kUnimplemented && err.code() != kMissingExpression &&
+        err.code() != kTrailingText)
+      throw;
     return err;
   }
   return std::nullopt;

@@ -279,7 +279,7 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
       {"NOME = 'X'", "ORA-00904: \"NOME\": identificador inválido"},
       {"X.NOME = 1", "ORA-00904: \"X.NOME\": identificador inválido"},
       {"FOO(DESCRICAO) = 1", "ORA-00904: \"FOO\": identificador inválido"},
-      {"DESCRICAO = = 1", "ORA-00900: instrução SQL inválida"},
+      {"DESCRICAO = = 1", "ORA-00936: expressão ausente"},
       {"DESCRICAO = 1 /* x", "ORA-00900: fim de comentário não encontrado"},
       {"(DESCRICAO = 'X'", "ORA-00907: parêntese direito não encontrado"},
       {"DESCRICAO = 'X')", "ORA-00907: parêntese esquerdo não encontrado"},

@@ -98,6 +98,17 @@ TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
       {"select timestamp '2026-01-01 10:00:00' from dual",
        "ORA-03001: recurso não implementado (TIMESTAMP)"},
       {"select 1 from zelta.arvore where id is 1", "ORA-03001: recurso não implementado"},
+      // What the tree cannot read is told as the server tells it, never run.
+      {"select 1 from zelta.arvore where id = = 1", "ORA-00936: expressão ausente"},
+      {"select id from zelta.arvore a b",
+       "ORA-00933: o comando SQL não foi encerrado adequadamente"},
+      {"select id, listagg(c) within group (order by id) keep (dense_rank first order by id) "
+       "from zelta.arvore group by id",
+       "ORA-03001: recurso não implementado (KEEP)"},
+      {"select 1 from zelta.arvore, lateral (select 1 from dual)",
+       "ORA-03001: recurso não implementado (LATERAL)"},
+      {"update zelta.arvore set (id, c) = (select 1, 'x' from dual)",
+       "ORA-03001: recurso não implementado"},
   };
   auto c = arvore();
   for (const auto& k : cases) {
