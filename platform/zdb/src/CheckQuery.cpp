@@ -455,6 +455,7 @@ class Reader {
 
   // Expressions, loosest first: OR, AND, NOT, comparisons, + - ||, * /, signs.
   Node* expr(const Select* s) {
+    const Nested nested(this);
     const int start = i_;
     Node* l = conjunction(s);
     while (at("OR")) {
@@ -482,6 +483,7 @@ class Reader {
 
   Node* negation(const Select* s) {
     if (at("NOT")) {
+      const Nested nested(this);
       ++i_;
       Node* n = node(Node::Unary);
       n->op = u'!';
@@ -564,6 +566,7 @@ class Reader {
 
   Node* unary(const Select* s) {
     if (peek().punct(u'+') || peek().punct(u'-')) {
+      const Nested nested(this);
       const int start = i_;
       Node* n = node(Node::Unary);
       n->op = peek().text[0].unicode();
@@ -786,8 +789,24 @@ class Reader {
     return t_[k].kind == TokKind::QIdent ? t_[k].value() : upperName(t_[k].text);
   }
 
+  // CASE, NOT and signs nest without parentheses; past the translator's own depth the statement
+  // is left to it, which refuses it by name, before the reading runs out of stack.
+  struct Nested {
+    explicit Nested(Reader* r) : r(r) {
+      if (++r->depth_ > 2 * int(kMaxNesting)) {
+        --r->depth_;
+        throw Unread{};
+      }
+    }
+    ~Nested() { --r->depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    Reader* r;
+  };
+
   const std::vector<Token>& t_;
   int i_, e_;
+  int depth_ = 0;
   std::deque<Node> nodes_;
   std::deque<Select> selects_;
   std::deque<Query> queries_;
