@@ -44,8 +44,8 @@ void StagedFile::removeStaged() {
 bool StagedFile::create() {
   const QByteArray folder = folderOf(m_target);
   struct stat old {};
-  const bool replaces = m_mode == OutputFile::Mode::Replace &&
-                        ::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+  m_replaces = m_mode == OutputFile::Mode::Replace && ::stat(m_target.constData(), &old) == 0 &&
+               S_ISREG(old.st_mode);
   // A file of no name in the target's folder: a run killed while it writes leaves nothing
   // beside the target. Where the file system has none, a named one.
   if (m_staging == Staging::Unnamed)
@@ -66,7 +66,7 @@ bool StagedFile::create() {
     }
     if (m_fd < 0) return failed(EEXIST);
   }
-  if (replaces && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
+  if (m_replaces && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
     failed(errno);
     removeStaged();
     return false;
@@ -83,7 +83,8 @@ QByteArray StagedFile::stagingName() const {
 }
 
 // The file of no name given one: at the target when there is none, else beside it for the
-// rename over it (the one moment a kill would leave it named).
+// rename over it (the one moment a kill would leave it named). A file that was there when the
+// output began is not tried first: its link would only fail.
 bool StagedFile::linkUnnamed() {
   const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
   const auto linkAs = [&](const QByteArray& name) {
@@ -93,8 +94,10 @@ bool StagedFile::linkUnnamed() {
     return errno == ENOENT && ::access(self.constData(), F_OK) != 0 &&
            ::linkat(m_fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0;
   };
-  if (linkAs(m_target)) return true;
-  if (errno != EEXIST || m_mode == OutputFile::Mode::CreateOnly) return failed(errno);
+  if (!m_replaces) {
+    if (linkAs(m_target)) return true;
+    if (errno != EEXIST || m_mode == OutputFile::Mode::CreateOnly) return failed(errno);
+  }
   for (int tries = 0; tries < 100; ++tries) {
     const QByteArray name = stagingName();
     if (linkAs(name)) {

@@ -56,4 +56,5 @@ class StagedFile final : public QIODevice {
   QByteArray m_buffer;
   int m_fd = -1;
   int m_error = 0;
+  bool m_replaces = false;  // an ordinary file had the target's name when the output began
 };
