@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nvbench {
@@ -30,7 +31,8 @@ class Paired {
     m_b.push_back(tb);
   }
 
-  // Counters `<ratio>_min`, `_med`, `_max` (a / b per round) and `ms_<a>_med`, `ms_<b>_med`.
+  // Counters `<ratio>_min`, `_med`, `_max` (a / b per round) and `ms_<a>_min`, `_med`, `_max`
+  // and the same of b.
   void Report(benchmark::State& state, const std::string& ratio, const std::string& a,
               const std::string& b) const {
     std::vector<double> r;
@@ -40,8 +42,13 @@ class Paired {
     state.counters[ratio + "_min"] = rmin;
     state.counters[ratio + "_med"] = rmed;
     state.counters[ratio + "_max"] = rmax;
-    state.counters["ms_" + a + "_med"] = 1000 * MinMedMax(m_a)[1];
-    state.counters["ms_" + b + "_med"] = 1000 * MinMedMax(m_b)[1];
+    // Each side's spread too: a ratio's extreme shows which side moved.
+    for (const auto& [name, times] : {std::pair{a, &m_a}, std::pair{b, &m_b}}) {
+      const auto [tmin, tmed, tmax] = MinMedMax(*times);
+      state.counters["ms_" + name + "_min"] = 1000 * tmin;
+      state.counters["ms_" + name + "_med"] = 1000 * tmed;
+      state.counters["ms_" + name + "_max"] = 1000 * tmax;
+    }
   }
 
   static std::array<double, 3> MinMedMax(std::vector<double> v) {
