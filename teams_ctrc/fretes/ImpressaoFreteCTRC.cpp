@@ -122,10 +122,12 @@ QString FreteAtual::Guarda(QStringView texto, bool numaLinha) const {
 
 namespace {
 
+// At namespace scope: a cell's format is looked up without a static's guard.
+const QString kNumero = QStringLiteral("000000"), kValor = QStringLiteral("0.00"),
+              kAliquota = QStringLiteral("0.0"), kVolumes = QStringLiteral("0");
+
 // The number pattern of a format; none for a text.
 const QString* Padrao(Formato formato) {
-  static const QString kNumero = QStringLiteral("000000"), kValor = QStringLiteral("0.00"),
-                       kAliquota = QStringLiteral("0.0"), kVolumes = QStringLiteral("0");
   switch (formato) {
     case Formato::Numero:
       return &kNumero;

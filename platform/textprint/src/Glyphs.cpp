@@ -32,7 +32,8 @@ int widthOf(Pitch pitch) {
   return pitch == Pitch::Cpi10 ? 17 : 10;
 }
 
-void GlyphPlacer::addSegment(const Job& job, const Run& r) {
+// Inlined into the row loop: it runs once a run, a few dozen instructions.
+[[gnu::always_inline]] inline void GlyphPlacer::addSegment(const Job& job, const Run& r) {
   const int right = pageWidth(job);
   const Pitch pitch = job.pitchOf(r);
   const int w = widthOf(pitch);
