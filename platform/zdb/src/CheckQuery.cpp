@@ -789,13 +789,15 @@ class Reader {
     return t_[k].kind == TokKind::QIdent ? t_[k].value() : upperName(t_[k].text);
   }
 
-  // CASE, NOT and signs nest without parentheses; past the translator's own depth the statement
-  // is left to it, which refuses it by name, before the reading runs out of stack.
+  // CASE, NOT and signs nest without parentheses, so the lexer's bound does not hold them: past
+  // the depth the translator allows, the statement is refused before the reading runs out of
+  // stack.
   struct Nested {
     explicit Nested(Reader* r) : r(r) {
       if (++r->depth_ > 2 * int(kMaxNesting)) {
         --r->depth_;
-        throw Unread{};
+        throw serverError(ServerError::Unimplemented,
+                          QStringLiteral(": expression nested too deeply"));
       }
     }
     ~Nested() { --r->depth_; }
