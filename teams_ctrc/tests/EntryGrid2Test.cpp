@@ -171,7 +171,6 @@ TEST_F(TeamList, HiddenFilterAppliesTheLastCriterionWithTheExtraCondition) {
 TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   lista->FormShow(nullptr);
   host->setCompany(1);
-  host->setTimeLimit(zdb::StatementUse::Interactive, 1000);
   host->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE, DESCRICAO_ERRO) "
       "VALUES (1, 1, 'a'), (1, 2, 'b')");
@@ -206,6 +205,11 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio);
+    // One limit per case: the endless one stops at its time, the rest owe nothing to the clock
+    // (a busy machine may stall a statement past any time before its first value is made).
+    const bool infinito = qstrcmp(c.erro, "ORA-01013") == 0;
+    host->setTimeLimit(zdb::StatementUse::Interactive, infinito ? 1000 : 0);
+    host->setInteractiveMemoryLimit(infinito ? 0 : zdb::kInteractiveMaxMemoryBytes);
     lista->ULTIMO_CRITERIO_Filtro = QString::fromUtf8(c.criterio);
     QString mensagem;
     try {
