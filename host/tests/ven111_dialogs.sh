@@ -63,9 +63,10 @@ done
 [ "$status" = 0 ] || cat "$WORK"/out/*.txt
 
 # Printing company 1's report again to its file: asked first; "No" keeps it, "Yes" replaces it.
+# The file printed before is marked, so its replacement shows whatever the clock reads.
 pdf="$WORK/out/ven111-sessao1.pdf"
+printf 'impresso antes\n' >"$pdf"
 before=$(md5sum <"$pdf")
-sleep 1
 PDF=ven111-sessao1 NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA \
   --script "$REPLACE" --out "$WORK/out" --timeout 10000 >"$WORK/replace.txt" 2>&1 ||
   { cat "$WORK/replace.txt"; status=1; }
