@@ -15,20 +15,24 @@ fail() {
 }
 mkfifo prn pdf surda
 if [ "$(id -u)" = 0 ]; then mknod -m 666 nulo c 1 3; else ln -s /dev/null nulo; fi
-cat prn >prn.got &
+# The readers' own timeout is a hang guard only.
+timeout 300 cat prn >prn.got &
 prn=$!
-cat pdf >pdf.got &
+timeout 300 cat pdf >pdf.got &
 pdf=$!
 NORVEX_2=$PLUGIN PRN_PIPE=$WORK/prn PRN_DEVICE=$WORK/nulo PRN_DEAF=$WORK/surda PDF_PIPE=$WORK/pdf \
   PDF_DEVICE=$WORK/nulo \
   DEAF_MESSAGE="Não foi possível gravar o arquivo \"$WORK/surda\": nenhum programa está lendo o pipe." \
   QT_QPA_PLATFORM=offscreen timeout 150 "$HOST" --db "$WORK/db" --demo --script "$SCRIPT" \
   --out "$WORK/out" --timeout 10000 || fail "the script failed"
-# A reader still waiting (nothing was written) must not hold the test.
-for reader in $prn $pdf; do
-  (sleep 5; kill $reader 2>/dev/null) &
-  wait $reader
+# A reader still waiting (nothing was written) must not hold the test: a writer opened and
+# closed here ends it once it has read what the host wrote (a pipe opened for reading and
+# writing at once does not wait for a reader).
+for pipe in prn pdf; do
+  exec 3<>"$pipe"
+  exec 3>&-
 done
+wait $prn $pdf
 [ "$(tr -cd '\014' <prn.got | wc -c)" = 3 ] || fail "the pipe's reader did not get three pages"
 head -c 2 prn.got | od -An -tx1 | grep -q '1b 40' || fail "the pipe's job does not start with ESC @"
 pdftotext pdf.got - 2>/dev/null | grep -q "EQUIPE" || fail "the PDF read from the pipe has no team"
