@@ -1755,12 +1755,24 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
                                std::vector<SqlType>& types) {
   if (!tableColumns || toks.empty()) return std::nullopt;
-  const Token& first = toks[0];
-  if (!(first.is("SELECT") || first.is("WITH") || first.punct(u'(') || first.is("INSERT") ||
-        first.is("UPDATE") || first.is("DELETE")))
+  const int n = int(toks.size());
+  const auto query = [&](int k) {
+    return k < n && (toks[k].is("SELECT") || toks[k].is("WITH") || toks[k].punct(u'('));
+  };
+  int b = 0;
+  if (toks[0].is("CREATE")) {
+    // CREATE VIEW ... AS query, CREATE TABLE ... AS query: the query is read.
+    b = -1;
+    for (int k = 1, depth = 0; k + 1 < n && b < 0; ++k) {
+      depth += toks[k].punct(u'(') ? 1 : toks[k].punct(u')') ? -1 : 0;
+      if (depth == 0 && toks[k].is("AS") && query(k + 1)) b = k + 1;
+    }
+    if (b < 0) return std::nullopt;
+  } else if (!(query(0) || toks[0].is("INSERT") || toks[0].is("UPDATE") || toks[0].is("DELETE"))) {
     return std::nullopt;
+  }
   try {
-    checkQuery(toks, 0, int(toks.size()), tableColumns, &types);
+    checkQuery(toks, b, n, tableColumns, &types);
   } catch (const Error& err) {
     // The server's checks on the tree (ORA-00979, ORA-00932) come at once; what it cannot read
     // comes after the translator's own mistakes.

@@ -98,6 +98,8 @@ TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
       {"select timestamp '2026-01-01 10:00:00' from dual",
        "ORA-03001: recurso não implementado (TIMESTAMP)"},
       {"select 1 from zelta.arvore where id is 1", "ORA-03001: recurso não implementado"},
+      {"create view zelta.arvore_uma as select id from zelta.arvore limit 1",
+       "ORA-03001: recurso não implementado (LIMIT)"},
       // What the tree cannot read is told as the server tells it, never run.
       {"select 1 from zelta.arvore where id = = 1", "ORA-00936: expressão ausente"},
       {"select id from zelta.arvore a b",
