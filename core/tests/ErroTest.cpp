@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "LibraryFixture.h"
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
@@ -41,6 +43,26 @@ class Erro : public LibraryFixture {
     });
     F_Erro->Translate(nullptr, EDatabaseError(mensagem));
     return *visto ? mostrado : QString();
+  }
+  // The inconsistency list as a server error opens it, printed to `pdf` and left; `olha`, if
+  // any, reads the list first. Whether the list showed.
+  bool imprimeLista(
+      const QString& pdf,
+      const std::function<void(TF_ProcessarContabilizacaoInconsistencia*)>& olha = {}) {
+    WhenVisible lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
+      auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+      if (olha) olha(f);
+      dialogs.answerPrintToFile(pdf);
+      try {
+        f->B_ImprimeClick(nullptr);
+      } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message.toStdString();
+      }
+      f->B_Sair->click();
+    });
+    F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-20001: CTB_ONLINE conta")));
+    QApplication::processEvents();
+    return *lista;
   }
   int enviados(const QString& sql) const { return int(host->statementLog().count(sql)); }
   void pendente(const QString& especie,
@@ -164,24 +186,13 @@ TEST_F(Erro, TheListShowsTheRecordedInconsistenciesThenClearsThem) {
   QString empresa, periodo, relatorio, rodape;
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
-  WhenVisible lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
-    auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+  EXPECT_TRUE(imprimeLista(pdf, [&](TF_ProcessarContabilizacaoInconsistencia* f) {
     linhas = f->Q_Inconsistencia->RecordCount();
     rodape = f->cxGrid1DBTableView1->FooterText(0);
     empresa = f->sEmpresaContabil;
     periodo = f->sPeriodoContabil;
     relatorio = f->Relatorio->dump();
-    dialogs.answerPrintToFile(pdf);
-    try {
-      f->B_ImprimeClick(nullptr);
-    } catch (const Exception& e) {
-      ADD_FAILURE() << e.Message.toStdString();
-    }
-    f->B_Sair->click();
-  });
-  F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-20001: CTB_ONLINE conta")));
-  QApplication::processEvents();
-  EXPECT_TRUE(*lista);
+  }));
   EXPECT_EQ(linhas, 2);
   EXPECT_EQ(rodape, QStringLiteral("Total:2"));
   const QString impresso = testsupport::toolOutput(QStringLiteral("pdftotext"), {pdf, "-"});
@@ -208,19 +219,7 @@ TEST_F(Erro, ThePrintedListKeepsALongDescriptionWhole) {
   pendente(QStringLiteral("CT-e"), QStringLiteral("conta sem saldo"));
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
-  WhenVisible lista(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QWidget* w) {
-    auto* f = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
-    dialogs.answerPrintToFile(pdf);
-    try {
-      f->B_ImprimeClick(nullptr);
-    } catch (const Exception& e) {
-      ADD_FAILURE() << e.Message.toStdString();
-    }
-    f->B_Sair->click();
-  });
-  F_Erro->Translate(nullptr, Exception(QStringLiteral("ORA-20001: CTB_ONLINE conta")));
-  QApplication::processEvents();
-  ASSERT_TRUE(*lista);
+  ASSERT_TRUE(imprimeLista(pdf));
   const QString impresso = testsupport::toolOutput(QStringLiteral("pdftotext"), {pdf, "-"});
   qsizetype xs = 0;  // the description's lines, whatever else holds an x
   for (const auto& m : QRegularExpression(QStringLiteral("x{5,}")).globalMatch(impresso))

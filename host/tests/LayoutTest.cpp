@@ -8,15 +8,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QItemSelectionModel>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "Host.h"
-#include "HostDialogService.h"
+#include "DemoHost.h"
 #include "Launcher.h"
 #include "testsupport/CheckWindow.h"
 #include "testsupport/WhenVisible.h"
@@ -33,25 +31,16 @@ class HostLayout;
 
 using Window = testsupport::LayoutCase<HostLayout>;
 
-class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<Window> {
+class HostLayout : public ::testing::Test,
+                   public ::testing::WithParamInterface<Window>,
+                   public DemoHost {
  public:
   static void SetUpTestSuite() {
     // As the host starts: Qt's own dialogs in the session's language.
     ASSERT_TRUE(vcl::loadQtTranslations(1)) << "Qt's Portuguese translation is not installed";
-    dialogs = new HostDialogService;
-    dir = new QTemporaryDir;
-    ErpSession::Options o;
-    o.dir = dir->filePath(QStringLiteral("db"));
-    o.demo = true;
-    host = new Host(o);
-    QString error;
-    ASSERT_TRUE(host->load(QStringLiteral(NORVEX_2_LIBRARY), error)) << error.toStdString();
+    start();
   }
-  static void TearDownTestSuite() {
-    delete host;
-    delete dir;
-    delete dialogs;
-  }
+  static void TearDownTestSuite() { stop(); }
 
   // The freight list with its first bills selected, printed in a layout with the preview on.
   static void printFreight(const char* button) {
@@ -81,9 +70,6 @@ class HostLayout : public ::testing::Test, public ::testing::WithParamInterface<
     print.Execute();
   }
 
-  static inline QTemporaryDir* dir = nullptr;
-  static inline Host* host = nullptr;
-  static inline HostDialogService* dialogs = nullptr;
   std::unique_ptr<TF_Menu> menu;
 };
 

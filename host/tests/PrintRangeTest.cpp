@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialog>
 #include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QSpinBox>
-#include <QTemporaryDir>
 #include <QToolButton>
 
-#include "Host.h"
-#include "HostDialogService.h"
+#include "DemoHost.h"
 #include "testsupport/FileBytes.h"
+#include "testsupport/PrintDialogAnswer.h"
 #include "testsupport/ToolOutput.h"
 #include "testsupport/WhenVisible.h"
 #include "vcl/Buttons.h"
@@ -27,23 +19,10 @@ namespace {
 
 using testsupport::WhenVisible;
 
-class HostPrintRange : public ::testing::Test {
+class HostPrintRange : public ::testing::Test, public DemoHost {
  public:
-  static void SetUpTestSuite() {
-    dialogs = new HostDialogService;
-    dir = new QTemporaryDir;
-    ErpSession::Options o;
-    o.dir = dir->filePath(QStringLiteral("db"));
-    o.demo = true;
-    host = new Host(o);
-    QString error;
-    ASSERT_TRUE(host->load(QStringLiteral(NORVEX_2_LIBRARY), error)) << error.toStdString();
-  }
-  static void TearDownTestSuite() {
-    delete host;
-    delete dir;
-    delete dialogs;
-  }
+  static void SetUpTestSuite() { start(); }
+  static void TearDownTestSuite() { stop(); }
 
   // The list's first three bills printed in the Miravelo layout from its preview, to `file` in
   // `format`, pages `from`..`to` (0: all). What the dialog said, if anything.
@@ -56,27 +35,7 @@ class HostPrintRange : public ::testing::Test {
     for (int row = 0; row < 3; ++row)
       grid->selectionModel()->select(grid->model()->index(row, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QString told;
-    WhenVisible dialog(QStringLiteral("PrintDialog"), [&](QWidget* w) {
-      auto* d = static_cast<QDialog*>(w);
-      d->findChild<QCheckBox*>(QStringLiteral("chkPrintToFile"))->setChecked(true);
-      d->findChild<QLineEdit*>(QStringLiteral("edtFileName"))->setText(file);
-      auto* formats = d->findChild<QComboBox*>(QStringLiteral("cmbFileFormat"));
-      formats->setCurrentIndex(formats->findText(format));
-      if (from > 0) {
-        auto* pages = d->findChild<QRadioButton*>(QStringLiteral("rbPages"));
-        EXPECT_TRUE(pages->isEnabled());
-        pages->setChecked(true);
-        d->findChild<QSpinBox*>(QStringLiteral("edtFrom"))->setValue(from);
-        d->findChild<QSpinBox*>(QStringLiteral("edtTo"))->setValue(to);
-      }
-      WhenVisible message(QStringLiteral("MessageDlg"), [&](QWidget* m) {
-        told = static_cast<QMessageBox*>(m)->text();
-        static_cast<QMessageBox*>(m)->buttons().constFirst()->click();
-      });
-      d->accept();
-      if (d->isVisible()) d->reject();
-    });
+    testsupport::PrintDialogAnswer dialog(file, format, from, to);
     WhenVisible preview(QStringLiteral("RDprintPreview"), [](QWidget* w) {
       w->findChild<QToolButton*>(QStringLiteral("btnImprimir"))->click();
       w->findChild<QToolButton*>(QStringLiteral("btnFechar"))->click();
@@ -85,12 +44,11 @@ class HostPrintRange : public ::testing::Test {
     vcl::guarded(b, [b] { b->Click(); });
     EXPECT_TRUE(*preview);
     EXPECT_TRUE(*dialog);
-    return told;
+    if (from > 0) {
+      EXPECT_TRUE(dialog.pagesEnabled);
+    }
+    return dialog.told;
   }
-
-  static inline QTemporaryDir* dir = nullptr;
-  static inline Host* host = nullptr;
-  static inline HostDialogService* dialogs = nullptr;
 };
 
 // Each bill's form of the printer's stream, as all three print: what follows a form feed.

@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 #include "rtl/Exceptions.h"
+#include "testsupport/PrintDialogAnswer.h"
+#include "testsupport/ToolOutput.h"
 #include "vcl/DialogRecorder.h"
 
 #include <QProcess>
@@ -53,16 +55,6 @@ TEST(VclDialogs, PrintDialogIsTheFormsLayers) {
   EXPECT_EQ(again.pageCount(), g.report.pageCount());
 }
 
-#include "testsupport/ToolOutput.h"
-#include "testsupport/WhenVisible.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QRadioButton>
-#include <QSpinBox>
-
 // The pages chosen in the print dialog are the pages written, to PDF and to the archive; a
 // range from a later page to an earlier one is refused in the dialog, which stays open.
 TEST(VclDialogs, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
@@ -85,25 +77,10 @@ TEST(VclDialogs, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const QString file = dir.filePath(c.file);
-    QString told;
-    testsupport::WhenVisible shown("PrintDialog", [&](QWidget* w) {
-      auto* dialog = static_cast<QDialog*>(w);
-      dialog->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
-      dialog->findChild<QLineEdit*>("edtFileName")->setText(file);
-      auto* formats = dialog->findChild<QComboBox*>("cmbFileFormat");
-      formats->setCurrentIndex(formats->findText(c.format));
-      dialog->findChild<QRadioButton*>("rbPages")->setChecked(true);
-      dialog->findChild<QSpinBox*>("edtFrom")->setValue(c.from);
-      dialog->findChild<QSpinBox*>("edtTo")->setValue(c.to);
-      testsupport::WhenVisible message("MessageDlg", [&](QWidget* m) {
-        told = static_cast<QMessageBox*>(m)->text();
-        static_cast<QMessageBox*>(m)->buttons().constFirst()->click();
-      });
-      dialog->accept();
-      if (dialog->isVisible()) dialog->reject();
-    });
+    testsupport::PrintDialogAnswer shown(file, c.format, c.from, c.to);
     const bool printed = g.report.print();
     ASSERT_TRUE(*shown);
+    const QString& told = shown.told;
     if (c.from > c.to) {
       EXPECT_FALSE(printed);
       EXPECT_EQ(told, "A página inicial (5) é maior que a final (2): informe as páginas em ordem.");

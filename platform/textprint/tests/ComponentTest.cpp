@@ -1,5 +1,7 @@
 #include "rtl/Exceptions.h"
 #include "testsupport/FileBytes.h"
+#include "testsupport/PrintDialogAnswer.h"
+#include "testsupport/ToolOutput.h"
 #include "textprint/DumpJob.h"
 #include "textprint/Preview.h"
 #include "textprint/RDprint.h"
@@ -181,18 +183,6 @@ TEST(TextPrintComponent, PreviewPagesZoomsAndPrints) {
   EXPECT_EQ(testsupport::fileBytes(dir.filePath("p.prn")).count('\x0c'), 3);
 }
 
-#include "testsupport/ToolOutput.h"
-#include "testsupport/WhenVisible.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QRadioButton>
-#include <QSpinBox>
-
-#include <optional>
-
 // Pages chosen in the print dialog are the pages printed, to PDF and to the printer's stream:
 // a range from a later page to an earlier one is refused in the dialog and prints nothing.
 TEST(TextPrintComponent, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
@@ -220,29 +210,12 @@ TEST(TextPrintComponent, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
       if (p > 1) rd.Novapagina();
       rd.Imp(1, 1, QString("PAGINA %1").arg(p));
     }
-    QString told;
-    bool stayedOpen = false;
-    testsupport::WhenVisible shown("PrintDialog", [&](QWidget* w) {
-      auto* dialog = static_cast<QDialog*>(w);
-      dialog->findChild<QCheckBox*>("chkPrintToFile")->setChecked(true);
-      dialog->findChild<QLineEdit*>("edtFileName")->setText(file);
-      auto* formats = dialog->findChild<QComboBox*>("cmbFileFormat");
-      formats->setCurrentIndex(formats->findText(c.format));
-      auto* pages = dialog->findChild<QRadioButton*>("rbPages");
-      EXPECT_TRUE(pages->isEnabled());
-      pages->setChecked(true);
-      dialog->findChild<QSpinBox*>("edtFrom")->setValue(c.from);
-      dialog->findChild<QSpinBox*>("edtTo")->setValue(c.to);
-      testsupport::WhenVisible message("MessageDlg", [&](QWidget* m) {
-        told = static_cast<QMessageBox*>(m)->text();
-        static_cast<QMessageBox*>(m)->buttons().constFirst()->click();
-      });
-      dialog->accept();
-      stayedOpen = dialog->isVisible();
-      if (stayedOpen) dialog->reject();
-    });
+    testsupport::PrintDialogAnswer shown(file, c.format, c.from, c.to);
     rd.Fechar();
     ASSERT_TRUE(*shown);
+    EXPECT_TRUE(shown.pagesEnabled);
+    const QString& told = shown.told;
+    const bool stayedOpen = shown.stayedOpen;
     if (c.printed.isEmpty()) {
       EXPECT_TRUE(stayedOpen);
       EXPECT_TRUE(told.startsWith("A página inicial (3) é maior que a final (1)"))
