@@ -22,8 +22,9 @@ using TableColumns = std::function<const QHash<QString, SqlType>*(const QString&
 // before running it: a column neither grouped nor aggregated in a grouped query (ORA-00979), a
 // CASE or COALESCE of values of different types (ORA-00932). What the tree does not read is
 // refused: a construct of another dialect by its name (ORA-03001), a missing expression
-// (ORA-00936), anything else as text after the statement (ORA-00933). *types gets, at the last token of each column reference, the type of the
-// column it names (Unknown where the tree cannot tell).
+// (ORA-00936), anything else as text after the statement (ORA-00933). *types gets, at the last
+// token of each column reference, the type of the column it names (Unknown where the tree cannot
+// tell).
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 std::vector<SqlType>* types = nullptr);
 
