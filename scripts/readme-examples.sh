@@ -123,12 +123,8 @@ while IFS= read -r readme; do
 done < <(cd "$ROOT" && git ls-files '*README.md' 2>/dev/null || find . -name README.md -printf '%P\n')
 
 # What ./demo.sh runs once it has installed and built: the demo script on the offscreen platform.
-# In a sanitizer build, LeakSanitizer's scan of thread-local storage crashes now and then at the
-# end of this run ("Tracer caught signal 11"), on the thread storage of the two plug-ins it
-# unloaded: the sanitizer's own fault, so the leak check is left to the host's other tests here.
 echo "README.md: ./demo.sh's run: scripts/run-demo.sh"
-if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$ROOT/scripts/run-demo.sh" \
-    "$BUILD" >"$WORK/out.txt" 2>&1; then
+if ! "$ROOT/scripts/run-demo.sh" "$BUILD" >"$WORK/out.txt" 2>&1; then
   echo "--- the demo's run failed:"
   cat "$WORK/out.txt"
   status=1
