@@ -12,10 +12,8 @@ set -uo pipefail
 ROOT=$1 BUILD=$2 WORK=$3
 rm -rf "$WORK"
 mkdir -p "$WORK"
-export QT_QPA_PLATFORM=offscreen
-export NORVEX="$BUILD/libraries/norvex/libnorvex.so"
-export NORVEX_2="$BUILD/libraries/norvex_2/libnorvex_2.so"
-export TEST_PLUGIN="$BUILD/host/tests/libhost_test_plugin.so"
+. "$ROOT/scripts/host-env.sh"
+host_env "$BUILD"
 
 # command (as the README writes it, without its comment) | where it runs instead
 NOT_HERE=$(cat <<'LIST'

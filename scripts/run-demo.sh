@@ -14,10 +14,8 @@ fi
 OUT="$BUILD_DIR/demo-output"
 rm -rf "$OUT"
 mkdir -p "$OUT/screenshots"
-export QT_QPA_PLATFORM=offscreen
-export NORVEX="$BUILD_DIR/libraries/norvex/libnorvex.so"
-export NORVEX_2="$BUILD_DIR/libraries/norvex_2/libnorvex_2.so"
-export TEST_PLUGIN="$BUILD_DIR/host/tests/libhost_test_plugin.so"
+. "$ROOT/scripts/host-env.sh"
+host_env "$BUILD_DIR"
 if [ -f "$NORVEX" ]; then
   SCRIPT="$ROOT/scripts/demo/norvex.script"
 elif [ -f "$TEST_PLUGIN" ]; then

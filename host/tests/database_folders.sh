@@ -5,15 +5,10 @@
 # sqlite3 and the folder listing, not with the engine.
 set -uo pipefail
 HOST=$1 PLUGIN=$2 ZDB_SQL=$3 SCRIPT=$4 WORK=$5
-rm -rf "$WORK"
-mkdir -p "$WORK"
-cd "$WORK" || exit 1
+. "$(dirname "$0")/../../tests/support/shell-test.sh"
+checks_begin database-folders
+scratch "$WORK"
 export QT_QPA_PLATFORM=offscreen
-status=0
-fail() {
-  echo "database-folders: $*" >&2
-  status=1
-}
 teams() { sqlite3 -batch "$1/main.db" "select count(*) from equipe_venda where codigo_equipe_venda = 71"; }
 long() { printf "%${1}s" | tr ' ' n; }
 

@@ -5,14 +5,10 @@
 # here (a fault must never replace the system's /dev/null); as another user, /dev/null.
 set -uo pipefail
 HOST=$1 PLUGIN=$2 SCRIPT=$3 WORK=$4
-rm -rf "$WORK"
-mkdir -p "$WORK/out"
-cd "$WORK" || exit 1
-status=0
-fail() {
-  echo "outputs: $*" >&2
-  status=1
-}
+. "$(dirname "$0")/../../tests/support/shell-test.sh"
+checks_begin outputs
+scratch "$WORK"
+mkdir out
 mkfifo prn pdf surda
 if [ "$(id -u)" = 0 ]; then mknod -m 666 nulo c 1 3; else ln -s /dev/null nulo; fi
 # The readers' own timeout is a hang guard only.

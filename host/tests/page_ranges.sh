@@ -5,14 +5,9 @@
 # range the dialog refused wrote nothing.
 set -uo pipefail
 HOST=$1 NORVEX=$2 NORVEX_2=$3 SCRIPT=$4 WORK=$5
-rm -rf "$WORK"
-mkdir -p "$WORK/out"
-cd "$WORK/out" || exit 1
-status=0
-fail() {
-  echo "page ranges: $*" >&2
-  status=1
-}
+. "$(dirname "$0")/../../tests/support/shell-test.sh"
+checks_begin "page ranges"
+scratch "$WORK/out"
 NORVEX=$NORVEX NORVEX_2=$NORVEX_2 QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --demo \
   --script "$SCRIPT" --out "$WORK/out" --timeout 30000 >"$WORK/host.log" 2>&1 ||
   { cat "$WORK/host.log"; exit 1; }

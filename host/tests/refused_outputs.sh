@@ -9,14 +9,10 @@
 set -uo pipefail
 MODE=$1 HOST=$2 PLUGIN=$3 SCRIPT=$4 WORK=$5
 SUPPORT=$(cd "$(dirname "$0")/../../tests/support" && pwd)
-rm -rf "$WORK"
-mkdir -p "$WORK/out"
-cd "$WORK" || exit 1
-status=0
-fail() {
-  echo "refused-outputs: $*" >&2
-  status=1
-}
+. "$SUPPORT/shell-test.sh"
+checks_begin refused-outputs
+scratch "$WORK"
+mkdir out
 gravar() { echo "Não foi possível gravar o arquivo \"$1\": $2."; }
 run() {
   NORVEX_2=$PLUGIN QT_QPA_PLATFORM=offscreen timeout 150 "$HOST" --db "$WORK/db" --demo \

@@ -7,13 +7,10 @@
 set -uo pipefail
 TOOL=$1 DIR=$2
 . "$(dirname "$0")/../../../tests/support/full-disk.sh"
+. "$(dirname "$0")/../../../tests/support/shell-test.sh"
 full_disk_mount full-disk
 cd "$DISK" || exit 1
-status=0
-fail() {
-  echo "full-disk: $*" >&2
-  status=1
-}
+checks_begin full-disk
 cp "$DIR/remessa-341.json" titulos.json
 mkdir png ficha pdf
 for f in remessa.txt png/titulo-1.png ficha/ficha-1.png; do echo anterior >"$f"; done

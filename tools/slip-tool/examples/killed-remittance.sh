@@ -10,20 +10,15 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
 fi
 # A tmpfs of its own where it can be mounted (root, as CI runs): it has files of no name on every
 # kernel, which the working folder's file system may lack.
+. "$(dirname "$0")/../../../tests/support/shell-test.sh"
 if [ "$(id -u)" = 0 ]; then
   . "$(dirname "$0")/../../../tests/support/full-disk.sh"
   full_disk_mount killed-remittance
   cd "$DISK" || exit 1
 else
-  rm -rf "$WORK"
-  mkdir -p "$WORK"
-  cd "$WORK" || exit 1
+  scratch "$WORK"
 fi
-status=0
-fail() {
-  echo "killed-remittance: $*" >&2
-  status=1
-}
+checks_begin killed-remittance
 cp "$DIR/remessa-341.json" titulos.json
 echo anterior >remessa.txt
 # In a shell of its own, which says "Killed" where nobody reads it.

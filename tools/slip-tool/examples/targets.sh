@@ -9,16 +9,11 @@
 # and the device cases run again as nobody; as another user they use /dev/null.
 set -uo pipefail
 TOOL=$1 DIR=$2 WORK=$3
-rm -rf "$WORK"
-mkdir -p "$WORK"
-cd "$WORK" || exit 1
+. "$(dirname "$0")/../../../tests/support/shell-test.sh"
+checks_begin targets
+scratch "$WORK"
 cp "$DIR/remessa-341.json" titulos.json
 cp titulos.json titulos.orig
-status=0
-fail() {
-  echo "targets: $*" >&2
-  status=1
-}
 # slip-tool --remessa TARGET, as the user given first (or this one); stderr in err.txt.
 run() {
   local as=$1 target=$2 titles=${3:-titulos.json}

@@ -6,14 +6,10 @@
 set -uo pipefail
 TOOL=$1 WORK=$2
 N=60
-rm -rf "$WORK"
-mkdir -p "$WORK/pdf"
-cd "$WORK" || exit 1
-status=0
-fail() {
-  echo "two-runs: $*" >&2
-  status=1
-}
+. "$(dirname "$0")/../../../tests/support/shell-test.sh"
+checks_begin two-runs
+scratch "$WORK"
+mkdir pdf
 title() {
   printf '{"Cedente.ContaBancaria.Banco.Codigo": "707", "Cedente.Nome": "Frigorifico Norte Ltda",
     "Cedente.NumeroCPFCGC": "12345678000199", "Cedente.ContaBancaria.CodigoAgencia": "1234",
