@@ -286,10 +286,7 @@ TEST_F(Export, AFullDiskKeepsTheOldSpreadsheetAndSaysSo) {
   testsupport::FullDisk disk;
   if (!disk.available()) GTEST_SKIP() << "a full disk needs root to mount a tmpfs";
   const QString arquivo = disk.filePath("r.xlsx");
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("antiga");
-  f.close();
+  ASSERT_TRUE(testsupport::writeFileBytes(arquivo, "antiga"));
   disk.fill();
   dialogs.answer(mrYes);
   dialogs.answer(mrOk);
@@ -303,10 +300,7 @@ TEST_F(Export, AFullDiskKeepsTheOldSpreadsheetAndSaysSo) {
 TEST_F(Export, OverwriteNoWritesNothing) {
   Relatorio rel(3);
   const QString arquivo = dir.filePath("r.pdf");
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("antigo");
-  f.close();
+  ASSERT_TRUE(testsupport::writeFileBytes(arquivo, "antigo"));
   dialogs.answer(mrNo);
   form->exportar_pdf(&rel.r, arquivo);
   EXPECT_EQ(dialogs.asked().size(), 1u);
@@ -323,10 +317,7 @@ TEST_F(Export, OverwriteNoWritesNothing) {
 TEST(ExportQuestion, AWarningInTheExportsWords) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("r.pdf");
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("antigo");
-  f.close();
+  ASSERT_TRUE(testsupport::writeFileBytes(arquivo, "antigo"));
   auto* form = vcl::CreateForm<TF_Print_Form5>(nullptr);
   Relatorio rel(3);
   QMessageBox::Icon icone = QMessageBox::NoIcon;

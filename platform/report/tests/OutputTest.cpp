@@ -2,6 +2,7 @@
 #include "report/Archive.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
+#include "testsupport/FileBytes.h"
 #include "testsupport/ToolOutput.h"
 
 #include <QDir>
@@ -119,11 +120,7 @@ TEST(Output, PdfHasOnePageOfA4PerReportPage) {
 TEST(Output, PdfReplacesTheFileWhole) {
   QTemporaryDir dir;
   const QString file = dir.filePath("slip.pdf");
-  {
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-  }
+  ASSERT_TRUE(testsupport::writeFileBytes(file, "old contents"));
   ThreePages r;
   r.report.writePdf(file);
   EXPECT_EQ(pdfPages(file), 3);
@@ -239,12 +236,9 @@ TEST(Output, ArchiveWrittenFromTheDialogOpensAgainInTheViewer) {
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray bytes = whole.readAll();
   for (const QByteArray& bad : {bytes.left(bytes.size() / 2), QByteArray("%PDF-1.4 x")}) {
-    QFile f(dir.filePath("bad.raf"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bad);
-    f.close();
+    ASSERT_TRUE(testsupport::writeFileBytes(dir.filePath("bad.raf"), bad));
     Report broken;
-    EXPECT_THROW(broken.loadArchive(f.fileName()), Exception);
+    EXPECT_THROW(broken.loadArchive(dir.filePath("bad.raf")), Exception);
     EXPECT_FALSE(broken.fromArchive());
   }
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "StatementFile.h"
+#include "testsupport/FileBytes.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -201,15 +202,13 @@ TEST_F(RolePassword, ComesFromTheSettingAndNeverReachesTheLog) {
 TEST_F(RolePassword, AFileReadableByOthersIsRefused) {
   QTemporaryDir dir;
   const QString path = dir.filePath("zelta_user.password");
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("SEGREDO123\n");
-  f.close();
+  ASSERT_TRUE(testsupport::writeFileBytes(path, "SEGREDO123\n"));
   qputenv("ZDB_ZELTA_USER_PASSWORD_FILE", path.toUtf8());
   auto c = zdb::erp::openMemory("ANA");
-  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  QFile::setPermissions(path,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
   EXPECT_THROW(c->execute("SET ROLE ZELTA_USER IDENTIFIED BY SEGREDO123"), zdb::Error);
-  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   c->execute("SET ROLE ZELTA_USER IDENTIFIED BY segredo123");
   EXPECT_TRUE(c->roleEnabled("ZELTA_USER"));
 }
