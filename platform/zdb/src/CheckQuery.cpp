@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <QSet>
 
@@ -204,6 +205,7 @@ class Reader {
           ++i_;
           word();
         }
+        assignments_.push_back(i_);
         expectPunct(u'=');
         s->conditions.push_back(expr(s));
         if (!peek().punct(u',')) break;
@@ -282,6 +284,16 @@ class Reader {
   }
 
   bool atEnd() const { return i_ >= e_; }
+
+  // The '(' of each subquery standing for a value, the '=' of each UPDATE's assignment.
+  void mark(TreeMarks& marks) const {
+    marks.scalar.assign(t_.size(), 0);
+    marks.assignment.assign(t_.size(), 0);
+    for (int k : scalarOpens_)
+      marks.scalar[size_t(k)] = 1;
+    for (int k : assignments_)
+      marks.assignment[size_t(k)] = 1;
+  }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
   // refused by its name, a missing expression and anything else as the server tells them.
@@ -496,6 +508,7 @@ class Reader {
   Node* comparison(const Select* s) {
     if (at("EXISTS")) {
       ++i_;
+      setOperand_ = true;
       return primary(s);
     }
     const int start = i_;
@@ -505,7 +518,8 @@ class Reader {
       if (t.punct(u'=') || t.punct("<>") || t.punct("!=") || t.punct(u'<') || t.punct(u'>') ||
           t.punct("<=") || t.punct(">=")) {
         ++i_;
-        if (at("ANY") || at("SOME") || at("ALL")) ++i_;
+        // A comparison with a list or query of ANY, SOME or ALL: the engine has none.
+        if (at("ANY") || at("SOME") || at("ALL")) refuse(peek().text.toString());
         l = binary(u'=', l, additive(s));
         continue;
       }
@@ -534,6 +548,7 @@ class Reader {
         l = binary(u'B', binary(u'B', l, low), additive(s));
       } else if (at("IN")) {
         ++i_;
+        setOperand_ = true;
         l = binary(u'N', l, primary(s));
       } else {
         if (negated) throw Unread{};
@@ -578,6 +593,8 @@ class Reader {
   }
 
   Node* primary(const Select* s) {
+    // The list or query of IN and EXISTS is no value of its own.
+    const bool setOperand = std::exchange(setOperand_, false);
     if (atEnd()) throw Unread{true};
     const int start = i_;
     const Token& t = peek();
@@ -601,6 +618,7 @@ class Reader {
         if (!t.punct(u'(')) throw Unread{true};
         ++i_;
         if (at("SELECT") || at("WITH")) {
+          if (!setOperand) scalarOpens_.push_back(start);
           n = node(Node::Subquery);
           n->query = query(s, s->with);
         } else {
@@ -806,6 +824,8 @@ class Reader {
     Reader* r;
   };
 
+  bool setOperand_ = false;  // the next primary is IN's or EXISTS'
+  std::vector<int> scalarOpens_, assignments_;
   const std::vector<Token>& t_;
   int i_, e_;
   int depth_ = 0;
@@ -1037,7 +1057,7 @@ class Checker {
 }  // namespace
 
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
-                std::vector<SqlType>* types) {
+                std::vector<SqlType>* types, TreeMarks* marks) {
   const QHash<QString, Query*> none;
   Reader r(toks, b, e);
   const Query* q = nullptr;
@@ -1048,6 +1068,7 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
     r.refuseWhereStopped(u.expression);
   }
   if (types) types->assign(toks.size(), SqlType::Unknown);
+  if (marks) r.mark(*marks);
   Checker(toks, columns, types).query(q);
 }
 

@@ -59,7 +59,7 @@ class Translator {
  public:
   Translator(const std::vector<Token>& toks, ParamTable& params, const NumericColumn& numericColumn,
              const DateColumn& dateColumn, const TextColumn& textColumn,
-             const std::vector<SqlType>* types = nullptr)
+             const std::vector<SqlType>* types = nullptr, const TreeMarks* marks = nullptr)
       : t_(toks),
         match_(matchParens(toks)),
         params_(params),
@@ -67,8 +67,8 @@ class Translator {
         textColumn_(textColumn),
         types_(types && types->size() == toks.size() ? types : nullptr),
         dates_(toks, match_, dateColumn, types_),
-        scalar_(scalarSubqueries(toks, match_)),
-        assignment_(assignments(toks)) {}
+        scalar_(marked(marks ? &marks->scalar : nullptr, toks.size())),
+        assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -809,6 +809,11 @@ class Translator {
         out += tk.raw;
         return i + 1;
     }
+  }
+
+  // The tree's marks of the tokens, none where the statement is none the tree reads.
+  static std::vector<char> marked(const std::vector<char>* marks, size_t n) {
+    return marks && marks->size() == n ? *marks : std::vector<char>(n, 0);
   }
 
   int next(int i) const { return t_[i].punct("(") ? match_[i] + 1 : i + 1; }
@@ -1666,64 +1671,6 @@ class Translator {
     return false;
   }
 
-  // The parentheses that hold a subquery standing for a value: not a FROM item, nor the list of
-  // IN, EXISTS, ANY or ALL, nor a query of its own (WITH ... AS, a set operator's operand).
-  static std::vector<char> scalarSubqueries(const std::vector<Token>& t,
-                                            const std::vector<int>& match) {
-    const int n = int(t.size());
-    std::vector<char> scalar(n, 0);
-    bool any = false;
-    for (int i = 0; i + 1 < n && !any; ++i)
-      any = t[i].punct(u'(') && (t[i + 1].is("SELECT") || t[i + 1].is("WITH"));
-    if (!any) return scalar;
-    std::vector<char> inFrom{0};
-    for (int i = 0; i < n; ++i) {
-      const Token& tk = t[i];
-      if (tk.punct(u'(')) {
-        const bool query = i + 1 < n && (t[i + 1].is("SELECT") || t[i + 1].is("WITH"));
-        if (query && i > 0 && !inFrom.back() && match[i] > i) {
-          const Token& p = t[i - 1];
-          scalar[i] = !(p.is("IN") || p.is("EXISTS") || p.is("ANY") || p.is("SOME") ||
-                        p.is("ALL") || p.is("AS") || p.is("UNION") || p.is("INTERSECT") ||
-                        p.is("MINUS") || p.is("EXCEPT") || p.is("MATERIALIZED"));
-        }
-        // A parenthesis of a FROM that is no query groups its joins.
-        inFrom.push_back(inFrom.back() && !query);
-      } else if (tk.punct(u')')) {
-        if (inFrom.size() > 1) inFrom.pop_back();
-      } else if (tk.kind == TokKind::Ident) {
-        if (isAnyOf(tk, {"FROM", "JOIN", "UPDATE", "INTO"}))
-          inFrom.back() = 1;
-        else if (isAnyOf(tk, {"WHERE", "ON", "GROUP", "ORDER", "HAVING", "SELECT", "USING", "UNION",
-                              "INTERSECT", "MINUS", "EXCEPT", "SET", "VALUES", "CONNECT", "START"}))
-          inFrom.back() = 0;
-      }
-    }
-    return scalar;
-  }
-
-  // The '=' of an UPDATE's SET, which assign rather than compare.
-  static std::vector<char> assignments(const std::vector<Token>& t) {
-    const int n = int(t.size());
-    std::vector<char> assign(n, 0);
-    if (n == 0 || !t[0].is("UPDATE")) return assign;
-    std::vector<char> inSet{0};
-    for (int i = 0; i < n; ++i) {
-      if (t[i].punct(u'(')) {
-        inSet.push_back(0);
-      } else if (t[i].punct(u')')) {
-        if (inSet.size() > 1) inSet.pop_back();
-      } else if (t[i].is("SET")) {
-        inSet.back() = 1;
-      } else if (t[i].is("WHERE") || t[i].is("RETURNING")) {
-        inSet.back() = 0;
-      } else if (inSet.back() && t[i].punct(u'=')) {
-        assign[i] = 1;
-      }
-    }
-    return assign;
-  }
-
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
@@ -1753,7 +1700,7 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 // what the tree cannot read is given back, to be told once the translator has told its own
 // mistakes.
 std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
-                               std::vector<SqlType>& types) {
+                               std::vector<SqlType>& types, TreeMarks& marks) {
   if (!tableColumns || toks.empty()) return std::nullopt;
   const int n = int(toks.size());
   const auto query = [&](int k) {
@@ -1772,7 +1719,7 @@ std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumn
     return std::nullopt;
   }
   try {
-    checkQuery(toks, b, n, tableColumns, &types);
+    checkQuery(toks, b, n, tableColumns, &types, &marks);
   } catch (const Error& err) {
     // The server's checks on the tree (ORA-00979, ORA-00932) come at once; what it cannot read
     // comes after the translator's own mistakes.
@@ -1797,8 +1744,9 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
       std::vector<SqlType> types;
-      const std::optional<Error> refusal = typedTree(toks, tableColumns, types);
-      Translator tr(toks, params, numericColumn, dateColumn, textColumn, &types);
+      TreeMarks marks;
+      const std::optional<Error> refusal = typedTree(toks, tableColumns, types, marks);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn, &types, &marks);
       const QString sql = tr.range(0, int(toks.size())).trimmed();
       if (refusal) throw *refusal;
       numberTexts += tr.numberTexts;
@@ -1913,8 +1861,9 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   std::vector<SqlType> types;
-  const std::optional<Error> refusal = typedTree(body, tableColumns, types);
-  Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &types);
+  TreeMarks marks;
+  const std::optional<Error> refusal = typedTree(body, tableColumns, types, marks);
+  Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &types, &marks);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   if (refusal) throw *refusal;

@@ -47,6 +47,10 @@ TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
       // GREATEST after a subquery's date reads the texts as dates.
       {"select count(*) from (select d x from zelta.arvore) where greatest(x, '01/12/2026') = x",
        qlonglong(7)},
+      // The query of IN stands for its rows, a subquery in a value for one row.
+      {"select count(*) from zelta.arvore where id in (select id from zelta.arvore)", qlonglong(8)},
+      {"select count(*) from zelta.arvore where id = (select id from zelta.arvore)", QVariant(),
+       1427},
       // A WITH query's column list names its columns.
       {"with q (dia) as (select d from zelta.arvore) select count(*) from q where dia like "
        "'%/11/2026'",
@@ -69,6 +73,13 @@ TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
   EXPECT_EQ(c->execute("delete from zelta.arvore_codigo where cod in (7)"), 1);
   c->execute("begin delete from zelta.arvore_codigo where cod = 10; end;");
   EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_codigo").toLongLong(), 1);
+  // A SET's subquery gives one row.
+  try {
+    c->execute("update zelta.arvore_codigo set cod = (select c from zelta.arvore)");
+    ADD_FAILURE() << "updated";
+  } catch (const zdb::Error& e) {
+    EXPECT_EQ(e.code(), 1427) << e.message().toStdString();
+  }
 }
 
 // What neither the server's SQL nor the engine answers is refused by its name, in the clerk's
@@ -98,6 +109,8 @@ TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
       {"select timestamp '2026-01-01 10:00:00' from dual",
        "ORA-03001: recurso não implementado (TIMESTAMP)"},
       {"select 1 from zelta.arvore where id is 1", "ORA-03001: recurso não implementado"},
+      {"select 1 from zelta.arvore where id = any (select id from zelta.arvore)",
+       "ORA-03001: recurso não implementado (ANY)"},
       {"create view zelta.arvore_uma as select id from zelta.arvore limit 1",
        "ORA-03001: recurso não implementado (LIMIT)"},
       // What the tree cannot read is told as the server tells it, never run.
