@@ -4,6 +4,7 @@
 #include "report/Archive.h"
 #include "rtl/Exceptions.h"
 #include "rtl/OutputFile.h"
+#include "vcl/PageRange.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -161,21 +162,7 @@ QString Report::dump() {
 }
 
 std::pair<int, int> Report::pageRange(int from, int to) {
-  const int count = pageCount();
-  const int first = from > 0 ? from : 1;
-  const int last = to > 0 ? to : count;
-  // Pages asked that are not there print nothing (a blank sheet) or fewer than asked: refused.
-  if (from > 0 || to > 0) {
-    if (first > last)
-      throw Exception(
-          QStringLiteral("A página inicial (%1) é maior que a final (%2).").arg(first).arg(last));
-    if (last > count)
-      throw Exception(QStringLiteral("A página %1 não existe: o relatório tem %2.")
-                          .arg(last)
-                          .arg(count == 1 ? QStringLiteral("1 página")
-                                          : QStringLiteral("%1 páginas").arg(count)));
-  }
-  return {first, last};
+  return vcl::pageRange(from, to, pageCount(), QStringLiteral("o relatório"));
 }
 
 void Report::writePdf(const QString& fileName, int from, int to, OutputFile::Mode mode) {

@@ -7,6 +7,7 @@
 #include "textprint/Printers.h"
 #include "textprint/Render.h"
 #include "vcl/Dialogs.h"
+#include "vcl/PageRange.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -135,19 +136,10 @@ bool TRDprint::Imprimir() {
 
 const Job& TRDprint::paginas(int from, int to, Job& parte) const {
   if (from <= 0 && to <= 0) return m_job;
-  const int count = int(m_job.pages.size());
-  const int first = from > 0 ? from : 1;
-  const int last = to > 0 ? to : count;
   // A form fed for a page that is not there, or every form again, would waste pre-printed
   // forms: the range is refused before anything prints.
-  if (first > last)
-    throw Exception(
-        QStringLiteral("A página inicial (%1) é maior que a final (%2).").arg(first).arg(last));
-  if (last > count)
-    throw Exception(QStringLiteral("A página %1 não existe: o trabalho tem %2.")
-                        .arg(last)
-                        .arg(count == 1 ? QStringLiteral("1 página")
-                                        : QStringLiteral("%1 páginas").arg(count)));
+  const auto [first, last] =
+      vcl::pageRange(from, to, int(m_job.pages.size()), QStringLiteral("o trabalho"));
   parte = Job{m_job.title,
               m_job.linesPerInch,
               m_job.lines,
