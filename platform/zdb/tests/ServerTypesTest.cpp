@@ -5,28 +5,13 @@
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
+#include "EightRows.h"
 #include "ScalarCase.h"
 
 namespace {
 
 using Case = zdbtest::ScalarCase;
 using zdbtest::check;
-
-// Eight rows: ids 1 to 8, a date a day from 30/11/2026, a code as text.
-std::unique_ptr<zdb::Connection> rows() {
-  auto c = zdb::erp::openMemory("ana");
-  c->execute("create table zelta.tipos (id number(10), d date, c varchar2(10), v number(12,2))");
-  const char* const codes[] = {"10", "007", "3", "42", "5", "6", "8", "9"};
-  for (int i = 1; i <= 8; ++i)
-    c->execute(QStringLiteral("insert into zelta.tipos values (%1, to_date('%2/11/2026', "
-                              "'DD/MM/YYYY') + %3, '%4', %5)")
-                   .arg(i)
-                   .arg(30)
-                   .arg(i - 1)
-                   .arg(QLatin1String(codes[i - 1]))
-                   .arg(i * 1.5));
-  return c;
-}
 
 TEST(ServerTypes, ADateStaysADateThroughSubqueriesUnionsAndLists) {
   const Case cases[] = {
@@ -47,7 +32,7 @@ TEST(ServerTypes, ADateStaysADateThroughSubqueriesUnionsAndLists) {
       {"select count(*) from (select trunc(d) x from zelta.tipos) where x in ('30/11/2026')",
        qlonglong(1)},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
@@ -62,7 +47,7 @@ TEST(ServerTypes, ATextColumnMetByANumberIsReadAsANumber) {
       {"select count(*) from zelta.tipos where c > '5'", qlonglong(3)},
       {"select count(*) from zelta.tipos where c in ('7', '10')", qlonglong(1)},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
   // An UPDATE's SET assigns: the number is written as text.
@@ -80,13 +65,13 @@ TEST(ServerTypes, AggregatesKeepTheirDistinct) {
        "'a', 'b' from dual)",
        qlonglong(1)},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
 
 TEST(ServerTypes, RownumNumbersTheRowsBeforeTheOuterOrder) {
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   auto st = c->prepare(
       "select id from (select id from zelta.tipos order by id) where rownum <= 2 order by id "
       "desc");
@@ -111,7 +96,7 @@ TEST(ServerTypes, AScalarSubqueryGivesOneRowOrRefuses) {
       {"select count(*) from (select id from zelta.tipos where id < 3)", qlonglong(2)},
       {"select count(*) from zelta.tipos where exists (select id from zelta.tipos)", qlonglong(8)},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
@@ -129,13 +114,13 @@ TEST(ServerTypes, AnalyticFunctionsAreOperands) {
       {"select count(distinct id) over () from zelta.tipos", {}, 3001},
       {"select listagg(distinct c, ',') within group (order by c) from zelta.tipos", {}, 3001},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
 
 TEST(ServerTypes, AnEmptyListIsAMissingExpression) {
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const char* sql : {"select count(*) from zelta.tipos where id in ()",
                           "select count(*) from zelta.tipos where c not in ()",
                           "select count(*) from zelta.tipos where d in ()"})
@@ -180,7 +165,7 @@ TEST(ServerTypes, AnAnsiDateLiteralIsADay) {
       {"select date '2026-13-01' from dual", {}, 1843},
       {"select date '31/12/2026' from dual", {}, 1861},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
@@ -222,7 +207,7 @@ TEST(ServerTypes, AGroupedQueryShowsOnlyWhatItGroups) {
       {"select y, count(*) from (select id x, c y from zelta.tipos) group by x", {}, 979},
       {"select upper(d) from zelta.tipos group by c", {}, 979},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
@@ -240,14 +225,14 @@ TEST(ServerTypes, ACaseOrCoalesceGivesValuesOfOneType) {
       {"select coalesce(c, to_char(id)) from zelta.tipos where id = 2", "007"},
       {"select case when id = 1 then v else id * 2 end from zelta.tipos where id = 1", 1.5},
   };
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
 
 // A name is typed by the table it belongs to, not by every table that has it.
 TEST(ServerTypes, AColumnHasTheTypeOfItsOwnTable) {
-  auto c = rows();
+  auto c = zdbtest::eightRows("zelta.tipos");
   c->execute("create table zelta.tipos_d (c date, id varchar2(5))");
   c->execute("insert into zelta.tipos_d values (to_date('16/12/2026', 'DD/MM/YYYY'), '007')");
   const Case cases[] = {

@@ -6,26 +6,13 @@
 #include "zdb/Erp.h"
 #include "zdb/Error.h"
 
+#include "EightRows.h"
 #include "ScalarCase.h"
 
 namespace {
 
 using Case = zdbtest::ScalarCase;
 using zdbtest::check;
-
-// Eight rows: ids 1 to 8, a date a day from 30/11/2026, a code as text.
-std::unique_ptr<zdb::Connection> arvore() {
-  auto c = zdb::erp::openMemory("ana");
-  c->execute("create table zelta.arvore (id number(10), d date, c varchar2(10))");
-  const char* const codes[] = {"10", "007", "3", "42", "5", "6", "8", "9"};
-  for (int i = 1; i <= 8; ++i)
-    c->execute(QStringLiteral("insert into zelta.arvore values (%1, to_date('30/11/2026', "
-                              "'DD/MM/YYYY') + %2, '%3')")
-                   .arg(i)
-                   .arg(i - 1)
-                   .arg(QLatin1String(codes[i - 1])));
-  return c;
-}
 
 // A name takes the type of what it names in its own scope, not of other values of that name.
 TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
@@ -56,7 +43,7 @@ TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
        "'%/11/2026'",
        qlonglong(1)},
   };
-  auto c = arvore();
+  auto c = zdbtest::eightRows("zelta.arvore");
   for (const Case& k : cases)
     check(*c, k);
 }
@@ -64,7 +51,7 @@ TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
 // An UPDATE or DELETE names its own table's columns: a text column of that table met by a
 // number is read as one, though a column of that name elsewhere holds numbers.
 TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
-  auto c = arvore();
+  auto c = zdbtest::eightRows("zelta.arvore");
   c->execute("create table zelta.arvore_codigo (cod varchar2(5))");
   c->execute("create table zelta.arvore_numero (cod number(5))");
   for (const char* cod : {"007", "10", "3"})
@@ -125,7 +112,7 @@ TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
       {"update zelta.arvore set (id, c) = (select 1, 'x' from dual)",
        "ORA-03001: recurso não implementado"},
   };
-  auto c = arvore();
+  auto c = zdbtest::eightRows("zelta.arvore");
   for (const auto& k : cases) {
     SCOPED_TRACE(k.sql);
     try {
