@@ -32,8 +32,9 @@ struct Node {
   bool aggregate = false;  // an aggregate call, not a window
   bool window = false;
   Query* query = nullptr;
-  int b = -1, e = -1;  // its tokens, to find a grouped expression as written
-  int at = -1;         // Column: its last token
+  std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys
+  int b = -1, e = -1;       // its tokens, to find a grouped expression as written
+  int at = -1;              // Column: its last token
 };
 
 struct FromItem {
@@ -56,6 +57,7 @@ struct Select {
 
 struct Query {
   std::vector<Select*> blocks;
+  std::vector<Node*> orderBy;  // its keys, read in its last block's scope
 };
 
 const char* const kAggregates[] = {"COUNT",      "SUM",         "AVG",       "MIN",
@@ -278,7 +280,7 @@ class Reader {
     if (at("ORDER")) {
       ++i_;
       expect("BY");
-      orderItems();
+      q->orderBy = orderItems(q->blocks.back());
     }
     return q;
   }
@@ -455,14 +457,44 @@ class Reader {
     return t.kind == TokKind::Ident && !refusedWord(t) && !clauses.contains(t);
   }
 
-  void orderItems() {
-    // ORDER BY keys are read only as far as they end: they take no part in the checks.
-    int depth = 0;
-    while (i_ < e_ && !(depth == 0 && (peek().punct(u')') || refusedWord(peek())))) {
-      if (peek().punct(u'(')) ++depth;
-      if (peek().punct(u')')) --depth;
+  std::vector<Node*> orderItems(const Select* s) {
+    std::vector<Node*> keys;
+    for (;;) {
+      keys.push_back(expr(s));
+      if (at("ASC") || at("DESC")) ++i_;
+      if (at("NULLS")) {
+        ++i_;
+        if (!at("FIRST") && !at("LAST")) throw Unread{};
+        ++i_;
+      }
+      if (!peek().punct(u',')) break;
       ++i_;
     }
+    return keys;
+  }
+
+  // A window: PARTITION BY and ORDER BY read as the query's expressions, its frame skipped.
+  void window(Node* n, const Select* s) {
+    const int close = matchOf(i_);
+    ++i_;
+    const int end = std::exchange(e_, close);
+    if (at("PARTITION")) {
+      ++i_;
+      expect("BY");
+      for (;;) {
+        n->over.push_back(expr(s));
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+    }
+    if (at("ORDER")) {
+      ++i_;
+      expect("BY");
+      for (Node* k : orderItems(s))
+        n->over.push_back(k);
+    }
+    e_ = end;
+    i_ = close + 1;
   }
 
   // Expressions, loosest first: OR, AND, NOT, comparisons, + - ||, * /, signs.
@@ -731,7 +763,7 @@ class Reader {
       ++i_;
       n->window = true;
       if (!peek().punct(u'(')) refuse(QStringLiteral("WINDOW"));  // a named window
-      skipParens();
+      window(n, s);
     }
     n->aggregate = !n->window && isAggregate(n->name);
     return n;
@@ -848,6 +880,20 @@ class Checker {
     if (!seen_.insert(q).second) return;
     for (const Select* s : q->blocks)
       select(s);
+    // A union's keys name its columns: they are left untyped.
+    if (q->blocks.size() != 1) return;
+    const Select* s = q->blocks[0];
+    for (const Node* k : q->orderBy) {
+      const Node* item = itemNamed(k, s);
+      if (item) {
+        if (types_ && k->at >= 0 && k->at < int(types_->size())) (*types_)[k->at] = type(item, s);
+        continue;
+      }
+      walk(k, s);
+      // A position in the list, or a grouped expression, an aggregate or made of them.
+      if (!s->groupBy.empty() && !(k->kind == Node::Literal && k->literal == SqlType::Number))
+        grouped(k, s);
+    }
   }
 
  private:
@@ -861,10 +907,35 @@ class Checker {
     for (Node* g : s->groupBy)
       walk(g, s);
     if (s->having) walk(s->having, s);
-    if (s->groupBy.empty()) return;
+    if (s->groupBy.empty()) {
+      // An aggregate makes the query one group: no value of a row can stand beside it.
+      bool aggregated = false;
+      for (const auto& [n, name] : s->items)
+        aggregated = aggregated || hasAggregate(n);
+      if (!aggregated) return;
+      for (const auto& [n, name] : s->items)
+        grouped(n, s, ServerError::NotSingleGroup);
+      return;
+    }
     for (const auto& [n, name] : s->items)
       grouped(n, s);
     if (s->having) grouped(s->having, s);
+  }
+
+  static bool hasAggregate(const Node* n) {
+    if (!n || n->aggregate) return n != nullptr;
+    if (n->kind == Node::Subquery || n->window) return false;
+    for (const Node* k : n->kids)
+      if (hasAggregate(k)) return true;
+    return false;
+  }
+
+  // The value of the list an ORDER BY key names by its alias or its column's name.
+  const Node* itemNamed(const Node* k, const Select* s) const {
+    if (k->kind != Node::Column || !k->qualifier.isEmpty()) return nullptr;
+    for (const auto& [n, name] : s->items)
+      if (!name.isEmpty() && name == nameOf(k)) return n;
+    return nullptr;
   }
 
   const QString& nameOf(const Node* n) const {
@@ -887,7 +958,8 @@ class Checker {
   }
 
   // Every value of a grouped query is a grouped expression, an aggregate or made of them.
-  void grouped(const Node* n, const Select* s) {
+  void grouped(const Node* n, const Select* s,
+               ServerError code = ServerError::NotGroupByExpression) {
     for (const Node* g : s->groupBy)
       if (sameText(g, n)) return;
     if (n->aggregate || n->window || n->kind == Node::Subquery || n->kind == Node::Literal ||
@@ -902,10 +974,10 @@ class Checker {
         if (g->kind == Node::Column && nameOf(g) == nameOf(n) &&
             (n->qualifier.isEmpty() || g->qualifier.isEmpty() || g->qualifier == n->qualifier))
           return;
-      throw serverError(ServerError::NotGroupByExpression);
+      throw serverError(code);
     }
     for (const Node* k : n->kids)
-      if (k) grouped(k, s);
+      if (k) grouped(k, s, code);
   }
 
   bool ownColumn(const Node* n, const Select* s) const {
@@ -926,6 +998,8 @@ class Checker {
       (*types_)[n->at] = column(n, s);
     for (const Node* k : n->kids)
       walk(k, s);
+    for (const Node* k : n->over)
+      walk(k, s);
     if (n->kind == Node::Case) {
       std::vector<const Node*> results;
       for (size_t k = 2; k < n->kids.size(); k += 2)
@@ -935,6 +1009,32 @@ class Checker {
     } else if (n->kind == Node::Call && n->returns >= 0 &&
                qstrcmp(kReturns[n->returns].name, "COALESCE") == 0) {
       sameType({n->kids.begin(), n->kids.end()}, s);
+    } else if (n->kind == Node::Call && n->name == QLatin1String("NVL") && n->kids.size() == 2) {
+      converts(n->kids[0], {n->kids[1]}, s);
+    } else if (n->kind == Node::Call && n->name == QLatin1String("NVL2") && n->kids.size() == 3) {
+      converts(n->kids[1], {n->kids[2]}, s);
+    } else if (n->kind == Node::Call && n->name == QLatin1String("DECODE") && n->kids.size() >= 3) {
+      // The subject and the searches take the first search's type; the results and the
+      // default the first result's.
+      std::vector<const Node*> searches{n->kids[0]}, results;
+      for (size_t k = 3; k < n->kids.size(); ++k)
+        (k % 2 == 1 && k + 1 < n->kids.size() ? searches : results).push_back(n->kids[k]);
+      converts(n->kids[1], searches, s);
+      converts(n->kids[2], results, s);
+    }
+  }
+
+  // Values the server converts to the type of `to`: a text to a number or a date, anything to
+  // a text; a date and a number are no conversion (ORA-00932).
+  void converts(const Node* to, const std::vector<const Node*>& values, const Select* s) {
+    const SqlType want = type(to, s);
+    if (want != SqlType::Number && want != SqlType::Date) return;
+    for (const Node* v : values) {
+      const SqlType t = type(v, s);
+      if ((t == SqlType::Number || t == SqlType::Date) && t != want)
+        throw serverError(ServerError::InconsistentDatatypes,
+                          QStringLiteral(": expected %1 got %2")
+                              .arg(QLatin1String(typeName(want)), QLatin1String(typeName(t))));
     }
   }
 
@@ -975,6 +1075,15 @@ class Checker {
           if (const SqlType t = type(n->kids[k], s); t != SqlType::Unknown) return t;
         return n->kids.size() % 2 == 0 ? type(n->kids.back(), s) : SqlType::Unknown;
       case Node::Call:
+        // NVL2 gives its second argument's type; DECODE its first result's, VARCHAR2 where
+        // that is NULL.
+        if (n->name == QLatin1String("NVL2") && n->kids.size() == 3)
+          return type(n->kids[1], s) != SqlType::Unknown ? type(n->kids[1], s)
+                                                         : type(n->kids[2], s);
+        if (n->name == QLatin1String("DECODE") && n->kids.size() >= 3)
+          return n->kids[2]->kind == Node::Literal && n->kids[2]->literal == SqlType::Unknown
+                     ? SqlType::Text
+                     : type(n->kids[2], s);
         if (n->returns < 0) return SqlType::Unknown;
         if (kReturns[n->returns].type != SqlType::Unknown) return kReturns[n->returns].type;
         for (const Node* k : n->kids)

@@ -25,12 +25,13 @@ struct TreeMarks {
 };
 
 // Reads the query, INSERT, UPDATE or DELETE [b, e) of toks and raises what the server raises
-// before running it: a column neither grouped nor aggregated in a grouped query (ORA-00979), a
-// CASE or COALESCE of values of different types (ORA-00932). What the tree does not read is
-// refused: a construct of another dialect by its name (ORA-03001), a missing expression
-// (ORA-00936), anything else as text after the statement (ORA-00933). *types gets, at the last
-// token of each column reference, the type of the column it names (Unknown where the tree cannot
-// tell). *marks gets the subqueries standing for a value and the assignments of an UPDATE.
+// before running it: a column neither grouped nor aggregated in a grouped query (ORA-00979) or
+// beside an aggregate without GROUP BY (ORA-00937), a CASE or COALESCE of values of different
+// types, an NVL, NVL2 or DECODE value the first one's type cannot take (ORA-00932). What the tree
+// does not read is refused: a construct of another dialect by its name (ORA-03001), a missing
+// expression (ORA-00936), anything else as text after the statement (ORA-00933). *types gets, at
+// the last token of each column reference, the type of the column it names (Unknown where the tree
+// cannot tell). *marks gets the subqueries standing for a value and the assignments of an UPDATE.
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 std::vector<SqlType>* types = nullptr, TreeMarks* marks = nullptr);
 

@@ -223,6 +223,8 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::SubqueryManyRows, 1427, "single-row subquery returns more than one row",
      "a subconsulta de uma única linha retorna mais de uma linha"},
     {E::NotGroupByExpression, 979, "not a GROUP BY expression", "não é uma expressão GROUP BY"},
+    {E::NotSingleGroup, 937, "not a single-group group function",
+     "não é uma função de grupo de grupo simples"},
     {E::DateFormatUnknown, 1821, "date format not recognized", "formato de data não reconhecido"},
     {E::JulianOutOfRange, 1854, "julian date must be between 1 and 5373484",
      "a data juliana deve estar entre 1 e 5373484"},

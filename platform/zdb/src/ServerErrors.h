@@ -121,6 +121,7 @@ enum class ServerError {
   DataValueOutOfRange,
   SubqueryManyRows,
   NotGroupByExpression,
+  NotSingleGroup,
   DateFormatUnknown,
   JulianOutOfRange,
 };

@@ -246,4 +246,73 @@ TEST(ServerTypes, AColumnHasTheTypeOfItsOwnTable) {
     check(*c, k);
 }
 
+// NVL and NVL2 convert their other value to the first one's type, DECODE its searches to the
+// first search's and its results to the first result's: a date and a number are no conversion.
+TEST(ServerTypes, NvlAndDecodeConvertToTheFirstValuesType) {
+  const Case cases[] = {
+      {"select nvl(d, 1) from zelta.tipos", {}, 932},
+      {"select nvl(id, sysdate) from zelta.tipos", {}, 932},
+      {"select nvl2(c, d, 5) from zelta.tipos", {}, 932},
+      {"select decode(id, 1, d, 2, 5) from zelta.tipos", {}, 932},
+      {"select decode(id, 1, d, 5) from zelta.tipos", {}, 932},
+      {"select decode(d, sysdate, 1, 5, 2) from zelta.tipos", {}, 932},
+      {"select decode(id, sysdate, 1) from zelta.tipos", {}, 932},
+      {"select nvl(c, 5) from zelta.tipos where id = 1", "10"},
+      {"select nvl(d, '01/01/2026') from zelta.tipos where id = 1", "2026-11-30 00:00:00"},
+      {"select decode(id, 1, 'um', 2) from zelta.tipos where id = 1", "um"},
+      {"select decode(id, 1, null, d) from zelta.tipos where id = 1", QVariant()},
+      // The value keeps that type through a subquery: a date met by text.
+      {"select count(*) from (select decode(id, 1, d, d + 1) x from zelta.tipos) where x like "
+       "'%/12/2026'",
+       qlonglong(7)},
+      {"select count(*) from (select nvl2(c, d, null) x from zelta.tipos) where x like "
+       "'%/12/2026'",
+       qlonglong(7)},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// An aggregate without GROUP BY makes the query one group (ORA-00937 beside a row's value); in a
+// grouped query an ORDER BY key is grouped, aggregated, a position or a value of the list.
+TEST(ServerTypes, AnAggregateStandsOnlyBesideWhatItGroups) {
+  const Case cases[] = {
+      {"select c, count(*) from zelta.tipos", {}, 937},
+      {"select id + sum(v) from zelta.tipos", {}, 937},
+      {"select count(*) + 1 from zelta.tipos", qlonglong(9)},
+      {"select (select count(*) from zelta.tipos u where u.id < t.id) from zelta.tipos t where "
+       "id = 3",
+       qlonglong(2)},
+      {"select c, count(*) from zelta.tipos group by c order by id", {}, 979},
+      {"select c from zelta.tipos group by c order by upper(d)", {}, 979},
+      {"select c, count(*) n from zelta.tipos group by c order by n desc, c", "007"},
+      {"select c from zelta.tipos group by c order by max(id) desc", "9"},
+      {"select c x from zelta.tipos group by c order by 1 desc nulls last", "9"},
+      {"select upper(c) from zelta.tipos group by upper(c) order by upper(c)", "007"},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// ORDER BY keys and a window's PARTITION BY and ORDER BY are typed as the list is: a subquery's
+// date met by text there is the session's text, sorted as text.
+TEST(ServerTypes, OrderByAndWindowKeysAreTyped) {
+  const Case cases[] = {
+      {"select x from (select d x from zelta.tipos) order by substr(x, 1) desc",
+       "2026-11-30 00:00:00"},
+      {"select x from (select x, row_number() over (order by substr(x, 1) desc) r from (select d x "
+       "from zelta.tipos)) where r = 1",
+       "2026-11-30 00:00:00"},
+      {"select count(distinct n) from (select count(*) over (partition by substr(x, 4, 2)) n "
+       "from (select d x from zelta.tipos))",
+       qlonglong(2)},
+      {"select x from (select d x from zelta.tipos) order by x desc", "2026-12-07 00:00:00"},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 }  // namespace
