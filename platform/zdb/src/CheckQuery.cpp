@@ -723,10 +723,11 @@ class Reader {
     ++i_;
     if (n->name == QLatin1String("CAST") || n->name == QLatin1String("EXTRACT") ||
         n->name == QLatin1String("TRIM")) {
-      // Their own syntax: the type they give, the arguments left unread.
+      // Their own syntax: the value they read, the type they give.
+      const int end = std::exchange(e_, close);
       if (n->name == QLatin1String("CAST")) {
-        while (i_ < close && !at("AS"))
-          ++i_;
+        n->kids.push_back(expr(s));
+        if (!at("AS")) throw Unread{};
         if (i_ + 1 < close) {
           const Token& type = t_[i_ + 1];
           n->literal = type.is("DATE") ? SqlType::Date
@@ -735,7 +736,22 @@ class Reader {
                            ? SqlType::Text
                            : SqlType::Number;
         }
+      } else if (n->name == QLatin1String("EXTRACT")) {
+        word();  // the field
+        expect("FROM");
+        n->kids.push_back(expr(s));
+        n->literal = SqlType::Number;
+      } else {
+        if (at("LEADING") || at("TRAILING") || at("BOTH")) ++i_;
+        if (!at("FROM")) n->kids.push_back(expr(s));
+        if (at("FROM")) {
+          ++i_;
+          n->kids.push_back(expr(s));
+        }
+        n->literal = SqlType::Text;
       }
+      if (n->name != QLatin1String("CAST") && !atEnd()) throw Unread{};
+      e_ = end;
       n->kind = Node::Other;
       n->name.clear();
       i_ = close + 1;
@@ -962,7 +978,15 @@ class Checker {
                ServerError code = ServerError::NotGroupByExpression) {
     for (const Node* g : s->groupBy)
       if (sameText(g, n)) return;
-    if (n->aggregate || n->window || n->kind == Node::Subquery || n->kind == Node::Literal ||
+    // A window is computed over the groups: what it reads is grouped or aggregated too.
+    if (n->window) {
+      for (const Node* k : n->kids)
+        grouped(k, s, code);
+      for (const Node* k : n->over)
+        grouped(k, s, code);
+      return;
+    }
+    if (n->aggregate || n->kind == Node::Subquery || n->kind == Node::Literal ||
         n->kind == Node::Param || n->kind == Node::Star)
       return;
     if (n->kind == Node::Column) {

@@ -290,6 +290,12 @@ TEST(ServerTypes, AnAggregateStandsOnlyBesideWhatItGroups) {
       {"select c from zelta.tipos group by c order by max(id) desc", "9"},
       {"select c x from zelta.tipos group by c order by 1 desc nulls last", "9"},
       {"select upper(c) from zelta.tipos group by upper(c) order by upper(c)", "007"},
+      // A window reads the groups.
+      {"select c, rank() over (order by id) from zelta.tipos group by c", {}, 979},
+      {"select count(*), sum(v) over () from zelta.tipos", {}, 937},
+      {"select c from (select c, rank() over (order by max(id) desc) r from zelta.tipos group by "
+       "c) where r = 1",
+       "9"},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
@@ -309,6 +315,15 @@ TEST(ServerTypes, OrderByAndWindowKeysAreTyped) {
        "from (select d x from zelta.tipos))",
        qlonglong(2)},
       {"select x from (select d x from zelta.tipos) order by x desc", "2026-12-07 00:00:00"},
+      // What CAST, EXTRACT and TRIM read is typed, and so is what they give.
+      {"select count(*) from (select trim(c) x from zelta.tipos) where x > 5", qlonglong(6)},
+      {"select count(*) from (select trim(leading '0' from c) x from zelta.tipos) where x = 7",
+       qlonglong(1)},
+      {"select count(*) from (select d x from zelta.tipos) where cast(x as varchar2(10)) like "
+       "'%/12/2026'",
+       qlonglong(7)},
+      {"select count(*) from (select extract(day from d) x from zelta.tipos) where x in (1, 30)",
+       qlonglong(2)},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
