@@ -32,7 +32,7 @@ struct Node {
   bool aggregate = false;  // an aggregate call, not a window
   bool window = false;
   Query* query = nullptr;
-  std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys
+  std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys, WITHIN GROUP's keys
   int b = -1, e = -1;       // its tokens, to find a grouped expression as written
   int at = -1;              // Column: its last token
 };
@@ -473,7 +473,8 @@ class Reader {
     return keys;
   }
 
-  // A window: PARTITION BY and ORDER BY read as the query's expressions, its frame skipped.
+  // A window (or WITHIN GROUP): PARTITION BY and ORDER BY read as the query's expressions, its
+  // frame skipped.
   void window(Node* n, const Select* s) {
     const int close = matchOf(i_);
     ++i_;
@@ -772,7 +773,8 @@ class Reader {
     if (at("WITHIN")) {
       ++i_;
       expect("GROUP");
-      skipParens();
+      if (!peek().punct(u'(')) throw Unread{};
+      window(n, s);  // its ORDER BY
     }
     if (at("KEEP")) refuse(QStringLiteral("KEEP"));
     if (at("OVER")) {

@@ -322,6 +322,9 @@ TEST(ServerTypes, OrderByAndWindowKeysAreTyped) {
       {"select count(*) from (select d x from zelta.tipos) where cast(x as varchar2(10)) like "
        "'%/12/2026'",
        qlonglong(7)},
+      {"select listagg(id, ',') within group (order by substr(x, 1)) from (select id, d x from "
+       "zelta.tipos)",
+       "2,3,4,5,6,7,8,1"},
       {"select count(*) from (select extract(day from d) x from zelta.tipos) where x in (1, 30)",
        qlonglong(2)},
   };
