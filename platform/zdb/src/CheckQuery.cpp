@@ -295,6 +295,12 @@ class Reader {
       marks.scalar[size_t(k)] = 1;
     for (int k : assignments_)
       marks.assignment[size_t(k)] = 1;
+    marks.chainEnd.assign(t_.size(), -1);
+    marks.link.assign(t_.size(), 0);
+    for (const auto& [b, e] : chains_)
+      marks.chainEnd[size_t(b)] = e;
+    for (int k : links_)
+      marks.link[size_t(k)] = 1;
   }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
@@ -593,11 +599,15 @@ class Reader {
   Node* additive(const Select* s) {
     const int start = i_;
     Node* l = multiplicative(s);
+    bool concat = false;
     while (peek().punct(u'+') || peek().punct(u'-') || peek().punct("||")) {
       const char16_t op = peek().text.size() == 2 ? u'|' : peek().text[0].unicode();
+      concat = concat || op == u'|';
+      links_.push_back(i_);
       ++i_;
       l = marked(binary(op, l, multiplicative(s)), start);
     }
+    if (concat) chains_.emplace_back(start, i_);
     return l;
   }
 
@@ -875,7 +885,8 @@ class Reader {
   };
 
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
-  std::vector<int> scalarOpens_, assignments_;
+  std::vector<int> scalarOpens_, assignments_, links_;
+  std::vector<std::pair<int, int>> chains_;
   const std::vector<Token>& t_;
   int i_, e_;
   int depth_ = 0;

@@ -22,6 +22,10 @@ using TableColumns = std::function<const QHash<QString, SqlType>*(const QString&
 struct TreeMarks {
   std::vector<char> scalar;      // the '(' of a subquery standing for a value
   std::vector<char> assignment;  // the '=' of an UPDATE's SET
+  // A chain of '||', '+' and '-' holding a '||': at its first token, the token after it (-1
+  // elsewhere); link marks the binary '+', '-' and '||' of every chain (a sign is no link).
+  std::vector<int> chainEnd;
+  std::vector<char> link;
 };
 
 // Reads the query, INSERT, UPDATE or DELETE [b, e) of toks and raises what the server raises

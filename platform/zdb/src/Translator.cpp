@@ -68,7 +68,9 @@ class Translator {
         types_(types && types->size() == toks.size() ? types : nullptr),
         dates_(toks, match_, dateColumn, types_),
         scalar_(marked(marks ? &marks->scalar : nullptr, toks.size())),
-        assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())) {}
+        assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())),
+        chainEnd_(marks && marks->chainEnd.size() == toks.size() ? &marks->chainEnd : nullptr),
+        link_(chainEnd_ && marks->link.size() == toks.size() ? &marks->link : nullptr) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -133,6 +135,7 @@ class Translator {
     if (const int o = orderBy(b, e); o >= 0) return orderByTo(b, o, e, out);
     const qsizetype start = out.size();
     if (!hasConcat(b, e)) return plainTo(b, e, out, start);
+    if (treeChainsTo(b, e, out, start)) return;
     int seg = b, plain = b;
     for (int i = b;; i = step(i, e)) {
       // A whole CASE ... END is one operand of the chain around it; + and - are links of it.
@@ -146,6 +149,30 @@ class Translator {
       seg = i + 1;
     }
     plainTo(plain, e, out, start);
+  }
+
+  // The chains of [b, e) as the tree read them: each ends where its last operand does (before
+  // an ASC, a HAVING, an ESCAPE...). False, with nothing written, where the tree read no chain
+  // holding a '||' of this level.
+  bool treeChainsTo(int b, int e, QString& out, qsizetype start) {
+    if (!chainEnd_) return false;
+    for (int i = b, end = -1; i < e; i = step(i, e)) {
+      if (i >= end && (*chainEnd_)[i] > i) end = (*chainEnd_)[i];
+      if (end > e || (t_[i].punct("||") && i >= end)) return false;
+    }
+    int plain = b;
+    for (int i = b; i < e;) {
+      const int end = (*chainEnd_)[i];
+      if (end <= i) {
+        i = step(i, e);
+        continue;
+      }
+      plainTo(plain, i, out, start);
+      chainTo(i, end, out, start);
+      plain = i = end;
+    }
+    plainTo(plain, e, out, start);
+    return true;
   }
 
   bool closedCase(int i, int e) const { return t_[i].is("CASE") && caseEnd(i, e) >= 0; }
@@ -252,7 +279,8 @@ class Translator {
 
   // A binary + or - at i of the chain beginning at seg.
   bool additiveAt(int i, int seg) const {
-    return (t_[i].punct(u'+') || t_[i].punct(u'-')) && boundaryAt(i, seg);
+    if (!t_[i].punct(u'+') && !t_[i].punct(u'-')) return false;
+    return link_ ? (*link_)[i] != 0 : boundaryAt(i, seg);
   }
 
   // A chain [b, e) of '||', '+' and '-', which the server ranks alike, left to right
@@ -1680,6 +1708,8 @@ class Translator {
   DateUnits dates_;
   std::vector<char> scalar_;
   std::vector<char> assignment_;
+  const std::vector<int>* chainEnd_;  // the tree's chains, null where it read none
+  const std::vector<char>* link_;
   int depth_ = 0;
 };
 

@@ -48,6 +48,35 @@ TEST(SqlTree, ANameIsTypedByWhatItNamesInItsScope) {
     check(*c, k);
 }
 
+// A chain of '||' ends where the tree ends its last operand: before the ASC, DESC or NULLS of
+// an ORDER BY key, the HAVING after a GROUP BY, the ESCAPE of a LIKE.
+TEST(SqlTree, AConcatenationEndsWithItsLastOperand) {
+  const Case cases[] = {
+      {"select c from (select c from zelta.arvore order by c || '' desc) where rownum = 1", "9"},
+      {"select c from (select c from zelta.arvore order by c || 'x' asc nulls first) where "
+       "rownum = 1",
+       "007"},
+      {"select count(*) from (select c || 'x' k from zelta.arvore group by c || 'x' having "
+       "count(*) = 1)",
+       qlonglong(8)},
+      {"select count(*) from zelta.arvore where c || 'x' like '0' || '%' escape '!'", qlonglong(1)},
+      {"select listagg(c || '', ',') within group (order by c || '' desc) from zelta.arvore "
+       "where id < 4",
+       "3,10,007"},
+      {"select max(n) from (select row_number() over (partition by c || '' order by c || '' "
+       "desc) n from zelta.arvore)",
+       qlonglong(1)},
+      {"select cast(c || 'x' as varchar2(4)) from zelta.arvore where id = 2", "007x"},
+      {"select trim(c || ' ') || '.' from zelta.arvore where id = 3", "3."},
+      // '||', '+' and '-' rank alike: 'x' || 1 + 1 adds 1 to the text 'x1'.
+      {"select 'x' || 1 + 1 from dual", QVariant(), 1722},
+      {"select 1 + 1 || 'x' || - 1 from dual", "2x-1"},
+  };
+  auto c = zdbtest::eightRows("zelta.arvore");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 // An UPDATE or DELETE names its own table's columns: a text column of that table met by a
 // number is read as one, though a column of that name elsewhere holds numbers.
 TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
