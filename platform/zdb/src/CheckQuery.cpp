@@ -287,6 +287,25 @@ class Reader {
 
   bool atEnd() const { return i_ >= e_; }
 
+  // Of a statement the tree does not read (DDL, a block's procedure call): every chain of
+  // '||', '+' and '-' that reads as one, the rest passed over token by token.
+  void chains() {
+    const QHash<QString, Query*> none;
+    Select scope;
+    scope.with = &none;
+    while (!atEnd()) {
+      const int start = i_;
+      try {
+        additive(&scope);
+      } catch (const Unread&) {
+        i_ = start;
+      } catch (const Error&) {
+        i_ = start;
+      }
+      if (i_ <= start) i_ = start + 1;
+    }
+  }
+
   // The '(' of each subquery standing for a value, the '=' of each UPDATE's assignment.
   void mark(TreeMarks& marks) const {
     marks.scalar.assign(t_.size(), 0);
@@ -1201,6 +1220,15 @@ class Checker {
 };
 
 }  // namespace
+
+void markChains(const std::vector<Token>& toks, TreeMarks& marks) {
+  Reader r(toks, 0, int(toks.size()));
+  r.chains();
+  TreeMarks all;
+  r.mark(all);
+  marks.chainEnd = std::move(all.chainEnd);
+  marks.link = std::move(all.link);
+}
 
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 std::vector<SqlType>* types, TreeMarks* marks) {

@@ -39,4 +39,7 @@ struct TreeMarks {
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 std::vector<SqlType>* types = nullptr, TreeMarks* marks = nullptr);
 
+// The chains of a statement the tree does not read, into marks.chainEnd and marks.link.
+void markChains(const std::vector<Token>& toks, TreeMarks& marks);
+
 }  // namespace zdb

@@ -69,8 +69,8 @@ class Translator {
         dates_(toks, match_, dateColumn, types_),
         scalar_(marked(marks ? &marks->scalar : nullptr, toks.size())),
         assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())),
-        chainEnd_(marks && marks->chainEnd.size() == toks.size() ? &marks->chainEnd : nullptr),
-        link_(chainEnd_ && marks->link.size() == toks.size() ? &marks->link : nullptr) {}
+        chainEnds_(chains(marks, toks)),
+        chainLinks_(marked(marks ? &marks->link : nullptr, toks.size())) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -135,34 +135,22 @@ class Translator {
     if (const int o = orderBy(b, e); o >= 0) return orderByTo(b, o, e, out);
     const qsizetype start = out.size();
     if (!hasConcat(b, e)) return plainTo(b, e, out, start);
-    if (treeChainsTo(b, e, out, start)) return;
-    int seg = b, plain = b;
-    for (int i = b;; i = step(i, e)) {
-      // A whole CASE ... END is one operand of the chain around it; + and - are links of it.
-      if (i < e && (closedCase(i, e) || !boundaryAt(i, seg) || additiveAt(i, seg))) continue;
-      if (hasConcat(seg, i)) {
-        plainTo(plain, seg, out, start);
-        chainTo(seg, i, out, start);
-        plain = i;
-      }
-      if (i == e) break;
-      seg = i + 1;
-    }
-    plainTo(plain, e, out, start);
+    // A '||' of no chain the tree read: the statement is no expression it knows.
+    if (!treeChainsTo(b, e, out, start))
+      throw serverError(ServerError::Unimplemented, QStringLiteral(": '||' outside an expression"));
   }
 
   // The chains of [b, e) as the tree read them: each ends where its last operand does (before
   // an ASC, a HAVING, an ESCAPE...). False, with nothing written, where the tree read no chain
   // holding a '||' of this level.
   bool treeChainsTo(int b, int e, QString& out, qsizetype start) {
-    if (!chainEnd_) return false;
     for (int i = b, end = -1; i < e; i = step(i, e)) {
-      if (i >= end && (*chainEnd_)[i] > i) end = (*chainEnd_)[i];
+      if (i >= end && chainEnds_[size_t(i)] > i) end = chainEnds_[size_t(i)];
       if (end > e || (t_[i].punct("||") && i >= end)) return false;
     }
     int plain = b;
     for (int i = b; i < e;) {
-      const int end = (*chainEnd_)[i];
+      const int end = chainEnds_[size_t(i)];
       if (end <= i) {
         i = step(i, e);
         continue;
@@ -174,8 +162,6 @@ class Translator {
     plainTo(plain, e, out, start);
     return true;
   }
-
-  bool closedCase(int i, int e) const { return t_[i].is("CASE") && caseEnd(i, e) >= 0; }
 
   // The next token at the level of i: a parenthesis or a CASE ... END is passed whole.
   int step(int i, int e) const {
@@ -255,32 +241,9 @@ class Translator {
     return false;
   }
 
-  // '*' and '/' bind closer than '||' (the server's 'x' || 1/4 is 'x,25'): they stay inside the
-  // operand.
-  static bool isBoundary(const Token& t) {
-    if (t.kind == TokKind::Punct)
-      return !t.punct("||") && !t.punct(u'.') && !t.punct(u'(') && !t.punct(u')') &&
-             !t.punct(u'*') && !t.punct(u'/');
-    static const KeywordSet words{"AND", "OR",   "NOT",  "WHEN",  "THEN",   "ELSE",
-                                  "END", "CASE", "IS",   "IN",    "LIKE",   "BETWEEN",
-                                  "AS",  "ON",   "FROM", "WHERE", "SELECT", "BY"};
-    return words.contains(t);
-  }
-
-  // A sign that begins an operand belongs to it (-1 || 'x', 'x' || -1, 'x' || 2 * -1).
-  bool boundaryAt(int i, int seg) const {
-    if (!isBoundary(t_[i])) return false;
-    if (!t_[i].punct(u'+') && !t_[i].punct(u'-')) return true;
-    if (i == seg) return false;
-    const Token& prev = t_[i - 1];
-    return !prev.punct("||") && !prev.punct(u'*') && !prev.punct(u'/') && !prev.punct(u'+') &&
-           !prev.punct(u'-');
-  }
-
-  // A binary + or - at i of the chain beginning at seg.
-  bool additiveAt(int i, int seg) const {
-    if (!t_[i].punct(u'+') && !t_[i].punct(u'-')) return false;
-    return link_ ? (*link_)[i] != 0 : boundaryAt(i, seg);
+  // A binary + or - at i, as the tree read it (a sign is none).
+  bool additiveAt(int i) const {
+    return (t_[i].punct(u'+') || t_[i].punct(u'-')) && chainLinks_[size_t(i)];
   }
 
   // A chain [b, e) of '||', '+' and '-', which the server ranks alike, left to right
@@ -289,7 +252,7 @@ class Translator {
   void chainTo(int b, int e, QString& out, qsizetype start) {
     int lastAdd = -1, runStart = -1;
     for (int i = b; i < e; i = step(i, e)) {
-      if (i > b && additiveAt(i, b)) {
+      if (i > b && additiveAt(i)) {
         lastAdd = i;
         runStart = -1;
       } else if (t_[i].punct("||") && runStart < 0) {
@@ -842,6 +805,11 @@ class Translator {
   // The tree's marks of the tokens, none where the statement is none the tree reads.
   static std::vector<char> marked(const std::vector<char>* marks, size_t n) {
     return marks && marks->size() == n ? *marks : std::vector<char>(n, 0);
+  }
+
+  static std::vector<int> chains(const TreeMarks* marks, const std::vector<Token>& toks) {
+    return marks && marks->chainEnd.size() == toks.size() ? marks->chainEnd
+                                                          : std::vector<int>(toks.size(), -1);
   }
 
   int next(int i) const { return t_[i].punct("(") ? match_[i] + 1 : i + 1; }
@@ -1708,8 +1676,8 @@ class Translator {
   DateUnits dates_;
   std::vector<char> scalar_;
   std::vector<char> assignment_;
-  const std::vector<int>* chainEnd_;  // the tree's chains, null where it read none
-  const std::vector<char>* link_;
+  std::vector<int> chainEnds_;  // the tree's chains of '||' (TreeMarks::chainEnd)
+  std::vector<char> chainLinks_;
   int depth_ = 0;
 };
 
@@ -1729,8 +1697,19 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 // A query, INSERT, UPDATE or DELETE read into its typed tree (*types by token) and checked;
 // what the tree cannot read is given back, to be told once the translator has told its own
 // mistakes.
+std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
+                              std::vector<SqlType>& types, TreeMarks& marks);
+
 std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
                                std::vector<SqlType>& types, TreeMarks& marks) {
+  std::optional<Error> refusal = readTree(toks, tableColumns, types, marks);
+  // What the tree did not read has its chains of '||' all the same.
+  if (marks.chainEnd.size() != toks.size()) markChains(toks, marks);
+  return refusal;
+}
+
+std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
+                              std::vector<SqlType>& types, TreeMarks& marks) {
   if (!tableColumns || toks.empty()) return std::nullopt;
   const int n = int(toks.size());
   const auto query = [&](int k) {
@@ -1794,7 +1773,9 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     const bool callOnly =
         j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
     if (f && f->kind != ServerFunction::Table && callOnly) {
-      Translator tr(toks, params, numericColumn, dateColumn, textColumn);
+      TreeMarks marks;
+      markChains(toks, marks);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn, nullptr, &marks);
       const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;

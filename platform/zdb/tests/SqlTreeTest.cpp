@@ -75,6 +75,10 @@ TEST(SqlTree, AConcatenationEndsWithItsLastOperand) {
   auto c = zdbtest::eightRows("zelta.arvore");
   for (const Case& k : cases)
     check(*c, k);
+  // A table's DEFAULT, which the tree reads only as a chain: NULL is skipped as in a query.
+  c->execute("create table zelta.arvore_padrao (id number, c varchar2(5) default ('a' || null))");
+  c->execute("insert into zelta.arvore_padrao (id) values (1)");
+  EXPECT_EQ(c->scalar("select c from zelta.arvore_padrao"), QVariant("a"));
 }
 
 // An UPDATE or DELETE names its own table's columns: a text column of that table met by a
