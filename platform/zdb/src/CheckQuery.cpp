@@ -320,6 +320,9 @@ class Reader {
       marks.chainEnd[size_t(b)] = e;
     for (int k : links_)
       marks.link[size_t(k)] = 1;
+    marks.orderBy.assign(t_.size(), -1);
+    for (const auto& [b, e] : orders_)
+      marks.orderBy[size_t(b)] = e;
   }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
@@ -483,9 +486,12 @@ class Reader {
   }
 
   std::vector<Node*> orderItems(const Select* s) {
+    const int by = i_ - 1;
     std::vector<Node*> keys;
     for (;;) {
+      const int key = i_;
       keys.push_back(expr(s));
+      orders_.emplace_back(key, i_);
       if (at("ASC") || at("DESC")) ++i_;
       if (at("NULLS")) {
         ++i_;
@@ -495,6 +501,7 @@ class Reader {
       if (!peek().punct(u',')) break;
       ++i_;
     }
+    orders_.emplace_back(by, i_);
     return keys;
   }
 
@@ -905,7 +912,7 @@ class Reader {
 
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
   std::vector<int> scalarOpens_, assignments_, links_;
-  std::vector<std::pair<int, int>> chains_;
+  std::vector<std::pair<int, int>> chains_, orders_;
   const std::vector<Token>& t_;
   int i_, e_;
   int depth_ = 0;

@@ -26,6 +26,9 @@ struct TreeMarks {
   // elsewhere); link marks the binary '+', '-' and '||' of every chain (a sign is no link).
   std::vector<int> chainEnd;
   std::vector<char> link;
+  // An ORDER BY's keys: at its BY, the token after the last key; at each key's first token, the
+  // token after its expression (before ASC, DESC, NULLS).
+  std::vector<int> orderBy;
 };
 
 // Reads the query, INSERT, UPDATE or DELETE [b, e) of toks and raises what the server raises

@@ -70,7 +70,10 @@ class Translator {
         scalar_(marked(marks ? &marks->scalar : nullptr, toks.size())),
         assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())),
         chainEnds_(chains(marks, toks)),
-        chainLinks_(marked(marks ? &marks->link : nullptr, toks.size())) {}
+        chainLinks_(marked(marks ? &marks->link : nullptr, toks.size())),
+        orderBy_(marks && marks->orderBy.size() == toks.size()
+                     ? marks->orderBy
+                     : std::vector<int>(toks.size(), -1)) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -191,31 +194,33 @@ class Translator {
     out += t_[o].text;
     out += u' ';
     out += t_[o + 1].text;
-    int end = o + 2;
-    while (end < e && !(t_[end].is("LIMIT") || t_[end].is("OFFSET") || t_[end].is("FETCH") ||
-                        t_[end].is("FOR") || t_[end].is("ROWS") || t_[end].is("RANGE") ||
-                        t_[end].is("GROUPS")))
-      end = next(end);
-    int start = o + 2;
-    for (int k = start; k <= end; k = (k == end ? k + 1 : next(k))) {
-      if (k < end && !t_[k].punct(u',')) continue;
-      if (k == start) throw serverError(ServerError::MissingExpression);
-      if (start != o + 2) out += u',';
+    // The keys as the tree read them; a statement it refuses is written as it stands, never run.
+    const int end = orderBy_[size_t(o + 1)];
+    if (end < o + 2 || end > e) {
+      out += u' ';
+      return exprTo(o + 2, e, out);
+    }
+    const bool days = rangeOffset(end, e);
+    for (int k = o + 2; k < end;) {
+      const int ke = orderBy_[size_t(k)];
+      if (ke <= k) throw serverError(ServerError::MissingExpression);
+      if (k != o + 2) out += u',';
       out += u' ';
       // A window's RANGE of an offset over a DATE counts days.
-      if (rangeOffset(end, e) && dates_.mayBeDate(start, keyEnd(start, k))) {
-        out += QLatin1String("julianday(");
-        exprTo(start, keyEnd(start, k), out);
-        out += u')';
-        for (int w = keyEnd(start, k); w < k; ++w)
-          out += u' ' + t_[w].text.toString();
-      } else {
-        exprTo(start, k, out);
+      const bool julian = days && dates_.mayBeDate(k, ke);
+      if (julian) out += QLatin1String("julianday(");
+      exprTo(k, ke, out);
+      if (julian) out += u')';
+      bool desc = false, placed = false;
+      int m = ke;
+      for (; m < end && !t_[m].punct(u','); ++m) {
+        desc = desc || t_[m].is("DESC");
+        placed = placed || t_[m].is("NULLS");
+        out += u' ';
+        out += t_[m].text;
       }
-      const bool placed = k - start > 2 && t_[k - 2].is("NULLS");
-      if (!placed)
-        out += t_[k - 1].is("DESC") ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
-      start = k + 1;
+      if (!placed) out += desc ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
+      k = m + 1;
     }
     if (end < e) {
       QString tail;
@@ -223,13 +228,6 @@ class Translator {
       if (t_[end].spaceBefore) out += u' ';
       out += tail.trimmed();
     }
-  }
-
-  // Where an ORDER BY key [b, e) ends before its ASC, DESC or NULLS.
-  int keyEnd(int b, int e) const {
-    if (e - b > 2 && t_[e - 2].is("NULLS")) e -= 2;
-    if (e - b > 1 && (t_[e - 1].is("ASC") || t_[e - 1].is("DESC"))) --e;
-    return e;
   }
 
   // A window frame at k of RANGE with an offset (n PRECEDING or FOLLOWING).
@@ -1678,6 +1676,7 @@ class Translator {
   std::vector<char> assignment_;
   std::vector<int> chainEnds_;  // the tree's chains of '||' (TreeMarks::chainEnd)
   std::vector<char> chainLinks_;
+  std::vector<int> orderBy_;  // the tree's ORDER BY keys (TreeMarks::orderBy)
   int depth_ = 0;
 };
 
