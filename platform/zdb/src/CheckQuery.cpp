@@ -323,6 +323,7 @@ class Reader {
     marks.orderBy.assign(t_.size(), -1);
     for (const auto& [b, e] : orders_)
       marks.orderBy[size_t(b)] = e;
+    marks.convert.assign(t_.size(), 0);
   }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
@@ -928,8 +929,9 @@ const char* typeName(SqlType t) {
 
 class Checker {
  public:
-  Checker(const std::vector<Token>& t, const TableColumns& columns, std::vector<SqlType>* types)
-      : t_(t), columns_(columns), types_(types) {}
+  Checker(const std::vector<Token>& t, const TableColumns& columns, std::vector<SqlType>* types,
+          std::vector<char>* convert)
+      : t_(t), columns_(columns), types_(types), convert_(convert) {}
 
   void query(const Query* q) {
     if (!seen_.insert(q).second) return;
@@ -1073,31 +1075,33 @@ class Checker {
                qstrcmp(kReturns[n->returns].name, "COALESCE") == 0) {
       sameType({n->kids.begin(), n->kids.end()}, s);
     } else if (n->kind == Node::Call && n->name == QLatin1String("NVL") && n->kids.size() == 2) {
-      converts(n->kids[0], {n->kids[1]}, s);
+      converts(type(n->kids[0], s), {n->kids[1]}, s);
     } else if (n->kind == Node::Call && n->name == QLatin1String("NVL2") && n->kids.size() == 3) {
-      converts(n->kids[1], {n->kids[2]}, s);
+      converts(type(n, s), {n->kids[2]}, s);
     } else if (n->kind == Node::Call && n->name == QLatin1String("DECODE") && n->kids.size() >= 3) {
       // The subject and the searches take the first search's type; the results and the
       // default the first result's.
       std::vector<const Node*> searches{n->kids[0]}, results;
       for (size_t k = 3; k < n->kids.size(); ++k)
         (k % 2 == 1 && k + 1 < n->kids.size() ? searches : results).push_back(n->kids[k]);
-      converts(n->kids[1], searches, s);
-      converts(n->kids[2], results, s);
+      converts(type(n->kids[1], s), searches, s);
+      converts(type(n, s), results, s);
     }
   }
 
-  // Values the server converts to the type of `to`: a text to a number or a date, anything to
-  // a text; a date and a number are no conversion (ORA-00932).
-  void converts(const Node* to, const std::vector<const Node*>& values, const Select* s) {
-    const SqlType want = type(to, s);
-    if (want != SqlType::Number && want != SqlType::Date) return;
+  // Values the server converts to the type `want`: a text to a number or a date, anything to
+  // a text; a date and a number are no conversion (ORA-00932). Each converted value is marked.
+  void converts(SqlType want, const std::vector<const Node*>& values, const Select* s) {
+    if (want == SqlType::Unknown) return;
     for (const Node* v : values) {
       const SqlType t = type(v, s);
-      if ((t == SqlType::Number || t == SqlType::Date) && t != want)
+      if (t == SqlType::Unknown || t == want) continue;
+      if (t != SqlType::Text && want != SqlType::Text)
         throw serverError(ServerError::InconsistentDatatypes,
                           QStringLiteral(": expected %1 got %2")
                               .arg(QLatin1String(typeName(want)), QLatin1String(typeName(t))));
+      if (convert_ && v->b >= 0 && v->b < int(convert_->size()))
+        (*convert_)[size_t(v->b)] = char(int(want) | int(t) << 3);
     }
   }
 
@@ -1223,6 +1227,7 @@ class Checker {
   const std::vector<Token>& t_;
   const TableColumns& columns_;
   std::vector<SqlType>* types_;
+  std::vector<char>* convert_;
   std::set<const Query*> seen_;
 };
 
@@ -1250,7 +1255,7 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   }
   if (types) types->assign(toks.size(), SqlType::Unknown);
   if (marks) r.mark(*marks);
-  Checker(toks, columns, types).query(q);
+  Checker(toks, columns, types, marks ? &marks->convert : nullptr).query(q);
 }
 
 }  // namespace zdb

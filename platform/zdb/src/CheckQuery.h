@@ -29,6 +29,9 @@ struct TreeMarks {
   // An ORDER BY's keys: at its BY, the token after the last key; at each key's first token, the
   // token after its expression (before ASC, DESC, NULLS).
   std::vector<int> orderBy;
+  // At the first token of an NVL, NVL2 or DECODE value of another type than the one the call
+  // gives: that type | the value's own << 3 (SqlType), the server's implicit conversion.
+  std::vector<char> convert;
 };
 
 // Reads the query, INSERT, UPDATE or DELETE [b, e) of toks and raises what the server raises

@@ -71,9 +71,9 @@ class Translator {
         assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())),
         chainEnds_(chains(marks, toks)),
         chainLinks_(marked(marks ? &marks->link : nullptr, toks.size())),
-        orderBy_(marks && marks->orderBy.size() == toks.size()
-                     ? marks->orderBy
-                     : std::vector<int>(toks.size(), -1)) {}
+        orderBy_(marks && marks->orderBy.size() == toks.size() ? marks->orderBy
+                                                               : std::vector<int>(toks.size(), -1)),
+        convert_(marked(marks ? &marks->convert : nullptr, toks.size())) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -819,6 +819,31 @@ class Translator {
   }
 
   // Arguments of a call whose '(' is at p: translated, split at top-level commas.
+  // The server's implicit conversion of a value the tree marked (TreeMarks::convert) at b.
+  QString converted(int b, const QString& x) const {
+    const int mark = convert_[size_t(b)];
+    switch (SqlType(mark & 7)) {
+      case SqlType::Number:
+        return QStringLiteral("to_number(%1)").arg(x.trimmed());
+      case SqlType::Date:
+        return QStringLiteral("to_date(%1)").arg(x.trimmed());
+      case SqlType::Text:
+        return SqlType(mark >> 3) == SqlType::Date
+                   ? DateUnits::asText(x.trimmed())
+                   : QStringLiteral("zdb_concat(%1)").arg(x.trimmed());
+      default:
+        return x;
+    }
+  }
+
+  // A call's arguments, each converted where the tree says.
+  QStringList convertedArgs(int p) {
+    QStringList out;
+    for (const auto& [b, e] : argRanges(p))
+      out << converted(b, range(b, e));
+    return out;
+  }
+
   QStringList args(int p) {
     QStringList out;
     const int close = match_[p];
@@ -893,7 +918,7 @@ class Translator {
         return after;
       }
       if (tk.is("NVL")) {
-        const QStringList a = args(j);
+        const QStringList a = convertedArgs(j);
         if (a.size() != 2)
           throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (NVL)"));
         out += QStringLiteral("ifnull(%1, %2)").arg(a[0], a[1]);
@@ -901,7 +926,7 @@ class Translator {
       }
       if (tk.is("DECODE")) return decode(j, out);
       if (tk.is("NVL2")) {
-        const QStringList a = args(j);
+        const QStringList a = convertedArgs(j);
         if (a.size() != 3)
           throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (NVL2)"));
         out += QStringLiteral("(CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END)")
@@ -1004,19 +1029,22 @@ class Translator {
     // A key as the first search value's type makes it.
     const auto key = [&](const std::pair<int, int>& r) {
       const QString x = range(r.first, r.second).trimmed();
+      if (convert_[size_t(r.first)]) return converted(r.first, x);
       if (r.second == r.first + 1 && t_[r.first].is("NULL")) return x;
       if (type == Number && isText(r)) return numberLiteral(r.first);
       if (type == Number && !isNumber(r)) return QStringLiteral("to_number(%1)").arg(x);
       if (type == Text && isNumber(r)) return QStringLiteral("zdb_concat(%1)").arg(x);
       return wrap(x);
     };
+    const auto result = [&](const std::pair<int, int>& r) {
+      return converted(r.first, range(r.first, r.second).trimmed());
+    };
     QString c = QStringLiteral("(CASE");
     const QString x = key(a[0]);
     size_t k = 1;
     for (; k + 1 < a.size(); k += 2)
-      c += QStringLiteral(" WHEN %1 IS %2 THEN %3")
-               .arg(x, key(a[k]), range(a[k + 1].first, a[k + 1].second).trimmed());
-    if (k < a.size()) c += QStringLiteral(" ELSE ") + range(a[k].first, a[k].second).trimmed();
+      c += QStringLiteral(" WHEN %1 IS %2 THEN %3").arg(x, key(a[k]), result(a[k + 1]));
+    if (k < a.size()) c += QStringLiteral(" ELSE ") + result(a[k]);
     out += c + QStringLiteral(" END)");
     return match_[p] + 1;
   }
@@ -1676,7 +1704,8 @@ class Translator {
   std::vector<char> assignment_;
   std::vector<int> chainEnds_;  // the tree's chains of '||' (TreeMarks::chainEnd)
   std::vector<char> chainLinks_;
-  std::vector<int> orderBy_;  // the tree's ORDER BY keys (TreeMarks::orderBy)
+  std::vector<int> orderBy_;   // the tree's ORDER BY keys (TreeMarks::orderBy)
+  std::vector<char> convert_;  // the tree's implicit conversions (TreeMarks::convert)
   int depth_ = 0;
 };
 

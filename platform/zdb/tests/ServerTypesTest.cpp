@@ -274,6 +274,40 @@ TEST(ServerTypes, NvlAndDecodeConvertToTheFirstValuesType) {
     check(*c, k);
 }
 
+// The value NVL, NVL2 or DECODE chooses is converted to the type they give, as the server
+// converts it: a text to a number (or ORA-01722) or a date, a number or a date to its text.
+TEST(ServerTypes, TheChosenValueIsConvertedToTheTypeGiven) {
+  const Case cases[] = {
+      {"select nvl(v, '7') from zelta.tipos where id = 9", qlonglong(7)},
+      {"select nvl(v, 'x') from zelta.tipos where id = 9", {}, 1722},
+      {"select nvl(c, 5) from zelta.tipos where id = 9", "5"},
+      {"select nvl(c, 0.5) from zelta.tipos where id = 9", ",5"},
+      {"select nvl(c, d) from zelta.tipos where id = 10", "05/01/2027"},
+      {"select nvl(d, '01/01/2026') from zelta.tipos where id = 9", "2026-01-01 00:00:00"},
+      {"select nvl(d, '01/13/2026') from zelta.tipos where id = 9", {}, 1843},
+      {"select nvl2(c, v, '7') from zelta.tipos where id = 9", qlonglong(7)},
+      {"select nvl2(id, c, 5) from zelta.tipos where id = 9", QVariant()},
+      {"select nvl2(c, c, 5) from zelta.tipos where id = 9", "5"},
+      {"select decode(id, 1, 'um', 0.5) from zelta.tipos where id = 2", ",5"},
+      {"select decode(id, 1, null, 5) from zelta.tipos where id = 2", "5"},
+      {"select decode(id, 1, v, '7') from zelta.tipos where id = 2", qlonglong(7)},
+      {"select decode(id, 1, v, 2, 'x') from zelta.tipos where id = 2", {}, 1722},
+      {"select decode(id, 1, d, '01/01/2026') from zelta.tipos where id = 2",
+       "2026-01-01 00:00:00"},
+      // The subject and the searches take the first search's type.
+      {"select decode(c, 7, 'sete', 'outro') from zelta.tipos where id = 2", "sete"},
+      {"select decode(id, '2', 'dois', 'outro') from zelta.tipos where id = 2", "dois"},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  c->execute("insert into zelta.tipos (id) values (9)");
+  c->execute("insert into zelta.tipos (id, d) values (10, to_date('05/01/2027', 'DD/MM/YYYY'))");
+  for (const Case& k : cases)
+    check(*c, k);
+  // A number, not the text a number is written as.
+  EXPECT_NE(c->scalar("select nvl(v, '7') from zelta.tipos where id = 9").typeId(),
+            QMetaType::QString);
+}
+
 // An aggregate without GROUP BY makes the query one group (ORA-00937 beside a row's value); in a
 // grouped query an ORDER BY key is grouped, aggregated, a position or a value of the list.
 TEST(ServerTypes, AnAggregateStandsOnlyBesideWhatItGroups) {
