@@ -324,6 +324,9 @@ class Reader {
     for (const auto& [b, e] : orders_)
       marks.orderBy[size_t(b)] = e;
     marks.convert.assign(t_.size(), 0);
+    marks.where.assign(t_.size(), -1);
+    for (const auto& [b, e] : wheres_)
+      marks.where[size_t(b)] = e;
   }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
@@ -358,8 +361,10 @@ class Reader {
       fromList(s);
     }
     if (at("WHERE")) {
-      ++i_;
+      const int where = i_++;
       s->conditions.push_back(expr(s));
+      wheres_.emplace_back(where, i_);
+      conditionsOf(s->conditions.back());
     }
     if (at("CONNECT")) refuse(QStringLiteral("CONNECT BY"));
     if (at("START")) refuse(QStringLiteral("START WITH"));
@@ -541,6 +546,16 @@ class Reader {
       l = binary(u'O', l, conjunction(s));
     }
     return marked(l, start);
+  }
+
+  // The conditions an AND joins, each by its tokens.
+  void conditionsOf(const Node* n) {
+    if (n->kind == Node::Binary && n->op == u'A') {
+      for (const Node* k : n->kids)
+        conditionsOf(k);
+    } else if (n->b >= 0) {
+      wheres_.emplace_back(n->b, n->e);
+    }
   }
 
   // Every node knows its tokens, so that a grouped expression is found as written.
@@ -913,7 +928,7 @@ class Reader {
 
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
   std::vector<int> scalarOpens_, assignments_, links_;
-  std::vector<std::pair<int, int>> chains_, orders_;
+  std::vector<std::pair<int, int>> chains_, orders_, wheres_;
   const std::vector<Token>& t_;
   int i_, e_;
   int depth_ = 0;

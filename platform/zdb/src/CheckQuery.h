@@ -29,6 +29,9 @@ struct TreeMarks {
   // An ORDER BY's keys: at its BY, the token after the last key; at each key's first token, the
   // token after its expression (before ASC, DESC, NULLS).
   std::vector<int> orderBy;
+  // A query block's WHERE: at the WHERE, the token after its condition; at the first token of
+  // each condition joined there by a top AND (those of an AND in parentheses too), its end.
+  std::vector<int> where;
   // At the first token of an NVL, NVL2 or DECODE value of another type than the one the call
   // gives: that type | the value's own << 3 (SqlType), the server's implicit conversion.
   std::vector<char> convert;

@@ -73,7 +73,9 @@ class Translator {
         chainLinks_(marked(marks ? &marks->link : nullptr, toks.size())),
         orderBy_(marks && marks->orderBy.size() == toks.size() ? marks->orderBy
                                                                : std::vector<int>(toks.size(), -1)),
-        convert_(marked(marks ? &marks->convert : nullptr, toks.size())) {}
+        convert_(marked(marks ? &marks->convert : nullptr, toks.size())),
+        where_(marks && marks->where.size() == toks.size() ? marks->where
+                                                           : std::vector<int>(toks.size(), -1)) {}
 
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
@@ -1360,8 +1362,12 @@ class Translator {
         if (k >= 0 && k < listEnd) listEnd = k;
       }
     }
+    // A WHERE the tree did not read is refused after the translation; until then its end is
+    // the next clause's word.
     int whereEnd = e;
-    if (where >= 0) {
+    if (where >= 0 && where_[size_t(where)] > where) {
+      whereEnd = where_[size_t(where)];
+    } else if (where >= 0) {
       for (int i = where; i < e; i = next(i))
         if (t_[i].is("GROUP") || t_[i].is("ORDER") || t_[i].is("HAVING") || t_[i].is("WINDOW")) {
           whereEnd = i;
@@ -1474,24 +1480,13 @@ class Translator {
     rest(whereEnd, e, out);
   }
 
-  // The conditions of [b, e) joined by AND (a BETWEEN's AND is no joint), those of a condition
-  // in parentheses among them (the filter dialog puts the criterion in parentheses).
+  // The WHERE's conditions as the tree joins them by AND (also inside parentheses).
   void conjuncts(int b, int e, std::vector<std::pair<int, int>>& out) const {
-    int start = b, between = 0;
-    for (int k = b; k <= e; k = (k == e ? k + 1 : next(k))) {
-      if (k < e && t_[k].is("BETWEEN")) ++between;
-      if (k == e || t_[k].is("AND")) {
-        if (k < e && between > 0) {
-          --between;
-          continue;
-        }
-        if (k > start && t_[start].punct(u'(') && match_[start] == k - 1 &&
-            findTop(start + 1, k - 1, "OR") < 0)
-          conjuncts(start + 1, k - 1, out);
-        else
-          out.emplace_back(start, k);
-        start = k + 1;
-      }
+    for (int k = b; k < e; ++k) {
+      const int end = where_[size_t(k)];
+      if (end <= k) continue;
+      out.emplace_back(k, end);
+      k = end - 1;
     }
   }
 
@@ -1520,7 +1515,9 @@ class Translator {
     QStringList kept;
     for (const auto& [b, end] : conds) {
       if (!usesRownum(b, end)) {
-        kept << range(b, end).trimmed();
+        // A condition of OR had parentheses around it.
+        const QString c = range(b, end).trimmed();
+        kept << (findTop(b, end, "OR") >= 0 ? u'(' + c + u')' : c);
         continue;
       }
       rownumLimit(b, end, &limit, &bound);
@@ -1706,6 +1703,7 @@ class Translator {
   std::vector<char> chainLinks_;
   std::vector<int> orderBy_;   // the tree's ORDER BY keys (TreeMarks::orderBy)
   std::vector<char> convert_;  // the tree's implicit conversions (TreeMarks::convert)
+  std::vector<int> where_;     // the tree's WHERE clauses and their conditions (TreeMarks::where)
   int depth_ = 0;
 };
 
