@@ -1109,7 +1109,9 @@ class Checker {
   void converts(SqlType want, const std::vector<const Node*>& values, const Select* s) {
     if (want == SqlType::Unknown) return;
     for (const Node* v : values) {
-      const SqlType t = type(v, s);
+      // A parameter is read as a number where a number is wanted.
+      const SqlType t =
+          v->kind == Node::Param && want == SqlType::Number ? SqlType::Text : type(v, s);
       if (t == SqlType::Unknown || t == want) continue;
       if (t != SqlType::Text && want != SqlType::Text)
         throw serverError(ServerError::InconsistentDatatypes,

@@ -1021,22 +1021,10 @@ class Translator {
     const auto a = argRanges(p);
     if (a.size() < 3)
       throw serverError(ServerError::NotEnoughArguments, QStringLiteral(" (DECODE)"));
-    const auto isNumber = [&](const std::pair<int, int>& r) {
-      return numberToken(r.first, r.second) || numericUnit(r.first, r.second);
-    };
-    const auto isText = [&](const std::pair<int, int>& r) {
-      return r.second == r.first + 1 && textLiteral(r.first, r.second);
-    };
-    enum { Other, Number, Text } type = isNumber(a[1]) ? Number : isText(a[1]) ? Text : Other;
-    // A key as the first search value's type makes it.
+    // A key as the tree converts it to the first search value's type.
     const auto key = [&](const std::pair<int, int>& r) {
       const QString x = range(r.first, r.second).trimmed();
-      if (convert_[size_t(r.first)]) return converted(r.first, x);
-      if (r.second == r.first + 1 && t_[r.first].is("NULL")) return x;
-      if (type == Number && isText(r)) return numberLiteral(r.first);
-      if (type == Number && !isNumber(r)) return QStringLiteral("to_number(%1)").arg(x);
-      if (type == Text && isNumber(r)) return QStringLiteral("zdb_concat(%1)").arg(x);
-      return wrap(x);
+      return convert_[size_t(r.first)] ? converted(r.first, x) : wrap(x);
     };
     const auto result = [&](const std::pair<int, int>& r) {
       return converted(r.first, range(r.first, r.second).trimmed());

@@ -297,6 +297,7 @@ TEST(ServerTypes, TheChosenValueIsConvertedToTheTypeGiven) {
       // The subject and the searches take the first search's type.
       {"select decode(c, 7, 'sete', 'outro') from zelta.tipos where id = 2", "sete"},
       {"select decode(id, '2', 'dois', 'outro') from zelta.tipos where id = 2", "dois"},
+      {"select decode('007', id, 'sete', 'outro') from zelta.tipos where id = 7", "sete"},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   c->execute("insert into zelta.tipos (id) values (9)");
