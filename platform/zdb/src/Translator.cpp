@@ -1669,15 +1669,6 @@ class Translator {
            u'"';
   }
 
-  // Whether t is one of the words, told apart by the first letter before they are compared.
-  static bool isAnyOf(const Token& t, std::initializer_list<const char*> words) {
-    if (t.kind != TokKind::Ident || t.text.isEmpty()) return false;
-    const char16_t c = t.text[0].unicode() & ~char16_t(0x20);
-    for (const char* w : words)
-      if (char16_t(w[0]) == c && t.is(w)) return true;
-    return false;
-  }
-
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
