@@ -137,20 +137,14 @@ void Viewer::print() {
 }
 
 vcl::PreviewTarget Viewer::zoomTarget() {
-  const auto turn = [this](void (Viewer::*move)()) {
-    return [this, move] {
-      const int before = m_page;
-      (this->*move)();
-      return m_page != before;
-    };
-  };
   return {this,
           [this] { return zoomPercentage(); },
           [this](int percent) { setZoomPercentage(percent); },
           [this] { setZoomSetting(ZoomSetting::PageWidth); },
           [this] { setZoomSetting(ZoomSetting::WholePage); },
-          turn(&Viewer::nextPage),
-          turn(&Viewer::priorPage)};
+          [this] { return m_page; },
+          [this] { nextPage(); },
+          [this] { priorPage(); }};
 }
 
 void Viewer::paintEvent(QPaintEvent*) {

@@ -101,19 +101,13 @@ PreviewDialog::PreviewDialog(TRDprint& component, QWidget* parent)
   button("btnImprimir", QStringLiteral("&Imprimir"),
          [this] { vcl::guarded(nullptr, [this] { m_component.Imprimir(); }); });
   button("btnFechar", QStringLiteral("&Fechar"), [this] { accept(); });
-  const auto turn = [this](int by) {
-    return [this, by] {
-      const int before = m_view->page();
-      showPage(before + by);
-      return m_view->page() != before;
-    };
-  };
   m_zoom = new vcl::PreviewZoom(
       this, {m_scroll, [this] { return m_view->zoom(); },
              [this](int percent) { m_view->setZoom(percent); },
              [this] { m_view->setZoom(m_view->zoomToFit(m_scroll->viewport()->size(), false)); },
              [this] { m_view->setZoom(m_view->zoomToFit(m_scroll->viewport()->size(), true)); },
-             turn(+1), turn(-1)});
+             [this] { return m_view->page(); }, [this] { showPage(m_view->page() + 1); },
+             [this] { showPage(m_view->page() - 1); }});
   tools->addSpacing(12);
   tools->addWidget(m_zoom);
   tools->addSpacing(12);

@@ -96,11 +96,17 @@ void PreviewZoom::applyOpening() {
   changed();
 }
 
+bool PreviewZoom::turned(const std::function<void()>& turn) {
+  const int before = m_target.page();
+  turn();
+  return m_target.page() != before;
+}
+
 void PreviewZoom::pageDown() {
   QScrollBar* v = m_target.view->verticalScrollBar();
   if (v->value() < v->maximum())
     v->setValue(v->value() + v->pageStep());
-  else if (m_target.nextPage())
+  else if (turned(m_target.nextPage))
     v->setValue(v->minimum());
 }
 
@@ -108,7 +114,7 @@ void PreviewZoom::pageUp() {
   QScrollBar* v = m_target.view->verticalScrollBar();
   if (v->value() > v->minimum())
     v->setValue(v->value() - v->pageStep());
-  else if (m_target.priorPage())
+  else if (turned(m_target.priorPage))
     v->setValue(v->maximum());
 }
 

@@ -16,8 +16,9 @@ struct PreviewTarget {
   std::function<void(int)> setZoom;
   std::function<void()> fitWidth;
   std::function<void()> fitPage;
-  std::function<bool()> nextPage;  // false when there is no next page
-  std::function<bool()> priorPage;
+  std::function<int()> page;  // the page shown, to tell whether a turn moved
+  std::function<void()> nextPage;
+  std::function<void()> priorPage;
 };
 
 // The zoom controls every preview shares: "-", "+", "&Largura" (fit width), "&Página" (fit
@@ -53,6 +54,7 @@ class PreviewZoom : public QWidget {
 
  private:
   void changed();
+  bool turned(const std::function<void()>& turn);  // whether `turn` showed another page
   void applyOpening();
   void showPercent();
 
