@@ -14,9 +14,7 @@
 #include "rtl/OutputFile.h"
 
 #include <QDir>
-#include <QMutex>
 #include <QPainter>
-#include <QSet>
 #include <QtMath>
 
 #include <sys/stat.h>
@@ -121,39 +119,6 @@ bool ArquivoExiste(const QString& caminho) {
   return ::lstat(NativeFileName(caminho).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// The paths GerarPDF has returned in this process. A caller keeps the path it was given (to
-// attach, to print, to list), so a later slip whose name comes out the same (the same numbers
-// in the same second) is written as "-2", "-3"... instead of over it; so is one whose name a
-// file already has, written by another run in that second. A run that takes the name while
-// this one writes is found by the write itself (created only): the slip takes the next one.
-class CaminhosDados {
- public:
-  // A path of `pasta` for `nome` that no earlier call returned and no file has, taken until
-  // Devolver.
-  QString Reservar(const QString& pasta, const QString& nome) {
-    const QMutexLocker trava(&m_trava);
-    QString caminho = QDir(pasta).filePath(nome);
-    for (int n = 2; m_dados.contains(caminho) || ArquivoExiste(caminho); ++n)
-      caminho = QDir(pasta).filePath(nome.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
-    m_dados.insert(caminho);
-    return caminho;
-  }
-  // A path whose file was not written: free again.
-  void Devolver(const QString& caminho) {
-    const QMutexLocker trava(&m_trava);
-    m_dados.remove(caminho);
-  }
-
- private:
-  QMutex m_trava;
-  QSet<QString> m_dados;
-};
-
-CaminhosDados& Caminhos() {
-  static CaminhosDados caminhos;
-  return caminhos;
-}
-
 }  // namespace
 
 QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& OrigemGeracao,
@@ -169,17 +134,20 @@ QString GerarPDF(TfvlTitulo& titulo, const QString& Operacao, const QString& Ori
     MensagemInstrucao.Add(linha);
   report::Report& r = form->Relatorio();
   if (OrigemGeracao != QLatin1String("A")) SelecionarImpressoraPDF(*form);
+  // A slip whose name comes out the same as a file's (the same numbers in the same second,
+  // this run's or another's) is written as "-2", "-3"...: the file keeps the slip it has. The
+  // check spares drawing the PDF for a name already taken; a run that takes the name while
+  // this one writes is found by the write itself (created only).
   QString caminho;
-  for (bool escrito = false; !escrito;) {
-    caminho = Caminhos().Reservar(pasta, nome);
+  for (int n = 1; caminho.isEmpty(); ++n) {
+    const QString nomeN = n == 1 ? nome : nome.chopped(4) + QStringLiteral("-%1.pdf").arg(n);
+    const QString tentativa = QDir(pasta).filePath(nomeN);
+    if (ArquivoExiste(tentativa)) continue;
     try {
-      r.writePdf(caminho, 0, 0, OutputFile::Mode::CreateOnly);
-      escrito = true;
+      r.writePdf(tentativa, 0, 0, OutputFile::Mode::CreateOnly);
+      caminho = tentativa;
     } catch (const EFileExists&) {
-      // Another run's file: the name stays taken, and the next one is tried.
-    } catch (...) {
-      Caminhos().Devolver(caminho);
-      throw;
+      // Another run took the name while this one wrote: the next one is tried.
     }
   }
   if (Operacao.startsWith(QLatin1Char('I')))
