@@ -69,9 +69,6 @@ TfvlCobranca& RunBatch() {
 
 }  // namespace
 
-OutputNotWritten::OutputNotWritten()
-    : Exception(QStringLiteral("não foi possível escrever a saída")) {}
-
 int RunBarCodes(const Arguments& a) {
   std::vector<TitleEntry> titles = ReadTitlesJson(a.titles);
   if (!a.pngDir.isEmpty()) MakeFolder(a.pngDir);
@@ -96,12 +93,9 @@ int RunBarCodes(const Arguments& a) {
       failed = true;
       line = title.Cedente.ContaBancaria->Banco.Codigo() + QStringLiteral("\terro: ") + e.Message;
     }
-    // The files' names as the system has them, a name that is no UTF-8 included. The lines
-    // are the only record of which file is whose title: a run that cannot write them stops.
-    if (std::fputs(NativeFileName(line).append('\n').constData(), stdout) == EOF)
-      throw OutputNotWritten();
+    // The files' names as the system has them, a name that is no UTF-8 included.
+    std::fputs(NativeFileName(line).append('\n').constData(), stdout);
   }
-  if (std::fflush(stdout) != 0) throw OutputNotWritten();
   return failed ? 1 : 0;
 }
 

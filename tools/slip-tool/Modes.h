@@ -4,12 +4,6 @@
 
 #include "rtl/Exceptions.h"
 
-// The standard output could not be written (a full disk, /dev/full): the run fails (1).
-class OutputNotWritten : public Exception {
- public:
-  OutputNotWritten();
-};
-
 // The three runs of the tool; each raises Exception with the message when it cannot go on.
 // The bar codes of the titles, one tab-separated line each; 1 when a title failed.
 int RunBarCodes(const Arguments& a);

@@ -465,5 +465,4 @@ void WriteReturnJson(const TfvlCobranca& batch, std::FILE* f) {
   }
   out.Literal("    ]\n}\n");
   out.Flush();
-  if (std::fflush(f) != 0) throw Exception(QStringLiteral("não foi possível escrever a saída"));
 }

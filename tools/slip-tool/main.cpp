@@ -38,30 +38,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slip-tool: %s\n%s", qPrintable(e.Message), qPrintable(Usage()));
     return 2;
   }
+  int rc = 0;
   if (a.help) {
     std::fputs(qPrintable(Usage()), stdout);
-    if (std::fflush(stdout) == 0) return 0;
-    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(OutputNotWritten().Message));
-    return 1;
-  }
-  bankslip::BankslipLoad();
-  try {
-    switch (a.mode) {
-      case Arguments::Mode::BarCodes:
-        return RunBarCodes(a);
-      case Arguments::Mode::Remittance:
-        return RunRemittance(a);
-      case Arguments::Mode::Return:
-        return RunReturn(a);
+  } else {
+    bankslip::BankslipLoad();
+    try {
+      switch (a.mode) {
+        case Arguments::Mode::BarCodes:
+          rc = RunBarCodes(a);
+          break;
+        case Arguments::Mode::Remittance:
+          rc = RunRemittance(a);
+          break;
+        case Arguments::Mode::Return:
+          rc = RunReturn(a);
+          break;
+      }
+    } catch (const Exception& e) {
+      std::fflush(stdout);
+      // A file's name that is no UTF-8 shows its bytes as \xNN.
+      std::fprintf(stderr, "slip-tool: %s\n", qPrintable(FileNameForDisplay(e.Message)));
+      // A file the bar-code run cannot read is a usage fault (2); a refused batch fails the
+      // run (1).
+      return a.mode == Arguments::Mode::BarCodes ? 2 : 1;
     }
-  } catch (const OutputNotWritten& e) {
-    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(e.Message));
-    return 1;
-  } catch (const Exception& e) {
-    std::fflush(stdout);
-    // A file's name that is no UTF-8 shows its bytes as \xNN.
-    std::fprintf(stderr, "slip-tool: %s\n", qPrintable(FileNameForDisplay(e.Message)));
   }
-  // A file the bar-code run cannot read is a usage fault (2); a refused batch fails the run (1).
-  return a.mode == Arguments::Mode::BarCodes ? 2 : 1;
+  // The standard output is the record of the run (the bar codes and which file is whose
+  // title, the return's titles, the usage): a run that could not write it all fails.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "slip-tool: não foi possível escrever a saída\n");
+    return 1;
+  }
+  return rc;
 }
