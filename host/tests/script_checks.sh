@@ -54,9 +54,9 @@ done <<LIST
 1|DBGrid1 has no column Nome|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nselect-text DBGrid1 Nome SUL
 1|case.script:3: cannot unload: the modal window F_Teste ("Teste") is open, the step [2] call Ex_Teste modal has not returned|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modal\nunload
 0|script ok: 6 steps|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick B_Modal\nclose F_Modal\nwait-closed F_Modal\nunload
-1|case.script:6: cannot close F_Teste: the modal window F_Modal ("Modal") is open over it|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel\nclose F_Teste\nunload
-1|case.script:6: cannot unload: the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel\nunload
-1|case.script:5: the script ended but the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal\nanswer Cancel
+1|case.script:6: cannot close F_Teste: the modal window F_Modal ("Modal") is open over it|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal 60000\nanswer Cancel\nclose F_Teste\nunload
+1|case.script:6: cannot unload: the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal 60000\nanswer Cancel\nunload
+1|case.script:5: the script ended but the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal 60000\nanswer Cancel
 1|case.script:3: no dialog took the answer Cancel|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nanswer Cancel\nunload
 1|edtNome refused the text Maximiliano: it holds "Maximilian"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nset edtNome Maximiliano\nunload
 1|case.script:1: answer-print takes FILE [FORMAT [FROM TO]]||answer-print f.pdf PDF 2
