@@ -19,47 +19,6 @@ struct Unread {
   bool expression = false;  // where an expression was to begin
 };
 
-struct Query;
-
-struct Node {
-  enum Kind { Literal, Param, Column, Call, Unary, Binary, Case, Subquery, Star, Other } kind;
-  mutable QString name;       // Column: the column (read when asked); Call: the function
-  mutable QString qualifier;  // Column: the table or alias before it
-  char16_t op = 0;            // Binary, Unary: the operator ('|' for ||)
-  int returns = -1;           // Call: its row of kReturns
-  std::vector<Node*> kids;
-  SqlType literal = SqlType::Unknown;
-  bool aggregate = false;  // an aggregate call, not a window
-  bool window = false;
-  Query* query = nullptr;
-  std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys, WITHIN GROUP's keys
-  int b = -1, e = -1;       // its tokens, to find a grouped expression as written
-  int at = -1;              // Column: its last token
-};
-
-struct FromItem {
-  QString table;  // upper case, without schema
-  QString alias;
-  Query* sub = nullptr;
-  mutable const QHash<QString, SqlType>* columns = nullptr;  // the table's, once looked up
-  mutable bool looked = false;
-};
-
-struct Select {
-  std::vector<std::pair<Node*, QString>> items;  // expression, name it gives
-  std::vector<FromItem> from;
-  std::vector<Node*> conditions;  // WHERE, ON, HAVING
-  std::vector<Node*> groupBy;
-  Node* having = nullptr;
-  const Select* outer = nullptr;
-  const QHash<QString, Query*>* with = nullptr;
-};
-
-struct Query {
-  std::vector<Select*> blocks;
-  std::vector<Node*> orderBy;  // its keys, read in its last block's scope
-};
-
 const char* const kAggregates[] = {"COUNT",      "SUM",         "AVG",       "MIN",
                                    "MAX",        "LISTAGG",     "STDDEV",    "VARIANCE",
                                    "MEDIAN",     "CORR",        "COVAR_POP", "COVAR_SAMP",
@@ -160,14 +119,15 @@ bool isAggregate(const QString& name) {
 
 class Reader {
  public:
-  Reader(const std::vector<Token>& t, int b, int e) : t_(t), i_(b), e_(e) {}
+  Reader(const std::vector<Token>& t, int b, int e, SqlTree& tree)
+      : t_(t), i_(b), e_(e), tree_(tree) {}
 
   // A query, or an INSERT, UPDATE or DELETE read as one block over its table, whose values and
   // conditions name that table's columns.
   Query* statement(const QHash<QString, Query*>* with) {
     if (!at("INSERT") && !at("UPDATE") && !at("DELETE")) return query(nullptr, with);
-    Query* q = &queries_.emplace_back();
-    Select* s = &selects_.emplace_back();
+    Query* q = &tree_.queries.emplace_back();
+    Select* s = &tree_.selects.emplace_back();
     s->with = with;
     q->blocks.push_back(s);
     if (at("INSERT")) {
@@ -207,7 +167,6 @@ class Reader {
           ++i_;
           word();
         }
-        assignments_.push_back(i_);
         expectPunct(u'=');
         s->conditions.push_back(expr(s));
         if (!peek().punct(u',')) break;
@@ -228,7 +187,7 @@ class Reader {
   Query* query(const Select* outer, const QHash<QString, Query*>* with) {
     if (at("WITH")) {
       ++i_;
-      auto* named = &withs_.emplace_back(with ? *with : QHash<QString, Query*>());
+      auto* named = &tree_.withs.emplace_back(with ? *with : QHash<QString, Query*>());
       if (at("RECURSIVE")) refuse(QStringLiteral("RECURSIVE"));
       for (;;) {
         const QString name = word();
@@ -259,7 +218,7 @@ class Reader {
       }
       with = named;
     }
-    Query* q = &queries_.emplace_back();
+    Query* q = &tree_.queries.emplace_back();
     for (;;) {
       if (peek().punct(u'(')) {
         ++i_;
@@ -287,43 +246,37 @@ class Reader {
 
   bool atEnd() const { return i_ >= e_; }
 
-  // Of a statement the tree does not read (DDL, a block's procedure call): every chain of
-  // '||', '+' and '-' that reads as one, the rest passed over token by token.
-  void chains() {
+  // Of a statement the tree does not read (DDL, a block's procedure call): every expression
+  // that reads as one; the rest is passed over token by token, and what it began to read goes.
+  void expressions() {
     const QHash<QString, Query*> none;
     Select scope;
     scope.with = &none;
     while (!atEnd()) {
       const int start = i_;
+      const size_t read = tree_.nodes.size();
       try {
-        additive(&scope);
+        expr(&scope);
       } catch (const Unread&) {
         i_ = start;
       } catch (const Error&) {
         i_ = start;
       }
-      if (i_ <= start) i_ = start + 1;
+      if (i_ <= start) {
+        tree_.nodes.resize(read);
+        i_ = start + 1;
+      }
     }
   }
 
-  // The '(' of each subquery standing for a value, the '=' of each UPDATE's assignment.
+  // The '(' of each subquery standing for a value, the ORDER BY keys and the WHERE conditions.
   void mark(TreeMarks& marks) const {
     marks.scalar.assign(t_.size(), 0);
-    marks.assignment.assign(t_.size(), 0);
     for (int k : scalarOpens_)
       marks.scalar[size_t(k)] = 1;
-    for (int k : assignments_)
-      marks.assignment[size_t(k)] = 1;
-    marks.chainEnd.assign(t_.size(), -1);
-    marks.link.assign(t_.size(), 0);
-    for (const auto& [b, e] : chains_)
-      marks.chainEnd[size_t(b)] = e;
-    for (int k : links_)
-      marks.link[size_t(k)] = 1;
     marks.orderBy.assign(t_.size(), -1);
     for (const auto& [b, e] : orders_)
       marks.orderBy[size_t(b)] = e;
-    marks.convert.assign(t_.size(), 0);
     marks.where.assign(t_.size(), -1);
     for (const auto& [b, e] : wheres_)
       marks.where[size_t(b)] = e;
@@ -342,7 +295,7 @@ class Reader {
  private:
   Select* select(const Select* outer, const QHash<QString, Query*>* with) {
     expect("SELECT");
-    Select* s = &selects_.emplace_back();
+    Select* s = &tree_.selects.emplace_back();
     s->outer = outer;
     s->with = with;
     if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
@@ -580,6 +533,7 @@ class Reader {
       ++i_;
       Node* n = node(Node::Unary);
       n->op = u'!';
+      n->opAt = i_ - 1;
       n->kids.push_back(negation(s));
       return n;
     }
@@ -588,20 +542,24 @@ class Reader {
 
   Node* comparison(const Select* s) {
     if (at("EXISTS")) {
-      ++i_;
+      Node* n = node(Node::Unary);
+      n->op = u'E';
+      n->opAt = i_++;
       setOperand_ = true;
-      return primary(s);
+      n->kids.push_back(primary(s));
+      return n;
     }
     const int start = i_;
     Node* l = additive(s);
     for (;;) {
       const Token& t = peek();
+      const int op = i_;
       if (t.punct(u'=') || t.punct("<>") || t.punct("!=") || t.punct(u'<') || t.punct(u'>') ||
           t.punct("<=") || t.punct(">=")) {
         ++i_;
         // A comparison with a list or query of ANY, SOME or ALL: the engine has none.
         if (at("ANY") || at("SOME") || at("ALL")) refuse(peek().text.toString());
-        l = binary(u'=', l, additive(s));
+        l = binary(u'=', l, additive(s), op);
         continue;
       }
       bool negated = false;
@@ -609,47 +567,48 @@ class Reader {
         negated = true;
         ++i_;
       }
+      const int word = i_;
       if (at("IS")) {
         ++i_;
-        if (at("NOT")) ++i_;
+        if (at("NOT")) {
+          negated = true;
+          ++i_;
+        }
         if (!at("NULL")) refuse(QStringLiteral("IS other than IS [NOT] NULL"));
         ++i_;
-        l = binary(u'I', l, node(Node::Literal));
+        l = binary(u'I', l, node(Node::Literal), word);
       } else if (at("LIKE")) {
         ++i_;
-        l = binary(u'L', l, additive(s));
+        l = binary(u'L', l, additive(s), word);
         if (at("ESCAPE")) {
           ++i_;
-          additive(s);
+          l->kids.push_back(additive(s));
         }
       } else if (at("BETWEEN")) {
         ++i_;
         Node* low = additive(s);
         expect("AND");
-        l = binary(u'B', binary(u'B', l, low), additive(s));
+        l = binary(u'B', binary(u'B', l, low, word), additive(s), word);
       } else if (at("IN")) {
         ++i_;
         setOperand_ = true;
-        l = binary(u'N', l, primary(s));
+        l = binary(u'N', l, primary(s), word);
       } else {
         if (negated) throw Unread{};
         return marked(l, start);
       }
+      l->negated = negated;
     }
   }
 
   Node* additive(const Select* s) {
     const int start = i_;
     Node* l = multiplicative(s);
-    bool concat = false;
     while (peek().punct(u'+') || peek().punct(u'-') || peek().punct("||")) {
       const char16_t op = peek().text.size() == 2 ? u'|' : peek().text[0].unicode();
-      concat = concat || op == u'|';
-      links_.push_back(i_);
-      ++i_;
-      l = marked(binary(op, l, multiplicative(s)), start);
+      const int at = i_++;
+      l = marked(binary(op, l, multiplicative(s), at), start);
     }
-    if (concat) chains_.emplace_back(start, i_);
     return l;
   }
 
@@ -658,8 +617,8 @@ class Reader {
     Node* l = unary(s);
     while (peek().punct(u'*') || peek().punct(u'/')) {
       const char16_t op = peek().text[0].unicode();
-      ++i_;
-      l = marked(binary(op, l, unary(s)), start);
+      const int at = i_++;
+      l = marked(binary(op, l, unary(s), at), start);
     }
     return l;
   }
@@ -670,7 +629,7 @@ class Reader {
       const int start = i_;
       Node* n = node(Node::Unary);
       n->op = peek().text[0].unicode();
-      ++i_;
+      n->opAt = i_++;
       n->kids.push_back(unary(s));
       return marked(n, start);
     }
@@ -707,13 +666,17 @@ class Reader {
           n = node(Node::Subquery);
           n->query = query(s, s->with);
         } else {
+          // A list of IN stays one; a parenthesis around one expression is that expression's.
           n = node(Node::Other);
           for (;;) {
             n->kids.push_back(expr(s));
             if (!peek().punct(u',')) break;
             ++i_;
           }
-          if (n->kids.size() == 1) n = n->kids[0];
+          if (n->kids.size() == 1 && !setOperand) {
+            n = n->kids[0];
+            ++n->parens;
+          }
         }
         expectPunct(u')');
         break;
@@ -783,7 +746,7 @@ class Reader {
         if (!at("AS")) throw Unread{};
         if (i_ + 1 < close) {
           const Token& type = t_[i_ + 1];
-          n->literal = type.is("DATE") ? SqlType::Date
+          n->literal = type.is("DATE") || type.is("TIMESTAMP") ? SqlType::Date
                        : type.is("VARCHAR2") || type.is("CHAR") || type.is("VARCHAR") ||
                                type.is("NVARCHAR2") || type.is("NCHAR")
                            ? SqlType::Text
@@ -861,14 +824,15 @@ class Reader {
   }
 
   Node* node(Node::Kind k) {
-    Node& n = nodes_.emplace_back();
+    Node& n = tree_.nodes.emplace_back();
     n.kind = k;
     return &n;
   }
 
-  Node* binary(char16_t op, Node* l, Node* r) {
+  Node* binary(char16_t op, Node* l, Node* r, int at = -1) {
     Node* n = node(Node::Binary);
     n->op = op;
+    n->opAt = at;
     n->kids = {l, r};
     return n;
   }
@@ -927,15 +891,12 @@ class Reader {
   };
 
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
-  std::vector<int> scalarOpens_, assignments_, links_;
-  std::vector<std::pair<int, int>> chains_, orders_, wheres_;
+  std::vector<int> scalarOpens_;
+  std::vector<std::pair<int, int>> orders_, wheres_;
   const std::vector<Token>& t_;
   int i_, e_;
+  SqlTree& tree_;
   int depth_ = 0;
-  std::deque<Node> nodes_;
-  std::deque<Select> selects_;
-  std::deque<Query> queries_;
-  std::deque<QHash<QString, Query*>> withs_;
 };
 
 const char* typeName(SqlType t) {
@@ -944,9 +905,7 @@ const char* typeName(SqlType t) {
 
 class Checker {
  public:
-  Checker(const std::vector<Token>& t, const TableColumns& columns, std::vector<SqlType>* types,
-          std::vector<char>* convert)
-      : t_(t), columns_(columns), types_(types), convert_(convert) {}
+  Checker(const std::vector<Token>& t, const TableColumns& columns) : t_(t), columns_(columns) {}
 
   void query(const Query* q) {
     if (!seen_.insert(q).second) return;
@@ -958,7 +917,8 @@ class Checker {
     for (const Node* k : q->orderBy) {
       const Node* item = itemNamed(k, s);
       if (item) {
-        if (types_ && k->at >= 0 && k->at < int(types_->size())) (*types_)[k->at] = type(item, s);
+        k->type = type(item, s);
+        k->typed = true;
         continue;
       }
       walk(k, s);
@@ -1073,9 +1033,11 @@ class Checker {
 
   void walk(const Node* n, const Select* s) {
     if (!n) return;
-    if (n->kind == Node::Subquery) return query(n->query);
-    if (n->kind == Node::Column && types_ && n->at >= 0 && n->at < int(types_->size()))
-      (*types_)[n->at] = column(n, s);
+    if (n->kind == Node::Subquery) {
+      query(n->query);
+      type(n, s);
+      return;
+    }
     for (const Node* k : n->kids)
       walk(k, s);
     for (const Node* k : n->over)
@@ -1102,6 +1064,7 @@ class Checker {
       converts(type(n->kids[1], s), searches, s);
       converts(type(n, s), results, s);
     }
+    type(n, s);
   }
 
   // Values the server converts to the type `want`: a text to a number or a date, anything to
@@ -1117,8 +1080,7 @@ class Checker {
         throw serverError(ServerError::InconsistentDatatypes,
                           QStringLiteral(": expected %1 got %2")
                               .arg(QLatin1String(typeName(want)), QLatin1String(typeName(t))));
-      if (convert_ && v->b >= 0 && v->b < int(convert_->size()))
-        (*convert_)[size_t(v->b)] = char(int(want) | int(t) << 3);
+      v->convert = char(int(want) | int(t) << 3);
     }
   }
 
@@ -1137,49 +1099,14 @@ class Checker {
     }
   }
 
+  // Kept on the node: the writer reads it.
   SqlType type(const Node* n, const Select* s) const {
-    switch (n->kind) {
-      case Node::Literal:
-        return n->literal;
-      case Node::Column:
-        return column(n, s);
-      case Node::Unary:
-        return n->op == u'!' ? SqlType::Unknown : type(n->kids[0], s);
-      case Node::Binary: {
-        if (n->op == u'|') return SqlType::Text;
-        if (n->op == u'*' || n->op == u'/') return SqlType::Number;
-        if (n->op != u'+' && n->op != u'-') return SqlType::Unknown;
-        const SqlType l = type(n->kids[0], s), r = type(n->kids[1], s);
-        if (l == SqlType::Date && r == SqlType::Date) return SqlType::Number;
-        if (l == SqlType::Date || r == SqlType::Date) return SqlType::Date;
-        return l == SqlType::Unknown || r == SqlType::Unknown ? SqlType::Unknown : SqlType::Number;
-      }
-      case Node::Case:
-        for (size_t k = 2; k < n->kids.size(); k += 2)
-          if (const SqlType t = type(n->kids[k], s); t != SqlType::Unknown) return t;
-        return n->kids.size() % 2 == 0 ? type(n->kids.back(), s) : SqlType::Unknown;
-      case Node::Call:
-        // NVL2 gives its second argument's type; DECODE its first result's, VARCHAR2 where
-        // that is NULL.
-        if (n->name == QLatin1String("NVL2") && n->kids.size() == 3)
-          return type(n->kids[1], s) != SqlType::Unknown ? type(n->kids[1], s)
-                                                         : type(n->kids[2], s);
-        if (n->name == QLatin1String("DECODE") && n->kids.size() >= 3)
-          return n->kids[2]->kind == Node::Literal && n->kids[2]->literal == SqlType::Unknown
-                     ? SqlType::Text
-                     : type(n->kids[2], s);
-        if (n->returns < 0) return SqlType::Unknown;
-        if (kReturns[n->returns].type != SqlType::Unknown) return kReturns[n->returns].type;
-        for (const Node* k : n->kids)
-          if (const SqlType t = type(k, s); t != SqlType::Unknown) return t;
-        return SqlType::Unknown;
-      case Node::Subquery:
-        return queryType(n->query, 0);
-      case Node::Other:
-        return n->literal;
-      default:
-        return SqlType::Unknown;
-    }
+    if (n->typed) return n->type;
+    n->type = typeOf(n, [&](const Node* k) {
+      return k->kind == Node::Column ? column(k, s) : queryType(k->query, 0);
+    });
+    n->typed = true;
+    return n->type;
   }
 
   // The type of a query's k-th column: its first block's, the others converted to it.
@@ -1243,26 +1170,84 @@ class Checker {
 
   const std::vector<Token>& t_;
   const TableColumns& columns_;
-  std::vector<SqlType>* types_;
-  std::vector<char>* convert_;
   std::set<const Query*> seen_;
 };
 
 }  // namespace
 
-void markChains(const std::vector<Token>& toks, TreeMarks& marks) {
-  Reader r(toks, 0, int(toks.size()));
-  r.chains();
-  TreeMarks all;
-  r.mark(all);
-  marks.chainEnd = std::move(all.chainEnd);
-  marks.link = std::move(all.link);
+SqlType typeOf(const Node* n, const std::function<SqlType(const Node*)>& leaf) {
+  if (n->typed && n->type != SqlType::Unknown) return n->type;
+  const auto of = [&](const Node* k) { return typeOf(k, leaf); };
+  switch (n->kind) {
+    case Node::Literal:
+      return n->literal;
+    case Node::Column:
+    case Node::Subquery:
+      return leaf(n);
+    case Node::Unary:
+      return n->op == u'!' || n->op == u'E' ? SqlType::Unknown : of(n->kids[0]);
+    case Node::Binary: {
+      if (n->op == u'|') return SqlType::Text;
+      if (n->op == u'*' || n->op == u'/') return SqlType::Number;
+      if (n->op != u'+' && n->op != u'-') return SqlType::Unknown;
+      const SqlType l = of(n->kids[0]), r = of(n->kids[1]);
+      if (l == SqlType::Date && r == SqlType::Date) return SqlType::Number;
+      if (l == SqlType::Date || r == SqlType::Date) return SqlType::Date;
+      return l == SqlType::Unknown || r == SqlType::Unknown ? SqlType::Unknown : SqlType::Number;
+    }
+    case Node::Case:
+      for (size_t k = 2; k < n->kids.size(); k += 2)
+        if (const SqlType t = of(n->kids[k]); t != SqlType::Unknown) return t;
+      return n->kids.size() % 2 == 0 ? of(n->kids.back()) : SqlType::Unknown;
+    case Node::Call:
+      // NVL2 gives its second argument's type; DECODE its first result's, VARCHAR2 where that
+      // is NULL.
+      if (n->name == QLatin1String("NVL2") && n->kids.size() == 3)
+        return of(n->kids[1]) != SqlType::Unknown ? of(n->kids[1]) : of(n->kids[2]);
+      if (n->name == QLatin1String("DECODE") && n->kids.size() >= 3)
+        return n->kids[2]->kind == Node::Literal && n->kids[2]->literal == SqlType::Unknown
+                   ? SqlType::Text
+                   : of(n->kids[2]);
+      if (n->returns < 0) return SqlType::Unknown;
+      if (kReturns[n->returns].type != SqlType::Unknown) return kReturns[n->returns].type;
+      for (const Node* k : n->kids)
+        if (const SqlType t = of(k); t != SqlType::Unknown) return t;
+      return SqlType::Unknown;
+    case Node::Other:
+      return n->literal;
+    default:
+      return SqlType::Unknown;
+  }
+}
+
+void SqlTree::index() {
+  byStart_.clear();
+  byStart_.reserve(nodes.size());
+  for (const Node& n : nodes)
+    if (n.b >= 0) byStart_.emplace_back(n.b, &n);
+  std::sort(byStart_.begin(), byStart_.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : x.second->e > y.second->e;
+  });
+}
+
+const Node* SqlTree::at(int b, int e) const {
+  auto it = std::lower_bound(byStart_.begin(), byStart_.end(), b,
+                             [](const auto& x, int k) { return x.first < k; });
+  for (; it != byStart_.end() && it->first == b; ++it)
+    if (it->second->e <= e) return it->second;
+  return nullptr;
+}
+
+void readExpressions(const std::vector<Token>& toks, SqlTree& tree) {
+  Reader r(toks, 0, int(toks.size()), tree);
+  r.expressions();
+  tree.index();
 }
 
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
-                std::vector<SqlType>* types, TreeMarks* marks) {
+                SqlTree& tree, TreeMarks& marks) {
   const QHash<QString, Query*> none;
-  Reader r(toks, b, e);
+  Reader r(toks, b, e, tree);
   const Query* q = nullptr;
   try {
     q = r.statement(&none);
@@ -1270,9 +1255,9 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   } catch (const Unread& u) {
     r.refuseWhereStopped(u.expression);
   }
-  if (types) types->assign(toks.size(), SqlType::Unknown);
-  if (marks) r.mark(*marks);
-  Checker(toks, columns, types, marks ? &marks->convert : nullptr).query(q);
+  r.mark(marks);
+  Checker(toks, columns).query(q);
+  tree.index();
 }
 
 }  // namespace zdb

@@ -58,25 +58,20 @@ bool isKeywordNoAlias(const Token& t) {
 class Translator {
  public:
   Translator(const std::vector<Token>& toks, ParamTable& params, const NumericColumn& numericColumn,
-             const DateColumn& dateColumn, const TextColumn& textColumn,
-             const std::vector<SqlType>* types = nullptr, const TreeMarks* marks = nullptr)
+             const DateColumn& dateColumn, const TextColumn& textColumn, const SqlTree* tree,
+             const TreeMarks* marks = nullptr)
       : t_(toks),
         match_(matchParens(toks)),
         params_(params),
         numericColumn_(numericColumn),
+        dateColumn_(dateColumn),
         textColumn_(textColumn),
-        types_(types && types->size() == toks.size() ? types : nullptr),
-        dates_(toks, match_, dateColumn, types_),
+        tree_(tree),
         scalar_(marked(marks ? &marks->scalar : nullptr, toks.size())),
-        assignment_(marked(marks ? &marks->assignment : nullptr, toks.size())),
-        chainEnds_(chains(marks, toks)),
-        chainLinks_(marked(marks ? &marks->link : nullptr, toks.size())),
         orderBy_(marks && marks->orderBy.size() == toks.size() ? marks->orderBy
                                                                : std::vector<int>(toks.size(), -1)),
-        convert_(marked(marks ? &marks->convert : nullptr, toks.size())),
         where_(marks && marks->where.size() == toks.size() ? marks->where
                                                            : std::vector<int>(toks.size(), -1)) {}
-
   // Any range: a query (with set operators) or an expression list.
   QString range(int b, int e) {
     QString out;
@@ -126,9 +121,6 @@ class Translator {
     selectBlock(blockStart, e, out, numericItems);
   }
 
-  // '||' chains become zdb_concat(...): the server's concatenation skips NULLs and writes
-  // numbers as it writes them everywhere else. What lies between the chains goes to plainTo in
-  // one piece, so a comparison there sees both its sides (a date and a literal).
   void exprTo(int b, int e, QString& out) {
     // An aggregate's DISTINCT applies to the whole of its argument (count(distinct a || b)).
     if (b + 1 < e && (t_[b].is("DISTINCT") || t_[b].is("UNIQUE")) && b > 0 &&
@@ -138,47 +130,27 @@ class Translator {
       return exprTo(b + 1, e, out);
     }
     if (const int o = orderBy(b, e); o >= 0) return orderByTo(b, o, e, out);
-    const qsizetype start = out.size();
-    if (!hasConcat(b, e)) return plainTo(b, e, out, start);
-    // A '||' of no chain the tree read: the statement is no expression it knows.
-    if (!treeChainsTo(b, e, out, start))
-      throw serverError(ServerError::Unimplemented, QStringLiteral(": '||' outside an expression"));
+    tileTo(b, e, out);
   }
 
-  // The chains of [b, e) as the tree read them: each ends where its last operand does (before
-  // an ASC, a HAVING, an ESCAPE...). False, with nothing written, where the tree read no chain
-  // holding a '||' of this level.
-  bool treeChainsTo(int b, int e, QString& out, qsizetype start) {
-    for (int i = b, end = -1; i < e; i = step(i, e)) {
-      if (i >= end && chainEnds_[size_t(i)] > i) end = chainEnds_[size_t(i)];
-      if (end > e || (t_[i].punct("||") && i >= end)) return false;
-    }
-    int plain = b;
+  // [b, e) written: each expression the tree read from its node, what lies between them (the
+  // clauses' words, names, calls, parentheses) token by token. self: the node whose own tokens
+  // these are.
+  void tileTo(int b, int e, QString& out, const Node* self = nullptr) {
+    const Deeper deeper(this);
+    const qsizetype start = out.size();
     for (int i = b; i < e;) {
-      const int end = chainEnds_[size_t(i)];
-      if (end <= i) {
-        i = step(i, e);
+      const Node* n = tree_ ? tree_->at(i, e) : nullptr;
+      if (n && n != self && (n->kind == Node::Binary || n->kind == Node::Unary)) {
+        if (t_[i].spaceBefore && out.size() > start) out += u' ';
+        const QString text = written(n);
+        keepApart(out, text);
+        out += text;
+        i = n->e;
         continue;
       }
-      plainTo(plain, i, out, start);
-      chainTo(i, end, out, start);
-      plain = i = end;
+      i = tokenTo(i, e, out, start);
     }
-    plainTo(plain, e, out, start);
-    return true;
-  }
-
-  // The next token at the level of i: a parenthesis or a CASE ... END is passed whole.
-  int step(int i, int e) const {
-    if (t_[i].is("CASE"))
-      if (const int end = caseEnd(i, e); end >= 0) return end + 1;
-    return next(i);
-  }
-
-  bool hasConcat(int b, int e) const {
-    for (int i = b; i < e; i = step(i, e))
-      if (t_[i].punct("||")) return true;
-    return false;
   }
 
   // The ORDER of an ORDER BY at the top of [b, e), or -1.
@@ -209,7 +181,7 @@ class Translator {
       if (k != o + 2) out += u',';
       out += u' ';
       // A window's RANGE of an offset over a DATE counts days.
-      const bool julian = days && dates_.mayBeDate(k, ke);
+      const bool julian = days && mayBeDate(k, ke);
       if (julian) out += QLatin1String("julianday(");
       exprTo(k, ke, out);
       if (julian) out += u')';
@@ -241,226 +213,263 @@ class Translator {
     return false;
   }
 
-  // A binary + or - at i, as the tree read it (a sign is none).
-  bool additiveAt(int i) const {
-    return (t_[i].punct(u'+') || t_[i].punct(u'-')) && chainLinks_[size_t(i)];
+  // The server's arithmetic, concatenation and comparisons on a node the tree read, each
+  // operand as its type and the other side's want it.
+  QString written(const Node* n) {
+    const Deeper deeper(this);
+    if (n->kind == Node::Unary) {
+      const QString x = operand(n->kids[0]);
+      if (n->op == u'!') return QStringLiteral("NOT ") + x;
+      if (n->op == u'E') return QStringLiteral("EXISTS ") + x;
+      // A sign before a sign is no comment.
+      QString s(QChar(n->op));
+      if (x.startsWith(u'-') || x.startsWith(u'+')) s += u' ';
+      return s + x;
+    }
+    switch (n->op) {
+      case u'+':
+        return arithmetic("zdb_add", n);
+      case u'-':
+        return arithmetic("zdb_sub", n);
+      case u'*':
+        return arithmetic("zdb_mul", n);
+      case u'/':
+        return arithmetic("zdb_div", n);
+      case u'|':
+        return concatenation(n);
+      case u'A':
+        return operand(n->kids[0]) + QStringLiteral(" AND ") + operand(n->kids[1]);
+      case u'O':
+        return operand(n->kids[0]) + QStringLiteral(" OR ") + operand(n->kids[1]);
+      case u'=':
+        return comparison(n);
+      case u'L':
+        return like(n);
+      case u'B':
+        return between(n);
+      case u'N':
+        return in(n);
+      case u'I':
+        return operand(n->kids[0]) +
+               (n->negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+      default:
+        unsupported(QStringLiteral("operator %1").arg(QChar(n->op)));
+    }
   }
 
-  // A chain [b, e) of '||', '+' and '-', which the server ranks alike, left to right
-  // (1 + 1 || 'x' is '2x'; in 'x' || 1 + 1 the text 'x1' is read as a number). Its '||' runs
-  // become zdb_concat(...), each operand met by text.
-  void chainTo(int b, int e, QString& out, qsizetype start) {
-    int lastAdd = -1, runStart = -1;
-    for (int i = b; i < e; i = step(i, e)) {
-      if (i > b && additiveAt(i)) {
-        lastAdd = i;
-        runStart = -1;
-      } else if (t_[i].punct("||") && runStart < 0) {
-        runStart = i;
-      }
-    }
-    if (t_[b].spaceBefore && out.size() > start) out += u' ';
-    if (runStart < 0) {
-      // Ends in arithmetic on what the chain before it wrote.
-      out += QLatin1String("to_number(");
-      chainTo(b, lastAdd, out, out.size());
-      out += QStringLiteral(") %1 ").arg(t_[lastAdd].text);
-      return plainTo(lastAdd + 1, e, out, out.size());
-    }
-    out += QLatin1String("zdb_concat(");
-    if (runStart == b) throw serverError(ServerError::MissingExpression);
-    if (hasConcat(b, runStart))
-      chainTo(b, runStart, out, out.size());
+  // An operand with the parentheses written around it.
+  QString operand(const Node* x) {
+    QString s;
+    if (x->kind == Node::Binary || x->kind == Node::Unary)
+      s = written(x);
     else
-      textOperand(b, runStart, out);
-    for (int op = runStart + 1, i = op;; i = step(i, e)) {
-      if (i < e && !t_[i].punct("||")) continue;
-      if (op == i) throw serverError(ServerError::MissingExpression);
-      out += QLatin1String(", ");
-      textOperand(op, i, out);
-      if (i == e) break;
-      op = i + 1;
+      tileTo(x->b, x->e, s, x);
+    for (int k = 0; k < x->parens; ++k)
+      s = u'(' + s + u')';
+    return s;
+  }
+
+  // Dates and days, division by zero refused, a text read by the session's number format.
+  QString arithmetic(const char* fn, const Node* n) {
+    const QString l = operand(n->kids[0]);
+    return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), l, operand(n->kids[1]));
+  }
+
+  // The server's || skips NULLs and writes numbers as it writes them everywhere else, dates by
+  // the session's format.
+  QString concatenation(const Node* n) {
+    std::vector<const Node*> parts;
+    for (const Node* k = n;; k = k->kids[0]) {
+      parts.push_back(k->kids[1]);
+      const Node* l = k->kids[0];
+      if (l->kind != Node::Binary || l->op != u'|' || l->parens > 0) {
+        parts.push_back(l);
+        break;
+      }
     }
-    out += u')';
-  }
-
-  // An operand met by text: a date is written by the session's date format.
-  void textOperand(int b, int e, QString& out) {
-    if (!dates_.mayBeDate(b, e)) return plainTo(b, e, out, out.size());
-    QString inner;
-    plainTo(b, e, inner, 0);
-    out += DateUnits::asText(inner);
-  }
-
-  // The unit [b, e) is the subject or the pattern of a LIKE (also one of the expression around).
-  bool metByLike(int b, int e) const {
-    const int n = int(t_.size());
-    return (e < n &&
-            (t_[e].is("LIKE") || (t_[e].is("NOT") && e + 1 < n && t_[e + 1].is("LIKE")))) ||
-           (b > 0 && t_[b - 1].is("LIKE"));
-  }
-
-  // Arithmetic runs and comparisons with a date-looking literal are rewritten as units; the
-  // rest goes token by token.
-  void plainTo(int b, int e, QString& out, qsizetype start) {
-    if (++depth_ > kMaxDepth)
-      throw serverError(ServerError::Unimplemented,
-                        QStringLiteral(": expression nested too deeply"));
-    int lastEnd = -1;  // end of the last unit written, for the comparison that follows it
-    int lastStart = -1;
-    QString lastText;
-    QString betweenSubject;
-    int betweenBounds = 0;
-    bool betweenNumber = false;
-    // The operand before the comparison just written, which may be a number.
-    int comparedStart = -1, comparedEnd = -1;
-    bool compared = false;
-    for (int i = b; i < e;) {
-      const int ue = unitEnd(i, e);
-      const bool afterComparison = std::exchange(compared, false);
-      if (ue < 0) {
-        const Token& tk = t_[i];
-        // Asked only where a text may meet it: most units are no column's.
-        const auto afterNumber = [&] { return lastEnd == i && numericUnit(lastStart, lastEnd); };
-        if (lastEnd == i && isComparison(tk) && i + 1 < e && textLiteral(i + 1, e) &&
-            afterNumber()) {
-          if (tk.spaceBefore && out.size() > start) out += u' ';
-          out += tk.text;
-          if (t_[i + 1].spaceBefore) out += u' ';
-          out += numberLiteral(i + 1);
-          lastEnd = -1;
-          i += 2;
-          continue;
-        }
-        if (lastEnd == i && (tk.is("IN") || (tk.is("NOT") && i + 1 < e && t_[i + 1].is("IN"))) &&
-            afterNumber()) {
-          const int p = tk.is("IN") ? i + 1 : i + 2;
-          if (p < e && t_[p].punct(u'(')) {
-            for (int k = i; k < p; ++k) {
-              if (t_[k].spaceBefore && out.size() > start) out += u' ';
-              out += t_[k].text;
-            }
-            if (t_[p].spaceBefore) out += u' ';
-            numberList(p, out);
-            lastEnd = -1;
-            betweenBounds = 0;
-            i = match_[p] + 1;
-            continue;
-          }
-        }
-        if (lastEnd == i && isComparison(tk) && i + 1 < e && isDateLiteral(i + 1, e)) {
-          if (tk.spaceBefore && out.size() > start) out += u' ';
-          out += tk.text;
-          if (t_[i + 1].spaceBefore) out += u' ';
-          out += dateLiteral(lastText, i + 1);
-          lastEnd = -1;
-          i += 2;
-          continue;
-        }
-        // A DATE in a list of texts: each reads as the session's date, as compared one by one.
-        if (lastEnd == i && (tk.is("IN") || (tk.is("NOT") && i + 1 < e && t_[i + 1].is("IN"))) &&
-            dates_.mayBeDate(lastStart, lastEnd)) {
-          const int p = tk.is("IN") ? i + 1 : i + 2;
-          if (p < e && t_[p].punct(u'(') && findTop(p + 1, match_[p], "SELECT") != p + 1) {
-            for (int k = i; k < p; ++k) {
-              if (t_[k].spaceBefore && out.size() > start) out += u' ';
-              out += t_[k].text;
-            }
-            if (t_[p].spaceBefore) out += u' ';
-            dateList(p, lastText, out);
-            lastEnd = -1;
-            betweenBounds = 0;
-            i = match_[p] + 1;
-            continue;
-          }
-        }
-        if (lastEnd == i && isComparison(tk) && !assignment_[i] && textColumn_) {
-          compared = true;
-          comparedStart = lastStart;
-          comparedEnd = lastEnd;
-        }
-        if (lastEnd == i && tk.is("BETWEEN")) {
-          betweenSubject = lastText;
-          betweenBounds = 2;
-          betweenNumber = afterNumber();
-        } else if (!tk.is("AND") && !tk.is("BETWEEN")) {
-          betweenBounds = 0;
-        }
-        i = tokenTo(i, e, out, start);
-        lastEnd = -1;
-        continue;
-      }
-      // Two texts of the server's CHAR type (literals) compare blank-padded: 'abc' = 'abc '.
-      if (textLiteral(i, e) && ue == i + 1 && ue + 1 < e && isComparison(t_[ue]) &&
-          textLiteral(ue + 1, e) && unitEnd(ue + 1, e) == ue + 2) {
-        if (t_[i].spaceBefore && out.size() > start) out += u' ';
-        out += t_[i].raw;
-        if (t_[ue].spaceBefore) out += u' ';
-        out += t_[ue].text;
-        if (t_[ue + 1].spaceBefore) out += u' ';
-        out += t_[ue + 1].raw;
-        out += QLatin1String(" COLLATE RTRIM");
-        lastEnd = -1;
-        betweenBounds = 0;
-        i = ue + 2;
-        continue;
-      }
-      QString text;
-      if (betweenBounds > 0) {
-        --betweenBounds;
-        text = betweenNumber && textLiteral(i, e) ? numberLiteral(i)
-               : isDateLiteral(i, e)              ? dateLiteral(betweenSubject, i)
-                                                  : unitText(i, ue);
-      } else if (textLiteral(i, e) && ue < e && isComparison(t_[ue]) &&
-                 numericUnit(ue + 1, unitEnd(ue + 1, e))) {
-        text = numberLiteral(i);
-      } else if (isDateLiteral(i, e) && ue < e && isComparison(t_[ue])) {
-        const int oe = unitEnd(ue + 1, e);
-        text = oe > 0 ? dateLiteral(unitText(ue + 1, oe), i) : unitText(i, ue);
-      } else if ((afterComparison ||
-                  (ue < e && (isComparison(t_[ue]) || t_[ue].is("IN") || t_[ue].is("NOT")))) &&
-                 textColumnUnit(i, ue) &&
-                 ((afterComparison && numericUnit(comparedStart, comparedEnd)) ||
-                  numberAhead(ue, e))) {
-        // A text column met by a number is read as one (ORA-01722 where it holds none).
-        text = QStringLiteral("to_number(%1)").arg(unitText(i, ue));
-      } else {
-        text = unitText(i, ue);
-      }
-      if (metByLike(i, ue) && dates_.mayBeDate(i, ue)) text = DateUnits::asText(text);
-      if (t_[i].spaceBefore && out.size() > start) out += u' ';
-      keepApart(out, text);
-      out += text;
-      lastText = text;
-      lastStart = i;
-      lastEnd = ue;
-      i = ue;
+    QString s = QStringLiteral("zdb_concat(");
+    for (size_t k = parts.size(); k-- > 0;) {
+      s += asText(parts[k]);
+      if (k > 0) s += QLatin1String(", ");
     }
-    --depth_;
+    return s + u')';
+  }
+
+  // A value met by text: a date is written by the session's date format.
+  QString asText(const Node* x) {
+    const QString s = operand(x);
+    return typeOf(x) == SqlType::Date ? DateUnits::asText(s) : s;
+  }
+
+  // A text literal met by the other side's type: read as a number by a number, as a date by a
+  // date (by one that may be a date, when it reads as one); a text met by a number is read as a
+  // number (ORA-01722 where it holds none).
+  QString compared(const Node* x, SqlType other, const QString& otherText) {
+    // X'..' met by a number or a date is read as the server reads it: the name X, then a text.
+    if (x->kind == Node::Literal && x->b >= 0 && t_[x->b].is("X") &&
+        (other == SqlType::Number || other == SqlType::Date))
+      readAsText(x->b + 1);
+    if (textLiteral(x)) {
+      if (other == SqlType::Number) return numberLiteral(x->b);
+      if (other == SqlType::Date || (other == SqlType::Unknown && isDateText(x)))
+        return dateLiteral(otherText, x->b);
+    } else if (other == SqlType::Number && typeOf(x) == SqlType::Text && x->kind != Node::Literal) {
+      return QStringLiteral("to_number(%1)").arg(operand(x));
+    }
+    return operand(x);
+  }
+
+  // The type a side is compared as: a number met by a text stays a number.
+  SqlType comparedType(const Node* x, const Node* other) {
+    const SqlType t = typeOf(x);
+    return t == SqlType::Text && x->kind != Node::Literal && numberValue(other) ? SqlType::Number
+                                                                                : t;
+  }
+
+  QString comparison(const Node* n) {
+    const Node *l = n->kids[0], *r = n->kids[1];
+    const QString op = t_[n->opAt].text.toString();
+    // Two texts of the server's CHAR type (literals) compare blank-padded: 'abc' = 'abc '.
+    if (textLiteral(l) && textLiteral(r))
+      return QStringLiteral("%1 %2 %3 COLLATE RTRIM").arg(operand(l), op, operand(r));
+    QString a, b;
+    if (textLiteral(l)) {
+      b = compared(r, typeOf(l), {});
+      a = compared(l, comparedType(r, l), b);
+    } else {
+      a = compared(l, typeOf(r), {});
+      b = compared(r, comparedType(l, r), a);
+    }
+    return QStringLiteral("%1 %2 %3").arg(a, op, b);
+  }
+
+  // A date is matched as the session writes it, a number as the server writes it.
+  QString like(const Node* n) {
+    const auto side = [&](const Node* x) {
+      return typeOf(x) == SqlType::Number ? QStringLiteral("zdb_concat(%1)").arg(operand(x))
+                                          : asText(x);
+    };
+    QString s = side(n->kids[0]) +
+                (n->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
+                side(n->kids[1]);
+    if (n->kids.size() > 2) s += QStringLiteral(" ESCAPE ") + operand(n->kids[2]);
+    return s;
+  }
+
+  QString between(const Node* n) {
+    const Node *subject = n->kids[0]->kids[0], *low = n->kids[0]->kids[1], *high = n->kids[1];
+    SqlType type = typeOf(subject);
+    QString s;
+    if (type == SqlType::Text && subject->kind != Node::Literal &&
+        (numberValue(low) || numberValue(high))) {
+      s = QStringLiteral("to_number(%1)").arg(operand(subject));
+      type = SqlType::Number;
+    } else {
+      s = operand(subject);
+    }
+    const QString lo = compared(low, type, s);
+    return s + (n->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + lo +
+           QStringLiteral(" AND ") + compared(high, type, s);
+  }
+
+  // Each value of the list compared with the subject as one comparison would; the values of a
+  // subquery are read as numbers by a number.
+  QString in(const Node* n) {
+    const Node *subject = n->kids[0], *list = n->kids[1];
+    const QString word = n->negated ? QStringLiteral(" NOT IN ") : QStringLiteral(" IN ");
+    SqlType type = typeOf(subject);
+    if (list->kind == Node::Subquery) {
+      QString s = operand(subject) + word + u'(';
+      rangeTo(list->b + 1, list->e - 1, s, type == SqlType::Number);
+      return s + u')';
+    }
+    QString s;
+    if (type == SqlType::Text && subject->kind != Node::Literal &&
+        std::all_of(list->kids.begin(), list->kids.end(),
+                    [&](const Node* k) { return numberValue(k); })) {
+      s = QStringLiteral("to_number(%1)").arg(operand(subject));
+      type = SqlType::Number;
+    } else {
+      s = operand(subject);
+    }
+    QString items;
+    for (const Node* k : list->kids) {
+      if (!items.isEmpty()) items += QLatin1String(", ");
+      items += compared(k, type, s);
+    }
+    return s + word + u'(' + items + u')';
+  }
+
+  // A value that is a number by its type, a text literal being none.
+  bool numberValue(const Node* x) const { return !textLiteral(x) && typeOf(x) == SqlType::Number; }
+
+  bool textLiteral(const Node* x) const {
+    return x->kind == Node::Literal && x->literal == SqlType::Text && x->b >= 0 &&
+           t_[x->b].kind == TokKind::String;
+  }
+
+  // A text literal that reads as a date ('31/01/2026', '2026-01-31 10:00').
+  bool isDateText(const Node* x) const {
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(\\s+\\d{1,2}(:\\d{1,2}){1,2})?\\s*$"));
+    const Token& t = t_[x->b];
+    // No date without two of '-', '/', '.': most literals are told apart before the pattern.
+    const auto separator = [](QChar c) { return c == u'-' || c == u'/' || c == u'.'; };
+    if (std::count_if(t.text.begin(), t.text.end(), separator) < 2) return false;
+    return re.match(t.value()).hasMatch();
+  }
+
+  // The node's type as the tree gave it; where the tree could not tell a column's, by what its
+  // name is wherever the database declares it.
+  SqlType typeOf(const Node* x) const {
+    return zdb::typeOf(x, [this](const Node* k) {
+      if (k->typed && k->type != SqlType::Unknown) return k->type;
+      if (k->kind != Node::Column || k->at < 0) return SqlType::Unknown;
+      const Token& w = t_[k->at];
+      if (k->qualifier.isEmpty() && w.is("SYSDATE")) return SqlType::Date;
+      const QString name = w.kind == TokKind::QIdent ? w.value() : upperName(w.text);
+      if (numericColumn_ && numericColumn_(name)) return SqlType::Number;
+      if (dateColumn_ && dateColumn_(name)) return SqlType::Date;
+      if (textColumn_ && textColumn_(name)) return SqlType::Text;
+      return SqlType::Unknown;
+    });
+  }
+
+  // The node the tree read from exactly [b, e), parentheses around it aside; nullptr for none.
+  const Node* nodeOf(int b, int e) const {
+    while (b < e && t_[b].punct(u'(') && match_[b] == e - 1)
+      ++b, --e;
+    const Node* n = tree_ && b < e ? tree_->at(b, e) : nullptr;
+    return n && n->e == e ? n : nullptr;
+  }
+
+  bool mayBeDate(int b, int e) const {
+    const Node* n = nodeOf(b, e);
+    return n && typeOf(n) == SqlType::Date;
   }
 
  private:
   static constexpr int kMaxDepth = 2 * int(kMaxNesting);
 
+  // Past the depth the lexer allows, a statement is refused before the writing runs out of
+  // stack (CASE, NOT and signs nest without parentheses).
+  struct Deeper {
+    explicit Deeper(Translator* t) : t(t) {
+      if (++t->depth_ > kMaxDepth) {
+        --t->depth_;
+        throw serverError(ServerError::Unimplemented,
+                          QStringLiteral(": expression nested too deeply"));
+      }
+    }
+    ~Deeper() { --t->depth_; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+    Translator* t;
+  };
+
   static bool isComparison(const Token& t) {
     return t.punct(u'=') || t.punct("<>") || t.punct("!=") || t.punct(u'<') || t.punct(u'>') ||
            t.punct("<=") || t.punct(">=");
-  }
-  static bool isArithmetic(const Token& t) {
-    return t.punct(u'+') || t.punct(u'-') || t.punct(u'*') || t.punct(u'/');
-  }
-
-  // A text literal alone that reads as a date ('31/01/2026', '2026-01-31 10:00').
-  bool isDateLiteral(int i, int e) const {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(\\s+\\d{1,2}(:\\d{1,2}){1,2})?\\s*$"));
-    if (t_[i].kind != TokKind::String) return false;
-    if (i + 1 < e && isArithmetic(t_[i + 1])) return false;
-    // No date without two of '-', '/', '.': most literals are told apart before the pattern,
-    // which is compiled only when one may be a date.
-    const auto separator = [](QChar c) { return c == u'-' || c == u'/' || c == u'.'; };
-    if (std::count_if(t_[i].text.begin(), t_[i].text.end(), separator) < 2) return false;
-    return re.match(t_[i].value()).hasMatch();
   }
 
   // What the translator writes for a token stays apart from the word written before it
@@ -484,271 +493,11 @@ class Translator {
     return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, t_[lit].raw);
   }
 
-  // A text literal alone, neither empty (NULL) nor an operand of arithmetic.
-  bool textLiteral(int i, int e) const {
-    return t_[i].kind == TokKind::String && !t_[i].text.isEmpty() &&
-           !(i + 1 < e && isArithmetic(t_[i + 1]));
-  }
-
   // Met by a number, a text is read as TO_NUMBER reads it in the session, or refused.
   QString numberLiteral(int lit) {
     readAsText(lit);
     numberTexts.push_back(t_[lit].value());
     return QStringLiteral("to_number(%1)").arg(t_[lit].raw);
-  }
-
-  // Whether the unit [b, e) is a number by its form: a number, a column declared numeric
-  // wherever its name is, arithmetic on those, TO_NUMBER or COUNT.
-  bool numericUnit(int b, int e) const {
-    if (!numericColumn_ || b < 0 || e <= b) return false;
-    for (int i = b; i < e;) {
-      const int oe = operandEnd(i, e);
-      if (oe < 0 || !numericOperand(i, oe)) return false;
-      i = oe + 1;
-    }
-    return true;
-  }
-
-  // A column of texts by its name alone ('c', 'alias.c'), which no alias of the statement
-  // makes a number or a date.
-  bool textColumnUnit(int b, int e) const {
-    if (!textColumn_ || (e - b != 1 && !(e - b == 3 && t_[b + 1].punct(u'.')))) return false;
-    const Token& last = t_[e - 1];
-    if (t_[b].kind != TokKind::Ident && t_[b].kind != TokKind::QIdent) return false;
-    if (last.kind == TokKind::Ident &&
-        (isNonOperandWord(last) || last.is("NULL") || last.is("USER") || last.is("SYSDATE") ||
-         last.is("ROWNUM") || last.is("LEVEL")))
-      return false;
-    if (last.kind != TokKind::Ident && last.kind != TokKind::QIdent) return false;
-    if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Text;
-    const QString name = last.kind == TokKind::QIdent ? last.value() : upperName(last.text);
-    return textColumn_(name);
-  }
-
-  // Whether a number meets what ends at ue: a comparison with one, or an IN list of numbers.
-  bool numberAhead(int ue, int e) const {
-    if (ue >= e) return false;
-    if (isComparison(t_[ue])) {
-      if (assignment_[ue]) return false;
-      const int oe = unitEnd(ue + 1, e);
-      return oe > 0 && numericUnit(ue + 1, oe) && !textLiteral(ue + 1, oe);
-    }
-    int p = t_[ue].is("IN")                                         ? ue + 1
-            : t_[ue].is("NOT") && ue + 1 < e && t_[ue + 1].is("IN") ? ue + 2
-                                                                    : -1;
-    if (p < 0 || p >= e || !t_[p].punct(u'(') || match_[p] == p + 1) return false;
-    for (int k = p + 1; k < match_[p]; ++k) {
-      const int oe = operandEnd(k, match_[p]);
-      if (oe < 0 || !numberToken(k, oe)) return false;
-      k = oe;
-      if (k < match_[p] && !t_[k].punct(u',')) return false;
-    }
-    return true;
-  }
-
-  // The parenthesis at p after a DATE's IN: a text literal that reads as a date is read so.
-  void dateList(int p, const QString& subject, QString& out) {
-    const int close = match_[p];
-    if (close == p + 1) throw serverError(ServerError::MissingExpression);
-    out += u'(';
-    int start = p + 1;
-    for (int k = start; k <= close; k = (k == close ? k + 1 : next(k))) {
-      if (k < close && !t_[k].punct(u',')) continue;
-      if (k == start) throw serverError(ServerError::MissingExpression);
-      if (start != p + 1) out += u',';
-      if (t_[start].spaceBefore) out += u' ';
-      if (k == start + 1 && isDateLiteral(start, k))
-        out += dateLiteral(subject, start);
-      else
-        rangeTo(start, k, out);
-      start = k + 1;
-    }
-    out += u')';
-  }
-
-  // Whether the CAST whose '(' is at p gives a number.
-  bool castToNumber(int p) const {
-    const int as = findTop(p + 1, match_[p], "AS");
-    if (as < 0 || as + 1 >= match_[p]) return false;
-    for (const char* type : {"NUMBER", "NUMERIC", "DECIMAL", "DEC", "INTEGER", "INT", "SMALLINT",
-                             "FLOAT", "REAL", "DOUBLE", "BINARY_FLOAT", "BINARY_DOUBLE"})
-      if (t_[as + 1].is(type)) return true;
-    return false;
-  }
-
-  bool numericOperand(int b, int e) const {
-    while (b < e && (t_[b].punct(u'+') || t_[b].punct(u'-')))
-      ++b;
-    if (b >= e) return false;
-    const Token& tk = t_[b];
-    if (tk.kind == TokKind::Number) return e == b + 1;
-    if (tk.punct(u'(')) return match_[b] + 1 == e && numericUnit(b + 1, match_[b]);
-    if (tk.kind != TokKind::Ident && tk.kind != TokKind::QIdent) return false;
-    if (t_[e - 1].punct(u')')) {
-      return e - b > 2 && tk.kind == TokKind::Ident && t_[b + 1].punct(u'(') &&
-             (tk.is("TO_NUMBER") || tk.is("COUNT") || (tk.is("CAST") && castToNumber(b + 1)));
-    }
-    const Token& last = t_[e - 1];
-    if (last.kind == TokKind::Ident && (last.is("NULL") || last.is("USER") || last.is("SYSDATE")))
-      return false;
-    if (types_ && (*types_)[e - 1] != SqlType::Unknown) return (*types_)[e - 1] == SqlType::Number;
-    return numericColumn_(last.kind == TokKind::QIdent ? last.value() : upperName(last.text));
-  }
-
-  // The parenthesis at p after a number's IN: a list whose text literals are read as numbers,
-  // or a subquery whose values are.
-  void numberList(int p, QString& out) {
-    const int close = match_[p];
-    if (close == p + 1) throw serverError(ServerError::MissingExpression);
-    out += u'(';
-    if (findTop(p + 1, close, "SELECT") == p + 1) {
-      rangeTo(p + 1, close, out, true);
-    } else {
-      int start = p + 1;
-      for (int k = start; k <= close; k = (k == close ? k + 1 : next(k))) {
-        if (k < close && !t_[k].punct(u',')) continue;
-        if (start != p + 1) out += u',';
-        if (start < k && t_[start].spaceBefore) out += u' ';
-        if (k == start + 1 && textLiteral(start, k))
-          out += numberLiteral(start);
-        else if (start < k)
-          rangeTo(start, k, out);
-        start = k + 1;
-      }
-    }
-    out += u')';
-  }
-
-  static bool isNonOperandWord(const Token& t) {
-    static const KeywordSet words{
-        "SELECT", "FROM",      "WHERE",     "AND",    "OR",     "NOT",    "IS",    "IN",
-        "LIKE",   "ESCAPE",    "BETWEEN",   "WHEN",   "THEN",   "ELSE",   "END",   "AS",
-        "ON",     "BY",        "GROUP",     "ORDER",  "HAVING", "UNION",  "ALL",   "MINUS",
-        "EXCEPT", "INTERSECT", "DISTINCT",  "UNIQUE", "ASC",    "DESC",   "NULLS", "JOIN",
-        "LEFT",   "RIGHT",     "INNER",     "OUTER",  "CROSS",  "FULL",   "INTO",  "VALUES",
-        "SET",    "UPDATE",    "DELETE",    "INSERT", "EXISTS", "WITH",   "PRIOR", "ANY",
-        "SOME",   "OVER",      "PARTITION", "USING",  "FOR",    "NATURAL"};
-    return words.contains(t);
-  }
-
-  // End of the operand starting at i (unary signs, then a literal, a name, a call, a
-  // parenthesis or a CASE expression), or -1.
-  int operandEnd(int i, int e) const {
-    while (i < e && (t_[i].punct(u'+') || t_[i].punct(u'-')))
-      ++i;
-    if (i >= e) return -1;
-    const Token& tk = t_[i];
-    switch (tk.kind) {
-      case TokKind::Number:
-      case TokKind::String:
-      case TokKind::Param:
-        return i + 1;
-      case TokKind::Punct:
-        return tk.punct(u'(') ? match_[i] + 1 : -1;
-      case TokKind::Ident:
-        if (tk.is("CASE")) {
-          const int end = caseEnd(i, e);
-          return end < 0 ? -1 : end + 1;
-        }
-        if (isNonOperandWord(tk)) return -1;
-        if (tk.is("DATE") && i + 1 < e && t_[i + 1].kind == TokKind::String) return i + 2;
-        [[fallthrough]];
-      case TokKind::QIdent: {
-        int j = i + 1;
-        while (j + 1 < e && t_[j].punct(u'.') &&
-               (t_[j + 1].kind == TokKind::Ident || t_[j + 1].kind == TokKind::QIdent))
-          j += 2;
-        if (j < e && t_[j].punct(u'(')) j = match_[j] + 1;
-        // An ordered aggregate's order belongs to its call, and so does a window.
-        if (j + 2 < e && t_[j].is("WITHIN") && t_[j + 1].is("GROUP") && t_[j + 2].punct(u'('))
-          j = match_[j + 2] + 1;
-        if (j + 1 < e && t_[j].is("OVER") && t_[j + 1].punct(u'(')) j = match_[j + 1] + 1;
-        return j;
-      }
-      default:
-        return -1;
-    }
-  }
-
-  // The END of the CASE at i, or -1 when it is not in the range.
-  int caseEnd(int i, int e) const {
-    int depth = 0;
-    for (int k = i; k < e; k = next(k)) {
-      if (t_[k].is("CASE")) ++depth;
-      if (t_[k].is("END") && --depth == 0) return k;
-    }
-    return -1;
-  }
-
-  // End of the unit at i: an arithmetic run (operand, operator, operand ...) or one operand.
-  int unitEnd(int i, int e) const {
-    int end = operandEnd(i, e);
-    if (end < 0) return -1;
-    while (end < e && isArithmetic(t_[end])) {
-      const int nextEnd = operandEnd(end + 1, e);
-      if (nextEnd < 0) break;
-      end = nextEnd;
-    }
-    return end;
-  }
-
-  // A unit translated: arithmetic by the server's rules (dates and days, division by zero
-  // refused, text read by the session's number format), '*' and '/' before '+' and '-'.
-  QString unitText(int b, int e) {
-    std::vector<QString> operands;
-    std::vector<const Token*> ops;
-    for (int i = b; i < e;) {
-      const int oe = operandEnd(i, e);
-      operands.push_back(operandText(i, oe));
-      if (oe < e) ops.push_back(&t_[oe]);
-      i = oe + 1;
-    }
-    if (ops.empty()) return operands[0];
-    auto apply = [](const char* fn, const QString& a, const QString& c) {
-      return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), a, c);
-    };
-    std::vector<QString> terms;
-    std::vector<const Token*> addOps;
-    QString cur = operands[0];
-    for (size_t k = 0; k < ops.size(); ++k) {
-      const QString& rhs = operands[k + 1];
-      if (ops[k]->punct(u'*'))
-        cur = apply("zdb_mul", cur, rhs);
-      else if (ops[k]->punct(u'/'))
-        cur = apply("zdb_div", cur, rhs);
-      else {
-        terms.push_back(cur);
-        addOps.push_back(ops[k]);
-        cur = rhs;
-      }
-    }
-    terms.push_back(cur);
-    QString r = terms[0];
-    for (size_t k = 0; k < addOps.size(); ++k)
-      r = apply(addOps[k]->punct(u'+') ? "zdb_add" : "zdb_sub", r, terms[k + 1]);
-    return r;
-  }
-
-  QString operandText(int b, int e) {
-    QString out;
-    int i = b;
-    while (i < e && (t_[i].punct(u'+') || t_[i].punct(u'-')))
-      out += t_[i++].text;
-    if (i < e && t_[i].is("CASE")) {
-      const int end = e - 1;
-      out += t_[i].text;
-      QString inner;
-      exprTo(i + 1, end, inner);
-      if (!inner.isEmpty() && t_[i + 1].spaceBefore) out += u' ';
-      out += inner;
-      out += u' ';
-      out += t_[end].text;
-      return out;
-    }
-    const qsizetype start = out.size();
-    while (i < e)
-      i = tokenTo(i, e, out, start);
-    return out;
   }
 
   // One token (a name with its call, a parenthesis with its content) as it is written.
@@ -793,6 +542,8 @@ class Translator {
           return match_[i] + 1;
         }
         if (tk.punct(u';')) throw serverError(ServerError::NotProperlyEnded);
+        // A '||' of no expression the tree read: SQLite's would give NULL for the server's text.
+        if (tk.punct("||")) unsupported(QStringLiteral("'||' outside an expression"));
         if (tk.text == QLatin1String(":=")) unsupported("assignment (:=)");
         out += tk.text;
         return i + 1;
@@ -807,11 +558,6 @@ class Translator {
     return marks && marks->size() == n ? *marks : std::vector<char>(n, 0);
   }
 
-  static std::vector<int> chains(const TreeMarks* marks, const std::vector<Token>& toks) {
-    return marks && marks->chainEnd.size() == toks.size() ? marks->chainEnd
-                                                          : std::vector<int>(toks.size(), -1);
-  }
-
   int next(int i) const { return t_[i].punct("(") ? match_[i] + 1 : i + 1; }
 
   int findTop(int b, int e, const char* word) const {
@@ -820,10 +566,10 @@ class Translator {
     return -1;
   }
 
-  // Arguments of a call whose '(' is at p: translated, split at top-level commas.
-  // The server's implicit conversion of a value the tree marked (TreeMarks::convert) at b.
-  QString converted(int b, const QString& x) const {
-    const int mark = convert_[size_t(b)];
+  // The server's implicit conversion of the value [b, e) where the tree says (Node::convert).
+  QString converted(int b, int e, const QString& x) const {
+    const Node* n = tree_ ? tree_->at(b, e) : nullptr;
+    const int mark = n && n->e == e ? n->convert : 0;
     switch (SqlType(mark & 7)) {
       case SqlType::Number:
         return QStringLiteral("to_number(%1)").arg(x.trimmed());
@@ -842,7 +588,7 @@ class Translator {
   QStringList convertedArgs(int p) {
     QStringList out;
     for (const auto& [b, e] : argRanges(p))
-      out << converted(b, range(b, e));
+      out << converted(b, e, range(b, e));
     return out;
   }
 
@@ -1004,7 +750,7 @@ class Translator {
 
   bool firstMayBeDate(int p) const {
     const auto a = argRanges(p);
-    return !a.empty() && dates_.mayBeDate(a[0].first, a[0].second);
+    return !a.empty() && mayBeDate(a[0].first, a[0].second);
   }
 
   // A number literal, signed or not.
@@ -1024,10 +770,11 @@ class Translator {
     // A key as the tree converts it to the first search value's type.
     const auto key = [&](const std::pair<int, int>& r) {
       const QString x = range(r.first, r.second).trimmed();
-      return convert_[size_t(r.first)] ? converted(r.first, x) : wrap(x);
+      const QString c = converted(r.first, r.second, x);
+      return c != x ? c : wrap(x);
     };
     const auto result = [&](const std::pair<int, int>& r) {
-      return converted(r.first, range(r.first, r.second).trimmed());
+      return converted(r.first, r.second, range(r.first, r.second).trimmed());
     };
     QString c = QStringLiteral("(CASE");
     const QString x = key(a[0]);
@@ -1183,7 +930,7 @@ class Translator {
       out += QStringLiteral("zdb_cast_text(%1, %2, %3, %4)")
                  .arg(x, QString::number(length),
                       blankPadded ? QStringLiteral("1") : QStringLiteral("0"),
-                      dates_.mayBeDate(p + 1, as) ? QStringLiteral("1") : QStringLiteral("0"));
+                      mayBeDate(p + 1, as) ? QStringLiteral("1") : QStringLiteral("0"));
       return close + 1;
     }
     if ((type.is("DATE") && !hasSizes) || (type.is("TIMESTAMP") && sizes.size() <= 1)) {
@@ -1206,7 +953,7 @@ class Translator {
          k = (k == close ? k + 1 : next(k))) {
       if (k < close && !t_[k].punct(u',')) continue;
       if (k == start) throw serverError(ServerError::MissingExpression);
-      anyDate = anyDate || (textArg(textArgs, a.size()) && dates_.mayBeDate(start, k));
+      anyDate = anyDate || (textArg(textArgs, a.size()) && mayBeDate(start, k));
       a.emplace_back(start, k);
       start = k + 1;
     }
@@ -1216,7 +963,7 @@ class Translator {
     for (size_t k = 0; k < a.size(); ++k) {
       if (k > 0) out += QLatin1String(", ");
       const QString arg = range(a[k].first, a[k].second);
-      const bool date = textArg(textArgs, k) && dates_.mayBeDate(a[k].first, a[k].second);
+      const bool date = textArg(textArgs, k) && mayBeDate(a[k].first, a[k].second);
       out += date ? DateUnits::asText(arg) : arg;
     }
     out += u')';
@@ -1673,16 +1420,12 @@ class Translator {
   std::vector<int> match_;
   ParamTable& params_;
   const NumericColumn& numericColumn_;
+  const DateColumn& dateColumn_;
   const TextColumn& textColumn_;
-  const std::vector<SqlType>* types_;  // the typed tree's, by token
-  DateUnits dates_;
-  std::vector<char> scalar_;
-  std::vector<char> assignment_;
-  std::vector<int> chainEnds_;  // the tree's chains of '||' (TreeMarks::chainEnd)
-  std::vector<char> chainLinks_;
-  std::vector<int> orderBy_;   // the tree's ORDER BY keys (TreeMarks::orderBy)
-  std::vector<char> convert_;  // the tree's implicit conversions (TreeMarks::convert)
-  std::vector<int> where_;     // the tree's WHERE clauses and their conditions (TreeMarks::where)
+  const SqlTree* tree_;       // the statement's expressions, nullptr where it is none
+  std::vector<char> scalar_;  // the tree's subqueries standing for a value (TreeMarks::scalar)
+  std::vector<int> orderBy_;  // the tree's ORDER BY keys (TreeMarks::orderBy)
+  std::vector<int> where_;    // the tree's WHERE clauses and their conditions (TreeMarks::where)
   int depth_ = 0;
 };
 
@@ -1698,53 +1441,49 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
   return q;
 }
 
-// A statement of a block: procedure calls become SELECTs, DML is translated as usual.
-// A query, INSERT, UPDATE or DELETE read into its typed tree (*types by token) and checked;
-// what the tree cannot read is given back, to be told once the translator has told its own
-// mistakes.
+// A query, INSERT, UPDATE or DELETE read into its typed tree and checked; what the tree does
+// not read as a query has its expressions read all the same. What the tree refuses is given
+// back, to be told once the writer has told its own mistakes.
 std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
-                              std::vector<SqlType>& types, TreeMarks& marks);
-
-std::optional<Error> typedTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
-                               std::vector<SqlType>& types, TreeMarks& marks) {
-  std::optional<Error> refusal = readTree(toks, tableColumns, types, marks);
-  // What the tree did not read has its chains of '||' all the same.
-  if (marks.chainEnd.size() != toks.size()) markChains(toks, marks);
-  return refusal;
-}
-
-std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
-                              std::vector<SqlType>& types, TreeMarks& marks) {
-  if (!tableColumns || toks.empty()) return std::nullopt;
+                              SqlTree& tree, TreeMarks& marks) {
   const int n = int(toks.size());
   const auto query = [&](int k) {
     return k < n && (toks[k].is("SELECT") || toks[k].is("WITH") || toks[k].punct(u'('));
   };
   int b = 0;
-  if (toks[0].is("CREATE")) {
+  if (!tableColumns || toks.empty()) {
+    b = -1;
+  } else if (toks[0].is("CREATE")) {
     // CREATE VIEW ... AS query, CREATE TABLE ... AS query: the query is read.
     b = -1;
     for (int k = 1, depth = 0; k + 1 < n && b < 0; ++k) {
       depth += toks[k].punct(u'(') ? 1 : toks[k].punct(u')') ? -1 : 0;
       if (depth == 0 && toks[k].is("AS") && query(k + 1)) b = k + 1;
     }
-    if (b < 0) return std::nullopt;
   } else if (!(query(0) || toks[0].is("INSERT") || toks[0].is("UPDATE") || toks[0].is("DELETE"))) {
+    b = -1;
+  }
+  if (b < 0) {
+    readExpressions(toks, tree);
     return std::nullopt;
   }
   try {
-    checkQuery(toks, b, n, tableColumns, &types, &marks);
+    checkQuery(toks, b, n, tableColumns, tree, marks);
   } catch (const Error& err) {
     // The server's checks on the tree (ORA-00979, ORA-00932) come at once; what it cannot read
-    // comes after the translator's own mistakes.
+    // comes after the writer's own mistakes.
     if (err.code() != kUnimplemented && err.code() != kMissingExpression &&
         err.code() != kTrailingText)
       throw;
+    tree = SqlTree();
+    marks = TreeMarks();
+    readExpressions(toks, tree);
     return err;
   }
   return std::nullopt;
 }
 
+// A statement of a block: procedure calls become SELECTs, DML is translated as usual.
 QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
                        const NumericColumn& numericColumn, const DateColumn& dateColumn,
                        const TextColumn& textColumn, const TableColumns& tableColumns,
@@ -1757,10 +1496,10 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (first.is(kw)) {
       if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-      std::vector<SqlType> types;
+      SqlTree tree;
       TreeMarks marks;
-      const std::optional<Error> refusal = typedTree(toks, tableColumns, types, marks);
-      Translator tr(toks, params, numericColumn, dateColumn, textColumn, &types, &marks);
+      const std::optional<Error> refusal = readTree(toks, tableColumns, tree, marks);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn, &tree, &marks);
       const QString sql = tr.range(0, int(toks.size())).trimmed();
       if (refusal) throw *refusal;
       numberTexts += tr.numberTexts;
@@ -1778,9 +1517,9 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     const bool callOnly =
         j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
     if (f && f->kind != ServerFunction::Table && callOnly) {
-      TreeMarks marks;
-      markChains(toks, marks);
-      Translator tr(toks, params, numericColumn, dateColumn, textColumn, nullptr, &marks);
+      SqlTree tree;
+      readExpressions(toks, tree);
+      Translator tr(toks, params, numericColumn, dateColumn, textColumn, &tree);
       const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;
@@ -1876,10 +1615,10 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   std::vector<Token> body(toks.begin(), toks.begin() + e);
   if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
-  std::vector<SqlType> types;
+  SqlTree tree;
   TreeMarks marks;
-  const std::optional<Error> refusal = typedTree(body, tableColumns, types, marks);
-  Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &types, &marks);
+  const std::optional<Error> refusal = readTree(body, tableColumns, tree, marks);
+  Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &tree, &marks);
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   if (refusal) throw *refusal;

@@ -57,6 +57,23 @@ TEST(ServerTypes, ATextColumnMetByANumberIsReadAsANumber) {
   check(*c, {"select count(*) from zelta.tipos where c > 5", {}, 1722});
 }
 
+TEST(ServerTypes, WhatAComparisonMeetsIsConvertedByItsType) {
+  const Case cases[] = {
+      // Any text met by a number is read as one, not only a column.
+      {"select count(*) from zelta.tipos where substr(c, 1, 1) = 4", qlonglong(1)},
+      {"select count(*) from zelta.tipos where c || '' between 5 and 8", qlonglong(4)},
+      {"select count(*) from zelta.tipos where c between 5 and '8'", qlonglong(4)},
+      {"select count(*) from zelta.tipos where lpad(c, 3, '0') in (7, 42)", qlonglong(2)},
+      // A number matched by LIKE is written as the server writes it.
+      {"select count(*) from zelta.tipos where v / 3 like ',5'", qlonglong(1)},
+      // Met by a DATE, any text is read by the session's date format.
+      {"select count(*) from zelta.tipos where d = 'abc'", {}, 1858},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 TEST(ServerTypes, AggregatesKeepTheirDistinct) {
   const Case cases[] = {
       {"select count(distinct substr(c, 1, 1) || 'x') from zelta.tipos", qlonglong(8)},
