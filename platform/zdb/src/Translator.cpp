@@ -88,6 +88,9 @@ class Translator {
 
   QStringList numberTexts;  // the literals read as numbers (Translation::numberTexts)
   bool creating = false;    // a CREATE TABLE: CHAR is a column's type
+  // Refused by the tree once written (its joins are not read): only the writer's own mistakes
+  // are told before.
+  bool refused = false;
 
   // numericItems: the blocks' values are read as numbers (the subquery of a number's IN).
   void rangeTo(int b, int e, QString& out, bool numericItems = false) {
@@ -506,6 +509,7 @@ class Translator {
     if (tk.spaceBefore && out.size() > start) out += u' ';
     switch (tk.kind) {
       case TokKind::OuterJoin:
+        if (refused) return i + 1;
         unsupported(
             QStringLiteral("outer join operator (+) outside a WHERE condition of the "
                            "form a.x = b.y (+)"));
@@ -1128,7 +1132,7 @@ class Translator {
     if (where >= 0) {
       for (int k = where; k < whereEnd; k = next(k))
         if (t_[k].kind == TokKind::OuterJoin) outer = true;
-      refuseOuterJoinInOr(where + 1, whereEnd);
+      if (const Node* w = nodeOf(where + 1, whereEnd)) refuseOuterJoinInOr(w);
     }
     if (where >= 0 && rownumWhere(from, where, whereEnd, e, out, outer)) return;
     if (!outer) {
@@ -1136,53 +1140,42 @@ class Translator {
       return exprTo(from, e, out);
     }
 
-    // Old-style outer joins: the marked table moves to a LEFT JOIN with its conditions.
-    struct Conj {
-      int b, e;
-    };
-    std::vector<Conj> conj;
-    int start = where + 1;
-    int between = 0;
-    for (int k = where + 1; k <= whereEnd; k = (k == whereEnd ? k + 1 : next(k))) {
-      if (k < whereEnd && t_[k].is("BETWEEN")) ++between;
-      if (k == whereEnd || t_[k].is("AND")) {
-        if (k < whereEnd && between > 0) {
-          --between;
-          continue;
-        }
-        conj.push_back({start, k});
-        start = k + 1;
-      }
+    // Old-style outer joins: the marked table moves to a LEFT JOIN with its conditions, as the
+    // tree read them.
+    if (where_[size_t(where)] <= where) {
+      if (!refused) unsupported(QStringLiteral("outer join operator (+) in a statement not read"));
+      out += space(from);
+      return exprTo(from, e, out);
     }
     QStringList keep;
     QStringList outerAliases;
     QHash<QString, QStringList> onConds;
-    for (const Conj& c : conj) {
-      int mark = -1, eq = -1;
-      for (int k = c.b; k < c.e; k = next(k)) {
-        if (t_[k].kind == TokKind::OuterJoin) {
-          if (mark >= 0 && eq >= 0 && mark < eq) throw serverError(ServerError::OuterJoinTwoTables);
-          if (mark >= 0) unsupported("outer join operator (+) used twice in one condition");
-          mark = k;
-        }
-        if (t_[k].punct("=") && eq < 0) eq = k;
-      }
-      if (mark < 0) {
-        keep << expr(c.b, c.e);
+    for (const Node* c : conditions(where + 1, whereEnd)) {
+      std::vector<const Node*> marks;
+      outerMarks(c, marks);
+      if (marks.empty()) {
+        keep << operand(c);
         continue;
       }
-      // The marked side must be exactly alias.column (+).
-      const bool right = mark > eq;
-      const int sb = right ? eq + 1 : c.b;
-      if (eq < 0 || mark != (right ? c.e - 1 : eq - 1) || mark - sb != 3 ||
-          t_[sb].kind != TokKind::Ident || !t_[sb + 1].punct(".") ||
-          t_[sb + 2].kind != TokKind::Ident)
+      // The marked side must be exactly alias.column (+), the other side without a mark.
+      const bool equality = c->kind == Node::Binary && c->op == u'=' && t_[c->opAt].punct(u'=');
+      if (marks.size() > 1) {
+        if (equality && marks[0] != c->kids[1] && marks.back() == c->kids[1])
+          throw serverError(ServerError::OuterJoinTwoTables);
+        unsupported("outer join operator (+) used twice in one condition");
+      }
+      const Node* mark = marks[0];
+      const bool right = equality && mark == c->kids[1];
+      if (!equality || (mark != c->kids[0] && !right) || mark->qualifier.isEmpty() ||
+          mark->e - mark->b != 4 || mark->parens > 0)
         unsupported(
             QStringLiteral("outer join operator (+) in a condition not of the form "
                            "a.x = b.y (+)"));
-      const QString alias = upperName(t_[sb].text);
-      const QString cond = right ? expr(c.b, eq) + QStringLiteral(" = ") + expr(sb, mark)
-                                 : expr(sb, mark) + QStringLiteral(" = ") + expr(eq + 1, c.e);
+      const QString column = expr(mark->b, mark->e - 1);
+      const QString other = operand(c->kids[right ? 0 : 1]);
+      const QString cond =
+          right ? other + QStringLiteral(" = ") + column : column + QStringLiteral(" = ") + other;
+      const QString alias = upperName(t_[mark->b].text);
       if (!onConds.contains(alias)) outerAliases << alias;
       onConds[alias] << cond;
     }
@@ -1216,13 +1209,48 @@ class Translator {
   }
 
   // The WHERE's conditions as the tree joins them by AND (also inside parentheses).
-  void conjuncts(int b, int e, std::vector<std::pair<int, int>>& out) const {
+  std::vector<const Node*> conditions(int b, int e) const {
+    std::vector<const Node*> out;
     for (int k = b; k < e; ++k) {
       const int end = where_[size_t(k)];
       if (end <= k) continue;
-      out.emplace_back(k, end);
+      if (const Node* n = tree_ ? tree_->at(k, end) : nullptr; n && n->e == end) out.push_back(n);
       k = end - 1;
     }
+    return out;
+  }
+
+  // A column marked by the outer-join operator (+), which the server reads as the last of its
+  // tokens.
+  bool outerMarked(const Node* n) const {
+    return n->kind == Node::Column && n->e > n->b && t_[n->e - 1].kind == TokKind::OuterJoin;
+  }
+
+  // The marked columns of n, in their order; a subquery's are its own.
+  void outerMarks(const Node* n, std::vector<const Node*>& out) const {
+    if (outerMarked(n)) out.push_back(n);
+    if (n->kind == Node::Subquery) return;
+    for (const Node* k : n->kids)
+      outerMarks(k, out);
+  }
+
+  // A mark in an operand of OR, or before IN, is the server's ORA-01719.
+  void refuseOuterJoinInOr(const Node* n, bool inOr = false) const {
+    if (n->kind == Node::Subquery) return;
+    if (outerMarked(n) && inOr) throw serverError(ServerError::OuterJoinInOr);
+    if (n->kind == Node::Binary && n->op == u'N' && outerMarked(n->kids[0]))
+      throw serverError(ServerError::OuterJoinInOr);
+    inOr = inOr || (n->kind == Node::Binary && n->op == u'O');
+    for (const Node* k : n->kids)
+      refuseOuterJoinInOr(k, inOr);
+  }
+
+  // Whether n reads ROWNUM itself (a subquery numbers its own rows).
+  bool usesRownum(const Node* n) const {
+    if (n->kind == Node::Column) return n->qualifier.isEmpty() && t_[n->at].is("ROWNUM");
+    if (n->kind == Node::Subquery) return false;
+    return std::any_of(n->kids.begin(), n->kids.end(),
+                       [&](const Node* k) { return usesRownum(k); });
   }
 
   // A WHERE that numbers its rows: ROWNUM compared with a number or a parameter, in a condition
@@ -1231,12 +1259,8 @@ class Translator {
   // subquery with that LIMIT, under the FROM item's name; a parameter's count is taken when the
   // statement runs. False when the WHERE does not use ROWNUM.
   bool rownumWhere(int from, int where, int whereEnd, int e, QString& out, bool outer) {
-    std::vector<std::pair<int, int>> conds;
-    conjuncts(where + 1, whereEnd, conds);
-    // A subquery numbers its own rows.
-    const auto usesRownum = [&](int b, int end) { return findTop(b, end, "ROWNUM") >= 0; };
-    if (std::none_of(conds.begin(), conds.end(),
-                     [&](const auto& c) { return usesRownum(c.first, c.second); }))
+    const std::vector<const Node*> conds = conditions(where + 1, whereEnd);
+    if (std::none_of(conds.begin(), conds.end(), [&](const Node* c) { return usesRownum(c); }))
       return false;
     if (outer) unsupported(QStringLiteral("ROWNUM with an outer join (+)"));
     for (int k = from + 1; k < where; k = next(k))
@@ -1248,14 +1272,14 @@ class Translator {
     double limit = std::numeric_limits<double>::infinity();
     QStringList bound;  // the counts of parameters, as SQL
     QStringList kept;
-    for (const auto& [b, end] : conds) {
-      if (!usesRownum(b, end)) {
+    for (const Node* c : conds) {
+      if (!usesRownum(c)) {
         // A condition of OR had parentheses around it.
-        const QString c = range(b, end).trimmed();
-        kept << (findTop(b, end, "OR") >= 0 ? u'(' + c + u')' : c);
+        const bool either = c->kind == Node::Binary && c->op == u'O' && c->parens == 0;
+        kept << (either ? u'(' + operand(c) + u')' : operand(c));
         continue;
       }
-      rownumLimit(b, end, &limit, &bound);
+      rownumLimit(c, &limit, &bound);
     }
     // The FROM item keeps its name for the query around: its alias, else its table's name.
     QString name;
@@ -1278,60 +1302,35 @@ class Translator {
 
   // How many rows ROWNUM op x (or x op ROWNUM) lets through: for a number, the least of it and
   // *limit; for a parameter, the SQL that counts them, added to `bound`.
-  void rownumLimit(int b, int e, double* limit, QStringList* bound) {
-    const auto number = [&](int nb, int ne, double* v) {
-      QString text;
-      for (int k = nb; k < ne; ++k)
-        text += t_[k].text;
-      bool ok = false;
-      *v = text.toDouble(&ok);
-      return numberToken(nb, ne) && ok;
+  void rownumLimit(const Node* c, double* limit, QStringList* bound) {
+    const auto rownum = [&](const Node* k) {
+      return k->kind == Node::Column && k->parens == 0 && usesRownum(k);
     };
-    const auto param = [&](int pb, int pe) {
-      return pe == pb + 1 && t_[pb].kind == TokKind::Param;
-    };
-    int op = -1;
-    for (int k = b; k < e; ++k)
-      if (isComparison(t_[k])) op = op < 0 ? k : op;
-    int vb = -1, ve = -1;
-    QString how;
-    if (op == b + 1 && t_[b].is("ROWNUM")) {
-      how = t_[op].text.toString();
-      vb = op + 1, ve = e;
-    } else if (op == e - 2 && t_[e - 1].is("ROWNUM")) {
-      how = t_[op].text.toString();
-      vb = b, ve = op;
-      // n < ROWNUM is ROWNUM > n.
-      if (how.startsWith(u'<'))
-        how.replace(0, 1, u'>');
-      else if (how.startsWith(u'>'))
-        how.replace(0, 1, u'<');
-    }
-    double n = 0;
-    if (vb >= 0 && param(vb, ve)) {
+    const bool comparison = c->kind == Node::Binary && c->op == u'=';
+    const bool left = comparison && rownum(c->kids[0]);
+    const Node* value = comparison ? c->kids[left ? 1 : 0] : nullptr;
+    if (!comparison || (!left && !rownum(c->kids[1])) || usesRownum(value))
+      unsupported(QStringLiteral("ROWNUM other than compared with a number or a parameter"));
+    QString how = t_[c->opAt].text.toString();
+    // n < ROWNUM is ROWNUM > n.
+    if (!left && how.startsWith(u'<'))
+      how.replace(0, 1, u'>');
+    else if (!left && how.startsWith(u'>'))
+      how.replace(0, 1, u'<');
+    if (value->kind == Node::Param && value->parens == 0) {
       *bound << QStringLiteral("zdb_rownum_rows('%1', ?%2)")
                     .arg(how)
-                    .arg(params_.use(t_[vb].text.toString()) + 1);
-    } else if (vb >= 0 && number(vb, ve, &n)) {
-      *limit = std::min(*limit, rownumRows(how, n));
-    } else {
+                    .arg(params_.use(t_[value->b].text.toString()) + 1);
+      return;
+    }
+    QString text;
+    for (int k = value->b; k < value->e; ++k)
+      text += t_[k].text;
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (!ok || !numberToken(value->b, value->e) || value->parens > 0)
       unsupported(QStringLiteral("ROWNUM other than compared with a number or a parameter"));
-    }
-  }
-
-  // An outer-join mark in an operand of OR, or before IN, is the server's ORA-01719, wherever
-  // it stands in the condition.
-  void refuseOuterJoinInOr(int b, int e) const {
-    for (int k = b; k < e; ++k) {
-      if (t_[k].kind != TokKind::OuterJoin) continue;
-      if (k + 1 < e &&
-          (t_[k + 1].is("IN") || (t_[k + 1].is("NOT") && k + 2 < e && t_[k + 2].is("IN"))))
-        throw serverError(ServerError::OuterJoinInOr);
-      int gb = b, ge = e;  // the innermost parenthesis around the mark
-      for (int p = b; p < k; ++p)
-        if (t_[p].punct(u'(') && match_[p] > k) gb = p + 1, ge = match_[p];
-      if (findTop(gb, ge, "OR") >= 0) throw serverError(ServerError::OuterJoinInOr);
-    }
+    *limit = std::min(*limit, rownumRows(how, n));
   }
 
   int restStart(int from, int e) const {
@@ -1500,6 +1499,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
       TreeMarks marks;
       const std::optional<Error> refusal = readTree(toks, tableColumns, tree, marks);
       Translator tr(toks, params, numericColumn, dateColumn, textColumn, &tree, &marks);
+      tr.refused = refusal.has_value();
       const QString sql = tr.range(0, int(toks.size())).trimmed();
       if (refusal) throw *refusal;
       numberTexts += tr.numberTexts;
@@ -1619,6 +1619,7 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   TreeMarks marks;
   const std::optional<Error> refusal = readTree(body, tableColumns, tree, marks);
   Translator tr(body, out.params, numericColumn, dateColumn, textColumn, &tree, &marks);
+  tr.refused = refusal.has_value();
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   out.sql = tr.range(0, int(body.size())).trimmed();
   if (refusal) throw *refusal;
