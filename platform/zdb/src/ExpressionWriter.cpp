@@ -1,0 +1,249 @@
+// The expressions the tree read, written from their nodes: the server's arithmetic and ||, and
+// each side of a comparison, LIKE, BETWEEN or IN converted as its type and the other side's
+// want it.
+#include "StatementWriter.h"
+
+#include <algorithm>
+
+#include <QRegularExpression>
+
+#include "DateUnits.h"
+#include "ServerErrors.h"
+
+namespace zdb {
+
+QString StatementWriter::written(const Node* n) {
+  const Deeper deeper(this);
+  if (n->kind == Node::Unary) {
+    const QString x = operand(n->kids[0]);
+    if (n->op == u'!') return QStringLiteral("NOT ") + x;
+    if (n->op == u'E') return QStringLiteral("EXISTS ") + x;
+    // A sign before a sign is no comment.
+    QString s(QChar(n->op));
+    if (x.startsWith(u'-') || x.startsWith(u'+')) s += u' ';
+    return s + x;
+  }
+  switch (n->op) {
+    case u'+':
+      return arithmetic("zdb_add", n);
+    case u'-':
+      return arithmetic("zdb_sub", n);
+    case u'*':
+      return arithmetic("zdb_mul", n);
+    case u'/':
+      return arithmetic("zdb_div", n);
+    case u'|':
+      return concatenation(n);
+    case u'A':
+      return operand(n->kids[0]) + QStringLiteral(" AND ") + operand(n->kids[1]);
+    case u'O':
+      return operand(n->kids[0]) + QStringLiteral(" OR ") + operand(n->kids[1]);
+    case u'=':
+      return comparison(n);
+    case u'L':
+      return like(n);
+    case u'B':
+      return between(n);
+    case u'N':
+      return in(n);
+    case u'I':
+      return operand(n->kids[0]) +
+             (n->negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+    default:
+      unsupported(QStringLiteral("operator %1").arg(QChar(n->op)));
+  }
+}
+
+QString StatementWriter::operand(const Node* x) {
+  QString s;
+  if (x->kind == Node::Binary || x->kind == Node::Unary)
+    s = written(x);
+  else
+    tileTo(x->b, x->e, s, x);
+  for (int k = 0; k < x->parens; ++k)
+    s = u'(' + s + u')';
+  return s;
+}
+
+QString StatementWriter::arithmetic(const char* fn, const Node* n) {
+  const QString l = operand(n->kids[0]);
+  return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), l, operand(n->kids[1]));
+}
+
+QString StatementWriter::concatenation(const Node* n) {
+  std::vector<const Node*> parts;
+  for (const Node* k = n;; k = k->kids[0]) {
+    parts.push_back(k->kids[1]);
+    const Node* l = k->kids[0];
+    if (l->kind != Node::Binary || l->op != u'|' || l->parens > 0) {
+      parts.push_back(l);
+      break;
+    }
+  }
+  QString s = QStringLiteral("zdb_concat(");
+  for (size_t k = parts.size(); k-- > 0;) {
+    s += asText(parts[k]);
+    if (k > 0) s += QLatin1String(", ");
+  }
+  return s + u')';
+}
+
+QString StatementWriter::asText(const Node* x) {
+  const QString s = operand(x);
+  return typeOf(x) == SqlType::Date ? DateUnits::asText(s) : s;
+}
+
+QString StatementWriter::compared(const Node* x, SqlType other, const QString& otherText) {
+  // X'..' met by a number or a date is read as the server reads it: the name X, then a text.
+  if (x->kind == Node::Literal && x->b >= 0 && t_[x->b].is("X") &&
+      (other == SqlType::Number || other == SqlType::Date))
+    readAsText(x->b + 1);
+  if (textLiteral(x)) {
+    if (other == SqlType::Number) return numberLiteral(x->b);
+    if (other == SqlType::Date || (other == SqlType::Unknown && isDateText(x)))
+      return dateLiteral(otherText, x->b);
+  } else if (other == SqlType::Number && typeOf(x) == SqlType::Text && x->kind != Node::Literal) {
+    return QStringLiteral("to_number(%1)").arg(operand(x));
+  }
+  return operand(x);
+}
+
+SqlType StatementWriter::comparedType(const Node* x, const Node* other) {
+  const SqlType t = typeOf(x);
+  return t == SqlType::Text && x->kind != Node::Literal && numberValue(other) ? SqlType::Number : t;
+}
+
+QString StatementWriter::comparison(const Node* n) {
+  const Node *l = n->kids[0], *r = n->kids[1];
+  const QString op = t_[n->opAt].text.toString();
+  // Two texts of the server's CHAR type (literals) compare blank-padded: 'abc' = 'abc '.
+  if (textLiteral(l) && textLiteral(r))
+    return QStringLiteral("%1 %2 %3 COLLATE RTRIM").arg(operand(l), op, operand(r));
+  QString a, b;
+  if (textLiteral(l)) {
+    b = compared(r, typeOf(l), {});
+    a = compared(l, comparedType(r, l), b);
+  } else {
+    a = compared(l, typeOf(r), {});
+    b = compared(r, comparedType(l, r), a);
+  }
+  return QStringLiteral("%1 %2 %3").arg(a, op, b);
+}
+
+QString StatementWriter::like(const Node* n) {
+  const auto side = [&](const Node* x) {
+    return typeOf(x) == SqlType::Number ? QStringLiteral("zdb_concat(%1)").arg(operand(x))
+                                        : asText(x);
+  };
+  QString s = side(n->kids[0]) +
+              (n->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
+              side(n->kids[1]);
+  if (n->kids.size() > 2) s += QStringLiteral(" ESCAPE ") + operand(n->kids[2]);
+  return s;
+}
+
+QString StatementWriter::between(const Node* n) {
+  const Node *subject = n->kids[0]->kids[0], *low = n->kids[0]->kids[1], *high = n->kids[1];
+  SqlType type = typeOf(subject);
+  QString s;
+  if (type == SqlType::Text && subject->kind != Node::Literal &&
+      (numberValue(low) || numberValue(high))) {
+    s = QStringLiteral("to_number(%1)").arg(operand(subject));
+    type = SqlType::Number;
+  } else {
+    s = operand(subject);
+  }
+  const QString lo = compared(low, type, s);
+  return s + (n->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + lo +
+         QStringLiteral(" AND ") + compared(high, type, s);
+}
+
+QString StatementWriter::in(const Node* n) {
+  const Node *subject = n->kids[0], *list = n->kids[1];
+  const QString word = n->negated ? QStringLiteral(" NOT IN ") : QStringLiteral(" IN ");
+  SqlType type = typeOf(subject);
+  if (list->kind == Node::Subquery) {
+    QString s = operand(subject) + word + u'(';
+    rangeTo(list->b + 1, list->e - 1, s, type == SqlType::Number);
+    return s + u')';
+  }
+  QString s;
+  if (type == SqlType::Text && subject->kind != Node::Literal &&
+      std::all_of(list->kids.begin(), list->kids.end(),
+                  [&](const Node* k) { return numberValue(k); })) {
+    s = QStringLiteral("to_number(%1)").arg(operand(subject));
+    type = SqlType::Number;
+  } else {
+    s = operand(subject);
+  }
+  QString items;
+  for (const Node* k : list->kids) {
+    if (!items.isEmpty()) items += QLatin1String(", ");
+    items += compared(k, type, s);
+  }
+  return s + word + u'(' + items + u')';
+}
+
+bool StatementWriter::textLiteral(const Node* x) const {
+  return x->kind == Node::Literal && x->literal == SqlType::Text && x->b >= 0 &&
+         t_[x->b].kind == TokKind::String;
+}
+
+bool StatementWriter::isDateText(const Node* x) const {
+  static const QRegularExpression re(QStringLiteral(
+      "^\\s*\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(\\s+\\d{1,2}(:\\d{1,2}){1,2})?\\s*$"));
+  const Token& t = t_[x->b];
+  // No date without two of '-', '/', '.': most literals are told apart before the pattern.
+  const auto separator = [](QChar c) { return c == u'-' || c == u'/' || c == u'.'; };
+  if (std::count_if(t.text.begin(), t.text.end(), separator) < 2) return false;
+  return re.match(t.value()).hasMatch();
+}
+
+SqlType StatementWriter::typeOf(const Node* x) const {
+  return zdb::typeOf(x, [this](const Node* k) {
+    if (k->typed && k->type != SqlType::Unknown) return k->type;
+    if (k->kind != Node::Column || k->at < 0) return SqlType::Unknown;
+    const Token& w = t_[k->at];
+    if (k->qualifier.isEmpty() && w.is("SYSDATE")) return SqlType::Date;
+    const QString name = w.kind == TokKind::QIdent ? w.value() : upperName(w.text);
+    if (numericColumn_ && numericColumn_(name)) return SqlType::Number;
+    if (dateColumn_ && dateColumn_(name)) return SqlType::Date;
+    if (textColumn_ && textColumn_(name)) return SqlType::Text;
+    return SqlType::Unknown;
+  });
+}
+
+const Node* StatementWriter::nodeOf(int b, int e) const {
+  while (b < e && t_[b].punct(u'(') && match_[b] == e - 1)
+    ++b, --e;
+  const Node* n = tree_ && b < e ? tree_->at(b, e) : nullptr;
+  return n && n->e == e ? n : nullptr;
+}
+
+bool StatementWriter::mayBeDate(int b, int e) const {
+  const Node* n = nodeOf(b, e);
+  return n && typeOf(n) == SqlType::Date;
+}
+
+void StatementWriter::keepApart(QString& out, QStringView piece) {
+  const auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+  if (!out.isEmpty() && !piece.isEmpty() && word(out.back()) && word(piece.front())) out += u' ';
+}
+
+void StatementWriter::readAsText(int lit) const {
+  if (lit > 0 && !t_[lit].spaceBefore && t_[lit - 1].is("X"))
+    throw serverError(ServerError::InvalidIdentifier, QStringLiteral("X"));
+}
+
+QString StatementWriter::dateLiteral(const QString& subject, int lit) {
+  readAsText(lit);
+  return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, t_[lit].raw);
+}
+
+QString StatementWriter::numberLiteral(int lit) {
+  readAsText(lit);
+  numberTexts.push_back(t_[lit].value());
+  return QStringLiteral("to_number(%1)").arg(t_[lit].raw);
+}
+
+}  // namespace zdb
