@@ -1042,6 +1042,19 @@ class Checker {
       walk(k, s);
     for (const Node* k : n->over)
       walk(k, s);
+    if (n->kind == Node::Binary && (n->op == u'=' || n->op == u'B' || n->op == u'N')) {
+      const Node* subject =
+          n->op == u'B' && n->kids[0]->op == u'B' ? n->kids[0]->kids[0] : n->kids[0];
+      std::vector<const Node*> others;
+      if (n->op == u'B' && n->kids[0]->op == u'B')
+        others = {n->kids[0]->kids[1], n->kids[1]};
+      else if (n->op == u'N' && n->kids[1]->kind == Node::Other)
+        others = {n->kids[1]->kids.begin(), n->kids[1]->kids.end()};
+      else if (n->op != u'B')
+        others = {n->kids[1]};
+      for (const Node* o : others)
+        comparable(subject, o, s);
+    }
     if (n->kind == Node::Case) {
       std::vector<const Node*> results;
       for (size_t k = 2; k < n->kids.size(); k += 2)
@@ -1082,6 +1095,16 @@ class Checker {
                               .arg(QLatin1String(typeName(want)), QLatin1String(typeName(t))));
       v->convert = char(int(want) | int(t) << 3);
     }
+  }
+
+  // A date and a number are not compared: the server converts neither (ORA-00932).
+  void comparable(const Node* a, const Node* b, const Select* s) {
+    const SqlType x = type(a, s), y = type(b, s);
+    if ((x == SqlType::Date && y == SqlType::Number) ||
+        (x == SqlType::Number && y == SqlType::Date))
+      throw serverError(ServerError::InconsistentDatatypes,
+                        QStringLiteral(": expected %1 got %2")
+                            .arg(QLatin1String(typeName(x)), QLatin1String(typeName(y))));
   }
 
   void sameType(const std::vector<const Node*>& values, const Select* s) {

@@ -142,17 +142,19 @@ QString StatementWriter::like(const Node* n) {
   return s;
 }
 
+QString StatementWriter::subjectText(const Node* subject, bool byNumbers, SqlType& type) {
+  if (type != SqlType::Text || !byNumbers ||
+      (subject->kind == Node::Literal && !textLiteral(subject)))
+    return operand(subject);
+  type = SqlType::Number;
+  return textLiteral(subject) ? numberLiteral(subject->b)
+                              : QStringLiteral("to_number(%1)").arg(operand(subject));
+}
+
 QString StatementWriter::between(const Node* n) {
   const Node *subject = n->kids[0]->kids[0], *low = n->kids[0]->kids[1], *high = n->kids[1];
   SqlType type = typeOf(subject);
-  QString s;
-  if (type == SqlType::Text && subject->kind != Node::Literal &&
-      (numberValue(low) || numberValue(high))) {
-    s = QStringLiteral("to_number(%1)").arg(operand(subject));
-    type = SqlType::Number;
-  } else {
-    s = operand(subject);
-  }
+  const QString s = subjectText(subject, numberValue(low) || numberValue(high), type);
   const QString lo = compared(low, type, s);
   return s + (n->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + lo +
          QStringLiteral(" AND ") + compared(high, type, s);
@@ -167,15 +169,9 @@ QString StatementWriter::in(const Node* n) {
     rangeTo(list->b + 1, list->e - 1, s, type == SqlType::Number);
     return s + u')';
   }
-  QString s;
-  if (type == SqlType::Text && subject->kind != Node::Literal &&
-      std::all_of(list->kids.begin(), list->kids.end(),
-                  [&](const Node* k) { return numberValue(k); })) {
-    s = QStringLiteral("to_number(%1)").arg(operand(subject));
-    type = SqlType::Number;
-  } else {
-    s = operand(subject);
-  }
+  const bool numbers = std::all_of(list->kids.begin(), list->kids.end(),
+                                   [&](const Node* k) { return numberValue(k); });
+  const QString s = subjectText(subject, numbers, type);
   QString items;
   for (const Node* k : list->kids) {
     if (!items.isEmpty()) items += QLatin1String(", ");

@@ -176,6 +176,9 @@ class StatementWriter {
   // A date is matched as the session writes it, a number as the server writes it.
   QString like(const Node* n);
 
+  // The subject of BETWEEN or IN: a text met by numbers is read as a number (type becomes one).
+  QString subjectText(const Node* subject, bool byNumbers, SqlType& type);
+
   QString between(const Node* n);
 
   // Each value of the list compared with the subject as one comparison would; the values of a

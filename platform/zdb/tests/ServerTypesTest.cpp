@@ -64,10 +64,18 @@ TEST(ServerTypes, WhatAComparisonMeetsIsConvertedByItsType) {
       {"select count(*) from zelta.tipos where c || '' between 5 and 8", qlonglong(4)},
       {"select count(*) from zelta.tipos where c between 5 and '8'", qlonglong(4)},
       {"select count(*) from zelta.tipos where lpad(c, 3, '0') in (7, 42)", qlonglong(2)},
+      {"select count(*) from zelta.tipos where '5' in (5, id)", qlonglong(8)},
+      {"select count(*) from zelta.tipos where '5' between 1 and id", qlonglong(4)},
       // A number matched by LIKE is written as the server writes it.
       {"select count(*) from zelta.tipos where v / 3 like ',5'", qlonglong(1)},
       // Met by a DATE, any text is read by the session's date format.
       {"select count(*) from zelta.tipos where d = 'abc'", {}, 1858},
+      // A date and a number are not compared.
+      {"select count(*) from zelta.tipos where d = 5", {}, 932},
+      {"select count(*) from zelta.tipos where id < sysdate", {}, 932},
+      {"select count(*) from zelta.tipos where d in (sysdate, 1)", {}, 932},
+      {"select count(*) from zelta.tipos where d between 1 and sysdate", {}, 932},
+      {"select count(*) from zelta.tipos where d - 1 < d and d - (d - 2) = 2", qlonglong(8)},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
