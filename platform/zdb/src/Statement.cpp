@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "Internal.h"
@@ -148,18 +149,22 @@ int bindOne(sqlite3_stmt* st, int idx, const QVariant& v) {
     return sqlite3_bind_blob64(st, idx, blob.constData(), sqlite3_uint64(blob.size()),
                                SQLITE_TRANSIENT);
   switch (v.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+      // Past 64 signed bits the nearest number, never the value wrapped below zero.
+      if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return sqlite3_bind_double(st, idx, double(v.toULongLong()));
+      return sqlite3_bind_int64(st, idx, v.toLongLong());
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::ULong:
       return sqlite3_bind_int64(st, idx, v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:

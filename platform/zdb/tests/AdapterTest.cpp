@@ -154,6 +154,11 @@ TEST(Adapter, ParametersAreNamedWithoutCaseAndBoundOncePerName) {
   } catch (const zdb::Error& e) {
     EXPECT_EQ(e.code(), 1036);
   }
+  // An unsigned value past 64 signed bits is that number, not one wrapped below zero.
+  zdb::Statement big = c->prepare("select :n from dual where :n > 0");
+  big.bind("n", QVariant::fromValue(std::numeric_limits<quint64>::max()));
+  ASSERT_TRUE(big.step());
+  EXPECT_DOUBLE_EQ(big.value(0).toDouble(), 18446744073709551615.0);
   zdb::Statement unbound = c->prepare("select :a from dual");
   try {
     unbound.step();
