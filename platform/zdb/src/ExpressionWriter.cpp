@@ -93,41 +93,37 @@ QString StatementWriter::asText(const Node* x) {
   return typeOf(x) == SqlType::Date ? DateUnits::asText(s) : s;
 }
 
-QString StatementWriter::compared(const Node* x, SqlType other, const QString& otherText) {
+QString StatementWriter::compared(const Node* x, const QString& text, SqlType other,
+                                  const QString& otherText) {
   // X'..' met by a number or a date is read as the server reads it: the name X, then a text.
   if (x->kind == Node::Literal && x->b >= 0 && t_[x->b].is("X") &&
       (other == SqlType::Number || other == SqlType::Date))
     readAsText(x->b + 1);
-  if (textLiteral(x)) {
-    if (other == SqlType::Number) return numberLiteral(x->b);
-    if (other == SqlType::Date || (other == SqlType::Unknown && isDateText(x)))
-      return dateLiteral(otherText, x->b);
-  } else if (other == SqlType::Number && typeOf(x) == SqlType::Text && x->kind != Node::Literal) {
-    return QStringLiteral("to_number(%1)").arg(operand(x));
+  const bool literal = textLiteral(x);
+  if (!literal && (x->kind == Node::Literal || typeOf(x) != SqlType::Text)) return text;
+  if (other == SqlType::Number) {
+    if (literal) {
+      readAsText(x->b);
+      numberTexts.push_back(t_[x->b].value());
+    }
+    return QStringLiteral("to_number(%1)").arg(text);
   }
-  return operand(x);
-}
-
-SqlType StatementWriter::comparedType(const Node* x, const Node* other) {
-  const SqlType t = typeOf(x);
-  return t == SqlType::Text && x->kind != Node::Literal && numberValue(other) ? SqlType::Number : t;
+  if (other == SqlType::Date || (literal && other == SqlType::Unknown && isDateText(x))) {
+    if (literal) readAsText(x->b);
+    return QStringLiteral("zdb_date_literal(%1, %2)").arg(otherText, text);
+  }
+  return text;
 }
 
 QString StatementWriter::comparison(const Node* n) {
   const Node *l = n->kids[0], *r = n->kids[1];
   const QString op = t_[n->opAt].text.toString();
+  const QString a = operand(l), b = operand(r);
   // Two texts of the server's CHAR type (literals) compare blank-padded: 'abc' = 'abc '.
   if (textLiteral(l) && textLiteral(r))
-    return QStringLiteral("%1 %2 %3 COLLATE RTRIM").arg(operand(l), op, operand(r));
-  QString a, b;
-  if (textLiteral(l)) {
-    b = compared(r, typeOf(l), {});
-    a = compared(l, comparedType(r, l), b);
-  } else {
-    a = compared(l, typeOf(r), {});
-    b = compared(r, comparedType(l, r), a);
-  }
-  return QStringLiteral("%1 %2 %3").arg(a, op, b);
+    return QStringLiteral("%1 %2 %3 COLLATE RTRIM").arg(a, op, b);
+  return QStringLiteral("%1 %2 %3")
+      .arg(compared(l, a, typeOf(r), b), op, compared(r, b, typeOf(l), a));
 }
 
 QString StatementWriter::like(const Node* n) {
@@ -147,17 +143,16 @@ QString StatementWriter::subjectText(const Node* subject, bool byNumbers, SqlTyp
       (subject->kind == Node::Literal && !textLiteral(subject)))
     return operand(subject);
   type = SqlType::Number;
-  return textLiteral(subject) ? numberLiteral(subject->b)
-                              : QStringLiteral("to_number(%1)").arg(operand(subject));
+  return compared(subject, operand(subject), SqlType::Number, {});
 }
 
 QString StatementWriter::between(const Node* n) {
   const Node *subject = n->kids[0]->kids[0], *low = n->kids[0]->kids[1], *high = n->kids[1];
   SqlType type = typeOf(subject);
   const QString s = subjectText(subject, numberValue(low) || numberValue(high), type);
-  const QString lo = compared(low, type, s);
+  const QString lo = compared(low, operand(low), type, s);
   return s + (n->negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + lo +
-         QStringLiteral(" AND ") + compared(high, type, s);
+         QStringLiteral(" AND ") + compared(high, operand(high), type, s);
 }
 
 QString StatementWriter::in(const Node* n) {
@@ -175,7 +170,7 @@ QString StatementWriter::in(const Node* n) {
   QString items;
   for (const Node* k : list->kids) {
     if (!items.isEmpty()) items += QLatin1String(", ");
-    items += compared(k, type, s);
+    items += compared(k, operand(k), type, s);
   }
   return s + word + u'(' + items + u')';
 }
@@ -229,17 +224,6 @@ void StatementWriter::keepApart(QString& out, QStringView piece) {
 void StatementWriter::readAsText(int lit) const {
   if (lit > 0 && !t_[lit].spaceBefore && t_[lit - 1].is("X"))
     throw serverError(ServerError::InvalidIdentifier, QStringLiteral("X"));
-}
-
-QString StatementWriter::dateLiteral(const QString& subject, int lit) {
-  readAsText(lit);
-  return QStringLiteral("zdb_date_literal(%1, %2)").arg(subject, t_[lit].raw);
-}
-
-QString StatementWriter::numberLiteral(int lit) {
-  readAsText(lit);
-  numberTexts.push_back(t_[lit].value());
-  return QStringLiteral("to_number(%1)").arg(t_[lit].raw);
 }
 
 }  // namespace zdb

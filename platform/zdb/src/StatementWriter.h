@@ -163,13 +163,10 @@ class StatementWriter {
   // A value met by text: a date is written by the session's date format.
   QString asText(const Node* x);
 
-  // A text literal met by the other side's type: read as a number by a number, as a date by a
-  // date (by one that may be a date, when it reads as one); a text met by a number is read as a
-  // number (ORA-01722 where it holds none).
-  QString compared(const Node* x, SqlType other, const QString& otherText);
-
-  // The type a side is compared as: a number met by a text stays a number.
-  SqlType comparedType(const Node* x, const Node* other);
+  // x, written text, as the other side's type reads it: a text is read as a number by a number
+  // (ORA-01722 where it holds none) and as a date by a date, a text literal also by a value that
+  // may be a date when it reads as one (the value decides when it is run).
+  QString compared(const Node* x, const QString& text, SqlType other, const QString& otherText);
 
   QString comparison(const Node* n);
 
@@ -210,12 +207,6 @@ class StatementWriter {
   // make blobs so). A literal the translator reads as the server's text is the server's reading
   // too: the name X, which it cannot resolve, then a literal.
   void readAsText(int lit) const;
-
-  // Compared with a DATE, the literal is read by the session's date format, as the server does.
-  QString dateLiteral(const QString& subject, int lit);
-
-  // Met by a number, a text is read as TO_NUMBER reads it in the session, or refused.
-  QString numberLiteral(int lit);
 
   // The calls (CallWriter.cpp).
   // The server's implicit conversion of the value [b, e) where the tree says (Node::convert).

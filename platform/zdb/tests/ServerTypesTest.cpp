@@ -70,6 +70,9 @@ TEST(ServerTypes, WhatAComparisonMeetsIsConvertedByItsType) {
       {"select count(*) from zelta.tipos where v / 3 like ',5'", qlonglong(1)},
       // Met by a DATE, any text is read by the session's date format.
       {"select count(*) from zelta.tipos where d = 'abc'", {}, 1858},
+      {"select count(*) from (select d, to_char(d) t from zelta.tipos) where d = t", qlonglong(8)},
+      {"select count(*) from (select d, to_char(d + 1) t from zelta.tipos) where t > d",
+       qlonglong(8)},
       // A date and a number are not compared.
       {"select count(*) from zelta.tipos where d = 5", {}, 932},
       {"select count(*) from zelta.tipos where id < sysdate", {}, 932},
