@@ -911,6 +911,12 @@ class Checker {
     if (!seen_.insert(q).second) return;
     for (const Select* s : q->blocks)
       select(s);
+    // A set operator's blocks give each column one type (a NULL fits any).
+    for (size_t b = 1; b < q->blocks.size(); ++b)
+      for (size_t k = 0; k < q->blocks[0]->items.size() && k < q->blocks[b]->items.size(); ++k)
+        if (const SqlType x = queryType(q, k), y = columnOf(q->blocks[b], k);
+            x != SqlType::Unknown && y != SqlType::Unknown && x != y)
+          throw serverError(ServerError::SetColumnTypeMismatch);
     // A union's keys name its columns: they are left untyped.
     if (q->blocks.size() != 1) return;
     const Select* s = q->blocks[0];
@@ -1132,12 +1138,15 @@ class Checker {
     return n->type;
   }
 
-  // The type of a query's k-th column: its first block's, the others converted to it.
-  SqlType queryType(const Query* q, size_t k) const {
-    if (q->blocks.empty()) return SqlType::Unknown;
-    const Select* b = q->blocks[0];
+  // The type of a block's k-th column.
+  SqlType columnOf(const Select* b, size_t k) const {
     if (k >= b->items.size() || b->items[k].first->kind == Node::Star) return SqlType::Unknown;
     return type(b->items[k].first, b);
+  }
+
+  // The type of a query's k-th column: its first block's, the others converted to it.
+  SqlType queryType(const Query* q, size_t k) const {
+    return q->blocks.empty() ? SqlType::Unknown : columnOf(q->blocks[0], k);
   }
 
   // The type of a column a FROM item gives, and whether it has one of that name.

@@ -122,6 +122,7 @@ enum class ServerError {
   SubqueryManyRows,
   NotGroupByExpression,
   NotSingleGroup,
+  SetColumnTypeMismatch,
   DateFormatUnknown,
   JulianOutOfRange,
 };

@@ -85,6 +85,25 @@ TEST(ServerTypes, WhatAComparisonMeetsIsConvertedByItsType) {
     check(*c, k);
 }
 
+TEST(ServerTypes, ASetOperatorsBlocksGiveEachColumnOneType) {
+  const Case cases[] = {
+      {"select 1 from dual union select 'a' from dual", {}, 1790},
+      {"select count(*) from (select id from zelta.tipos union all select c from zelta.tipos)",
+       {},
+       1790},
+      {"select d from zelta.tipos minus select 1 from dual", {}, 1790},
+      // A NULL fits any type, and so does a value of no known type.
+      {"select count(*) from (select id from zelta.tipos union all select null from dual)",
+       qlonglong(9)},
+      {"select count(*) from (select d from zelta.tipos union select max(d) - 0 from "
+       "zelta.tipos)",
+       qlonglong(8)},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 TEST(ServerTypes, AggregatesKeepTheirDistinct) {
   const Case cases[] = {
       {"select count(distinct substr(c, 1, 1) || 'x') from zelta.tipos", qlonglong(8)},
