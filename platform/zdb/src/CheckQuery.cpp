@@ -1067,6 +1067,13 @@ class Checker {
         results.push_back(n->kids[k]);
       if (n->kids.size() % 2 == 0) results.push_back(n->kids.back());
       sameType(results, s);
+      // A simple CASE compares its subject with each WHEN's value: one type for all.
+      if (n->kids[0]->b >= 0) {
+        std::vector<const Node*> compared{n->kids[0]};
+        for (size_t k = 1; k + 1 < n->kids.size(); k += 2)
+          compared.push_back(n->kids[k]);
+        sameType(compared, s);
+      }
     } else if (n->kind == Node::Call && n->returns >= 0 &&
                qstrcmp(kReturns[n->returns].name, "COALESCE") == 0) {
       sameType({n->kids.begin(), n->kids.end()}, s);

@@ -271,6 +271,10 @@ TEST(ServerTypes, ACaseOrCoalesceGivesValuesOfOneType) {
        "2026-12-07 00:00:00"},
       {"select coalesce(c, to_char(id)) from zelta.tipos where id = 2", "007"},
       {"select case when id = 1 then v else id * 2 end from zelta.tipos where id = 1", 1.5},
+      // A simple CASE's subject and WHEN values are of one type too.
+      {"select case 1 when '1' then 'y' else 'n' end from dual", {}, 932},
+      {"select case c when 7 then 'y' end from zelta.tipos", {}, 932},
+      {"select case id when 2 then c end from zelta.tipos where id = 2", "007"},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
