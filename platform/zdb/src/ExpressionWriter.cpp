@@ -160,7 +160,8 @@ QString StatementWriter::in(const Node* n) {
   const QString word = n->negated ? QStringLiteral(" NOT IN ") : QStringLiteral(" IN ");
   SqlType type = typeOf(subject);
   if (list->kind == Node::Subquery) {
-    QString s = operand(subject) + word + u'(';
+    // A text met by a query of numbers is read as a number, a number's query read as numbers.
+    QString s = subjectText(subject, typeOf(list) == SqlType::Number, type) + word + u'(';
     rangeTo(list->b + 1, list->e - 1, s, type == SqlType::Number);
     return s + u')';
   }
