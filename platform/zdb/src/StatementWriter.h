@@ -72,6 +72,7 @@ class StatementWriter {
   };
 
   // The clauses, and the tokens between the expressions (StatementWriter.cpp).
+
   void exprTo(int b, int e, QString& out);
 
   // [b, e) written: each expression the tree read from its node, what lies between them (the
@@ -146,6 +147,7 @@ class StatementWriter {
   QString item(int b, int e);
 
   // The expressions the tree read (ExpressionWriter.cpp).
+
   // The server's arithmetic, concatenation and comparisons on a node the tree read, each
   // operand as its type and the other side's want it.
   QString written(const Node* n);
@@ -209,6 +211,7 @@ class StatementWriter {
   void readAsText(int lit) const;
 
   // The calls (CallWriter.cpp).
+
   // The server's implicit conversion of the value [b, e) where the tree says (Node::convert).
   QString converted(int b, int e, const QString& x) const;
 
