@@ -127,13 +127,9 @@ QString StatementWriter::comparison(const Node* n) {
 }
 
 QString StatementWriter::like(const Node* n) {
-  const auto side = [&](const Node* x) {
-    return typeOf(x) == SqlType::Number ? QStringLiteral("zdb_concat(%1)").arg(operand(x))
-                                        : asText(x);
-  };
-  QString s = side(n->kids[0]) +
+  QString s = asText(n->kids[0]) +
               (n->negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
-              side(n->kids[1]);
+              asText(n->kids[1]);
   if (n->kids.size() > 2) s += QStringLiteral(" ESCAPE ") + operand(n->kids[2]);
   return s;
 }

@@ -172,7 +172,7 @@ class StatementWriter {
 
   QString comparison(const Node* n);
 
-  // A date is matched as the session writes it, a number as the server writes it.
+  // A date is matched as the session writes it (a number the engine's LIKE writes itself).
   QString like(const Node* n);
 
   // The subject of BETWEEN or IN: a text met by numbers is read as a number (type becomes one).

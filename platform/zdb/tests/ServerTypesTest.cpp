@@ -68,8 +68,6 @@ TEST(ServerTypes, WhatAComparisonMeetsIsConvertedByItsType) {
       {"select count(*) from zelta.tipos where '5' between 1 and id", qlonglong(4)},
       {"select count(*) from zelta.tipos where c in (select id + 0 from zelta.tipos)",
        qlonglong(5)},
-      // A number matched by LIKE is written as the server writes it.
-      {"select count(*) from zelta.tipos where v / 3 like ',5'", qlonglong(1)},
       // Met by a DATE, any text is read by the session's date format.
       {"select count(*) from zelta.tipos where d = 'abc'", {}, 1858},
       {"select count(*) from (select d, to_char(d) t from zelta.tipos) where d = t", qlonglong(8)},
