@@ -588,7 +588,8 @@ class Reader {
         ++i_;
         Node* low = additive(s);
         expect("AND");
-        l = binary(u'B', binary(u'B', l, low, word), additive(s), word);
+        l = binary(u'B', l, low, word);
+        l->kids.push_back(additive(s));
       } else if (at("IN")) {
         ++i_;
         setOperand_ = true;
@@ -1049,17 +1050,13 @@ class Checker {
     for (const Node* k : n->over)
       walk(k, s);
     if (n->kind == Node::Binary && (n->op == u'=' || n->op == u'B' || n->op == u'N')) {
-      const Node* subject =
-          n->op == u'B' && n->kids[0]->op == u'B' ? n->kids[0]->kids[0] : n->kids[0];
-      std::vector<const Node*> others;
-      if (n->op == u'B' && n->kids[0]->op == u'B')
-        others = {n->kids[0]->kids[1], n->kids[1]};
-      else if (n->op == u'N' && n->kids[1]->kind == Node::Other)
-        others = {n->kids[1]->kids.begin(), n->kids[1]->kids.end()};
-      else if (n->op != u'B')
-        others = {n->kids[1]};
-      for (const Node* o : others)
-        comparable(subject, o, s);
+      // The subject against each value: the other side, BETWEEN's bounds, IN's list.
+      const Node* list = n->op == u'N' ? n->kids[1] : nullptr;
+      const auto b = list ? list->kids.begin() : n->kids.begin() + 1;
+      const auto e = list ? list->kids.end() : n->kids.end();
+      if (!list || list->kind == Node::Other)
+        for (auto k = b; k != e; ++k)
+          comparable(n->kids[0], *k, s);
     }
     if (n->kind == Node::Case) {
       std::vector<const Node*> results;

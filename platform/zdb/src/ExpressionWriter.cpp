@@ -135,15 +135,13 @@ QString StatementWriter::like(const Node* n) {
 }
 
 QString StatementWriter::subjectText(const Node* subject, bool byNumbers, SqlType& type) {
-  if (type != SqlType::Text || !byNumbers ||
-      (subject->kind == Node::Literal && !textLiteral(subject)))
-    return operand(subject);
+  if (type != SqlType::Text || !byNumbers) return operand(subject);
   type = SqlType::Number;
   return compared(subject, operand(subject), SqlType::Number, {});
 }
 
 QString StatementWriter::between(const Node* n) {
-  const Node *subject = n->kids[0]->kids[0], *low = n->kids[0]->kids[1], *high = n->kids[1];
+  const Node *subject = n->kids[0], *low = n->kids[1], *high = n->kids[2];
   SqlType type = typeOf(subject);
   const QString s = subjectText(subject, numberValue(low) || numberValue(high), type);
   const QString lo = compared(low, operand(low), type, s);

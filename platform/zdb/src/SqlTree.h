@@ -19,15 +19,15 @@ struct Node {
   enum Kind { Literal, Param, Column, Call, Unary, Binary, Case, Subquery, Star, Other } kind;
   mutable QString name;       // Column: the column (read when asked); Call: the function
   mutable QString qualifier;  // Column: the table or alias before it
-  // Binary: '=' a comparison, '|' ||, 'A' AND, 'O' OR, 'L' LIKE, 'B' BETWEEN (its subject and
-  // low bound a 'B' of their own), 'N' IN, 'I' IS NULL, else the arithmetic sign; Unary: '!'
-  // NOT, else the sign.
+  // Binary: '=' a comparison, '|' ||, 'A' AND, 'O' OR, 'L' LIKE, 'B' BETWEEN, 'N' IN, 'I' IS
+  // NULL, else the arithmetic sign; Unary: '!' NOT, 'E' EXISTS, else the sign.
   char16_t op = 0;
-  int opAt = -1;            // Binary, Unary: the operator's token (IS, LIKE, BETWEEN, IN, NOT...)
-  bool negated = false;     // NOT IN, NOT LIKE, NOT BETWEEN, IS NOT NULL
-  int parens = 0;           // the parentheses written around it
-  int returns = -1;         // Call: its row of the table of what functions give
-  std::vector<Node*> kids;  // LIKE: subject, pattern and its ESCAPE; IN: subject and its list
+  int opAt = -1;         // Binary, Unary: the operator's token (IS, LIKE, BETWEEN, IN, NOT...)
+  bool negated = false;  // NOT IN, NOT LIKE, NOT BETWEEN, IS NOT NULL
+  int parens = 0;        // the parentheses written around it
+  int returns = -1;      // Call: its row of the table of what functions give
+  // LIKE: subject, pattern and its ESCAPE; BETWEEN: subject and bounds; IN: subject and list.
+  std::vector<Node*> kids;
   SqlType literal = SqlType::Unknown;
   bool aggregate = false;  // an aggregate call, not a window
   bool window = false;

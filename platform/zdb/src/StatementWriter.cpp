@@ -157,11 +157,6 @@ bool StatementWriter::rangeOffset(int k, int e) const {
   return false;
 }
 
-bool StatementWriter::isComparison(const Token& t) {
-  return t.punct(u'=') || t.punct("<>") || t.punct("!=") || t.punct(u'<') || t.punct(u'>') ||
-         t.punct("<=") || t.punct(">=");
-}
-
 int StatementWriter::tokenTo(int i, int e, QString& out, qsizetype start) {
   const Token& tk = t_[i];
   if (tk.spaceBefore && out.size() > start) out += u' ';
@@ -482,42 +477,35 @@ QString StatementWriter::selectList(int b, int e, bool numericItems) {
   return out;
 }
 
+int StatementWriter::itemEnd(int b, int e) const {
+  if (e - b < 2) return e;
+  const Token &last = t_[e - 1], &prev = t_[e - 2];
+  const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
+                     (last.kind == TokKind::Ident && !isKeywordNoAlias(last) && !prev.punct(u'.') &&
+                      (prev.kind != TokKind::Punct || prev.punct(u')')));
+  if (!alias) return e;
+  return prev.is("AS") && e - b > 2 ? e - 2 : e - 1;
+}
+
 QString StatementWriter::numberItem(int b, int e) {
-  const Token& last = t_[e - 1];
-  if (last.punct(u'*')) return expr(b, e);
-  int exprEnd = e;
-  if (e - b > 1) {
-    const Token& prev = t_[e - 2];
-    const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
-                       (last.kind == TokKind::Ident && !isKeywordNoAlias(last) &&
-                        !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
-    if (alias) exprEnd = prev.is("AS") && e - b > 2 ? e - 2 : e - 1;
-  }
-  return QStringLiteral("to_number(%1)").arg(expr(b, exprEnd).trimmed());
+  if (t_[e - 1].punct(u'*')) return expr(b, e);
+  return QStringLiteral("to_number(%1)").arg(expr(b, itemEnd(b, e)).trimmed());
 }
 
 QString StatementWriter::item(int b, int e) {
   const Token& last = t_[e - 1];
   const int n = e - b;
   if (last.punct(u'*')) return expr(b, e);
-  int exprEnd = e;
-  if (n > 1) {
-    const Token& prev = t_[e - 2];
-    const bool alias = (last.kind == TokKind::QIdent && !prev.punct(u'.')) ||
-                       (last.kind == TokKind::Ident && !isKeywordNoAlias(last) &&
-                        !prev.punct(u'.') && (prev.kind != TokKind::Punct || prev.punct(u')')));
-    if (alias) {
-      exprEnd = prev.is("AS") && n > 2 ? e - 2 : e - 1;
-      QString tr = expr(b, exprEnd);
-      for (int k = exprEnd; k < e; ++k) {
-        tr += u' ';
-        tr += t_[k].raw;
-      }
-      return tr;
+  if (const int exprEnd = itemEnd(b, e); exprEnd < e) {
+    QString tr = expr(b, exprEnd);
+    for (int k = exprEnd; k < e; ++k) {
+      tr += u' ';
+      tr += t_[k].raw;
     }
-    // A qualified column keeps the column's own name.
-    if (n == 3 && t_[b + 1].punct(u'.') && last.kind == TokKind::Ident) return expr(b, e);
+    return tr;
   }
+  // A qualified column keeps the column's own name.
+  if (n == 3 && t_[b + 1].punct(u'.') && last.kind == TokKind::Ident) return expr(b, e);
   QString tr = expr(b, e);
   if (n == 1 && tr == last.raw) return tr;
   QString orig;

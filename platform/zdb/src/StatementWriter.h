@@ -90,8 +90,6 @@ class StatementWriter {
   // A window frame at k of RANGE with an offset (n PRECEDING or FOLLOWING).
   bool rangeOffset(int k, int e) const;
 
-  static bool isComparison(const Token& t);
-
   // One token (a name with its call, a parenthesis with its content) as it is written.
   int tokenTo(int i, int e, QString& out, qsizetype start);
 
@@ -141,6 +139,9 @@ class StatementWriter {
   QString selectList(int b, int e, bool numericItems = false);
 
   // One value of a number's IN subquery, read as a number (its alias means nothing there).
+  // The end of a select item's expression, before its alias.
+  int itemEnd(int b, int e) const;
+
   QString numberItem(int b, int e);
 
   // One select item; an expression without alias gets the server's column name.
