@@ -138,10 +138,10 @@ class StatementWriter {
 
   QString selectList(int b, int e, bool numericItems = false);
 
-  // One value of a number's IN subquery, read as a number (its alias means nothing there).
   // The end of a select item's expression, before its alias.
   int itemEnd(int b, int e) const;
 
+  // One value of a number's IN subquery, read as a number (its alias means nothing there).
   QString numberItem(int b, int e);
 
   // One select item; an expression without alias gets the server's column name.
