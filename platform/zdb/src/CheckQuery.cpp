@@ -1,5 +1,6 @@
 #include "CheckQuery.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <set>
