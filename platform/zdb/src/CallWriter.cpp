@@ -15,8 +15,8 @@
 namespace zdb {
 
 QString StatementWriter::converted(int b, int e, const QString& x) const {
-  const Node* n = tree_ ? tree_->at(b, e) : nullptr;
-  const int mark = n && n->e == e ? n->convert : 0;
+  const Node* n = nodeOf(b, e);
+  const int mark = n ? n->convert : 0;
   switch (SqlType(mark & 7)) {
     case SqlType::Number:
       return QStringLiteral("to_number(%1)").arg(x.trimmed());

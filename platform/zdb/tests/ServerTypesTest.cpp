@@ -355,9 +355,10 @@ TEST(ServerTypes, TheChosenValueIsConvertedToTheTypeGiven) {
   c->execute("insert into zelta.tipos (id, d) values (10, to_date('05/01/2027', 'DD/MM/YYYY'))");
   for (const Case& k : cases)
     check(*c, k);
-  // A number, not the text a number is written as.
-  EXPECT_NE(c->scalar("select nvl(v, '7') from zelta.tipos where id = 9").typeId(),
-            QMetaType::QString);
+  // A number, not the text a number is written as (also when written in parentheses).
+  for (const char* q : {"select nvl(v, '7') from zelta.tipos where id = 9",
+                        "select nvl(v, ('7')) from zelta.tipos where id = 9"})
+    EXPECT_NE(c->scalar(q).typeId(), QMetaType::QString) << q;
 }
 
 // An aggregate without GROUP BY makes the query one group (ORA-00937 beside a row's value); in a
