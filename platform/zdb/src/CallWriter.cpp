@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "DateUnits.h"
+#include "FunctionTable.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
 
@@ -71,82 +72,87 @@ int StatementWriter::name(int i, int e, QString& out) {
   const Token& tk = t_[i];
   if (!prevDot && tk.is("DATE") && i + 1 < e && t_[i + 1].kind == TokKind::String)
     return ansiDate(i + 1, out);
-  // Most names are none of those the translator writes otherwise.
-  static const KeywordSet words{"USER",    "SYSDATE", "ROWNUM", "CONNECT", "PRIOR",    "CHAR",
-                                "NVL",     "DECODE",  "NVL2",   "CONCAT",  "GREATEST", "LEAST",
-                                "LISTAGG", "TABLE",   "TRIM",   "EXTRACT", "CAST"};
-  const bool special = words.contains(tk);
-  if (!prevDot && !called && special) {
-    if (tk.is("USER")) {
-      out += QLatin1String("zdb_user()");
+  // Words the translator writes otherwise that are no function of the server.
+  static const KeywordSet words{"ROWNUM", "CONNECT", "PRIOR", "CHAR", "TABLE"};
+  const FunctionRow* f = prevDot ? nullptr : findFunction(tk);
+  if (!prevDot && !called) {
+    if (f && f->form == CallForm::Bare) {
+      out += QLatin1String(f->sqlite);
+      out += QLatin1String("()");
       return j;
     }
-    if (tk.is("SYSDATE")) {
-      out += QLatin1String("zdb_sysdate()");
-      return j;
+    if (words.contains(tk)) {
+      // The rows' number as they come, before any ORDER BY sorts them.
+      if (tk.is("ROWNUM")) {
+        out += QLatin1String("row_number() OVER ()");
+        return j;
+      }
+      if (tk.is("CONNECT") && j < e && t_[j].is("BY")) unsupported("CONNECT BY");
+      if (tk.is("PRIOR")) unsupported("PRIOR");
     }
-    // The rows' number as they come, before any ORDER BY sorts them.
-    if (tk.is("ROWNUM")) {
-      out += QLatin1String("row_number() OVER ()");
-      return j;
-    }
-    if (tk.is("CONNECT") && j < e && t_[j].is("BY")) unsupported("CONNECT BY");
-    if (tk.is("PRIOR")) unsupported("PRIOR");
   }
   if (called && !prevDot) {
     // SQLite has no window of distinct values.
     if (j + 1 < match_[j] && t_[j + 1].is("DISTINCT") && windowAfter(match_[j] + 1, e))
       unsupported(QStringLiteral("%1 (DISTINCT ...) OVER").arg(upperName(tk.text)));
-    if (!special) {
-      if (const unsigned text = DateUnits::textArguments(tk); text && textCall(i, j, text, out))
-        return match_[j] + 1;
+    if (!f) {
+      // A CHAR column compares blank-padded, as the server compares CHAR values.
+      if (tk.is("CHAR") && creating) {
+        out += tk.text;
+        const int after = tokenTo(j, e, out, out.size());
+        out += QLatin1String(" COLLATE RTRIM");
+        return after;
+      }
+      if (tk.is("TABLE")) return tableCall(j, out);
       out += tk.text;
       return j;
     }
-    // A CHAR column compares blank-padded, as the server compares CHAR values.
-    if (tk.is("CHAR") && creating) {
-      out += tk.text;
-      const int after = tokenTo(j, e, out, out.size());
-      out += QLatin1String(" COLLATE RTRIM");
-      return after;
+    switch (f->form) {
+      case CallForm::Nvl: {
+        const QStringList a = convertedArgs(j);
+        if (!takesArguments(*f, int(a.size()))) wrongArgumentCount(*f);
+        out += QStringLiteral("ifnull(%1, %2)").arg(a[0], a[1]);
+        return match_[j] + 1;
+      }
+      case CallForm::Nvl2: {
+        const QStringList a = convertedArgs(j);
+        if (!takesArguments(*f, int(a.size()))) wrongArgumentCount(*f);
+        out += QStringLiteral("(CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END)")
+                   .arg(wrap(a[0]), a[1], a[2]);
+        return match_[j] + 1;
+      }
+      case CallForm::Decode:
+        return decode(j, out);
+      case CallForm::Concat: {
+        const QStringList a = args(j);
+        if (!takesArguments(*f, int(a.size()))) wrongArgumentCount(*f);
+        out += QStringLiteral("zdb_concat(%1, %2)").arg(a[0], a[1]);
+        return match_[j] + 1;
+      }
+      case CallForm::Greatest:
+        // The first argument's type is the comparison's: after a date, texts are read as dates.
+        if (firstMayBeDate(j)) {
+          out += QStringLiteral("zdb_%1_date(").arg(QLatin1String(f->sqlite));
+          out += args(j).join(QStringLiteral(", "));
+          out += u')';
+          return match_[j] + 1;
+        }
+        break;
+      case CallForm::Listagg:
+        return listagg(j, e, out);
+      case CallForm::Trim:
+        if (findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
+        break;
+      case CallForm::Extract:
+        return extractCall(j, out);
+      case CallForm::Cast:
+        return castCall(j, out);
+      case CallForm::Missing:
+        unsupported(QLatin1String(f->name));
+      default:
+        break;
     }
-    if (tk.is("NVL")) {
-      const QStringList a = convertedArgs(j);
-      if (a.size() != 2)
-        throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (NVL)"));
-      out += QStringLiteral("ifnull(%1, %2)").arg(a[0], a[1]);
-      return match_[j] + 1;
-    }
-    if (tk.is("DECODE")) return decode(j, out);
-    if (tk.is("NVL2")) {
-      const QStringList a = convertedArgs(j);
-      if (a.size() != 3)
-        throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (NVL2)"));
-      out += QStringLiteral("(CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END)")
-                 .arg(wrap(a[0]), a[1], a[2]);
-      return match_[j] + 1;
-    }
-    if (tk.is("CONCAT")) {
-      const QStringList a = args(j);
-      if (a.size() != 2)
-        throw serverError(ServerError::InvalidArgumentCount, QStringLiteral(" (CONCAT)"));
-      out += QStringLiteral("zdb_concat(%1, %2)").arg(a[0], a[1]);
-      return match_[j] + 1;
-    }
-    // The first argument's type is the comparison's: after a date, texts are read as dates.
-    if ((tk.is("GREATEST") || tk.is("LEAST")) && firstMayBeDate(j)) {
-      out += tk.is("GREATEST") ? QLatin1String("zdb_greatest_date(")
-                               : QLatin1String("zdb_least_date(");
-      out += args(j).join(QStringLiteral(", "));
-      out += u')';
-      return match_[j] + 1;
-    }
-    if (tk.is("LISTAGG")) return listagg(j, e, out);
-    if (tk.is("TABLE")) return tableCall(j, out);
-    if (tk.is("TRIM") && findTop(j + 1, match_[j], "FROM") >= 0) return trimFrom(j, out);
-    if (tk.is("EXTRACT")) return extractCall(j, out);
-    if (tk.is("CAST")) return castCall(j, out);
-    if (const unsigned text = DateUnits::textArguments(tk); text && textCall(i, j, text, out))
+    if (const unsigned text = textArguments(*f); text && textCall(i, j, text, out))
       return match_[j] + 1;
   }
   out += tk.text;

@@ -53,9 +53,9 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kCharacterFunctions[] = {
-    {"initcap", 1, fnInitcap, true},
-    {"translate", 3, fnTranslate, true},
-    {"ascii", 1, fnAscii, true},
+    {"initcap", fnInitcap},
+    {"translate", fnTranslate},
+    {"ascii", fnAscii},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include "FunctionTable.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
 
@@ -18,67 +19,6 @@ namespace {
 // Outside the subset the tree reads: the statement goes on untouched.
 struct Unread {
   bool expression = false;  // where an expression was to begin
-};
-
-const char* const kAggregates[] = {"COUNT",      "SUM",         "AVG",       "MIN",
-                                   "MAX",        "LISTAGG",     "STDDEV",    "VARIANCE",
-                                   "MEDIAN",     "CORR",        "COVAR_POP", "COVAR_SAMP",
-                                   "STDDEV_POP", "STDDEV_SAMP", "VAR_POP",   "VAR_SAMP"};
-
-struct Returns {
-  const char* name;
-  SqlType type;  // Unknown: that of its first argument of a known type
-};
-
-const Returns kReturns[] = {
-    {"TO_CHAR", SqlType::Text},
-    {"SUBSTR", SqlType::Text},
-    {"UPPER", SqlType::Text},
-    {"LOWER", SqlType::Text},
-    {"TRIM", SqlType::Text},
-    {"LTRIM", SqlType::Text},
-    {"RTRIM", SqlType::Text},
-    {"LPAD", SqlType::Text},
-    {"RPAD", SqlType::Text},
-    {"REPLACE", SqlType::Text},
-    {"INITCAP", SqlType::Text},
-    {"TRANSLATE", SqlType::Text},
-    {"CONCAT", SqlType::Text},
-    {"LISTAGG", SqlType::Text},
-    {"CHR", SqlType::Text},
-    {"REGEXP_SUBSTR", SqlType::Text},
-    {"REGEXP_REPLACE", SqlType::Text},
-    {"TO_NUMBER", SqlType::Number},
-    {"COUNT", SqlType::Number},
-    {"LENGTH", SqlType::Number},
-    {"INSTR", SqlType::Number},
-    {"MOD", SqlType::Number},
-    {"ABS", SqlType::Number},
-    {"CEIL", SqlType::Number},
-    {"FLOOR", SqlType::Number},
-    {"SIGN", SqlType::Number},
-    {"POWER", SqlType::Number},
-    {"SQRT", SqlType::Number},
-    {"ROW_NUMBER", SqlType::Number},
-    {"RANK", SqlType::Number},
-    {"DENSE_RANK", SqlType::Number},
-    {"MONTHS_BETWEEN", SqlType::Number},
-    {"EXTRACT", SqlType::Number},
-    {"ASCII", SqlType::Number},
-    {"SUM", SqlType::Number},
-    {"AVG", SqlType::Number},
-    {"TO_DATE", SqlType::Date},
-    {"ADD_MONTHS", SqlType::Date},
-    {"LAST_DAY", SqlType::Date},
-    {"NEXT_DAY", SqlType::Date},
-    {"MIN", SqlType::Unknown},
-    {"MAX", SqlType::Unknown},
-    {"NVL", SqlType::Unknown},
-    {"COALESCE", SqlType::Unknown},
-    {"GREATEST", SqlType::Unknown},
-    {"LEAST", SqlType::Unknown},
-    {"ROUND", SqlType::Unknown},
-    {"TRUNC", SqlType::Unknown},
 };
 
 // Words of other dialects that the server's SQL does not have: a statement that reaches one is
@@ -96,26 +36,6 @@ bool refusedWord(const Token& t) {
   throw serverError(ServerError::Unimplemented, what.contains(u' ')
                                                     ? QStringLiteral(": %1").arg(what)
                                                     : QStringLiteral(" (%1)").arg(what.toUpper()));
-}
-
-int returnsRow(const QString& name) {
-  static const QHash<QString, int> rows = [] {
-    QHash<QString, int> h;
-    for (int i = 0; i < int(std::size(kReturns)); ++i)
-      h.insert(QLatin1String(kReturns[i].name), i);
-    return h;
-  }();
-  return rows.value(name, -1);
-}
-
-bool isAggregate(const QString& name) {
-  static const QSet<QString> names = [] {
-    QSet<QString> h;
-    for (const char* a : kAggregates)
-      h.insert(QLatin1String(a));
-    return h;
-  }();
-  return names.contains(name);
 }
 
 class Reader {
@@ -736,7 +656,7 @@ class Reader {
       for (int k = first; k < i_; k += 2)
         n->name += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
     }
-    n->returns = returnsRow(n->name);
+    n->function = findFunction(n->name);
     const int close = matchOf(i_);
     ++i_;
     if (n->name == QLatin1String("CAST") || n->name == QLatin1String("EXTRACT") ||
@@ -800,7 +720,7 @@ class Reader {
       if (!peek().punct(u'(')) refuse(QStringLiteral("WINDOW"));  // a named window
       window(n, s);
     }
-    n->aggregate = !n->window && isAggregate(n->name);
+    n->aggregate = !n->window && n->function && n->function->kind == FunctionKind::Aggregate;
     return n;
   }
 
@@ -1072,14 +992,12 @@ class Checker {
           compared.push_back(n->kids[k]);
         sameType(compared, s);
       }
-    } else if (n->kind == Node::Call && n->returns >= 0 &&
-               qstrcmp(kReturns[n->returns].name, "COALESCE") == 0) {
-      sameType({n->kids.begin(), n->kids.end()}, s);
-    } else if (n->kind == Node::Call && n->name == QLatin1String("NVL") && n->kids.size() == 2) {
-      converts(type(n->kids[0], s), {n->kids[1]}, s);
-    } else if (n->kind == Node::Call && n->name == QLatin1String("NVL2") && n->kids.size() == 3) {
-      converts(type(n, s), {n->kids[2]}, s);
-    } else if (n->kind == Node::Call && n->name == QLatin1String("DECODE") && n->kids.size() >= 3) {
+    } else if (n->kind == Node::Call && n->function &&
+               takesArguments(*n->function, int(n->kids.size()))) {
+      arguments(*n->function, n, s);
+    }
+    if (n->kind == Node::Call && n->function && n->function->form == CallForm::Decode &&
+        n->kids.size() >= 3) {
       // The subject and the searches take the first search's type; the results and the
       // default the first result's.
       std::vector<const Node*> searches{n->kids[0]}, results;
@@ -1089,6 +1007,20 @@ class Checker {
       converts(type(n, s), results, s);
     }
     type(n, s);
+  }
+
+  // What the server makes of a call's arguments by its row: some converted to the type of
+  // another, some of one type with each other.
+  void arguments(const FunctionRow& f, const Node* n, const Select* s) {
+    std::vector<const Node*> same;
+    for (int k = 0; k < int(n->kids.size()); ++k) {
+      const char a = argumentType(f, k);
+      if (a == 'S')
+        same.push_back(n->kids[size_t(k)]);
+      else if ((a == '1' || a == '2') && a - '1' < k)
+        converts(type(n->kids[size_t(a - '1')], s), {n->kids[size_t(k)]}, s);
+    }
+    if (!same.empty()) sameType(same, s);
   }
 
   // Values the server converts to the type `want`: a text to a number or a date, anything to
@@ -1237,19 +1169,29 @@ SqlType typeOf(const Node* n, const std::function<SqlType(const Node*)>& leaf) {
         if (const SqlType t = of(n->kids[k]); t != SqlType::Unknown) return t;
       return n->kids.size() % 2 == 0 ? of(n->kids.back()) : SqlType::Unknown;
     case Node::Call:
-      // NVL2 gives its second argument's type; DECODE its first result's, VARCHAR2 where that
-      // is NULL.
-      if (n->name == QLatin1String("NVL2") && n->kids.size() == 3)
-        return of(n->kids[1]) != SqlType::Unknown ? of(n->kids[1]) : of(n->kids[2]);
-      if (n->name == QLatin1String("DECODE") && n->kids.size() >= 3)
-        return n->kids[2]->kind == Node::Literal && n->kids[2]->literal == SqlType::Unknown
-                   ? SqlType::Text
-                   : of(n->kids[2]);
-      if (n->returns < 0) return SqlType::Unknown;
-      if (kReturns[n->returns].type != SqlType::Unknown) return kReturns[n->returns].type;
-      for (const Node* k : n->kids)
-        if (const SqlType t = of(k); t != SqlType::Unknown) return t;
-      return SqlType::Unknown;
+      if (!n->function) return SqlType::Unknown;
+      switch (n->function->result) {
+        case ResultRule::Number:
+          return SqlType::Number;
+        case ResultRule::Text:
+          return SqlType::Text;
+        case ResultRule::Date:
+          return SqlType::Date;
+        case ResultRule::First:
+          for (const Node* k : n->kids)
+            if (const SqlType t = of(k); t != SqlType::Unknown) return t;
+          return SqlType::Unknown;
+        case ResultRule::Second:
+          if (n->kids.size() != 3) return SqlType::Unknown;
+          return of(n->kids[1]) != SqlType::Unknown ? of(n->kids[1]) : of(n->kids[2]);
+        case ResultRule::FirstResult:
+          if (n->kids.size() < 3) return SqlType::Unknown;
+          return n->kids[2]->kind == Node::Literal && n->kids[2]->literal == SqlType::Unknown
+                     ? SqlType::Text
+                     : of(n->kids[2]);
+        default:
+          return SqlType::Unknown;
+      }
     case Node::Other:
       return n->literal;
     default:

@@ -83,11 +83,11 @@ void fnRownumRows(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kComparisonFunctions[] = {
-    {"greatest", -1, fnGreatest, true},
-    {"least", -1, fnLeast, true},
-    {"zdb_greatest_date", -1, fnGreatestDate, true},
-    {"zdb_least_date", -1, fnLeastDate, true},
-    {"zdb_rownum_rows", 2, fnRownumRows, true},
+    {"greatest", fnGreatest},
+    {"least", fnLeast},
+    {"zdb_greatest_date", fnGreatestDate},
+    {"zdb_least_date", fnLeastDate},
+    {"zdb_rownum_rows", fnRownumRows},
 };
 
 }  // namespace

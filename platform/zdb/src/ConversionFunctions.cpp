@@ -164,18 +164,15 @@ void fnCastDate(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kFunctions[] = {
-    {"to_char", 1, fnToChar, true},
-    {"to_char", 2, fnToChar, true},
-    {"to_date", 1, fnToDate, true},
-    {"to_date", 2, fnToDate, true},
-    {"to_number", 1, fnToNumber, true},
-    {"to_number", 2, fnToNumber, true},
-    {"zdb_nls_number", 1, fnNlsNumber, true},
-    {"zdb_nls_date", 1, fnNlsDate, true},
-    {"zdb_date_literal", 2, fnDateLiteral, true},
-    {"zdb_cast_number", 3, fnCastNumber, true},
-    {"zdb_cast_text", 4, fnCastText, true},
-    {"zdb_cast_date", 1, fnCastDate, true},
+    {"to_char", fnToChar},
+    {"to_date", fnToDate},
+    {"to_number", fnToNumber},
+    {"zdb_nls_number", fnNlsNumber},
+    {"zdb_nls_date", fnNlsDate},
+    {"zdb_date_literal", fnDateLiteral},
+    {"zdb_cast_number", fnCastNumber},
+    {"zdb_cast_text", fnCastText},
+    {"zdb_cast_date", fnCastDate},
 };
 
 }  // namespace

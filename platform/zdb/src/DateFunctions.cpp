@@ -285,13 +285,13 @@ void fnUnstoredDate(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kFunctions[] = {
-    {"add_months", 2, fnAddMonths, true},
-    {"last_day", 1, fnLastDay, true},
-    {"months_between", 2, fnMonthsBetween, true},
-    {"next_day", 2, fnNextDay, true},
-    {"zdb_extract", 2, fnExtract, true},
-    {"zdb_date_text", 1, fnDateText, true},
-    {"zdb_unstored_date", 1, fnUnstoredDate, true},
+    {"add_months", fnAddMonths},
+    {"last_day", fnLastDay},
+    {"months_between", fnMonthsBetween},
+    {"next_day", fnNextDay},
+    {"zdb_extract", fnExtract},
+    {"zdb_date_text", fnDateText},
+    {"zdb_unstored_date", fnUnstoredDate},
 };
 
 }  // namespace

@@ -9,14 +9,14 @@
 // What the dialect's SQL functions share: their tables, their arguments and their results.
 namespace zdb {
 
+// The code of an SQL function, by the name SQLite calls it: how many arguments it takes and
+// whether it is pure are the function table's (FunctionTable.h).
 struct DialectFunction {
   const char* name;
-  int args;
   SqlFunction fn;
-  bool pure;  // no side effect: deterministic within a statement, allowed in interactive ones
 };
 
-// The functions by theme, each table in the file that holds them.
+// The functions' code by theme, each list in the file that holds them.
 std::span<const DialectFunction> sessionFunctions();     // USER, SYSDATE, sequences
 std::span<const DialectFunction> conversionFunctions();  // TO_CHAR, TO_DATE, TO_NUMBER, ...
 std::span<const DialectFunction> numberFunctions();      // + - * /, MOD, ROUND, TRUNC

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "DialectFunction.h"
+#include "FunctionTable.h"
 
 namespace zdb {
 
@@ -51,14 +52,29 @@ ConnectionData* connectionOf(sqlite3_context* ctx) {
 }
 
 void registerDialectFunctions(sqlite3* db, ConnectionData* cd) {
+  // The arguments and purity of each: the engine's own functions' row, else that of the server's
+  // function SQLite runs under that name.
+  const auto rowOf = [](const char* name) -> std::pair<std::pair<int, int>, bool> {
+    for (const HelperRow& h : helperFunctions())
+      if (qstrcmp(h.name, name) == 0) return {{h.minArgs, h.maxArgs}, h.pure};
+    for (const FunctionRow& f : functionTable())
+      if (f.sqlite && qstrcmp(f.sqlite, name) == 0) return {{f.minArgs, f.maxArgs}, true};
+    qFatal("the function %s has no row", name);
+  };
   for (const auto& table :
        {sessionFunctions(), conversionFunctions(), numberFunctions(), textFunctions(),
         integerFunctions(), characterFunctions(), comparisonFunctions(), mathFunctions(),
         regexpFunctions(), dateFunctions()}) {
     for (const DialectFunction& f : table) {
+      const auto [counts, pure] = rowOf(f.name);
       // USER and SYSDATE are constant within a statement, as on the server.
-      const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);
-      createFunction(db, f.name, f.args, flags, cd, f.fn, f.pure);
+      const int flags = SQLITE_UTF8 | (pure ? SQLITE_DETERMINISTIC : 0);
+      if (counts.second == kAnyCount) {
+        createFunction(db, f.name, -1, flags, cd, f.fn, pure);
+        continue;
+      }
+      for (int n = counts.first; n <= counts.second; ++n)
+        createFunction(db, f.name, n, flags, cd, f.fn, pure);
     }
   }
   registerListagg(db, cd);

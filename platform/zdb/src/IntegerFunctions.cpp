@@ -26,7 +26,7 @@ void fnAbs(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kIntegerFunctions[] = {
-    {"abs", 1, fnAbs, true},
+    {"abs", fnAbs},
 };
 
 }  // namespace

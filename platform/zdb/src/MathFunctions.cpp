@@ -104,9 +104,8 @@ void fnSign(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 }
 
 const DialectFunction kMathFunctions[] = {
-    {"ceil", 1, fnCeil, true}, {"floor", 1, fnFloor, true}, {"sign", 1, fnSign, true},
-    {"sqrt", 1, fnSqrt, true}, {"ln", 1, fnLn, true},       {"log", 2, fnLog, true},
-    {"exp", 1, fnExp, true},   {"power", 2, fnPower, true},
+    {"ceil", fnCeil}, {"floor", fnFloor}, {"sign", fnSign}, {"sqrt", fnSqrt},
+    {"ln", fnLn},     {"log", fnLog},     {"exp", fnExp},   {"power", fnPower},
 };
 
 }  // namespace

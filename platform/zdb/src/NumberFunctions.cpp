@@ -196,9 +196,8 @@ void fnMod(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kFunctions[] = {
-    {"trunc", 1, fnTrunc, true}, {"trunc", 2, fnTrunc, true}, {"round", 1, fnRound, true},
-    {"round", 2, fnRound, true}, {"zdb_add", 2, fnAdd, true}, {"zdb_sub", 2, fnSub, true},
-    {"zdb_mul", 2, fnMul, true}, {"zdb_div", 2, fnDiv, true}, {"mod", 2, fnMod, true},
+    {"trunc", fnTrunc}, {"round", fnRound}, {"zdb_add", fnAdd}, {"zdb_sub", fnSub},
+    {"zdb_mul", fnMul}, {"zdb_div", fnDiv}, {"mod", fnMod},
 };
 
 }  // namespace

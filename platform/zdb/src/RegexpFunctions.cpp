@@ -349,17 +349,9 @@ void fnRegexpCount(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 }
 
 const DialectFunction kRegexpFunctions[] = {
-    {"regexp_like", 2, fnRegexpLike, true},       {"regexp_like", 3, fnRegexpLike, true},
-    {"regexp_substr", 2, fnRegexpSubstr, true},   {"regexp_substr", 3, fnRegexpSubstr, true},
-    {"regexp_substr", 4, fnRegexpSubstr, true},   {"regexp_substr", 5, fnRegexpSubstr, true},
-    {"regexp_substr", 6, fnRegexpSubstr, true},   {"regexp_instr", 2, fnRegexpInstr, true},
-    {"regexp_instr", 3, fnRegexpInstr, true},     {"regexp_instr", 4, fnRegexpInstr, true},
-    {"regexp_instr", 5, fnRegexpInstr, true},     {"regexp_instr", 6, fnRegexpInstr, true},
-    {"regexp_instr", 7, fnRegexpInstr, true},     {"regexp_replace", 2, fnRegexpReplace, true},
-    {"regexp_replace", 3, fnRegexpReplace, true}, {"regexp_replace", 4, fnRegexpReplace, true},
-    {"regexp_replace", 5, fnRegexpReplace, true}, {"regexp_replace", 6, fnRegexpReplace, true},
-    {"regexp_count", 2, fnRegexpCount, true},     {"regexp_count", 3, fnRegexpCount, true},
-    {"regexp_count", 4, fnRegexpCount, true},
+    {"regexp_like", fnRegexpLike},   {"regexp_substr", fnRegexpSubstr},
+    {"regexp_instr", fnRegexpInstr}, {"regexp_replace", fnRegexpReplace},
+    {"regexp_count", fnRegexpCount},
 };
 
 }  // namespace

@@ -33,10 +33,10 @@ void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 const DialectFunction kFunctions[] = {
-    {"zdb_user", 0, fnUser, true},
-    {"zdb_sysdate", 0, fnSysdate, true},
-    {"zdb_nextval", 1, fnNextval, false},
-    {"zdb_currval", 1, fnCurrval, false},
+    {"zdb_user", fnUser},
+    {"zdb_sysdate", fnSysdate},
+    {"zdb_nextval", fnNextval},
+    {"zdb_currval", fnCurrval},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace zdb {
 enum class SqlType { Unknown, Number, Text, Date };
 
 struct Query;
+struct FunctionRow;
 
 struct Node {
   enum Kind { Literal, Param, Column, Call, Unary, Binary, Case, Subquery, Star, Other } kind;
@@ -25,7 +26,7 @@ struct Node {
   int opAt = -1;         // Binary, Unary: the operator's token (IS, LIKE, BETWEEN, IN, NOT...)
   bool negated = false;  // NOT IN, NOT LIKE, NOT BETWEEN, IS NOT NULL
   int parens = 0;        // the parentheses written around it
-  int returns = -1;      // Call: its row of the table of what functions give
+  const FunctionRow* function = nullptr;  // Call: its row of the table of functions
   // LIKE: subject, pattern and its ESCAPE; BETWEEN: subject and bounds; IN: subject and list.
   std::vector<Node*> kids;
   SqlType literal = SqlType::Unknown;

@@ -370,18 +370,11 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 }
 
 const DialectFunction kFunctions[] = {
-    {"lpad", 2, fnLpad, true},       {"lpad", 3, fnLpad, true},
-    {"rpad", 2, fnRpad, true},       {"rpad", 3, fnRpad, true},
-    {"chr", 1, fnChr, true},         {"upper", 1, fnUpper, true},
-    {"lower", 1, fnLower, true},     {"zdb_concat", -1, fnConcat, true},
-    {"substr", 2, fnSubstr, true},   {"substr", 3, fnSubstr, true},
-    {"trim", 1, fnTrim, true},       {"zdb_trim_from", 3, fnTrimFrom, true},
-    {"ltrim", 1, fnLtrim, true},     {"ltrim", 2, fnLtrim, true},
-    {"rtrim", 1, fnRtrim, true},     {"rtrim", 2, fnRtrim, true},
-    {"replace", 2, fnReplace, true}, {"replace", 3, fnReplace, true},
-    {"instr", 2, fnInstr, true},     {"instr", 3, fnInstr, true},
-    {"instr", 4, fnInstr, true},     {"hex", 1, fnHex, true},
-    {"like", 2, fnLike, true},       {"like", 3, fnLike, true},
+    {"lpad", fnLpad},     {"rpad", fnRpad},   {"chr", fnChr},
+    {"upper", fnUpper},   {"lower", fnLower}, {"zdb_concat", fnConcat},
+    {"substr", fnSubstr}, {"trim", fnTrim},   {"zdb_trim_from", fnTrimFrom},
+    {"ltrim", fnLtrim},   {"rtrim", fnRtrim}, {"replace", fnReplace},
+    {"instr", fnInstr},   {"hex", fnHex},     {"like", fnLike},
 };
 
 }  // namespace
