@@ -3,20 +3,28 @@
 #include "bankslip/AjustarTexto.h"
 #include "bankslip/BankRegistry.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FailureReason.h"
 #include "rtl/Format.h"
 #include "rtl/NativeFileName.h"
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <utility>
 
 namespace {
 
 // Whether the name, by its bytes, is an ordinary file (a link followed): QFileInfo would take
-// a name that is no UTF-8 for another one, and find nothing.
+// a name that is no UTF-8 for another one, and find nothing. A loop of links is said as such:
+// the file may well be there, behind a link made wrong.
 bool ArquivoComum(const QString& nome) {
   struct stat st {};
-  return ::stat(NativeFileName(nome).constData(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(NativeFileName(nome).constData(), &st) == 0) return S_ISREG(st.st_mode);
+  if (errno == ELOOP)
+    throw Exception(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2.")
+                        .arg(nome, failureReason(ELOOP)));
+  return false;
 }
 
 using O = TTipoOcorrencia;

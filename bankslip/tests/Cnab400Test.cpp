@@ -729,6 +729,8 @@ TEST_F(Cnab400, ReturnRefusedByBank) {
        "Linha 4 do retorno: o campo sequência do registro diz 3, mas o arquivo tem 4"},
       {"341", Retorno341("341", {Detalhe341("06").left(390)}),
        "Linha 2 do retorno tem 390 caracteres em vez de 400"},
+      {"341", ReturnFile({Retorno341("341", {})[0]}, {Detalhe341("06")}, {Line(390, {{1, "9"}})}),
+       "Linha 3 do retorno tem 390 caracteres em vez de 400"},
       // Cut before its trailer, the file would lose its last title and still be read.
       {"341", cortado,
        "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 3)"},

@@ -788,6 +788,47 @@ TEST_F(CaixaFiles, IncompleteCnab240ReturnRefused) {
   }
 }
 
+// The records that hold no title are read too (the file's number and date, the counts), so
+// one cut, grown or of another bank is refused naming it, as a detail is; so is a detail whose
+// record type is not "3".
+TEST_F(CaixaFiles, DamagedCnab240RecordsRefusedByName) {
+  // The return of one title with line `n` (from 1) changed by `mudar`.
+  const auto com = [](int n, const std::function<void(QString&)>& mudar) {
+    TStringList retorno = Retorno240({T("06"), U()});
+    mudar(retorno[n - 1]);
+    return retorno;
+  };
+  const auto tamanho = [](int n) {
+    return [n](QString& l) { l = l.leftJustified(n, QLatin1Char('0'), true); };
+  };
+  const auto banco = [](QString& l) { l.replace(0, 3, QStringLiteral("X04")); };
+  const char* const kX04 =
+      "o código do banco (posições 1 a 3) é \"X04\", mas o retorno é do banco 104";
+  const std::pair<TStringList, QString> casos[] = {
+      {com(2, tamanho(239)), QStringLiteral("Linha 2 do retorno tem 239 caracteres em vez de 240")},
+      {com(2, tamanho(241)), QStringLiteral("Linha 2 do retorno tem 241 caracteres em vez de 240")},
+      {com(2, banco), QStringLiteral("Linha 2 do retorno: %1").arg(QString::fromUtf8(kX04))},
+      {com(5, tamanho(239)), QStringLiteral("Linha 5 do retorno tem 239 caracteres em vez de 240")},
+      {com(5, tamanho(241)), QStringLiteral("Linha 5 do retorno tem 241 caracteres em vez de 240")},
+      {com(5, banco), QStringLiteral("Linha 5 do retorno: %1").arg(QString::fromUtf8(kX04))},
+      {com(6, tamanho(239)), QStringLiteral("Linha 6 do retorno tem 239 caracteres em vez de 240")},
+      {com(6, tamanho(241)), QStringLiteral("Linha 6 do retorno tem 241 caracteres em vez de 240")},
+      {com(6, banco), QStringLiteral("Linha 6 do retorno: %1").arg(QString::fromUtf8(kX04))},
+      {com(3, [](QString& l) { l[7] = QLatin1Char('A'); }),
+       QStringLiteral("Linha 3 do retorno: esperado o segmento T, mas o registro é do tipo \"A\", "
+                      "segmento \"T\"")},
+      {com(4, [](QString& l) { l[7] = QLatin1Char('B'); }),
+       QStringLiteral("Linha 4 do retorno: esperado o segmento U, mas o registro é do tipo \"B\", "
+                      "segmento \"U\"")},
+  };
+  for (const auto& [retorno, mensagem] : casos) {
+    TfvlCobranca c;
+    EXPECT_EQ(MessageOf([&, &retorno = retorno] { LerRetorno(QStringLiteral("104"), c, retorno); }),
+              mensagem);
+    EXPECT_EQ(c.Titulos().Count(), 0) << mensagem.toStdString();
+  }
+}
+
 TStringList Retorno400(std::initializer_list<QString> detalhes) {
   return ReturnFile({Line(400, {{1, "02RETORNO01COBRANCA"},
                                 {47, "FRIGORIFICO NORVEX LTDA"},
@@ -867,100 +908,148 @@ TEST_F(CaixaFiles, Cnab400Return) {
                     [](const char* codigo) { return Retorno400({Detalhe400(codigo)}); });
 }
 
-// A detail as the bank writes it (the occurrence at 109-110, a refusal's motive at 80-82, the
-// company's reference at 32-56, the nosso número with its modality at 57-73, no account), or
-// as the reader first took one (the occurrence at 80-82, reference at 38-62, nosso número at
-// 63-72, the account at 22-33).
-QString DetalheCaixa400(bool doBanco, const char* motivo, const char* ocorrencia) {
+// The bank's two layouts of its CNAB 400 return, both with the occurrence at 109-110 and a
+// refusal's reason at 80-82: the older one with the beneficiary's 16-digit code in the header
+// (27-42) and the detail (18-33, blanks after it), the reference at 38-62 and an 11-digit nosso
+// número at 63-73; the newer one with agency and a 6-digit code (27-36 of the header, blanks
+// after it; 18-27 of the detail), the reference at 32-56 and the nosso número with its modality
+// at 57-73, and no account.
+enum class Leiaute { Codigo16, Modalidade };
+
+TStringList RetornoBanco400(Leiaute leiaute, std::initializer_list<QString> detalhes) {
+  const Fields comuns{{1, "02RETORNO01COBRANCA"},
+                      {47, "FRIGORIFICO NORVEX LTDA"},
+                      {77, "104"},
+                      {80, "C ECON FEDERAL"},
+                      {95, "161226"},
+                      {390, "00043"}};
+  const Fields beneficiario = leiaute == Leiaute::Codigo16 ? Fields{{27, "1234000000678901"}}
+                                                           : Fields{{27, "1234"}, {31, "654321"}};
+  return ReturnFile({Line(400, comuns + beneficiario)}, detalhes, {Line(400, {{1, "9"}})});
+}
+
+QString DetalheBanco400(Leiaute leiaute, const char* ocorrencia, const char* motivo,
+                        const char* seuNumero, const char* nossoNumero) {
   const Fields comuns{{1, "1"},     {2, "02"},   {4, "12345678000190"}, {18, "1234"},
-                      {80, motivo}, {107, "14"}, {109, ocorrencia},     {294, "161226"}};
+                      {80, motivo}, {107, "01"}, {109, ocorrencia},     {294, "161226"}};
   const Fields proprios =
-      doBanco ? Fields{{22, "654321"}, {32, "PED-0001"}, {57, "14000000000012345"}}
-              : Fields{{22, "00000067890"}, {33, "1"}, {38, "PED-0001"}, {63, "0000012345"}};
+      leiaute == Leiaute::Codigo16
+          ? Fields{{22, "00000067890"}, {33, "1"}, {38, seuNumero}, {63, nossoNumero}}
+          : Fields{{22, "654321"}, {32, seuNumero}, {57, nossoNumero}};
   return Line(400, comuns + proprios + ReturnAmounts400());
 }
 
-// Each detail read through the batch from its file, as the user reads a return: the title,
-// and the occurrence its report shows.
-TEST_F(CaixaFiles, Cnab400ReturnReadWhereTheBankWritesIt) {
+// Each of the bank's layouts, a file of an accepted, a paid and a refused title read whole
+// through the batch from its file, as the user reads a return: every field of every line in
+// that file's layout, a refusal's reason kept (also one that is a code of the table: "021"
+// would be a payment) and shown in the report.
+TEST_F(CaixaFiles, Cnab400ReturnInEachOfTheBanksLayouts) {
   struct Caso {
-    const char* motivo;
-    const char* ocorrencia;
-    bool doBanco;
-    O membro;
-    const char* relatorio;
+    Leiaute leiaute;
+    const char* nossos[3];
+    const char* conta;
+    const char* digito;
   };
   const Caso casos[] = {
-      {"000", "01", true, O::toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
-      {"000", "02", true, O::toRetornoBaixado, "O título foi baixado"},
-      {"000", "21", true, O::toRetornoLiquidado, "O título foi liquidado"},
-      {"   ", "21", true, O::toRetornoLiquidado, "O título foi liquidado"},
-      {"   ", "01", true, O::toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
-      {"000", "34", true, O::toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"},
-      // A motive that is no code of the table.
-      {"013", "01", true, O::toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
-      // A refusal's motive is no occurrence, also where it is a code of the table ("021" would
-      // be a payment).
-      {"021", "99", true, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
-      {"002", "99", true, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
-      {"099", "99", true, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
-      // As first taken: the occurrence at 80-82 with 109-110 blank, or the same at both.
-      {"021", "  ", false, O::toRetornoLiquidado, "O título foi liquidado"},
-      {"099", "  ", false, O::toRetornoRegistroRecusado, "Registro do título foi recusado"},
-      {"021", "21", false, O::toRetornoLiquidado, "O título foi liquidado"},
-      {"000", "  ", false, O::toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"},
+      {Leiaute::Codigo16, {"00000012345", "00000012346", "00000012347"}, "00000067890", "1"},
+      {Leiaute::Modalidade,
+       {"14000000000012345", "14000000000012346", "24000000000012347"},
+       "",
+       ""},
   };
+  struct Linha {
+    const char* ocorrencia;
+    const char* motivo;
+    const char* seuNumero;
+    O membro;
+  };
+  const Linha linhas[] = {{"01", "000", "PED-0001", O::toRetornoRegistroConfirmado},
+                          {"21", "000", "PED-0002", O::toRetornoLiquidado},
+                          {"99", "021", "PED-0003", O::toRetornoRegistroRecusado}};
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(std::string(caso.motivo) + "/" + caso.ocorrencia);
+    SCOPED_TRACE(caso.nossos[0]);
+    auto detalhe = [&](int i) {
+      return DetalheBanco400(caso.leiaute, linhas[i].ocorrencia, linhas[i].motivo,
+                             linhas[i].seuNumero, caso.nossos[i]);
+    };
     TfvlCobranca c;
-    c.NomeArquivo = WriteFile(
-        dir, "retorno.ret",
-        BytesOf(Retorno400({DetalheCaixa400(caso.doBanco, caso.motivo, caso.ocorrencia)})));
+    c.NomeArquivo =
+        WriteFile(dir, "retorno.ret",
+                  BytesOf(RetornoBanco400(caso.leiaute, {detalhe(0), detalhe(1), detalhe(2)})));
     ASSERT_TRUE(c.LerRetorno());
-    ASSERT_EQ(c.Titulos().Count(), 1);
-    const TfvlTitulo& t = c.Titulos()[0];
-    EXPECT_EQ(t.TipoOcorrencia, caso.membro);
-    EXPECT_EQ(t.MotivoRejeicaoComando, QString::fromUtf8(caso.motivo));
-    EXPECT_EQ(t.SeuNumero, Padded("PED-0001", 25));
-    EXPECT_EQ(t.NossoNumero,
-              caso.doBanco ? QStringLiteral("14000000000012345") : QStringLiteral("0000012345"));
-    EXPECT_EQ(t.Cedente.ContaBancaria->NumeroConta,
-              caso.doBanco ? QString() : QStringLiteral("00000067890"));
-    EXPECT_EQ(t.Cedente.ContaBancaria->CodigoAgencia, QStringLiteral("1234"));
-    ExpectReturnAmounts400(t);
-    EXPECT_TRUE(c.Relatorio()->IndexOf(QStringLiteral("Tipo ocorrência  : ") +
-                                       QString::fromUtf8(caso.relatorio)) >= 0);
+    EXPECT_EQ(c.LayoutArquivo, TLayoutArquivo::laCNAB400);
+    EXPECT_EQ(c.NumeroArquivo, 43);
+    ASSERT_EQ(c.Titulos().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const TfvlTitulo& t = c.Titulos()[i];
+      EXPECT_EQ(t.TipoOcorrencia, linhas[i].membro) << i;
+      EXPECT_EQ(t.MotivoRejeicaoComando, QString::fromUtf8(linhas[i].motivo)) << i;
+      EXPECT_EQ(t.SeuNumero, Padded(linhas[i].seuNumero, 25)) << i;
+      EXPECT_EQ(t.NossoNumero, QString::fromUtf8(caso.nossos[i])) << i;
+      EXPECT_EQ(t.Cedente.ContaBancaria->CodigoAgencia, QStringLiteral("1234"));
+      EXPECT_EQ(t.Cedente.ContaBancaria->NumeroConta, QString::fromUtf8(caso.conta));
+      EXPECT_EQ(t.Cedente.ContaBancaria->DigitoConta, QString::fromUtf8(caso.digito));
+      EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000190"));
+      EXPECT_EQ(t.Carteira, QStringLiteral("01"));
+      ExpectReturnAmounts400(t);
+    }
+    const auto relatorio = c.Relatorio();
+    const int recusado =
+        relatorio->IndexOf(QStringLiteral("Tipo ocorrência  : Registro do título foi recusado"));
+    ASSERT_GE(recusado, 0);
+    EXPECT_EQ((*relatorio)[recusado + 1], QStringLiteral("Motivo rejeição  : 021"));
+    EXPECT_GE(relatorio->IndexOf(QStringLiteral("Tipo ocorrência  : O título foi liquidado")), 0);
   }
 }
 
-// A detail that gives two different occurrences, or none, is refused: either reading could
-// lose a payment or make one up.
-TEST_F(CaixaFiles, Cnab400ReturnOfTwoOccurrencesRefused) {
-  const std::tuple<const char*, const char*, const char*> casos[] = {
-      {"021", "01",
-       "Linha 3 do retorno: o código de ocorrência é \"021\" nas posições 80 a 82 e \"01\" nas "
-       "posições 109 a 110; não se sabe qual deles vale"},
-      {"002", "21",
-       "Linha 3 do retorno: o código de ocorrência é \"002\" nas posições 80 a 82 e \"21\" nas "
-       "posições 109 a 110; não se sabe qual deles vale"},
-      {"021", "A4",
-       "Linha 3 do retorno: o código de ocorrência é \"021\" nas posições 80 a 82 e \"A4\" nas "
-       "posições 109 a 110; não se sabe qual deles vale"},
-      {"000", "2X",
-       "Linha 3 do retorno, campo código de ocorrência (posições 109 a 110): \"2X\" não é um "
-       "número"},
-      {"   ", "  ",
-       "Linha 3 do retorno, campo código de ocorrência (posições 80 a 82): \"   \" não é um "
-       "número"},
+// A file that fits both of the bank's layouts, mixes them, or fits neither is refused, as is
+// a code that does not convert: either reading could lose a payment or match it to another
+// title. The read that fails leaves no titles.
+TEST_F(CaixaFiles, Cnab400ReturnOfNoSingleLayoutRefused) {
+  const Leiaute antigo = Leiaute::Codigo16, novo = Leiaute::Modalidade;
+  // Read in its own layout only: the reference's blanks at 57-62, or its text at 34-35.
+  const QString soAntigo = DetalheBanco400(antigo, "21", "000", "PED-0001", "00000012345");
+  const QString soNovo = DetalheBanco400(novo, "21", "000", "PED-0002", "14000000000012346");
+  const char* const kAntigo = "seu número nas posições 38 a 62 e nosso número nas posições 63 a 73";
+  const char* const kNovo = "seu número nas posições 32 a 56 e nosso número nas posições 57 a 73";
+  const std::pair<TStringList, QString> casos[] = {
+      {RetornoBanco400(antigo, {soAntigo, soNovo}),
+       QStringLiteral("Linha 2 do retorno está no leiaute com %1, e a linha 3 no leiaute com "
+                      "%2: um retorno tem um leiaute só")
+           .arg(QString::fromUtf8(kAntigo), QString::fromUtf8(kNovo))},
+      // The newer layout's header, blank after its 6-digit code.
+      {RetornoBanco400(novo, {soAntigo}),
+       QStringLiteral("O header do retorno (linha 1) está no leiaute com %1, e a linha 2 no "
+                      "leiaute com %2: um retorno tem um leiaute só")
+           .arg(QString::fromUtf8(kNovo), QString::fromUtf8(kAntigo))},
+      // Without a reference, a nosso número with its modality fits both.
+      {RetornoBanco400(antigo, {DetalheBanco400(novo, "21", "000", "", "14000000000012346")}),
+       QStringLiteral("O retorno pode ser lido em dois leiautes do banco, com %1 ou com %2, e "
+                      "não se sabe qual deles vale")
+           .arg(QString::fromUtf8(kAntigo), QString::fromUtf8(kNovo))},
+      {RetornoBanco400(antigo,
+                       {DetalheBanco400(novo, "21", "000", "PED-0002", "00000000000012346")}),
+       QStringLiteral("Linha 2 do retorno não está em nenhum leiaute do banco: no leiaute com "
+                      "%1, as posições 34 a 35 estão em branco; no leiaute com %2, as posições "
+                      "57 a 73 são a modalidade e os 15 dígitos do nosso número")
+           .arg(QString::fromUtf8(kAntigo), QString::fromUtf8(kNovo))},
+      // The system's own layout, the occurrence at 80-82, beside the bank's.
+      {RetornoBanco400(antigo, {Detalhe400("021"), soAntigo}),
+       QStringLiteral("Linha 3 do retorno tem o código de ocorrência nas posições 109 a 110, e a "
+                      "linha 2 nas posições 80 a 82: um retorno tem um leiaute só")},
+      {RetornoBanco400(antigo, {soAntigo, DetalheBanco400(antigo, "2X", "000", "PED", "1")}),
+       QStringLiteral("Linha 3 do retorno, campo código de ocorrência (posições 109 a 110): "
+                      "\"2X\" não é um número")},
+      {RetornoBanco400(antigo, {Detalhe400("   ")}),
+       QStringLiteral("Linha 2 do retorno, campo código de ocorrência (posições 80 a 82): \"   \" "
+                      "não é um número")},
   };
-  for (const auto& [motivo, ocorrencia, mensagem] : casos) {
-    // After a title read well: the read that fails leaves none.
+  for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;
-    c.NomeArquivo = WriteFile(dir, "retorno.ret",
-                              BytesOf(Retorno400({DetalheCaixa400(true, "000", "01"),
-                                                  DetalheCaixa400(true, motivo, ocorrencia)})));
-    ExpectError([&] { c.LerRetorno(); }, mensagem);
-    EXPECT_EQ(c.Titulos().Count(), 0) << mensagem;
+    AddTitle(c, QStringLiteral("104"), {});
+    c.NomeArquivo = WriteFile(dir, "retorno.ret", BytesOf(retorno));
+    EXPECT_EQ(MessageOf([&] { c.LerRetorno(); }), mensagem);
+    EXPECT_EQ(c.Titulos().Count(), 0) << mensagem.toStdString();
   }
 }
 
@@ -988,6 +1077,12 @@ TEST_F(CaixaFiles, ReturnCutBeforeItsTrailerRefused) {
        "O retorno está incompleto: falta o registro trailer do lote (linha 6)"},
       {semUltimas(cnab400, 1),
        "O retorno está incompleto: falta o registro trailer no fim do arquivo (linha 3)"},
+      {[&] {
+         TStringList l = cnab400;
+         l[l.Count() - 1] = l[l.Count() - 1].left(390);
+         return l;
+       }(),
+       "Linha 4 do retorno tem 390 caracteres em vez de 400"},
   };
   for (const auto& [retorno, mensagem] : casos) {
     TfvlCobranca c;

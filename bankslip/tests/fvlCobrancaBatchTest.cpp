@@ -150,6 +150,17 @@ TEST_F(Batch, FailedReturnLeavesNoTitles) {
   EXPECT_EQ(MessageOf([&] { ausente.LerRetorno(); }),
             QString::fromUtf8("O arquivo %1 não foi localizado").arg(ausente.NomeArquivo));
   EsperarSemTitulos(ausente);
+  // A loop of links is no missing file: it is said so.
+  TfvlCobranca laco;
+  ComTituloAntigo(laco);
+  laco.NomeArquivo = Caminho("l1");
+  ASSERT_TRUE(QFile::link(Caminho("l2"), laco.NomeArquivo));
+  ASSERT_TRUE(QFile::link(laco.NomeArquivo, Caminho("l2")));
+  EXPECT_EQ(MessageOf([&] { laco.LerRetorno(); }),
+            QString::fromUtf8("Não foi possível abrir o arquivo \"%1\": há um laço de links "
+                              "simbólicos.")
+                .arg(laco.NomeArquivo));
+  EsperarSemTitulos(laco);
 
   // Fewer than three lines, or a bank that reads nothing: False, and no titles.
   TfvlCobranca curto;

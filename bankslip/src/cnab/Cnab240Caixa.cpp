@@ -303,8 +303,9 @@ struct CedenteRetorno {
   QString inscricao, codigo, agencia, digitoAgencia, conta, digitoConta, nome;
 };
 
+// A detail of the batch (record type "3") of the given segment.
 bool Segmento(const LinhaRetorno& linha, char segmento) {
-  return linha.Tamanho() >= 14 && linha.Bytes()[13] == segmento;
+  return linha.Tamanho() >= 14 && linha.Bytes()[7] == '3' && linha.Bytes()[13] == segmento;
 }
 
 void LerSegmentoT(const LinhaRetorno& l, TfvlTitulo& t) {
@@ -457,7 +458,10 @@ bool LerRetornoCNAB240Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   const LinhaRetorno lote(Retorno.Count() > 1 ? Retorno.Bytes(1) : BytesDaLinha(), 1);
   if (lote.Trecho(9, 3) != QLatin1String("T01"))
     throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
+  ExigirRegistro240(lote, kCodigoLatin1);
   const int trailer = ExigirTrailer(Retorno, {8, u'9', true});
+  ExigirRegistro240(LinhaRetorno(Retorno, trailer - 1), kCodigoLatin1);
+  ExigirRegistro240(LinhaRetorno(Retorno, trailer), kCodigoLatin1);
   ExigirContagens240(Retorno, trailer);
   ACobranca.NumeroArquivo = lote.Inteiro(184, 8, "número do arquivo");
   ACobranca.DataArquivo = lote.DDMMAAAA(192, "data do arquivo");

@@ -52,42 +52,99 @@ O OcorrenciaRetorno(int codigo) {
   return Traduzir(kOcorrencias, codigo, O::toRetornoOutrasOcorrencias);
 }
 
-// The bank writes the occurrence at 109-110 (the codes of the same table, in two digits), the
-// motive of a refusal at 80-82 ("000" when there is none), the nosso número with its modality
-// at 57-73 and the company's reference at 32-56. Returns laid out as this reader first took
-// them carry the occurrence at 80-82, the reference at 38-62 and the nosso número at 63-72,
-// with 109-110 blank. Each detail says which it is: a code of the table at 80-82 is the
-// occurrence unless 109-110 holds another one. A refusal ("99" at 109-110) is the bank's
-// whatever its motive: motives 1 to 22 are also codes of the table, and a refused title's
-// motive "021" read as the occurrence would be a payment. A detail with two different
-// occurrences is refused: either reading could lose a payment or make one up.
-struct Posicoes {
-  bool doBanco;
+// Where a detail holds the company's reference and the nosso número, and where its
+// occurrence stands. This system's own layout (the remittance's positions read back) has the
+// occurrence at 80-82 and 109-110 blank. The bank's two put the occurrence at 109-110 and a
+// refusal's reason at 80-82, and differ on the rest: the older one (the beneficiary's code of
+// 16 digits at 18-33, blanks after it) has the reference at 38-62 and the nosso número, 11
+// digits, at 63-73; the newer one (agency and a code of 6 digits at 18-27) has the reference
+// at 32-56 and the nosso número with its modality, 17 digits, at 57-73, and no account.
+struct Leiaute {
+  bool ocorrenciaDoBanco;  // at 109-110, the reason at 80-82
+  bool conta;              // the account at 22-33
   int seuNumero, nossoNumero, tamanhoNossoNumero;
+  const char* descricao;
 };
-constexpr Posicoes kAntigas{false, 38, 63, 10};
-constexpr Posicoes kDoBanco{true, 32, 57, 17};
+constexpr Leiaute kProprio{false, true, 38, 63, 10, nullptr};
+constexpr Leiaute kCodigo16{
+    true, true, 38, 63, 11, "seu número nas posições 38 a 62 e nosso número nas posições 63 a 73"};
+constexpr Leiaute kModalidade{
+    true, false, 32, 57, 17, "seu número nas posições 32 a 56 e nosso número nas posições 57 a 73"};
 
-// The number a code field holds, blanks around it aside; -1 when it holds none.
-int CodigoEm(QByteArrayView fatia) {
-  const QByteArrayView codigo = palavras::Aparado(fatia);
-  if (codigo.isEmpty() || !palavras::SoDigitos(codigo)) return -1;
-  return int(palavras::Digitos(codigo));
+QString Descricao(const Leiaute& l) {
+  return QString::fromUtf8(l.descricao);
 }
 
-const Posicoes& PosicoesDoDetalhe(const LinhaRetorno& l) {
-  const QByteArrayView banco = l.Fatia(109, 2);
-  if (palavras::EmBranco(banco)) return kAntigas;
-  const int antigo = CodigoEm(l.Fatia(80, 3));
-  if (antigo < 0 || OcorrenciaRetorno(antigo) == O::toRetornoOutrasOcorrencias) return kDoBanco;
-  const int codigo = CodigoEm(banco);
-  if (codigo == 99) return kDoBanco;
-  if (codigo == antigo) return kAntigas;
-  throw Exception(QStringLiteral("Linha %1 do retorno: o código de ocorrência é \"%2\" nas "
-                                 "posições 80 a 82 e \"%3\" nas posições 109 a 110; não se sabe "
-                                 "qual deles vale")
-                      .arg(l.Numero())
-                      .arg(l.Trecho(80, 3), l.Trecho(109, 2)));
+// The bank's layouts a detail can be read in, from what it holds where they differ: the older
+// one's blanks after the code, the newer one's 17 digits beginning with the modality
+// (registered or not, 1 or 2; issued by the bank or the beneficiary, 1 or 4), or blank.
+enum : unsigned { kCabeCodigo16 = 1, kCabeModalidade = 2 };
+
+unsigned LeiautesDoDetalhe(const LinhaRetorno& l) {
+  unsigned cabe = 0;
+  if (palavras::EmBranco(l.Fatia(34, 2))) cabe |= kCabeCodigo16;
+  const QByteArrayView nosso = l.Fatia(57, 17);
+  if (palavras::EmBranco(nosso) ||
+      (palavras::SoDigitos(nosso) && (nosso[0] == '1' || nosso[0] == '2') &&
+       (nosso[1] == '1' || nosso[1] == '4')))
+    cabe |= kCabeModalidade;
+  return cabe;
+}
+
+[[noreturn]] void DoisLeiautes(int linha, const Leiaute& a, int outra, const Leiaute& b) {
+  if (outra < linha) DoisLeiautes(outra, b, linha, a);
+  const QString primeira = linha == 1 ? QStringLiteral("O header do retorno (linha 1) está")
+                                      : QStringLiteral("Linha %1 do retorno está").arg(linha);
+  throw Exception(
+      QStringLiteral("%1 no leiaute com %2, e a linha %3 no leiaute com %4: um retorno tem um "
+                     "leiaute só")
+          .arg(primeira, Descricao(a))
+          .arg(outra)
+          .arg(Descricao(b)));
+}
+
+// The file's layout, decided once from all its details and its header, so that no line is
+// read with one field of each: a file that fits both of the bank's, or mixes them, is refused.
+const Leiaute& LeiauteDoArquivo(const LinhasRetorno& retorno) {
+  int comOcorrencia = 0, semOcorrencia = 0;  // the first detail of each kind, by its line
+  // The first line that the layout does not fit: the header, with blanks where the older one
+  // has the code's last digits, fits only the newer one.
+  int foraCodigo16 = palavras::EmBranco(LinhaRetorno(retorno, 0).Fatia(37, 6)) ? 1 : 0;
+  int foraModalidade = 0;
+  for (int i = 1; i < retorno.Count(); ++i) {
+    const LinhaRetorno l(retorno, i);
+    // Other records, and a detail of another length, are the reader's to refuse or pass over.
+    if (l.Tamanho() != 400 || l.Bytes().front() != '1') continue;
+    if (palavras::EmBranco(l.Fatia(109, 2))) {
+      if (!semOcorrencia) semOcorrencia = l.Numero();
+      continue;
+    }
+    if (!comOcorrencia) comOcorrencia = l.Numero();
+    const unsigned cabe = LeiautesDoDetalhe(l);
+    if (cabe == 0)
+      throw Exception(QStringLiteral("Linha %1 do retorno não está em nenhum leiaute do banco: "
+                                     "no leiaute com %2, as posições 34 a 35 estão em branco; no "
+                                     "leiaute com %3, as posições 57 a 73 são a modalidade e os "
+                                     "15 dígitos do nosso número")
+                          .arg(l.Numero())
+                          .arg(Descricao(kCodigo16), Descricao(kModalidade)));
+    if (!(cabe & kCabeCodigo16) && !foraCodigo16) foraCodigo16 = l.Numero();
+    if (!(cabe & kCabeModalidade) && !foraModalidade) foraModalidade = l.Numero();
+  }
+  if (comOcorrencia && semOcorrencia)
+    throw Exception(QStringLiteral("Linha %1 do retorno tem o código de ocorrência nas posições "
+                                   "109 a 110, e a linha %2 nas posições 80 a 82: um retorno "
+                                   "tem um leiaute só")
+                        .arg(comOcorrencia)
+                        .arg(semOcorrencia));
+  if (!comOcorrencia) return kProprio;
+  if (foraCodigo16 && foraModalidade)
+    DoisLeiautes(foraCodigo16, kModalidade, foraModalidade, kCodigo16);
+  if (foraCodigo16) return kModalidade;
+  if (foraModalidade) return kCodigo16;
+  throw Exception(QStringLiteral("O retorno pode ser lido em dois leiautes do banco, com %1 ou "
+                                 "com %2, e não se sabe qual deles vale")
+                      .arg(Descricao(kCodigo16), Descricao(kModalidade)));
 }
 
 // The movements of this layout, whose codes are not CNAB 240's ("04" here cancels a rebate).
@@ -174,21 +231,23 @@ void Detalhe(Registro& r, const TfvlTitulo& t, int i) {
       .Numero(395, i + 2, 6, "sequência do registro");
 }
 
+template <const Leiaute& p>
 void LerDetalhe(const LinhaRetorno& l, TfvlTitulo& t) {
-  const Posicoes& p = PosicoesDoDetalhe(l);
-  // The bank's detail has the company's reference where the account was: no account is read.
   QString conta, digito;
   EscreverConta(t.Cedente, &TfvlContaBancaria::NumeroConta,
-                p.doBanco ? conta : l.Trecho(22, 11, conta, true));
+                p.conta ? l.Trecho(22, 11, conta, true) : conta);
   EscreverConta(t.Cedente, &TfvlContaBancaria::DigitoConta,
-                p.doBanco ? digito : l.Trecho(33, 1, digito, true));
+                p.conta ? l.Trecho(33, 1, digito, true) : digito);
   l.Trechos({{&t.SeuNumero, p.seuNumero, 25},
              {&t.NossoNumero, p.nossoNumero, p.tamanhoNossoNumero},
              {&t.MotivoRejeicaoComando, 80, 3},
              {&t.Carteira, 107, 2, false, true},
              {&t.Sacado.Nome, kPosicaoNomeSacado400, 30}});
-  t.TipoOcorrencia = OcorrenciaRetorno(p.doBanco ? l.Inteiro(109, 2, "código de ocorrência")
-                                                 : l.Inteiro(80, 3, "código de ocorrência"));
+  // Where the bank writes the occurrence, 80-82 is a refusal's reason and never an occurrence:
+  // motives 1 to 22 are also codes of the table ("021" would be a payment).
+  t.TipoOcorrencia =
+      OcorrenciaRetorno(p.ocorrenciaDoBanco ? l.Inteiro(109, 2, "código de ocorrência")
+                                            : l.Inteiro(80, 3, "código de ocorrência"));
   t.ValorDocumento = l.ValorExigido(153, 13, "valor do documento");
   LerValores400(l, t);
   t.DataCredito = l.DDMMAA(294, "data do crédito");
@@ -214,7 +273,12 @@ bool LerRetornoCNAB400Caixa(TfvlCobranca& ACobranca, const LinhasRetorno& Retorn
   if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
     throw Exception(ACobranca.NomeArquivo +
                     QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-  LerRetorno400(ACobranca, Retorno, kCodigo, nome, 390, LerDetalhe);
+  if (LinhaRetorno(Retorno, 0).Trecho(77, 3) != kCodigo) OutroBanco(kCodigo, nome);
+  const Leiaute& leiaute = LeiauteDoArquivo(Retorno);
+  const LeitorDetalhe400 ler = &leiaute == &kProprio    ? LerDetalhe<kProprio>
+                               : &leiaute == &kCodigo16 ? LerDetalhe<kCodigo16>
+                                                        : LerDetalhe<kModalidade>;
+  LerRetorno400(ACobranca, Retorno, kCodigo, nome, 390, ler);
   return true;
 }
 

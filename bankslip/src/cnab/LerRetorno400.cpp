@@ -30,6 +30,8 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
   const LinhaRetorno cabecalho(Retorno, 0);
   if (cabecalho.Trecho(77, 3) != codigo) OutroBanco(codigo, nome);
   const int trailer = ExigirTrailer(Retorno, {1, u'9', false});
+  const LinhaRetorno fim(Retorno, trailer);
+  fim.ExigirTamanho(400);
   const QString cedente = Permanente(Trim(cabecalho.Trecho(47, 30)));
   ExigirSequencia400(cabecalho);
   ACobranca.DataArquivo = cabecalho.DDMMAA(95, "data do arquivo");
@@ -79,7 +81,7 @@ void LerRetorno400(TfvlCobranca& ACobranca, const LinhasRetorno& Retorno, const 
     if (anterior) CompartilharCedente(*t, *anterior);
     titulos.Insert(titulos.Count(), std::move(t));
   }
-  ExigirSequencia400(LinhaRetorno(Retorno, trailer));
+  ExigirSequencia400(fim);
 }
 
 void LerValores400(const LinhaRetorno& l, TfvlTitulo& t) {

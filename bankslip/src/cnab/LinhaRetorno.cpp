@@ -216,12 +216,25 @@ void ExigirContagens240(const LinhasRetorno& retorno, int trailer) {
   Conferir(arquivo, 24, 6, "quantidade de registros", trailer + 1);
 }
 
-void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo) {
+namespace {
+
+void ExigirBanco(const LinhaRetorno& linha, QLatin1StringView codigo) {
   if (!MesmosBytes(linha.Fatia(1, 3), QByteArrayView(codigo.data(), codigo.size())))
     throw Exception(QStringLiteral("Linha %1 do retorno: o código do banco (posições 1 a 3) é "
                                    "\"%2\", mas o retorno é do banco %3")
                         .arg(linha.Numero())
                         .arg(linha.Trecho(1, 3), QString(codigo)));
+}
+
+}  // namespace
+
+void ExigirRegistro240(const LinhaRetorno& linha, QLatin1StringView codigo) {
+  linha.ExigirTamanho(240);
+  ExigirBanco(linha, codigo);
+}
+
+void SegmentoRecusado(const LinhaRetorno& linha, QLatin1StringView codigo) {
+  ExigirBanco(linha, codigo);
   // The batch header is line 2 and the batch's record 0.
   Conferir(linha, 9, 5, "número do registro no lote", linha.Indice() - 1);
 }

@@ -193,6 +193,9 @@ void ExigirSequencia400(const LinhaRetorno& linha);
 // CNAB 240: the batch trailer's record count (header to trailer of the batch) and the file
 // trailer's batch and record counts.
 void ExigirContagens240(const LinhasRetorno& retorno, int trailer);
+// CNAB 240: a record that holds no title (the batch's header and trailer, the file's trailer)
+// is 240 characters long and of bank `codigo` (1-3), as the file's header.
+void ExigirRegistro240(const LinhaRetorno& linha, QLatin1StringView codigo);
 // CNAB 240: a segment of the batch (240 characters long) is of bank `codigo` (1-3), and its
 // number in the batch (9-13), where it is not blank, is its line's place after the batch
 // header. The usual segment, right, in a few word operations: the bank's three bytes, and the

@@ -285,12 +285,63 @@ run_tool(1 "slip-tool: Linha 3 do retorno, campo valor do documento (posições 
   --retorno sem-valor-104.ret)
 
 file(READ ${DIR}/retorno-104-cnab400.ret r104_400)
-# Bank 104's CNAB 400 detail with one occurrence at 80-82 and another at 109-110: either could be
-# a payment read as something else.
-edit_line("${r104_400}" 2 80 "021" duas_ocorrencias)
-file(WRITE ${WORK}/duas-ocorrencias.ret "${duas_ocorrencias}")
-run_tool(1 "slip-tool: Linha 2 do retorno: o código de ocorrência é \"021\" nas posições 80 a 82 e \"01\" nas posições 109 a 110; não se sabe qual deles vale"
-  --retorno duas-ocorrencias.ret)
+file(READ ${DIR}/retorno-104-cnab400-sicob.ret r104_sicob)
+# Bank 104's CNAB 400 return is read in one layout for the whole file: a line of the other one
+# (the reference at 38-62, the nosso número at 63-73) under the header of this one is refused.
+find_line("${r104_sicob}" 3 start length)
+string(SUBSTRING "${r104_sicob}" ${start} ${length} sicob_line)
+replace_line("${r104_400}" 3 "${sicob_line}" dois_leiautes)
+file(WRITE ${WORK}/dois-leiautes.ret "${dois_leiautes}")
+run_tool(1 "slip-tool: O header do retorno (linha 1) está no leiaute com seu número nas posições 32 a 56 e nosso número nas posições 57 a 73, e a linha 3 no leiaute com seu número nas posições 38 a 62 e nosso número nas posições 63 a 73: um retorno tem um leiaute só"
+  --retorno dois-leiautes.ret)
+
+# A record cut or grown, or of another bank, is named with what is wrong, as a short detail is:
+# the trailers of both layouts, the CNAB 240 batch's header and trailer, and a CNAB 240 detail
+# whose record type is not "3".
+# `text` with its line `n` (from 1) cut to, or filled with zeros up to, `size` characters.
+function(resize_line text n size out_var)
+  find_line("${text}" ${n} start length)
+  string(SUBSTRING "${text}" ${start} ${length} line)
+  if(size LESS length)
+    string(SUBSTRING "${line}" 0 ${size} line)
+  else()
+    math(EXPR more "${size} - ${length}")
+    string(REPEAT "0" ${more} zeros)
+    string(APPEND line "${zeros}")
+  endif()
+  replace_line("${text}" ${n} "${line}" edited)
+  set(${out_var} "${edited}" PARENT_SCOPE)
+endfunction()
+set(banco_x04 "o código do banco (posições 1 a 3) é \"X04\", mas o retorno é do banco 104")
+set(damaged
+  "r341|7|390|Linha 7 do retorno tem 390 caracteres em vez de 400"
+  "r104_400|9|390|Linha 9 do retorno tem 390 caracteres em vez de 400"
+  "r104|2|239|Linha 2 do retorno tem 239 caracteres em vez de 240"
+  "r104|2|241|Linha 2 do retorno tem 241 caracteres em vez de 240"
+  "r104|2|X04|Linha 2 do retorno: ${banco_x04}"
+  "r104|7|239|Linha 7 do retorno tem 239 caracteres em vez de 240"
+  "r104|7|X04|Linha 7 do retorno: ${banco_x04}"
+  "r104|8|241|Linha 8 do retorno tem 241 caracteres em vez de 240"
+  "r104|8|X04|Linha 8 do retorno: ${banco_x04}"
+  "r104|3|A|Linha 3 do retorno: esperado o segmento T, mas o registro é do tipo \"A\", segmento \"T\"")
+set(k 0)
+foreach(case IN LISTS damaged)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 text)
+  list(GET parts 1 n)
+  list(GET parts 2 change)
+  list(GET parts 3 says)
+  if(change STREQUAL "X04")
+    edit_line("${${text}}" ${n} 1 "X04" edited)
+  elseif(change STREQUAL "A")
+    edit_line("${${text}}" ${n} 8 "A" edited)
+  else()
+    resize_line("${${text}}" ${n} ${change} edited)
+  endif()
+  math(EXPR k "${k} + 1")
+  file(WRITE ${WORK}/danificado-${k}.ret "${edited}")
+  run_tool(1 "slip-tool: ${says}\n" --retorno danificado-${k}.ret)
+endforeach()
 
 # Larger than any return: refused before it is read (a sparse file, nothing of it written).
 file(WRITE ${WORK}/grande.ret "${r341}")

@@ -1,10 +1,11 @@
 # Runs slip-tool --retorno over the example returns: the JSON must match the reference (checked
 # by hand against the return's fields; for bank 341 the payers' names, with quotes, backslashes,
 # controls and Windows-1252 letters, checked against the file by Python's JSON reader; for bank
-# 104's CNAB 400, laid out as the bank writes it today, each title's occurrence, numbers, amounts
+# 104's CNAB 400, in each of the bank's two layouts (the reference at 32-56 and the nosso número
+# at 57-73, or at 38-62 and 63-73), each title's occurrence, refusal's reason, numbers, amounts
 # and dates checked against the file's positions by a Python script) and the tool must exit
 # with 0.
-foreach(bank 104 341 104-cnab400)
+foreach(bank 104 341 104-cnab400 104-cnab400-sicob)
   execute_process(COMMAND ${TOOL} --retorno retorno-${bank}.ret WORKING_DIRECTORY ${DIR}
     OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   file(READ ${DIR}/retorno-${bank}.json expected)
@@ -35,4 +36,14 @@ execute_process(COMMAND ${TOOL} --retorno "NADA_JO${a_tilde}O.RET" WORKING_DIREC
   ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 1 OR NOT err STREQUAL "slip-tool: O arquivo NADA_JO\\xc3O.RET não foi localizado\n")
   message(FATAL_ERROR "a missing NADA_JO\\xc3O.RET: exited with ${rc}: ${err}")
+endif()
+
+# A loop of links is said as such, as the other modes say it, not taken for a missing file.
+file(CREATE_LINK l2 ${WORK}/l1 SYMBOLIC)
+file(CREATE_LINK l1 ${WORK}/l2 SYMBOLIC)
+execute_process(COMMAND ${TOOL} --retorno l1 WORKING_DIRECTORY ${WORK}
+  ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL
+   "slip-tool: Não foi possível abrir o arquivo \"l1\": há um laço de links simbólicos.\n")
+  message(FATAL_ERROR "a loop of links l1 -> l2 -> l1: exited with ${rc}: ${err}")
 endif()
