@@ -36,7 +36,8 @@ QString show(const QVariant& v) {
   return v.toString().replace("\r", "\\r").replace("\n", "\\n");
 }
 
-QString run(zdb::Connection& c, const Case& k) {
+// What the statement returns, or its error: in <error> too, when given.
+QString run(zdb::Connection& c, const Case& k, QString* error = nullptr) {
   QString out = "== " + k.name + "\n" + k.sql + "\n";
   QStringList ps;
   for (int i = 0; i + 1 < k.params.size(); i += 2)
@@ -68,6 +69,7 @@ QString run(zdb::Connection& c, const Case& k) {
            (body.isEmpty() ? "" : "\n") + QStringLiteral("-- %1 rows\n").arg(rows);
   } catch (const zdb::Error& e) {
     out += "-- error: " + e.message() + "\n";
+    if (error) *error = e.message();
   }
   return out;
 }
@@ -235,8 +237,15 @@ TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES (1, '2026-03-10 00:00:00', 7, 'NOTA "
       "FISCAL', '5001', 'Conta contábil não informada para o CFOP 5.101')");
   QString out;
-  for (const Case& k : pluginStatements())
-    out += run(*c, k) + "\n";
+  QStringList errors;
+  for (const Case& k : pluginStatements()) {
+    QString error;
+    out += run(*c, k, &error) + "\n";
+    if (!error.isEmpty()) errors << k.name + ": " + error;
+  }
+  // An error is never a reviewed result: with one, the reference is neither compared nor
+  // rewritten.
+  ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
   EXPECT_GOLDEN("platform/zdb/tests/golden/statements.txt", out.toUtf8());
 }
 
@@ -245,8 +254,9 @@ TEST(Statements, EveryStatementRunsOnTheDemoDatabase) {
   zdb::erp::fillDemo(*c, 1);
   EXPECT_EQ(c->scalar("select count(*) from zelta_ven.pedido").toInt(), 1000);
   for (const Case& k : pluginStatements()) {
-    const QString out = run(*c, k);
-    EXPECT_FALSE(out.contains("-- error")) << out.toStdString();
+    QString error;
+    const QString out = run(*c, k, &error);
+    EXPECT_TRUE(error.isEmpty()) << out.toStdString();
   }
   // The report finds rows of the demo's sales teams, with receipts.
   zdb::Statement st = c->prepare(statementFile("Q_Relatorio"));
