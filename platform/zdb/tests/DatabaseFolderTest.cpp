@@ -132,8 +132,10 @@ void makeEarlierLayout(const QString& dir, const QString& more = QString()) {
       "CREATE TABLE zelta.CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO REAL, DATA DATE, "
       "CARACTER VARCHAR2(4000));\n"
       "INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, '10');\n"
-      "INSERT INTO zelta_ven.EQUIPE_VENDA VALUES (1, 10, 'EQUIPE SUL', NULL);\n"
-      "INSERT INTO zelta_ven.EQUIPE_VENDA_MEMBRO VALUES (1, 1, 101);\n"
+      "INSERT INTO zelta_ven.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) "
+      "VALUES (1, 10, 'EQUIPE SUL');\n"
+      "INSERT INTO zelta_ven.EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA_MEMBRO, ID_EQUIPE_VENDA, "
+      "CODIGO_REPRESENTANTE) VALUES (1, 1, 101);\n"
       "INSERT INTO zelta_fin.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (7, 'AÇOUGUE');\n" +
       more.toUtf8();
   char* err = nullptr;
@@ -165,7 +167,8 @@ TEST(DatabaseFolder, AFolderOfTheEarlierLayoutIsConvertedWhole) {
               QVariant("AÇOUGUE"));
     EXPECT_EQ(c->scalar("select count(*) from zelta.clausula_in").toInt(), 0);
     // The seed's keys hold in the new file too.
-    EXPECT_THROW(c->execute("insert into zelta_ven.equipe_venda_membro values (2, 99, 101)"),
+    EXPECT_THROW(c->execute("insert into zelta_ven.equipe_venda_membro (id_equipe_venda_membro, "
+                            "id_equipe_venda, codigo_representante) values (2, 99, 101)"),
                  zdb::Error);
   }
   const QString main = QDir(dir).filePath("main.db");
