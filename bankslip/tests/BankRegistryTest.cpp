@@ -90,13 +90,14 @@ TEST_F(BankRegistryTest, CodeFittedAndMapped) {
 }
 
 TEST_F(BankRegistryTest, BankWithoutClassInTheLibrary) {
-  auto t = MakeTitle("999");
+  const QString livre = CodigoSemClasse();
+  auto t = MakeTitle(livre);
   EXPECT_EQ(MessageOf([&] { t->DigitoNossoNumero(); }),
-            QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
+            QString::fromUtf8("Os boletos para o banco %1 não estão disponíveis").arg(livre));
   EXPECT_EQ(MessageOf([&] { t->CodigoBarra(); }),
-            QString::fromUtf8("Os boletos para o banco 999 não estão disponíveis"));
+            QString::fromUtf8("Os boletos para o banco %1 não estão disponíveis").arg(livre));
   EXPECT_EQ(MessageOf([&] { t->Cedente.ContaBancaria->Banco.Nome(); }),
-            QString::fromUtf8("O banco 999 não está disponível"));
+            QString::fromUtf8("O banco %1 não está disponível").arg(livre));
 
   TfvlTitulo semBanco;
   EXPECT_EQ(MessageOf([&] { semBanco.Cedente.ContaBancaria->Banco.Nome(); }),

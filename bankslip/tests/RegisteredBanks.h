@@ -1,11 +1,15 @@
 #pragma once
 
+#include "bankslip/BankRegistry.h"
 #include "bankslip/BankslipLoad.h"
+#include "bankslip/FaceBoleto.h"
 #include "bankslip/PropriedadeTitulo.h"
 #include "bankslip/fvlCobranca.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -58,6 +62,20 @@ inline QString MessageOf(const std::function<void()>& acao) {
     return e.Message;
   }
   return QStringLiteral("(sem exceção)");
+}
+
+// A code that no row of the bank table takes, itself or through a correspondent: a title of it
+// has no class, whichever banks are added later.
+inline QString CodigoSemClasse() {
+  QStringList tomados;
+  for (const LinhaFace& linha : FacesDosBancos())
+    tomados << QLatin1String(linha.codigo);
+  for (int n = 999; n > 0; --n) {
+    const QString codigo = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    if (!tomados.contains(codigo) && !tomados.contains(CodigoBancoEfetivo(codigo))) return codigo;
+  }
+  ADD_FAILURE() << "every bank code is in the table";
+  return {};
 }
 
 // Every test program starts with the library's load.

@@ -65,10 +65,12 @@ TEST_F(Batch, RemittanceByTheFirstTitlesBank) {
                 .arg(semPasta.NomeArquivo));
 
   TfvlCobranca semBanco;
-  AddTitle(semBanco, QStringLiteral("999"), {});
+  const QString livre = CodigoSemClasse();
+  AddTitle(semBanco, livre, {});
   EXPECT_EQ(MessageOf([&] { semBanco.GerarRemessa(); }),
-            QString::fromUtf8("Processamento de arquivos remessa / retorno para o banco 999 não "
-                              "está disponível"));
+            QString::fromUtf8("Processamento de arquivos remessa / retorno para o banco %1 não "
+                              "está disponível")
+                .arg(livre));
 }
 
 // The records stream to the file while they are made: a title refused after many have been
