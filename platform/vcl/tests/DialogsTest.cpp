@@ -252,8 +252,9 @@ TEST(BuiltInDialogs, PrintDialogSaysWhyNothingPrintsBrowsesAndMakesTheFolder) {
         toFile->setChecked(false);
         static_cast<QDialog*>(w)->accept();
         return true;
-      case 1:
+      case 1:  // the folder of the file named, not of a file an earlier test printed to
         toFile->setChecked(true);
+        file->setText(dir.filePath("ven111.pdf"));
         w->findChild<QToolButton*>("B_Procurar")->click();
         return true;
       default:  // back to the default file, in a folder that does not exist yet
