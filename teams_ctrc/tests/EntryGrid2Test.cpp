@@ -264,6 +264,9 @@ QString muitasVezes(const QString& chamada, int n) {
 TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
   constexpr int kLimite = 200;  // far below what each case's work costs on any machine
+  // Far past what a loaded machine takes: a memory case runs until it has made its 256 MB, some
+  // 25 s on eight cores under a load of 45.
+  constexpr int kHangGuardMs = 180000;
   const QStringList antes = codigos();
   const QString sqlAntes = sql();
   const QString semFim = "EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) ";
@@ -324,8 +327,8 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     QElapsedTimer relogio;
     relogio.start();
     const QString lido = filtraDigitando(c.criterio);
-    // A hang guard only.
-    EXPECT_LT(relogio.elapsed(), 2 * preparoMs + (3 * kLimite + 10000) * kSlowdown);
+    // A hang guard only: which bound each case met is in what the clerk reads.
+    EXPECT_LT(relogio.elapsed(), 2 * preparoMs + kHangGuardMs * kSlowdown);
     EXPECT_TRUE(lido.contains(QString::fromUtf8(c.erro)))
         << lido.toStdString() << " after " << relogio.elapsed() << " ms";
     EXPECT_FALSE(lido.contains("usuário solicitou")) << lido.toStdString();
