@@ -251,13 +251,25 @@ TEST_F(Teams, ATeamCodeIsStoredOnce) {
   q().CancelUpdates();
 }
 
-// A team's code as the clerk types it in the detail form: stored and listed whole, or refused
-// with the reason while the form stays open on it; never another number.
+// A team's code as the clerk types it in the detail form: stored and listed whole, its digits
+// stopping where the column's 64 bits end, or refused with the reason while the form stays
+// open on it; never another number.
 TEST_F(Teams, ATypedTeamCodeIsStoredWholeOrRefused) {
   lista->Show();
-  const char* const guardados[] = {"2147483647",      "2147483648",  "4294967306",
-                                   "100000000000000", "-2147483649", "-9223372036854775808"};
-  const char* const recusados[] = {"99999999999999999999", "-9223372036854775809"};
+  struct Guardado {
+    const char* digitado;
+    const char* guardado;
+  };
+  const Guardado guardados[] = {{"2147483647", "2147483647"},
+                                {"2147483648", "2147483648"},
+                                {"4294967306", "4294967306"},
+                                {"100000000000000", "100000000000000"},
+                                {"-2147483649", "-2147483649"},
+                                {"-9223372036854775808", "-9223372036854775808"},
+                                {"9223372036854775807", "9223372036854775807"},
+                                {"999999999999999999999999999999", "999999999999999999"},
+                                {"-9223372036854775809", "-922337203685477580"}};
+  const char* const recusados[] = {"1-2", "+-1"};
   // The keys from the sequence are past 32 bits too.
   host->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 2147483647) FROM dual");
   TQuery* tabela = &q();
@@ -276,10 +288,10 @@ TEST_F(Teams, ATypedTeamCodeIsStoredWholeOrRefused) {
     detalhe->NovoRegistro(tabela);
     EXPECT_TRUE(*aberto) << codigo.toStdString();
   };
-  for (const char* c : guardados) {
-    const QString codigo = QString::fromLatin1(c);
-    const QString descricao = "NOVA " + codigo;
-    digita(codigo, [&] {
+  for (const Guardado& g : guardados) {
+    const QString codigo = QString::fromLatin1(g.guardado);
+    const QString descricao = "NOVA " + QString::fromLatin1(g.digitado);
+    digita(QString::fromLatin1(g.digitado), [&] {
       QTest::keyClick(detalhe->DBEdit1, Qt::Key_Tab);
       QTest::keyClicks(detalhe->DBEdit2, descricao);
       detalhe->B_Grava->Click();

@@ -1,6 +1,7 @@
 #include "vcl/DBCtrls.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -32,10 +33,24 @@ bool canHold(const TField& f, QChar c) {
   return !integer && (c == FormatSettings().DecimalSeparator || c == u'e' || c == u'E');
 }
 
+// An integer column holds 64 bits: a text of digits past them is not taken (typed, pasted or
+// set), so the clerk never meets a conversion error for a whole number. Any other text is the
+// field's to judge when it is written.
+class WholeNumberValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = Trim(input);
+    int64_t v = 0;
+    return digits.match(t).hasMatch() && !TryStrToInt64(t, v) ? Invalid : Acceptable;
+  }
+};
+
 }  // namespace
 
 TDBEdit::TDBEdit(QWidget* parent, const QString& name)
-    : QLineEdit(parent), vcl::Control(this, name) {
+    : QLineEdit(parent), vcl::Control(this, name), m_wholeNumber(new WholeNumberValidator(this)) {
   m_link.onDataSetChanged = [this] { reset(); };
   m_link.onScrolled = [this] { reset(); };
   m_link.onStateChanged = [this] {
@@ -89,6 +104,7 @@ void TDBEdit::refresh() {
   setReadOnly(m_readOnly || !f || f->ReadOnly());
   // A text field takes no more characters than it holds.
   setMaxLength(f && db::isStringType(f->DataType()) && f->Size() > 0 ? f->Size() : 32767);
+  setValidator(f && db::isIntegerType(f->DataType()) ? m_wholeNumber : nullptr);
   m_refreshing = false;
 }
 
@@ -125,6 +141,21 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
     Beep();
     event->accept();
     return;
+  }
+  if (validator() && !control && !typed.isEmpty() && typed.at(0) >= u' ' && !isReadOnly()) {
+    // A digit past what the column holds is refused as a letter is.
+    QString next = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+      at = selectionStart();
+      next.remove(at, selectedText().size());
+    }
+    next.insert(at, typed);
+    if (validator()->validate(next, at) == QValidator::Invalid) {
+      Beep();
+      event->accept();
+      return;
+    }
   }
   QLineEdit::keyPressEvent(event);
 }

@@ -129,22 +129,39 @@ TEST_F(DataFixture, DBEditConvertsOnLeavingAndKeepsTheFocusOnARefusal) {
   EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 12);
   EXPECT_EQ(saidas, 1);
 
+  // Digits stop where the column's 64 bits end, each one past them refused as a letter is; the
+  // largest value is taken whole.
+  codigo->setFocus();
+  QApplication::processEvents();
+  codigo->selectAll();
+  const int antes = vcl::beepCount();
+  QTest::keyClicks(codigo, QString(30, u'9'));
+  EXPECT_EQ(codigo->text(), QString(18, u'9'));
+  EXPECT_EQ(vcl::beepCount(), antes + 12);
+  codigo->selectAll();
+  QTest::keyClicks(codigo, "9223372036854775807");
+  EXPECT_EQ(codigo->text(), "9223372036854775807");
+  nome->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(q.FieldByName("CODIGO").AsLargeInt(), INT64_MAX);
+  EXPECT_EQ(saidas, 2);
+
   vcl::ScopedDialogRecorder dialogs;
   dialogs.answer(mrOk);
   codigo->setFocus();
   QApplication::processEvents();
   codigo->selectAll();
-  QTest::keyClicks(codigo, QString(20, u'9'));
+  QTest::keyClicks(codigo, "1-2");
   nome->setFocus();
   QApplication::processEvents();
   ASSERT_EQ(dialogs.asked().size(), 1u);
-  EXPECT_TRUE(dialogs.last().text.contains("'99999999999999999999' não é um valor inteiro válido"))
+  EXPECT_TRUE(dialogs.last().text.contains("'1-2' não é um valor inteiro válido"))
       << dialogs.last().text.toStdString();
   EXPECT_EQ(QApplication::focusWidget(), codigo);
-  EXPECT_EQ(saidas, 1) << "no exit handler for a refused text";
-  EXPECT_EQ(codigo->text(), "12");
-  EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 12);
-  EXPECT_EQ(codigo->selectedText(), "12");
+  EXPECT_EQ(saidas, 2) << "no exit handler for a refused text";
+  EXPECT_EQ(codigo->text(), "9223372036854775807");
+  EXPECT_EQ(q.FieldByName("CODIGO").AsLargeInt(), INT64_MAX);
+  EXPECT_EQ(codigo->selectedText(), "9223372036854775807");
 }
 
 TEST_F(DataFixture, GridTitleClickNamesItsColumnAndFollowsTheCursor) {

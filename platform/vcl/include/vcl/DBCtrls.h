@@ -8,14 +8,16 @@
 #include "vcl/Controls.h"
 #include "vcl/DataLink.h"
 
+class QValidator;
+
 class TDataSource;
 class TField;
 
 // Edit bound to a field of the data source's current record. Typing puts the dataset in edit
 // mode (when the source allows it) and takes only characters the field can hold, as many as a
-// text field's size; the text is written into the field when the focus leaves the edit or the
-// record is posted. A text the field refuses raises the conversion error and the edit shows
-// the field's value again.
+// text field's size, and for an integer field no digit past the column's 64 bits; the text is
+// written into the field when the focus leaves the edit or the record is posted. A text the field
+// refuses raises the conversion error and the edit shows the field's value again.
 class TDBEdit : public QLineEdit, public vcl::Control {
  public:
   TDBEdit(QWidget* parent, const QString& name);
@@ -49,7 +51,8 @@ class TDBEdit : public QLineEdit, public vcl::Control {
   bool m_readOnly = false;
   bool m_refreshing = false;
   bool m_modified = false;
-  bool m_leaving = false;  // inside the focus-out
+  bool m_leaving = false;     // inside the focus-out
+  QValidator* m_wholeNumber;  // an integer field's: no more digits than the column holds
 };
 
 class TDBMemo : public QPlainTextEdit, public vcl::Control {
