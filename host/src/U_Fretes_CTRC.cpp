@@ -127,8 +127,16 @@ TF_Fretes_CTRC_Host::TF_Fretes_CTRC_Host(QWidget* owner, void* connectionHandle,
   };
   B_Filtrar->OnClick = [this](TObject*) {
     // A speed button takes no focus: a date still being typed is checked as leaving it would.
-    if (edtDataInicial->validateEntry(true) && edtDataFinal->validateEntry(true))
-      ReabreListaFretes();
+    if (!edtDataInicial->validateEntry(true) || !edtDataFinal->validateEntry(true)) return;
+    // A period that ends before it starts lists nothing: the clerk is told, as VEN111 tells
+    // it, and the list stays as it was.
+    if (!edtDataInicial->IsEmpty() && !edtDataFinal->IsEmpty() &&
+        edtDataFinal->Date() < edtDataInicial->Date()) {
+      MessageDlg(QStringLiteral("Data Inicial da Emissão não pode ser maior que a final!"),
+                 mtInformation, {mbOK});
+      return;
+    }
+    ReabreListaFretes();
   };
   B_Veldano->OnClick = [printWith](TObject*) {
     printWith(QStringLiteral("ex_impressao_frete_ctrc_veldano"));
