@@ -217,6 +217,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : TForm(AOwner) {
   ListFieldOrderSelect->OnDblClick = [this](TObject* Sender) { B_RemoveClick(Sender); };
   B_OK->OnClick = [this](TObject* Sender) { B_OKClick(Sender); };
   B_Cancela->OnClick = [this](TObject* Sender) { B_CancelaClick(Sender); };
+  // The fields first: a keyboard user picks one, then an operator, then types the value.
+  OnShow = [this](TObject*) { ListFieldWhere->SetFocus(); };
   // Esc answers as "&Cancela", as in the look-up dialogs.
   KeyPreview = true;
   OnKeyDown = [this](TObject*, int& Key, TShiftState) {
