@@ -1,27 +1,93 @@
 #include "ScriptParser.h"
 
 #include <QFile>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "rtl/NativeFileName.h"
+#include "vcl/Dialogs.h"
+
 namespace {
 
+// What a step's arguments must be, checked when the script is read: a script that would fail
+// halfway on a word it was given is refused before its first step.
+QString checkCall(const QStringList& a) {
+  if (a.size() < 3 || a[2] == QLatin1String("modal") || a[2] == QLatin1String("modeless"))
+    return {};
+  return QStringLiteral("call takes modal or modeless, not %1").arg(a[2]);
+}
+
+QString checkAnswer(const QStringList& a) {
+  if (vcl::resultFromName(a[1]) != mrNone) return {};
+  return QStringLiteral("unknown button %1").arg(a[1]);
+}
+
+QString checkAnswerPrint(const QStringList& a) {
+  // A first page without a last one is no range.
+  if (a.size() == 4) return QStringLiteral("answer-print takes FILE [FORMAT [FROM TO]]");
+  return {};
+}
+
+QString checkKeys(const QStringList& a) {
+  for (const QString& k : a.mid(2)) {
+    const QKeySequence seq = QKeySequence::fromString(k, QKeySequence::PortableText);
+    if (seq.isEmpty() || seq[0].key() == Qt::Key_unknown)
+      return QStringLiteral("unknown key %1").arg(k);
+  }
+  return {};
+}
+
+QString checkScreenshot(const QStringList& a) {
+  static const QRegularExpression scale(QStringLiteral("^[1-4]$"));
+  if (a.size() < 4 || scale.match(a[3]).hasMatch()) return {};
+  return QStringLiteral("screenshot takes a scale from 1 to 4, not %1").arg(a[3]);
+}
+
+QString checkSelect(const QStringList& a) {
+  static const QRegularExpression row(QStringLiteral("^[0-9]{1,9}$"));
+  for (const QString& r : a.mid(2))
+    if (!row.match(r).hasMatch()) return QStringLiteral("%1 has no row %2").arg(a[1], r);
+  return {};
+}
+
 constexpr ScriptStepSyntax kSteps[] = {
-    {"load", 1, 1, 0, false},          {"call", 1, 2, 0, false},
-    {"unload", 0, 0, 0, false},        {"wait-window", 1, 2, 2, false},
-    {"wait-closed", 1, 2, 2, false},   {"set", 2, 2, 0, false},
-    {"click", 1, 1, 0, false},         {"focus", 1, 1, 0, false},
-    {"keys", 2, 99, 0, false},         {"type", 2, 2, 0, false},
-    {"answer", 1, 1, 0, true},         {"answer-input", 1, 1, 0, true},
-    {"answer-file", 1, 1, 0, true},    {"answer-print", 1, 4, 0, true},
-    {"answer-printer", 0, 1, 0, true}, {"expect-dialog", 1, 1, 0, true},
-    {"expect-text", 2, 2, 0, true},    {"expect-window", 1, 1, 0, true},
-    {"screenshot", 2, 3, 0, true},     {"close", 1, 1, 0, false},
-    {"sleep", 1, 1, 1, true},          {"echo", 0, 99, 0, true},
-    {"select", 2, 99, 0, false},       {"dblclick", 1, 1, 0, false},
-    {"fretes", 0, 0, 0, false},        {"menu", 0, 0, 0, false},
-    {"expect-focus", 1, 1, 0, false},  {"click-title", 2, 2, 0, false},
-    {"select-text", 2, 3, 0, false},   {"wait-file", 1, 2, 2, false},
+    {"load", 1, 1, 0, false},
+    {"call", 1, 2, 0, false, checkCall},
+    {"unload", 0, 0, 0, false},
+    {"wait-window", 1, 2, 2, false},
+    {"wait-closed", 1, 2, 2, false},
+    {"set", 2, 2, 0, false},
+    {"click", 1, 1, 0, false},
+    {"focus", 1, 1, 0, false},
+    {"keys", 2, 99, 0, false, checkKeys},
+    {"type", 2, 2, 0, false},
+    {"answer", 1, 1, 0, true, checkAnswer},
+    {"answer-input", 1, 1, 0, true},
+    {"answer-file", 1, 1, 0, true},
+    {"answer-print", 1, 4, 0, true, checkAnswerPrint},
+    {"answer-printer", 0, 1, 0, true},
+    {"expect-dialog", 1, 1, 0, true},
+    {"expect-text", 2, 2, 0, true},
+    {"expect-window", 1, 1, 0, true},
+    {"screenshot", 2, 3, 0, true, checkScreenshot},
+    {"close", 1, 1, 0, false},
+    {"sleep", 1, 1, 1, true},
+    {"echo", 0, 99, 0, true},
+    {"select", 2, 99, 0, false, checkSelect},
+    {"dblclick", 1, 1, 0, false},
+    {"fretes", 0, 0, 0, false},
+    {"menu", 0, 0, 0, false},
+    {"expect-focus", 1, 1, 0, false},
+    {"click-title", 2, 2, 0, false},
+    {"select-text", 2, 3, 0, false},
+    {"wait-file", 1, 2, 2, false},
 };
 
 // The words of a step line as QProcess::splitCommand reads them (a word with blanks in
@@ -131,8 +197,10 @@ bool ScriptParser::parse(const QString& path, QList<ScriptStep>& steps, QString&
                   .arg(args[0]);
       return false;
     }
-    if (const QString bad = badNumber(args, syntax->msArg); !bad.isEmpty()) {
-      error = QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(bad);
+    QString bad = badNumber(args, syntax->msArg);
+    if (bad.isEmpty() && syntax->check) bad = syntax->check(args);
+    if (!bad.isEmpty()) {
+      error = QStringLiteral("%1:%2: %3").arg(shown).arg(line).arg(bad);
       return false;
     }
     steps.append({line, args, syntax});

@@ -13,6 +13,9 @@ struct ScriptStepSyntax {
   int msArg;  // the word holding milliseconds, 0 for none
   // May run while a dialog waits for its answer: it answers the dialog or looks at it.
   bool besideDialog;
+  // Why the arguments (the step's name first) cannot be run whatever the windows hold; empty
+  // when they can. Null for a step whose arguments only the open windows can judge.
+  QString (*check)(const QStringList& args) = nullptr;
 };
 
 // One line of a script as read: the step's name first, then its arguments.

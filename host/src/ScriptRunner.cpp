@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -23,7 +26,10 @@
 #include <QTableView>
 
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 // Qt's own way into the window's shortcuts, as a key from the keyboard meets them first (QtGui
@@ -64,6 +70,25 @@ void sendKey(QWidget* target, const QKeyCombination& k, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers(), text);
     QApplication::sendEvent(now, &release);
   }
+}
+
+// Replaces the memo's text as a paste of `text` does, through the memo's own paste (which may
+// cut it to its length); the clipboard is given back as it was.
+void pasteInto(QPlainTextEdit* memo, const QString& text) {
+  memo->selectAll();
+  // A paste of nothing leaves the selection; emptying the memo is deleting it.
+  if (text.isEmpty()) return memo->textCursor().removeSelectedText();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  auto kept = std::make_unique<QMimeData>();
+  if (const QMimeData* before = clipboard->mimeData())
+    for (const QString& format : before->formats())
+      kept->setData(format, before->data(format));
+  clipboard->setText(text);
+  memo->paste();
+  if (kept->formats().isEmpty())
+    clipboard->clear();
+  else
+    clipboard->setMimeData(kept.release());
 }
 
 QString keyText(const QKeyCombination& k) {
@@ -315,9 +340,14 @@ QWidget* ScriptRunner::findWindow(const QString& name) const {
 }
 
 QObject* ScriptRunner::findControl(const QString& name) const {
-  // The active window first, so a modal form's control wins over one of the same name below.
+  // The window a person acts in first: the modal one on top while one is open (the windows
+  // under it take no clicks, whichever of them the platform calls active once a dialog over it
+  // has closed), else the active one; so its control wins over one of the same name below.
   QList<QWidget*> windows;
-  if (QWidget* active = QApplication::activeWindow()) windows << active;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+    windows << modal;
+  if (QWidget* active = QApplication::activeWindow(); active && !windows.contains(active))
+    windows << active;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && !windows.contains(w)) windows << w;
   for (QWidget* w : windows) {
@@ -373,9 +403,7 @@ void ScriptRunner::stepLoad(const QStringList& a, int) {
 }
 
 void ScriptRunner::stepCall(const QStringList& a, int) {
-  const QString mode = a.value(1, QStringLiteral("modal"));
-  if (mode != QLatin1String("modal") && mode != QLatin1String("modeless"))
-    fail(QStringLiteral("call takes modal or modeless, not %1").arg(mode));
+  const QString mode = a.value(1, QStringLiteral("modal"));  // one of the two, when read
   PluginModule* m = host().moduleWithForm(a[0]);
   if (!m)
     fail(QStringLiteral("no loaded plug-in offers the form entry point %1 (the known ones, "
@@ -455,7 +483,14 @@ void ScriptRunner::stepSet(const QStringList& a, int) {
   } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
     if (m->isReadOnly() || !m->isEnabled())
       fail(QStringLiteral("%1 is read-only or disabled").arg(a[0]));
-    m->setPlainText(QString(a[1]).replace(QLatin1String("\\n"), QLatin1String("\n")));
+    const QString text = QString(a[1]).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    pasteInto(m, text);
+    // A memo keeps what its length allows, as from a paste; the step says it kept less.
+    if (const QString held = m->toPlainText(); held != text)
+      fail(QStringLiteral("%1 refused the text: it holds %2 of its %3 characters")
+               .arg(a[0])
+               .arg(held.size())
+               .arg(text.size()));
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     const int i = c->findText(a[1]);
     if (i >= 0)
@@ -524,8 +559,8 @@ void ScriptRunner::stepFocus(const QStringList& a, int) {
 void ScriptRunner::stepKeys(const QStringList& a, int) {
   QWidget* window = focusOn(a[0]);
   for (const QString& k : a.mid(1)) {
+    // A key the sequence does not read was refused when the script was read.
     const QKeySequence seq = QKeySequence::fromString(k, QKeySequence::PortableText);
-    if (seq.isEmpty()) fail(QStringLiteral("unknown key %1").arg(k));
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     sendKey(target, seq[0], keyText(seq[0]));
   }
@@ -540,9 +575,7 @@ void ScriptRunner::stepType(const QStringList& a, int) {
 }
 
 void ScriptRunner::stepAnswer(const QStringList& a, int) {
-  const TModalResult r = vcl::resultFromName(a[0]);
-  if (r == mrNone) fail(QStringLiteral("unknown button %1").arg(a[0]));
-  m_dialogs.queue({ScriptDialogs::Answer::Button, r, {}, {}, m_current});
+  m_dialogs.queue({ScriptDialogs::Answer::Button, vcl::resultFromName(a[0]), {}, {}, m_current});
 }
 
 void ScriptRunner::stepAnswerInput(const QStringList& a, int) {
@@ -554,7 +587,6 @@ void ScriptRunner::stepAnswerFile(const QStringList& a, int) {
 }
 
 void ScriptRunner::stepAnswerPrint(const QStringList& a, int) {
-  if (a.size() == 3) fail(QStringLiteral("answer-print takes FILE [FORMAT [FROM TO]]"));
   ScriptDialogs::Answer answer{ScriptDialogs::Answer::PrintToFile, mrOk, resolveOutput(a[0]),
                                a.value(1, QStringLiteral("PDF")), m_current};
   if (a.size() == 4) {

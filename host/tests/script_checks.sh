@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a script may not do: call a symbol that is no form entry point, give milliseconds that
-# are no number (or overflow), set a text its edit does not keep whole, or have a variable's
+# are no number (or overflow), arguments no step can take (refused when read, exit code 2,
+# before the first step), set a text its edit does not keep whole, or have a variable's
 # value expanded a second time; "" is an argument (an empty text). A click waits for its button to be enabled, within the timeout.
 # Options the host refuses, in a message box as on the terminal: a company the database lacks,
 # session parameters that break their options' rules, an empty folder name, a plug-in that does
@@ -59,7 +60,14 @@ done <<LIST
 1|case.script:5: the script ended but the modal window F_Modal ("Modal") is open|--entry Ex_Teste --timeout 500|load $PLUGIN\ncall Ex_Teste modeless\nkeys edtNome Alt+M\nwait-window F_Modal 60000\nanswer Cancel
 1|case.script:3: no dialog took the answer Cancel|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nanswer Cancel\nunload
 1|edtNome refused the text Maximiliano: it holds "Maximilian"|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nset edtNome Maximiliano\nunload
-1|case.script:1: answer-print takes FILE [FORMAT [FROM TO]]||answer-print f.pdf PDF 2
+1|MemoWhere refused the text: it holds 2000 of its 2001 characters||fretes\nwait-window F_Fretes_CTRC\nclick B_Filtro\nwait-window F_FiltroGlobal\nset MemoWhere $(printf %02001d 0)
+0|script ok: 7 steps||fretes\nwait-window F_Fretes_CTRC\nclick B_Filtro\nwait-window F_FiltroGlobal\nexpect-focus ListFieldWhere\nset MemoWhere $(printf %02000d 0)\nclose F_FiltroGlobal
+2|case.script:2: answer-print takes FILE [FORMAT [FROM TO]]||echo antes\nanswer-print f.pdf PDF 2
+2|case.script:2: call takes modal or modeless, not modeles||echo antes\ncall Ex_Teste modeles
+2|case.script:2: unknown button Sim||echo antes\nanswer Sim
+2|case.script:2: unknown key Ctrl+Banana||echo antes\nkeys edtNome Ctrl+Banana
+2|case.script:2: screenshot takes a scale from 1 to 4, not 5||echo antes\nscreenshot F_Teste f.png 5
+2|case.script:2: DBGrid1 has no row -1||echo antes\nselect DBGrid1 -1
 1|DBGrid1 has no column Fone|--entry Ex_Teste|load $PLUGIN\ncall Ex_Teste modeless\nclick-title DBGrid1 Fone
 LIST
 
