@@ -4,11 +4,11 @@
 #include <QVariant>
 #include <cstring>
 
+#include "rtl/NativeFileName.h"
 #include "vcl/Dialogs.h"
 
 namespace {
-void copyText(char* out, size_t size, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
+void copyBytes(char* out, size_t size, const QByteArray& bytes) {
   const size_t n = std::min(size - 1, size_t(bytes.size()));
   std::memcpy(out, bytes.constData(), n);
   out[n] = 0;
@@ -34,7 +34,8 @@ void HostDialogService::ask(void*, const NvDialogRequest* r, NvDialogAnswer* a) 
   req.buttons = TMsgDlgButtons(r->buttons);
   req.caption = text(r->caption);
   req.text = text(r->text);
-  req.value = text(r->value);
+  // A file's name by its bytes, which may be no UTF-8.
+  req.value = r->value ? FileNameFromNative(r->value) : QString();
   req.filter = text(r->filter);
   req.defaultExt = text(r->defaultExt);
   req.minPage = r->minPage;
@@ -53,9 +54,9 @@ void HostDialogService::ask(void*, const NvDialogRequest* r, NvDialogAnswer* a) 
     ans = vcl::DialogAnswer{};  // nothing may go back across the plug-in's C boundary
   }
   a->result = ans.result;
-  copyText(a->value, sizeof a->value, ans.value);
-  copyText(a->printer, sizeof a->printer, ans.printer);
-  copyText(a->fileFormat, sizeof a->fileFormat, ans.fileFormat);
+  copyBytes(a->value, sizeof a->value, NativeFileName(ans.value));
+  copyBytes(a->printer, sizeof a->printer, ans.printer.toUtf8());
+  copyBytes(a->fileFormat, sizeof a->fileFormat, ans.fileFormat.toUtf8());
   a->allPages = ans.allPages;
   a->fromPage = ans.fromPage;
   a->toPage = ans.toPage;

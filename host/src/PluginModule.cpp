@@ -1,8 +1,8 @@
 #include "PluginModule.h"
 
-#include <QFileInfo>
-
 #include <dlfcn.h>
+
+#include "rtl/NativeFileName.h"
 
 PluginModule::~PluginModule() {
   unload();
@@ -30,11 +30,12 @@ QString reasonFor(const QString& path, const QString& loaderSays) {
   // A name with a folder is looked up there only; one without is looked up in the library
   // path, and the loader then names it first when it is not found.
   const bool missing = path.contains(u'/')
-                           ? !QFileInfo::exists(path)
+                           ? KindOfNativeFile(path) == NativeFileKind::Missing
                            : loaderSays.startsWith(path + u':') &&
                                  loaderSays.contains(QLatin1String("No such file or directory"));
   if (missing) return QStringLiteral("O arquivo não existe.");
-  if (QFileInfo(path).isDir()) return QStringLiteral("É uma pasta, não um arquivo.");
+  if (KindOfNativeFile(path) == NativeFileKind::Folder)
+    return QStringLiteral("É uma pasta, não um arquivo.");
   for (const LoaderReason& r : kLoaderReasons)
     if (loaderSays.contains(QLatin1String(r.loaderSays))) return QString::fromUtf8(r.reason);
   return QStringLiteral("O sistema não conseguiu carregá-lo.");
@@ -44,7 +45,7 @@ QString reasonFor(const QString& path, const QString& loaderSays) {
 
 bool PluginModule::load(const QString& path, QString& error, QString* detail) {
   unload();
-  void* h = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+  void* h = dlopen(NativeFileName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const QString loaderSays = QString::fromLocal8Bit(dlerror());
     error = reasonFor(path, loaderSays);

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "rtl/NativeFileName.h"
 #include "vcl/Dialogs.h"
 
 namespace {
@@ -166,7 +167,7 @@ bool ScriptDialogs::answerNext(QWidget* dialog, QString& error, QString& done) {
     // Typed as a person types it: the folder, then the name in the name box. selectFile alone
     // leaves a name the dialog proposed in that box when the folder changes.
     const QFileInfo chosen(a.text);
-    fd->setDirectory(chosen.absolutePath());
+    fd->setDirectory(FolderOfFile(a.text));
     fd->selectFile(chosen.fileName());
     if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
       name->setText(chosen.fileName());

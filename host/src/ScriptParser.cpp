@@ -170,11 +170,17 @@ bool ScriptParser::readMs(const QString& text, int& ms) {
 }
 
 bool ScriptParser::parse(const QString& path, QList<ScriptStep>& steps, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+  // Opened by the name's own bytes: Qt would read a name that is no UTF-8 as another file.
+  const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+  QFile file;
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFile::AutoCloseHandle)) {
+    const int why = fd < 0 ? errno : EIO;
+    if (fd >= 0) ::close(fd);
+    error = QStringLiteral("cannot read %1: %2")
+                .arg(FileNameForDisplay(path), QString::fromLocal8Bit(std::strerror(why)));
     return false;
   }
+  const QString shown = FileNameForDisplay(path);
   QTextStream in(&file);
   int line = 0;
   while (!in.atEnd()) {
@@ -186,13 +192,13 @@ bool ScriptParser::parse(const QString& path, QList<ScriptStep>& steps, QString&
       arg = expandVariables(arg);
     const ScriptStepSyntax* syntax = args.isEmpty() ? nullptr : syntaxOf(args[0]);
     if (!syntax) {
-      error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(path).arg(line).arg(text);
+      error = QStringLiteral("%1:%2: unknown step \"%3\"").arg(shown).arg(line).arg(text);
       return false;
     }
     const int n = int(args.size()) - 1;
     if (n < syntax->minArgs || n > syntax->maxArgs) {
       error = QStringLiteral("%1:%2: wrong number of arguments for %3")
-                  .arg(path)
+                  .arg(shown)
                   .arg(line)
                   .arg(args[0]);
       return false;

@@ -2,6 +2,8 @@
 
 #include "Launcher.h"
 #include "ShowError.h"
+#include "rtl/NativeFileName.h"
+#include "rtl/OutputFile.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -196,8 +198,8 @@ void ScriptRunner::say(const QString& line) {
 
 void ScriptRunner::fail(const QString& message) {
   std::fprintf(stderr, "erp-host: %s:%d: %s\n",
-               QFileInfo(m_scriptPath).fileName().toLocal8Bit().constData(), m_current,
-               message.toLocal8Bit().constData());
+               FileNameForDisplay(QFileInfo(m_scriptPath).fileName()).toLocal8Bit().constData(),
+               m_current, message.toLocal8Bit().constData());
   std::fflush(stderr);
   std::fflush(stdout);
   // Windows of a plug-in may still run their loops; nothing more may run after a failure.
@@ -366,7 +368,8 @@ QWidget* ScriptRunner::findWidget(const QString& name) {
 }
 
 QString ScriptRunner::resolveInput(const QString& path) const {
-  if (QFileInfo(path).isAbsolute() || QFileInfo::exists(path)) return path;
+  if (QFileInfo(path).isAbsolute() || KindOfNativeFile(path) != NativeFileKind::Missing)
+    return path;
   return QFileInfo(m_scriptPath).dir().filePath(path);
 }
 
@@ -459,8 +462,8 @@ void ScriptRunner::stepWaitClosed(const QStringList& a, int timeout) {
 void ScriptRunner::stepWaitFile(const QStringList& a, int timeout) {
   // Another program's sign (a second desktop's script at a given point): a file it makes.
   const QString path = resolveOutput(a[0]);
-  waitFor([path] { return QFileInfo::exists(path); }, timeout,
-          QStringLiteral("file %1 appearing").arg(path));
+  waitFor([path] { return KindOfNativeFile(path) != NativeFileKind::Missing; }, timeout,
+          QStringLiteral("file %1 appearing").arg(FileNameForDisplay(path)));
 }
 
 void ScriptRunner::stepExpectWindow(const QStringList& a, int) {
@@ -627,12 +630,8 @@ void ScriptRunner::stepScreenshot(const QStringList& a, int) {
   QWidget* w = findWindow(a[0]);
   if (!w) w = qobject_cast<QWidget*>(findControl(a[0]));
   if (!w) fail(QStringLiteral("window %1 is not open").arg(a[0]));
-  bool ok = true;
-  const int scale = a.size() > 2 ? a[2].toInt(&ok) : 1;
-  if (!ok || scale < 1 || scale > 4)
-    fail(QStringLiteral("screenshot takes a scale from 1 to 4, not %1").arg(a[2]));
+  const int scale = a.size() > 2 ? a[2].toInt() : 1;  // 1 to 4, checked when read
   const QString file = resolveOutput(a[1]);
-  QDir().mkpath(QFileInfo(file).absolutePath());
   QPixmap shot;
   if (scale == 1) {
     shot = w->grab();
@@ -643,8 +642,21 @@ void ScriptRunner::stepScreenshot(const QStringList& a, int) {
     shot.fill(Qt::white);
     w->render(&shot);
   }
-  if (!shot.save(file)) fail(QStringLiteral("cannot write %1").arg(file));
-  say(QStringLiteral("  saved %1").arg(file));
+  // Written by the name's bytes, as every output is: Qt would make another name of one that is
+  // no UTF-8.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!shot.save(&buffer, "PNG")) fail(QStringLiteral("cannot draw %1").arg(a[0]));
+  if (!MakeNativeFolders(FolderOfFile(file)))
+    fail(QStringLiteral("cannot make the folder of %1: %2")
+             .arg(FileNameForDisplay(file), QString::fromLocal8Bit(std::strerror(errno))));
+  try {
+    OutputFile::write(file, png);
+  } catch (const Exception& e) {
+    fail(e.Message);
+  }
+  say(QStringLiteral("  saved %1").arg(FileNameForDisplay(file)));
 }
 
 void ScriptRunner::stepClose(const QStringList& a, int timeout) {

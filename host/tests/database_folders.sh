@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Database folders named by the bytes given, as a user names them: erp-host saves a team and
 # zdb-sql creates a database in exactly that folder, for a name that is no UTF-8 and for names
-# of up to 255 bytes; a creation refused on a loop of links leaves nothing behind. Checked with
-# sqlite3 and the folder listing, not with the engine.
+# of up to 255 bytes; a script's file and its output folder (--script, --out) are taken by their
+# bytes too; a creation refused on a loop of links leaves nothing behind. Checked with sqlite3,
+# pdftotext and the folder listing, not with the engine.
 set -uo pipefail
 HOST=$1 PLUGIN=$2 ZDB_SQL=$3 SCRIPT=$4 WORK=$5
 . "$(dirname "$0")/../../tests/support/shell-test.sh"
@@ -18,6 +19,16 @@ for dir in "$WORK/"$'emp\xe9sa' "$WORK/$(long 243)" "$WORK/$(long 255)"; do
     >"$WORK/out.txt" 2>&1 || { fail "$shown: erp-host failed"; cat "$WORK/out.txt"; }
   [ "$(teams "$dir" 2>&1)" = 1 ] || fail "$shown: the team is not in $shown/main.db"
 done
+# The script's file and the output folder named by bytes too: each is the one written or read.
+script=$'scr\xe9.script' out=$'out\xff\xe7'
+cp "$(dirname "$SCRIPT")/named_outputs.script" "$script"
+mkdir "$out"
+NORVEX_2=$PLUGIN timeout 120 "$HOST" --db "$WORK/db" --demo --script "$script" --out "$out" \
+  --timeout 10000 >"$WORK/out.txt" 2>&1 || { fail "the script scr\\xe9.script failed"; cat "$WORK/out.txt"; }
+pdftotext "$out/equipes.pdf" - 2>/dev/null | grep -qF "Listagem Equipe de Vendas" ||
+  fail "out\\xff\\xe7/equipes.pdf is not the team listing"
+[ "$(head -c 4 "$out/telas/equipes.png" | tail -c 3)" = PNG ] ||
+  fail "out\\xff\\xe7/telas/equipes.png is not the screenshot"
 "$ZDB_SQL" "$WORK/"$'dir\xff' --create || fail "zdb-sql --create dir\\xff failed"
 [ -f "$WORK/"$'dir\xff/main.db' ] || fail "dir\\xff/main.db was not created"
 "$ZDB_SQL" "$(long 254)" --create || fail "zdb-sql --create of a 254-byte name failed"

@@ -1,6 +1,13 @@
 #include "rtl/NativeFileName.h"
 
+#include <QDir>
 #include <QUtf8StringView>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,4 +91,49 @@ QString FileNameForDisplay(const QString& fileName) {
       shown += fileName[i];
   }
   return shown;
+}
+
+QString AbsoluteFileName(const QString& fileName) {
+  if (fileName.startsWith(u'/')) return QDir::cleanPath(fileName);
+  QByteArray here(4096, Qt::Uninitialized);
+  while (!::getcwd(here.data(), size_t(here.size()))) {
+    if (errno != ERANGE) return QDir::cleanPath(fileName);  // no current folder to name
+    here.resize(here.size() * 2);
+  }
+  here.truncate(qsizetype(std::strlen(here.constData())));
+  return QDir::cleanPath(FileNameFromNative(here) + u'/' + fileName);
+}
+
+QString FolderOfFile(const QString& fileName) {
+  const QString absolute = AbsoluteFileName(fileName);
+  const qsizetype slash = absolute.lastIndexOf(u'/');
+  return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+NativeFileKind KindOfNativeFile(const QString& fileName) {
+  struct stat st {};
+  if (fileName.isEmpty() || ::stat(NativeFileName(fileName).constData(), &st) != 0)
+    return NativeFileKind::Missing;
+  if (S_ISDIR(st.st_mode)) return NativeFileKind::Folder;
+  return S_ISREG(st.st_mode) ? NativeFileKind::Ordinary : NativeFileKind::Other;
+}
+
+bool MakeNativeFolders(const QString& folder) {
+  const QByteArray path = NativeFileName(folder);
+  // Each folder from the top down, the whole path last.
+  for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+    const QByteArray part = end < 0 ? path : path.left(end);
+    struct stat st {};
+    if (!part.isEmpty() && ::stat(part.constData(), &st) != 0 &&
+        (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST))
+      return false;
+    if (end < 0) break;
+  }
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
 }

@@ -1,11 +1,13 @@
 #include "vcl/Dialogs.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include "hostapi/HostDialogs.h"
+#include "rtl/NativeFileName.h"
 #include "vcl/Application.h"
 
 namespace vcl {
@@ -19,9 +21,9 @@ class HostDialogs : public DialogProvider {
  public:
   explicit HostDialogs(const NvHostDialogs* table) : m_table(table) {}
   DialogAnswer ask(const DialogRequest& r) override {
-    const QByteArray caption = r.caption.toUtf8(), text = r.text.toUtf8(), value = r.value.toUtf8(),
-                     filter = r.filter.toUtf8(), ext = r.defaultExt.toUtf8(),
-                     format = r.defaultFileFormat.toUtf8(),
+    const QByteArray caption = r.caption.toUtf8(), text = r.text.toUtf8(),
+                     value = NativeFileName(r.value), filter = r.filter.toUtf8(),
+                     ext = r.defaultExt.toUtf8(), format = r.defaultFileFormat.toUtf8(),
                      formats = r.fileFormats.join(u'\n').toUtf8();
     NvDialogRequest req{};
     req.kind = int(r.kind);
@@ -47,7 +49,7 @@ class HostDialogs : public DialogProvider {
     m_table->ask(m_table->context, &req, &ans);
     DialogAnswer a;
     a.result = ans.result;
-    a.value = QString::fromUtf8(ans.value);
+    a.value = FileNameFromNative(ans.value);
     a.printer = QString::fromUtf8(ans.printer);
     a.allPages = ans.allPages;
     a.fromPage = ans.fromPage;
@@ -94,33 +96,46 @@ void setDialogProvider(DialogProvider* provider) {
 }
 
 namespace {
-// The file the user last agreed to replace, as it stood then.
-struct Agreed {
-  QString path;
-  QDateTime modified;
+// A file as it stands, read by its name's bytes (Qt would read a name that is no UTF-8 as
+// another file).
+struct Stamp {
+  bool ordinary = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  qint64 modified = 0;  // nanoseconds
   qint64 size = -1;
-  bool matches(const QFileInfo& f) const {
-    return path == f.absoluteFilePath() && modified == f.lastModified() && size == f.size();
+  static Stamp of(const QString& fileName) {
+    Stamp s;
+    struct stat st {};
+    if (::stat(NativeFileName(fileName).constData(), &st) != 0) return s;
+    s.ordinary = S_ISREG(st.st_mode);
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.size = st.st_size;
+    return s;
   }
+  bool operator==(const Stamp&) const = default;
 };
-Agreed g_agreed;
+// The file the user last agreed to replace, as it stood then.
+Stamp g_agreed;
 }  // namespace
 
 bool confirmReplace(const QString& fileName, DialogProvider& provider) {
   // The name alone: the whole path, wrapped in a box, is unreadable.
   return confirmReplace(fileName,
                         QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?")
-                            .arg(QFileInfo(fileName).fileName()),
+                            .arg(FileNameForDisplay(QFileInfo(fileName).fileName())),
                         mtConfirmation, provider);
 }
 
 bool confirmReplace(const QString& fileName, const QString& question, TMsgDlgType type,
                     DialogProvider& provider) {
-  const QFileInfo file(fileName);
+  const Stamp file = Stamp::of(fileName);
   // A device or a pipe (a printer port) is written into, never replaced: nothing to ask.
-  if (!file.exists() || !file.isFile()) return true;
+  if (!file.ordinary) return true;
   // One agreement, one write: the next question, whatever its file, ends it.
-  const bool agreed = g_agreed.matches(file);
+  const bool agreed = g_agreed == file;
   g_agreed = {};
   if (agreed) return true;
   DialogRequest r;
@@ -131,7 +146,7 @@ bool confirmReplace(const QString& fileName, const QString& question, TMsgDlgTyp
   for (const QString& label : dialogTexts().buttons)
     r.buttonTexts << label;
   if (provider.ask(r).result != mrYes) return false;
-  g_agreed = {file.absoluteFilePath(), file.lastModified(), file.size()};
+  g_agreed = file;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "BuiltInDialogs.h"
+#include "rtl/NativeFileName.h"
 
 namespace vcl {
 
@@ -192,17 +193,20 @@ class PrintDialog : public QDialog {
       }
       // A name typed without an extension gets the format's, as saving adds ".pdf"; a device
       // (a printer port) is written under its own name.
+      // What the name holds, read by its bytes: Qt would read one that is no UTF-8 as another.
       const QFileInfo typed(name);
       const QString suffix = suffixOfFormat(m_format->currentText());
-      if (typed.suffix().isEmpty() && !suffix.isEmpty() && !typed.isDir() &&
-          !(typed.exists() && !typed.isFile())) {
+      const NativeFileKind held = KindOfNativeFile(name);
+      if (typed.suffix().isEmpty() && !suffix.isEmpty() &&
+          (held == NativeFileKind::Missing || held == NativeFileKind::Ordinary)) {
         name += u'.' + suffix;
         m_file->setText(QDir::toNativeSeparators(name));
       }
       // Every report proposes the same default name: a file printed earlier is replaced only
       // when the user says so, as desktop print dialogs ask.
       const QFileInfo file(name);
-      if (file.isDir()) {
+      const NativeFileKind kind = KindOfNativeFile(name);
+      if (kind == NativeFileKind::Folder) {
         tell(QStringLiteral("\"%1\" é uma pasta: informe o nome do arquivo.")
                  .arg(QDir::toNativeSeparators(name)));
         return;
@@ -216,16 +220,16 @@ class PrintDialog : public QDialog {
         return;
       }
       if (!confirmReplace(name, builtInDialogs())) return;
-      const QString folder = file.absolutePath();
+      const QString folder = FolderOfFile(name);
       // A name where Qt put U+FFFD for a byte it could not read names another folder: none is
       // made, and the write refuses the name.
-      if (!folder.contains(QChar::ReplacementCharacter) && !QDir().mkpath(folder)) {
+      if (!folder.contains(QChar::ReplacementCharacter) && !MakeNativeFolders(folder)) {
         tell(QStringLiteral("Não foi possível criar a pasta \"%1\".")
-                 .arg(QDir::toNativeSeparators(folder)));
+                 .arg(FileNameForDisplay(QDir::toNativeSeparators(folder))));
         return;
       }
-      if (!file.exists() || file.isFile())
-        lastPrint() = {file.absoluteFilePath(), m_format->currentText()};
+      if (kind == NativeFileKind::Missing || kind == NativeFileKind::Ordinary)
+        lastPrint() = {AbsoluteFileName(name), m_format->currentText()};
     }
     QDialog::accept();
   }

@@ -5,7 +5,9 @@
    property NV_HOST_DIALOGS_PROPERTY (the table's address as an unsigned integer); each
    plug-in's forms layer finds it there and routes its message, input, file and print dialogs
    through it. Plain C so that it works across modules loaded with RTLD_LOCAL, each with its
-   own copy of the forms layer. `ask` must not throw. Texts are UTF-8. */
+   own copy of the forms layer. `ask` must not throw. Texts are UTF-8, but `value` both ways
+   (a file's name, or the text typed) is bytes as the system names files: a name that is no
+   UTF-8 crosses as it is, and any other text as its UTF-8. */
 
 #ifdef __cplusplus
 extern "C" {
