@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "rtl/NativeFileName.h"
@@ -172,9 +173,12 @@ bool ScriptParser::readMs(const QString& text, int& ms) {
 bool ScriptParser::parse(const QString& path, QList<ScriptStep>& steps, QString& error) {
   // Opened by the name's own bytes: Qt would read a name that is no UTF-8 as another file.
   const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  const bool folder = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
   QFile file;
-  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFile::AutoCloseHandle)) {
-    const int why = fd < 0 ? errno : EIO;
+  if (fd < 0 || folder ||
+      !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFile::AutoCloseHandle)) {
+    const int why = fd < 0 ? errno : folder ? EISDIR : EIO;
     if (fd >= 0) ::close(fd);
     error = QStringLiteral("cannot read %1: %2")
                 .arg(FileNameForDisplay(path), QString::fromLocal8Bit(std::strerror(why)));

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The words a script step takes: its name, how many arguments follow it, and which of them holds
-// milliseconds. The rows are in ScriptParser.cpp; the runner has a handler for each name.
+// The words a script step takes: its name, how many arguments follow it, which of them holds
+// milliseconds, and what the others must be. The rows are in ScriptParser.cpp; the runner has a
+// handler for each name.
 struct ScriptStepSyntax {
   const char* name;
   int minArgs;  // least and most arguments after the name
