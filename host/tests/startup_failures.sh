@@ -94,5 +94,29 @@ done <<LIST
 --db "$WORK/a-file"|não é uma pasta
 --db "$WORK/good" --plugin "$WORK/texto.so"|O arquivo não é um plug-in
 LIST
+
+# A good database on a disk with no more than a few kilobytes left: the host starts, or its box
+# says the disk is full, never an internal error. Mounting a small file system needs root (as
+# CI runs); skipped otherwise.
+if [ "$(id -u)" = 0 ]; then
+  for left in 0 4 8; do
+    disk="$WORK/disk-$left"
+    mkdir -p "$disk"
+    mount -t tmpfs -o size=2048k tmpfs "$disk" || { echo "skipped: no tmpfs mounted"; break; }
+    cp -r "$WORK/good" "$disk/db"
+    head -c 4194304 /dev/zero >"$disk/fill" 2>/dev/null
+    truncate -s "-$((left * 1024))" "$disk/fill"
+    "$HOST" --db "$disk/db" --script "$SCRIPT" >"$WORK/out.txt" 2>"$WORK/err.txt"
+    rc=$?
+    umount "$disk"
+    if [ "$rc" != 0 ] &&
+      { [ "$rc" != 2 ] || grep -qF "ORA-00600" "$WORK/err.txt" ||
+        ! grep -qF "não há espaço livre no disco" "$WORK/err.txt"; }; then
+      echo "$left KB left: exit code $rc, neither started nor told the disk is full:"
+      cat "$WORK/out.txt" "$WORK/err.txt"
+      status=1
+    fi
+  done
+fi
 chmod -R u+rwx "$WORK"
 exit "$status"

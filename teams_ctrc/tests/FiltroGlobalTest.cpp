@@ -132,6 +132,35 @@ TEST_F(FilterDialog, ACriterionInTheServersDialectRunsAndItsMistakesAreNamed) {
       << dialogs.last().text.toStdString();
 }
 
+// A criterion pasted with a format model of a megabyte, or an IN list longer than the server
+// takes: the clerk reads the server's reason, and at most a line of what it names.
+TEST_F(FilterDialog, ACriterionsMessageQuotesOneLine) {
+  QStringList codigos;
+  for (int i = 1; i <= 1001; ++i)
+    codigos << QString::number(i);
+  const struct {
+    QString criterio;
+    QString motivo;
+  } casos[] = {
+      {"TO_DATE('01/01/2026', '" + QString(1'000'000, u'0') + "') > SYSDATE",
+       "ORA-01821: formato de data não reconhecido (" + QString(78, u'0') + QChar(0x2026) + ")"},
+      {"CODIGO_EQUIPE_VENDA IN (" + codigos.join(", ") + ")",
+       "ORA-01795: o número máximo de expressões em uma lista é 1000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.motivo.toStdString());
+    dialogo->MemoWhere->SetText(c.criterio);
+    dialogs.answer(mrOk);
+    EXPECT_THROW(dialogo->B_OKClick(nullptr), EAbort);
+    EXPECT_EQ(dialogs.last().text,
+              "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r" + c.motivo);
+  }
+  codigos.removeLast();
+  dialogo->MemoWhere->SetText("CODIGO_EQUIPE_VENDA IN (" + codigos.join(", ") + ")");
+  dialogo->B_OKClick(nullptr);
+  EXPECT_TRUE(dialogo->Aceito());
+}
+
 // The list's DATA comes from its subquery's SYSDATE: in a criterion it is still a date, read
 // against a list of days and met by a pattern as the session writes it.
 TEST_F(FilterDialog, ADateFromTheListsSubqueryIsADateInTheCriterion) {

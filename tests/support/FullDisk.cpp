@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -28,7 +29,7 @@ FullDisk::~FullDisk() {
   ::rmdir(folder.constData());
 }
 
-void FullDisk::fill() {
+void FullDisk::fill(int leftKilobytes) {
   const int fd = ::open(QFile::encodeName(filePath(QStringLiteral("enche"))).constData(),
                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   static const char zeros[4096] = {};
@@ -36,6 +37,11 @@ void FullDisk::fill() {
   }
   // The last pages may take less than a block.
   while (fd >= 0 && (::write(fd, zeros, 1) > 0 || errno == EINTR)) {
+  }
+  if (fd >= 0 && leftKilobytes > 0) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (::ftruncate(fd, std::max<off_t>(0, size - off_t(leftKilobytes) * 1024)) != 0) {
+    }
   }
   if (fd >= 0) ::close(fd);
 }

@@ -51,11 +51,12 @@ constexpr Argument kArguments[] = {
      "a cláusula ON faz referência a tabelas à sua direita"},
 };
 
-// A detail that only names objects ("(ZELTA.CLAUSULA_IN)") is shown; one in the engine's own
-// words ("(near \")\": syntax error)") stays in the technical message only.
+// A detail that only names objects ("(ZELTA.CLAUSULA_IN)", a long one cut with an ellipsis)
+// is shown; one in the engine's own words ("(near \")\": syntax error)") stays in the technical
+// message only.
 QString shownDetail(const QString& detail) {
   static const QRegularExpression names(
-      QStringLiteral("^\\s*\\(\\s*[\\w$#.\"]+(\\s*,\\s*[\\w$#.\"]+)*\\s*\\)\\s*$"));
+      QStringLiteral("^\\s*\\(\\s*[\\w$#.\"]+(\\s*,\\s*[\\w$#.\"]+)*\u2026?\\s*\\)\\s*$"));
   return detail.trimmed().isEmpty() || names.match(detail).hasMatch() ? detail : QString();
 }
 

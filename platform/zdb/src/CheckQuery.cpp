@@ -16,6 +16,9 @@ namespace zdb {
 
 namespace {
 
+// The most values an IN list holds on the server (ORA-01795 past them).
+constexpr size_t kMostListItems = 1000;
+
 // Outside the subset the tree reads: the statement goes on untouched.
 struct Unread {
   bool expression = false;  // where an expression was to begin
@@ -594,6 +597,9 @@ class Reader {
             n->kids.push_back(expr(s));
             if (!peek().punct(u',')) break;
             ++i_;
+            // The server's bound on an IN list, told before the rest is read.
+            if (setOperand && n->kids.size() == kMostListItems)
+              throw serverError(ServerError::TooManyListItems);
           }
           if (n->kids.size() == 1 && !setOperand) {
             n = n->kids[0];

@@ -278,7 +278,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
     // why SQLite "cannot open" the database.
     const QByteArray main = folderFiles::native(dir + QStringLiteral("/main.db"));
     const int error = ::access(main.constData(), W_OK) == 0 ? 0 : errno;
-    if (e.code() == 600 && (error == EROFS || error == EACCES))
+    if ((e.code() == 600 || e.code() == kWriteFailed) && (error == EROFS || error == EACCES))
       throw Error(kNotConnected,
                   QStringLiteral("the ERP database in %1 cannot be opened: main.db cannot be "
                                  "written (%2)")

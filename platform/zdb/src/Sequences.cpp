@@ -15,6 +15,13 @@ constexpr qint64 kMaxValue = std::numeric_limits<qint64>::max();
 }
 const char* const kSequences[] = {"ZELTA_VEN.SQ_EQUIPE_VENDA", "ZELTA_VEN.SQ_EQUIPE_VENDA_MEMBRO",
                                   "ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO"};
+
+int makeTable(sqlite3* db) {
+  return sqlite3_exec(db,
+                      "CREATE TABLE IF NOT EXISTS ZDB_SEQUENCE(NAME TEXT PRIMARY KEY, "
+                      "VALUE INTEGER)",
+                      nullptr, nullptr, nullptr);
+}
 }  // namespace
 
 bool SequenceStore::known(const QString& name) {
@@ -35,8 +42,9 @@ SequenceStore::SequenceStore(const QString& file) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
-  sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS ZDB_SEQUENCE(NAME TEXT PRIMARY KEY, VALUE INTEGER)",
-               nullptr, nullptr, nullptr);
+  // A store that cannot be made now (a full disk, a file that may not be written) is made
+  // again when a value is first asked of it, which tells why it cannot be.
+  makeTable(db_);
 }
 
 SequenceStore::~SequenceStore() {
@@ -59,8 +67,12 @@ qint64 SequenceStore::next(const QString& nameIn) {
         "RETURNING VALUE";
     // A store that cannot be read or written says why (a full disk, a lock, the disk's error):
     // the sequence itself is known.
-    if (const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr); rc != SQLITE_OK)
-      throw mapSqliteError(db_, rc, QString(), QString());
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
+      if (const int rc = makeTable(db_); rc != SQLITE_OK)
+        throw mapSqliteError(db_, rc, QString(), QString());
+      if (const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr); rc != SQLITE_OK)
+        throw mapSqliteError(db_, rc, QString(), QString());
+    }
     sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) value = sqlite3_column_int64(st, 0);

@@ -1,5 +1,8 @@
 #include "ServerErrors.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "InternalCodes.h"
 
 namespace zdb {
@@ -25,6 +28,21 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::WriteFailed, kWriteFailed, "IO error writing block to file %1 (disk I/O error)",
      "erro de E/S ao gravar o bloco no arquivo %1 (erro de leitura ou gravação no disco)",
      "IO error writing block to file (\\S+) \\(disk I/O error\\)"},
+    // A file the system will not let the engine write: why, as the system says it.
+    {E::ReadOnlyFileSystem, kWriteFailed,
+     "IO error writing block to file %1 (read-only file system)",
+     "erro de E/S ao gravar o bloco no arquivo %1 (sistema de arquivos somente leitura)",
+     "IO error writing block to file (\\S+) \\(read-only file system\\)"},
+    {E::FileImmutable, kWriteFailed, "IO error writing block to file %1 (the file is immutable)",
+     "erro de E/S ao gravar o bloco no arquivo %1 (o arquivo é imutável)",
+     "IO error writing block to file (\\S+) \\(the file is immutable\\)"},
+    {E::FilePermissionDenied, kWriteFailed, "IO error writing block to file %1 (permission denied)",
+     "erro de E/S ao gravar o bloco no arquivo %1 (permissão negada)",
+     "IO error writing block to file (\\S+) \\(permission denied\\)"},
+    {E::FolderNotWritable, kWriteFailed,
+     "IO error writing block to file %1 (its folder cannot be written)",
+     "erro de E/S ao gravar o bloco no arquivo %1 (a pasta do arquivo não pode ser gravada)",
+     "IO error writing block to file (\\S+) \\(its folder cannot be written\\)"},
     {E::InternalError, 600,
      "internal error code, arguments:", "código de erro interno, argumentos:"},
     {E::ScriptFailed, 600, "script failed:", "código de erro interno"},
@@ -169,6 +187,8 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::WrongResultColumnCount, 1789, "query block has incorrect number of result columns",
      "o bloco de consulta tem um número incorreto de colunas de resultado"},
     {E::TooManyValues, 913, "too many values", "valores demais"},
+    {E::TooManyListItems, 1795, "maximum number of expressions in a list is 1000",
+     "o número máximo de expressões em uma lista é 1000"},
     {E::NotEnoughValues, 947, "not enough values", "valores insuficientes"},
     {E::InvalidRelationalOperator, 920, "invalid relational operator",
      "operador relacional inválido"},
@@ -180,6 +200,9 @@ constexpr ServerErrorText kServerErrors[] = {
      "a cláusula WITH recursiva deve fazer referência a si mesma apenas uma vez"},
     {E::IllegalWithReference, 32031, "illegal reference of a query name in WITH clause",
      "referência ilegal de um nome de consulta na cláusula WITH"},
+    {E::RecursiveWithUnsupported, 32486,
+     "unsupported operation in recursive branch of recursive WITH clause",
+     "operação não suportada na ramificação recursiva da cláusula WITH recursiva"},
     {E::TooManyColumns, 1792, "maximum number of columns in a table or view is 1000",
      "o número máximo de colunas em uma tabela ou view é 1000"},
     {E::UnexpectedEnd, 921, "unexpected end of SQL command", "fim inesperado do comando SQL"},
@@ -251,7 +274,24 @@ const ServerErrorText& serverErrorText(ServerError e) {
   return kServerErrors[size_t(e)];
 }
 
-QString errorText(ServerError e, const QString& detail) {
+QString quotedDetail(const QString& detail) {
+  qsizetype line = 0;
+  while (line < detail.size() && detail[line] != u'\n' && detail[line] != u'\r' &&
+         detail[line] != QChar::LineSeparator && detail[line] != QChar::ParagraphSeparator)
+    ++line;
+  if (line == detail.size() && line <= kMostQuoted) return detail;
+  const qsizetype kept = std::min(line, kMostQuoted);
+  // The bracket or quote that frames the detail stays its last character.
+  const QStringView whole = QStringView(detail).trimmed();
+  const QStringView shown = QStringView(detail).left(kept).trimmed();
+  QString close;
+  for (const auto& [open, shut] : {std::pair{u'(', u')'}, {u'[', u']'}, {u'"', u'"'}})
+    if (whole.size() > 1 && whole.back() == shut && shown.startsWith(open)) close = QChar(shut);
+  return detail.left(kept) + QChar(0x2026) + close;
+}
+
+QString errorText(ServerError e, const QString& detailIn) {
+  const QString detail = quotedDetail(detailIn);
   const QString english = QString::fromUtf8(serverErrorText(e).english);
   if (english.contains(QLatin1String("%1"))) return english.arg(detail);
   return english + detail;

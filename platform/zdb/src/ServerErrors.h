@@ -15,6 +15,10 @@ enum class ServerError {
   ResourceBusy,
   DiskFull,
   WriteFailed,
+  ReadOnlyFileSystem,
+  FileImmutable,
+  FilePermissionDenied,
+  FolderNotWritable,
   InternalError,
   ScriptFailed,
   InvalidStatement,
@@ -94,11 +98,13 @@ enum class ServerError {
   OrderByItemOutOfList,
   WrongResultColumnCount,
   TooManyValues,
+  TooManyListItems,
   NotEnoughValues,
   InvalidRelationalOperator,
   WithColumnCountMismatch,
   RecursiveWithTwice,
   IllegalWithReference,
+  RecursiveWithUnsupported,
   TooManyColumns,
   UnexpectedEnd,
   TooManyArguments,
@@ -147,7 +153,14 @@ inline int errorCode(ServerError e) {
   return serverErrorText(e).code;
 }
 
-// The English text of e with the detail put in its %1, or appended when it has none.
+// What a message quotes of what it names (a format model, a name, a literal) is one line of
+// kMostQuoted characters at most, an ellipsis where it is cut: a message box lays out a quoted
+// text of megabytes for a minute.
+constexpr qsizetype kMostQuoted = 80;
+QString quotedDetail(const QString& detail);
+
+// The English text of e with the detail (cut by quotedDetail) put in its %1, or appended when
+// it has none.
 QString errorText(ServerError e, const QString& detail = QString());
 Error serverError(ServerError e, const QString& detail = QString(),
                   const QString& statement = QString());

@@ -1,6 +1,10 @@
 // SQLite's errors as the server's: the ORA code and text a caller of the engine sees.
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
+
+#include <unistd.h>
+#include <cerrno>
 
 #include "Internal.h"
 #include "ServerErrors.h"
@@ -40,6 +44,10 @@ constexpr KnownRefusal kKnownRefusals[] = {
      ServerError::RecursiveWithTwice, ""},
     {"^recursive reference in a subquery: (\\S+)$", ServerError::RecursiveWithTwice, ""},
     {"^circular reference: (\\S+)$", ServerError::IllegalWithReference, ""},
+    // A recursive WITH query's step that windows or aggregates the rows before it.
+    {"^cannot use window functions in recursive queries$", ServerError::RecursiveWithUnsupported,
+     ""},
+    {"^recursive aggregate queries not supported$", ServerError::RecursiveWithUnsupported, ""},
     {"^aggregate functions are not allowed in the GROUP BY clause$",
      ServerError::GroupFunctionMisplaced, ""},
     {"^misuse of aliased aggregate (\\S+)$", ServerError::GroupFunctionMisplaced, ""},
@@ -157,6 +165,26 @@ QString databaseFileName(sqlite3* db) {
   return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
+// Why the system will not let a database file be written, asked of the file and of the folder
+// its journal goes in; none when both may be written (root passes the permission bits, not
+// the immutable flag nor a read-only mount).
+std::optional<ServerError> refusedWrite(sqlite3* db) {
+  const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  if (!file || !*file) return std::nullopt;
+  const QByteArray path(file);
+  const QByteArray folder = path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+  if (::access(path.constData(), W_OK) != 0) {
+    if (errno == EROFS) return ServerError::ReadOnlyFileSystem;
+    if (errno == EPERM) return ServerError::FileImmutable;
+    if (errno == EACCES) return ServerError::FilePermissionDenied;
+  }
+  if (::access(folder.constData(), W_OK) != 0) {
+    if (errno == EROFS) return ServerError::ReadOnlyFileSystem;
+    if (errno == EPERM || errno == EACCES) return ServerError::FolderNotWritable;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QString& refusal) {
@@ -211,8 +239,16 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   if (const int blocks = TempStorage::takeFull(); blocks > 0 && primary == SQLITE_FULL)
     return serverError(ServerError::TempSegmentFull, QString::number(blocks), statement);
   // The database's own files: the write the disk refused, and why.
-  if (primary == SQLITE_FULL)
+  // The log's index beside the file (main.db-shm) grows by writing: the disk full there is an
+  // I/O error of SQLite's, ENOSPC the system's.
+  if (primary == SQLITE_FULL ||
+      (primary == SQLITE_IOERR && db &&
+       (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT)))
     return serverError(ServerError::DiskFull, databaseFileName(db), statement);
+  // A file or folder the system will not have written: which, and why.
+  if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+    if (const std::optional<ServerError> why = refusedWrite(db))
+      return serverError(*why, databaseFileName(db), statement);
   switch (ext) {
     case SQLITE_IOERR_WRITE:
     case SQLITE_IOERR_FSYNC:

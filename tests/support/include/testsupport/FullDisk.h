@@ -17,8 +17,8 @@ class FullDisk {
   bool available() const { return m_mounted; }
   const QString& path() const { return m_path; }
   QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
-  // Takes every byte still free.
-  void fill();
+  // Takes every byte still free but `leftKilobytes`.
+  void fill(int leftKilobytes = 0);
   // Mounted again read-only (EROFS on every write); false when it could not be.
   bool makeReadOnly();
 
