@@ -1,7 +1,10 @@
 #include "SecondLibraryFixture.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -229,6 +232,77 @@ TEST(TeamsOnAFullDisk, ASaveTellsTheDisksReason) {
   delete detalhe;
   delete lista;
   FinalizaBiblioteca(false);
+}
+
+// A folder an earlier build made, its teams' table without a column this build's seed has:
+// the register opens on it, keeps its teams and saves a new one with the column.
+TEST(TeamsOnAnOlderFolder, ANewTeamIsSavedBesideTheKeptOnes) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  zdb::erp::createDatabase(dir);
+  // As the earlier build left it, written by SQLite's own shell.
+  QProcess sqlite;
+  sqlite.start("sqlite3", {"-batch", dir + "/main.db",
+                           "INSERT INTO equipe_venda (id_equipe_venda, codigo_equipe_venda, "
+                           "descricao) VALUES (1, 10, 'EQUIPE SUL'); ALTER TABLE equipe_venda "
+                           "DROP COLUMN id_grupo_regiao_venda;"});
+  ASSERT_TRUE(sqlite.waitForFinished(30000));
+  ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+  // Its team's key taken from the sequence, as the register takes it.
+  sqlite.start("sqlite3", {"-batch", dir + "/sequences.db",
+                           "INSERT INTO zdb_sequence (name, value) VALUES "
+                           "('ZELTA_VEN.SQ_EQUIPE_VENDA', 1);"});
+  ASSERT_TRUE(sqlite.waitForFinished(30000));
+  ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+  InicializaBiblioteca();
+  auto host = zdb::Connection::open(dir);
+  SincronizaBanco(host->handle());
+  TF_Equipe* lista = nullptr;
+  Application->CreateForm(lista);
+  lista->FormShow(nullptr);
+  TF_Equipe_Detalhe* detalhe = lista->Detalhe();
+  detalhe->MainTable = lista->Q_Equipe;
+  detalhe->Direitos = LeDireitos();
+  detalhe->Novo();
+  lista->Q_Equipe->FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("20");
+  lista->Q_Equipe->FieldByName("DESCRICAO").SetAsString("EQUIPE NORTE");
+  detalhe->Grava();
+  EXPECT_EQ(host->scalar("select descricao from zelta_ven.equipe_venda where "
+                         "codigo_equipe_venda = 10"),
+            QVariant("EQUIPE SUL"));
+  EXPECT_EQ(host->scalar("select count(*) from zelta_ven.equipe_venda where "
+                         "codigo_equipe_venda = 20 and id_grupo_regiao_venda is null"),
+            QVariant(1));
+  delete detalhe;
+  delete lista;
+  FinalizaBiblioteca(false);
+}
+
+// A disk with a few kilobytes left when the desktop starts, the sequences' store not made yet
+// (a folder of an earlier build): a new user's key tells that the disk is full, never that its
+// sequence is missing.
+TEST(TeamsOnAFullDisk, AKeyWithAFewKilobytesLeftTellsTheDisksReason) {
+  for (int left : {52, 56, 60, 64, 68}) {
+    SCOPED_TRACE(left);
+    testsupport::FullDisk disk(2048);
+    if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString dir = disk.filePath("erp");
+    zdb::erp::createDatabase(dir);
+    ASSERT_TRUE(QFile::remove(dir + "/sequences.db"));
+    disk.fill(left);
+    InicializaBiblioteca();
+    auto host = zdb::Connection::open(dir);
+    SincronizaBanco(host->handle());
+    try {
+      for (int i = 0; i < 200; ++i)
+        ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA_USUARIO");
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(zdb::erp::inPortuguese(e.Message),
+                "ORA-01114: erro de E/S ao gravar o bloco no arquivo sequences.db (não há espaço "
+                "livre no disco)");
+    }
+    FinalizaBiblioteca(false);
+  }
 }
 
 TEST_F(Teams, ATeamCodeIsStoredOnce) {

@@ -270,6 +270,7 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
     });
   }
   convertEarlierLayout(dir);
+  bringUpToSeed(dir);
   erp::pinPlanStatistics(dir);
   try {
     return openWith(std::unique_ptr<Connection>(new Connection()), dir);

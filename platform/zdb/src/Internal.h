@@ -135,6 +135,10 @@ inline constexpr int kOneFileLayout = 2;
 // finishes a conversion that stopped; nothing for a folder of one file. Refused with ORA-03114
 // and the reason when it cannot, the folder left as it was.
 void convertEarlierLayout(const QString& dir);
+// Adds to a folder of one file what this build's seed has and it lacks (tables with the seed's
+// rows, columns, indexes, triggers, views), in one transaction; refused with ORA-03114 naming
+// what cannot be added, the folder left as it was.
+void bringUpToSeed(const QString& dir);
 
 // The text SQLite reads for the ERP's: a schema before a table's name left out (one file holds
 // them all under their own names), or, with `into`, that schema and main become `into`.

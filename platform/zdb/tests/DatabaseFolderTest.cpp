@@ -7,8 +7,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <thread>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "testsupport/FullDisk.h"
 #include "zdb/Connection.h"
@@ -313,6 +319,173 @@ TEST(DatabaseFolder, AConnectionHeldByAStaticClosesAtExit) {
   static std::unique_ptr<zdb::Connection> held;
   held = zdb::erp::openMemory("ana");
   EXPECT_EQ(zdb::Connection::fromHandle(held->handle()), held.get());
+}
+
+// A folder of one file made by an earlier build, the seed's table or column missing from it:
+// opened, it gains them (a table with the seed's rows) and keeps its own rows; one it cannot
+// bring up to date is refused naming what differs, all of it left as it was.
+TEST(DatabaseFolder, AnOlderFolderGainsWhatTheSeedHas) {
+  const struct {
+    const char* what;
+    const char* older;    // what the earlier build's folder lacked or held
+    const char* refused;  // what the refusal names; nullptr: it opens
+  } cases[] = {
+      {"columns",
+       "ALTER TABLE equipe_venda DROP COLUMN id_grupo_regiao_venda; ALTER TABLE frete_ctrc DROP "
+       "COLUMN codigo_natureza_operacao;",
+       nullptr},
+      {"a table and its rows", "DROP TABLE dual;", nullptr},
+      {"a unique index its rows break",
+       "DROP INDEX uk_equipe_venda_codigo; INSERT INTO equipe_venda (id_equipe_venda, "
+       "codigo_equipe_venda, descricao) VALUES (2, 10, 'EQUIPE NORTE');",
+       "UK_EQUIPE_VENDA_CODIGO"},
+      {"a key column",
+       "DROP TABLE dual; DROP TABLE pkg_zelta_parametro; CREATE TABLE pkg_zelta_parametro "
+       "(valor REAL);",
+       "NOME of ZELTA.PKG_ZELTA_PARAMETRO"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("erp");
+    zdb::erp::createDatabase(dir);
+    const QString main = QDir(dir).filePath("main.db");
+    const QString schema = "select count(*) from sqlite_schema";
+    sqlite3Shell(main,
+                 QStringLiteral("INSERT INTO equipe_venda (id_equipe_venda, codigo_equipe_venda, "
+                                "descricao) VALUES (1, 10, 'EQUIPE SUL'); %1")
+                     .arg(QLatin1String(k.older)));
+    const QString before = sqlite3Shell(main, schema);
+    try {
+      auto c = zdb::Connection::open(dir);
+      if (k.refused) ADD_FAILURE() << "opened";
+      EXPECT_EQ(c->scalar("select descricao from zelta_ven.equipe_venda where "
+                          "codigo_equipe_venda = 10"),
+                QVariant("EQUIPE SUL"));
+      EXPECT_EQ(c->scalar("select dummy from dual"), QVariant("X"));
+      c->execute(
+          "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao, "
+          "id_grupo_regiao_venda) values (2, 20, 'EQUIPE NORTE', 3)");
+      EXPECT_EQ(c->scalar("select count(*) from zelta_ven.equipe_venda").toInt(), 2);
+      // Declared as the seed declares it (the line before it ends in a comment).
+      EXPECT_EQ(sqlite3Shell(main,
+                             "select type from pragma_table_info('frete_ctrc') where name = "
+                             "'CODIGO_NATUREZA_OPERACAO'"),
+                "VARCHAR2(10)");
+    } catch (const zdb::Error& e) {
+      if (!k.refused) {
+        ADD_FAILURE() << e.message().toStdString();
+        continue;
+      }
+      EXPECT_EQ(e.code(), 3114);
+      EXPECT_TRUE(e.message().contains(k.refused)) << e.message().toStdString();
+      EXPECT_EQ(sqlite3Shell(main, schema), before);
+    }
+  }
+}
+
+// The immutable flag of a file (chattr +i) while it lives.
+class Immutable {
+ public:
+  explicit Immutable(const QString& file) : file_(QFile::encodeName(file)) {}
+  ~Immutable() {
+    if (set_) flag(false);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  // False, errno set, where the file system or the user cannot set it.
+  bool set() { return set_ = flag(true); }
+
+ private:
+  bool flag(bool on) {
+    const int fd = ::open(file_.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
+  }
+  QByteArray file_;
+  bool set_ = false;
+};
+
+// A database file the system will not have written (immutable; for a user other than root,
+// read-only) is told as a write the disk refused, naming the file and why: a sequence's next
+// value as well as a save, never an internal error or a missing sequence.
+TEST(DatabaseFolder, AFileThatMayNotBeWrittenIsToldByItsReason) {
+  const bool root = ::geteuid() == 0;
+  const QString why = root ? "the file is immutable" : "permission denied";
+  for (const char* file : {"sequences.db", "main.db"}) {
+    SCOPED_TRACE(file);
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("erp");
+    zdb::erp::createDatabase(dir);
+    const QString path = QDir(dir).filePath(file);
+    Immutable immutable(path);
+    if (root && !immutable.set())
+      GTEST_SKIP() << "the immutable flag cannot be set here: " << std::strerror(errno);
+    if (!root) {
+      ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    }
+    const auto failure = [](const std::function<void()>& f) {
+      try {
+        f();
+      } catch (const zdb::Error& e) {
+        return e.message();
+      }
+      return QString();
+    };
+    std::unique_ptr<zdb::Connection> c;
+    const QString opened = failure([&] { c = zdb::Connection::open(dir); });
+    const QString expected =
+        QStringLiteral("ORA-01114: IO error writing block to file %1 (%2)").arg(file, why);
+    if (!c) {
+      // main.db may not even be opened for writing: the open says so.
+      EXPECT_EQ(opened, expected);
+      continue;
+    }
+    EXPECT_EQ(opened, QString());
+    const QString sequence =
+        failure([&] { c->scalar("select zelta_ven.sq_equipe_venda_usuario.nextval from dual"); });
+    const QString save = failure([&] {
+      c->execute(
+          "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, "
+          "descricao) values (1, 1, 'EQUIPE')");
+    });
+    EXPECT_EQ(QString(file) == "sequences.db" ? sequence : save, expected);
+    EXPECT_EQ(QString(file) == "sequences.db" ? save : sequence, QString());
+    EXPECT_TRUE(zdb::erp::inPortuguese(expected).startsWith(
+        QStringLiteral("ORA-01114: erro de E/S ao gravar o bloco no arquivo %1 (").arg(file)));
+    if (!root) {
+      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+  }
+}
+
+// A disk with no more than a few kilobytes left: the database opens and reads, or the open
+// says the disk is full, never an internal error.
+TEST(DatabaseFolder, AFewKilobytesLeftAreToldAsAFullDisk) {
+  for (int left : {0, 4, 8}) {
+    SCOPED_TRACE(left);
+    testsupport::FullDisk disk(2048);
+    if (!disk.available()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString dir = disk.filePath("erp");
+    zdb::erp::createDatabase(dir);
+    disk.fill(left);
+    try {
+      auto c = zdb::Connection::open(dir);
+      EXPECT_EQ(c->scalar("select count(*) from zelta.zelta_session").toInt(), 0);
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), 1114) << e.message().toStdString();
+      EXPECT_TRUE(e.message().endsWith("(no space left on device)")) << e.message().toStdString();
+    }
+  }
 }
 
 }  // namespace
