@@ -162,15 +162,22 @@ std::optional<FolderSchema> folderSchema(sqlite3* db) {
   return f;
 }
 
+// A seed table whose name the folder gives a view is the folder's own: left as it is, with
+// the seed's indexes and triggers on it.
+bool heldOtherwise(const FolderSchema& f, const QString& table) {
+  return !f.columns.contains(table.toUpper()) && f.objects.contains(table.toUpper());
+}
+
 bool upToDate(const FolderSchema& f) {
   for (const SeedTable& t : seed().tables) {
+    if (heldOtherwise(f, t.name)) continue;
     const auto it = f.columns.constFind(t.name.toUpper());
     if (it == f.columns.cend()) return false;
     for (const QString& c : t.columns)
       if (!it->contains(c)) return false;
   }
   for (const SeedObject& o : seed().objects)
-    if (!f.objects.contains(o.name.toUpper())) return false;
+    if (!f.objects.contains(o.name.toUpper()) && !heldOtherwise(f, o.table)) return false;
   return true;
 }
 
@@ -206,6 +213,7 @@ class Upgrade {
     const FolderSchema& folder = *read;
     QStringList added;
     for (const SeedTable& t : seed().tables) {
+      if (heldOtherwise(folder, t.name)) continue;
       const auto it = folder.columns.constFind(t.name.toUpper());
       if (it == folder.columns.cend()) {
         if (!exec(t.sql) || !exec(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM "
@@ -225,7 +233,7 @@ class Upgrade {
       }
     }
     for (const SeedObject& o : seed().objects) {
-      if (folder.objects.contains(o.name.toUpper())) continue;
+      if (folder.objects.contains(o.name.toUpper()) || heldOtherwise(folder, o.table)) continue;
       if (!exec(o.sql))
         refuse(QStringLiteral("%1 %2 of %3 cannot be added (%4)")
                    .arg(o.type, o.name.toUpper(), inSchema(o.table), error()));

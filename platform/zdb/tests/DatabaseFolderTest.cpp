@@ -335,6 +335,10 @@ TEST(DatabaseFolder, AnOlderFolderGainsWhatTheSeedHas) {
        "COLUMN codigo_natureza_operacao;",
        nullptr},
       {"a table and its rows", "DROP TABLE dual;", nullptr},
+      // The folder's own choice, left as it is.
+      {"a view in a table's place",
+       "DROP TABLE conta_corrente_agente; CREATE VIEW conta_corrente_agente AS SELECT 1 AS x;",
+       nullptr},
       {"a unique index its rows break",
        "DROP INDEX uk_equipe_venda_codigo; INSERT INTO equipe_venda (id_equipe_venda, "
        "codigo_equipe_venda, descricao) VALUES (2, 10, 'EQUIPE NORTE');",
