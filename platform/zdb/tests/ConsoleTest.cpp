@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "testsupport/FullDisk.h"
@@ -59,6 +60,27 @@ TEST(Console, CreatesFillsAndQueriesADatabase) {
   const Result bad = zdbSql({dir, "select * from zelta.nao_existe"});
   EXPECT_NE(bad.code, 0);
   EXPECT_TRUE(bad.err.startsWith("ORA-00942: ")) << bad.err.toStdString();
+}
+
+// What the server refuses is refused by its code on the console too, and a refusal quotes one
+// line of what it names: an IN list past the server's thousand values, a model of a megabyte.
+TEST(Console, RefusesAsTheServerAndQuotesALine) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  ASSERT_EQ(zdbSql({dir, "--create"}).code, 0);
+  QStringList values;
+  for (int i = 1; i <= 1001; ++i)
+    values << QString::number(i);
+  const Result list =
+      zdbSql({dir, "select count(*) from zelta_ven.equipe_venda where codigo_equipe_venda in (" +
+                       values.join(", ") + ")"});
+  EXPECT_EQ(list.code, 1);
+  EXPECT_EQ(list.err, "ORA-01795: maximum number of expressions in a list is 1000\n");
+  const Result model = zdbSql(
+      {dir}, "select to_date('01/01/2026', '" + QByteArray(1'000'000, '0') + "') from dual;\n");
+  EXPECT_EQ(model.code, 1);
+  EXPECT_EQ(model.err,
+            "ORA-01821: date format not recognized (" + QString(78, u'0') + QChar(0x2026) + ")\n");
 }
 
 // A folder on a read-only mount: the warning and the refusal say why, not "not an error".
