@@ -280,7 +280,9 @@ QString quotedDetail(const QString& detail) {
          detail[line] != QChar::LineSeparator && detail[line] != QChar::ParagraphSeparator)
     ++line;
   if (line == detail.size() && line <= kMostQuoted) return detail;
-  const qsizetype kept = std::min(line, kMostQuoted);
+  qsizetype kept = std::min(line, kMostQuoted);
+  // Never half a character of two code units.
+  if (kept > 0 && kept < detail.size() && detail[kept - 1].isHighSurrogate()) --kept;
   // The bracket or quote that frames the detail stays its last character.
   const QStringView whole = QStringView(detail).trimmed();
   const QStringView shown = QStringView(detail).left(kept).trimmed();
