@@ -6,11 +6,12 @@
 // functions, so the files stay writable by a plain SQLite connection), so no statement passes
 // around them.
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QtGlobal>
 
+#include "DialectFunction.h"
+#include "Formats.h"
 #include "Internal.h"
 #include "ServerErrors.h"
 
@@ -35,19 +36,14 @@ QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table
     sqlite3_finalize(st);
     return out;
   }
-  static const QRegularExpression sized(
-      QStringLiteral("^\\s*(N?VARCHAR2?|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)"),
-      QRegularExpression::CaseInsensitiveOption);
   for (int i = 0; i < sqlite3_column_count(st); ++i) {
     const QString decl = QString::fromUtf8(sqlite3_column_decltype(st, i)).toUpper();
+    const DeclaredType d = declaredType(decl);
     Column c{QString::fromUtf8(sqlite3_column_name(st, i))};
-    const QRegularExpressionMatch m = sized.match(decl);
-    if (m.hasMatch()) c.maxLength = m.captured(2).toInt();
-    static const QRegularExpression exact(QStringLiteral(
-        "^\\s*(NUMBER|NUMERIC|DECIMAL|DEC)\\s*\\(\\s*(\\d+)\\s*(,\\s*(-?\\d+)\\s*)?\\)"));
-    if (const QRegularExpressionMatch x = exact.match(decl); x.hasMatch()) {
-      c.precision = x.captured(2).toInt();
-      c.scale = x.captured(4).toInt();
+    if (d.kind == DeclaredType::Varchar || d.kind == DeclaredType::Char) c.maxLength = d.length;
+    if (d.kind == DeclaredType::Number) {
+      c.precision = d.precision;
+      c.scale = d.scale;
     }
     // INTEGER PRIMARY KEY is the row id: SQLite itself takes no text there.
     int key = 0;
@@ -56,8 +52,8 @@ QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table
     sqlite3_table_column_metadata(db, schemaName.constData(), tableName.constData(),
                                   columnName.constData(), nullptr, nullptr, nullptr, &key, nullptr);
     const bool rowId = key && decl == QLatin1String("INTEGER");
-    c.number = !m.hasMatch() && !rowId && numericDecl(decl);
-    c.date = decl == QLatin1String("DATE");
+    c.number = !rowId && d.type() == SqlType::Number;
+    c.date = d.kind == DeclaredType::Date;
     if (c.maxLength > 0 || c.number || c.date) out << c;
   }
   sqlite3_finalize(st);
@@ -154,12 +150,36 @@ void fnColumnTooLarge(sqlite3_context* ctx, int, sqlite3_value** v) {
   sqlite3_result_error(ctx, message.constData(), int(message.size()));
 }
 
+// What a text column is written: zdb_stored_text(x, n, date). A number is the server's text of
+// it, a date (the writer says when the value is one) the session's text of it, and a CHAR(n)
+// value is blank-padded to n; its length is the checks' to refuse.
+void fnStoredText(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const int type = sqlite3_value_type(v[0]);
+  if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const SessionFormat& f = connectionOf(ctx)->format;
+  const qint64 pad = sqlite3_value_int64(v[1]);
+  QDateTime dt;
+  QString s;
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    s = valueText(v[0], f);
+  else if (sqlite3_value_int(v[2]) && looksLikeDate(v[0], &dt))
+    s = formats::toCharDate(dt, formats::sessionMask(f));
+  else if (pad <= 0)
+    return sqlite3_result_value(ctx, v[0]);
+  else
+    s = argText(v[0]);
+  if (s.size() < pad) s += QString(pad - s.size(), u' ');
+  resultText(ctx, s);
+}
+
 }  // namespace
 
 void registerColumnChecks(sqlite3* db, ConnectionData* cd) {
-  // Pure: it only raises, so the triggers may call it.
+  // Pure: they only raise or convert, so the triggers and the writes may call them.
   createFunction(db, "zdb_column_too_large", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC, cd,
                  fnColumnTooLarge, true);
+  createFunction(db, "zdb_stored_text", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, cd, fnStoredText,
+                 true);
 }
 
 QStringList tablesOf(sqlite3* db, const QString& schema) {

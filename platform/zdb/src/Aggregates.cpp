@@ -140,12 +140,32 @@ DecimalSum* sumOf(sqlite3_context* ctx, bool create) {
 void step(sqlite3_context* ctx, sqlite3_value* v, bool inverse) {
   DecimalSum* a = sumOf(ctx, true);
   if (!a) return sqlite3_result_error_nomem(ctx);
-  int type = sqlite3_value_numeric_type(v);
+  int type = sqlite3_value_type(v);
   if (type == SQLITE_NULL) return;
+  double d = 0;
+  qint64 whole = 0;
+  if (type == SQLITE_TEXT) {
+    // A text is read by the session's number format ('5,5' is 5.5), or refused as the server
+    // refuses it.
+    const QString text = argText(v);
+    if (text.trimmed().isEmpty()) return;
+    const auto* cd = static_cast<const ConnectionData*>(sqlite3_user_data(ctx));
+    if (plainInteger(v, &d)) {
+      type = SQLITE_INTEGER;
+      whole = qint64(d);
+    } else if (parseNumber(text, cd->format, &d)) {
+      type = SQLITE_FLOAT;
+    } else {
+      return resultError(ctx, ServerError::InvalidNumber);
+    }
+  } else {
+    type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_INTEGER) whole = sqlite3_value_int64(v);
+    // A blob that reads as no number counts as SQLite's own SUM counts it.
+    if (type != SQLITE_INTEGER) d = sqlite3_value_double(v);
+  }
   a->count += inverse ? -1 : 1;
-  if (type == SQLITE_INTEGER) return addDecimal(a, sqlite3_value_int64(v), 0, inverse);
-  // A text or blob that reads as no number counts as SQLite's own SUM counts it.
-  const double d = sqlite3_value_double(v);
+  if (type == SQLITE_INTEGER) return addDecimal(a, whole, 0, inverse);
   a->anyReal = true;
   __int128 units = 0;
   int scale = 0;
@@ -208,12 +228,12 @@ void singleValue(sqlite3_context* ctx) {
 
 }  // namespace
 
-void registerAggregates(sqlite3* db) {
+void registerAggregates(sqlite3* db, ConnectionData* cd) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-  sqlite3_create_window_function(db, "sum", 1, flags, nullptr, sumStep, sumValue, sumValue,
-                                 sumInverse, nullptr);
-  sqlite3_create_window_function(db, "avg", 1, flags, nullptr, sumStep, avgValue, avgValue,
-                                 sumInverse, nullptr);
+  sqlite3_create_window_function(db, "sum", 1, flags, cd, sumStep, sumValue, sumValue, sumInverse,
+                                 nullptr);
+  sqlite3_create_window_function(db, "avg", 1, flags, cd, sumStep, avgValue, avgValue, sumInverse,
+                                 nullptr);
   sqlite3_create_function_v2(db, "zdb_single", 1, flags, nullptr, nullptr, singleStep, singleValue,
                              nullptr);
 }

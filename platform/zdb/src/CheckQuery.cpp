@@ -58,16 +58,33 @@ class Reader {
       ++i_;
       expect("INTO");
       s->from.push_back(target());
+      tree_.writtenTable = s->from.back().table;
+      bool listed = false;
       if (peek().punct(u'(') &&
-          !(i_ + 1 < e_ && (t_[i_ + 1].is("SELECT") || t_[i_ + 1].is("WITH"))))
-        skipParens();  // the columns written
+          !(i_ + 1 < e_ && (t_[i_ + 1].is("SELECT") || t_[i_ + 1].is("WITH")))) {
+        // The columns written.
+        listed = true;
+        ++i_;
+        for (;;) {
+          tree_.written.push_back(peek().kind == TokKind::QIdent ? value() : word());
+          if (!peek().punct(u',')) break;
+          ++i_;
+        }
+        expectPunct(u')');
+      }
+      // Each value is written into its column: the list's, else the table's in order.
+      const auto writes = [&](Node* v, int k) {
+        if (listed && size_t(k) >= tree_.written.size()) return;
+        v->writes = k;
+      };
       if (at("VALUES")) {
         ++i_;
         // Rows after the first: the engine's own data scripts write several at once.
         for (;;) {
           expectPunct(u'(');
-          for (;;) {
+          for (int k = 0;; ++k) {
             s->conditions.push_back(expr(s));
+            writes(s->conditions.back(), k);
             if (!peek().punct(u',')) break;
             ++i_;
           }
@@ -79,20 +96,26 @@ class Reader {
         Node* n = node(Node::Subquery);
         n->query = query(nullptr, with);
         s->conditions.push_back(n);
+        for (Select* b : n->query->blocks)
+          for (size_t k = 0; k < b->items.size(); ++k)
+            if (b->items[k].first->kind != Node::Star) writes(b->items[k].first, int(k));
       }
     } else if (at("UPDATE")) {
       ++i_;
       s->from.push_back(target());
+      tree_.writtenTable = s->from.back().table;
       expect("SET");
       for (;;) {
         if (peek().punct(u'(')) refuse(QStringLiteral("UPDATE SET (columns) = (query)"));
-        word();
+        QString column = peek().kind == TokKind::QIdent ? value() : word();
         while (peek().punct(u'.')) {
           ++i_;
-          word();
+          column = peek().kind == TokKind::QIdent ? value() : word();
         }
         expectPunct(u'=');
         s->conditions.push_back(expr(s));
+        s->conditions.back()->writes = int(tree_.written.size());
+        tree_.written.push_back(column);
         if (!peek().punct(u',')) break;
         ++i_;
       }
@@ -1087,9 +1110,12 @@ class Checker {
     return type(b->items[k].first, b);
   }
 
-  // The type of a query's k-th column: its first block's, the others converted to it.
+  // The type of a query's k-th column: its first block's, the others converted to it; past
+  // blocks that give NULL there, the first that types it.
   SqlType queryType(const Query* q, size_t k) const {
-    return q->blocks.empty() ? SqlType::Unknown : columnOf(q->blocks[0], k);
+    for (const Select* b : q->blocks)
+      if (const SqlType t = columnOf(b, k); t != SqlType::Unknown) return t;
+    return SqlType::Unknown;
   }
 
   // The type of a column a FROM item gives, and whether it has one of that name.
@@ -1108,11 +1134,19 @@ class Checker {
     if (f.sub) {
       const Select* b = f.sub->blocks.empty() ? nullptr : f.sub->blocks[0];
       if (!b) return {SqlType::Unknown, false};
+      bool star = false;
       for (size_t k = 0; k < b->items.size(); ++k) {
-        if (b->items[k].first->kind == Node::Star) return {SqlType::Unknown, true};
+        if (b->items[k].first->kind == Node::Star) {
+          // The columns of the block's own FROM items, in their types.
+          star = true;
+          for (const FromItem& g : b->from)
+            if (const auto [t, has] = columnType(g, name); has && t != SqlType::Unknown)
+              return {t, true};
+          continue;
+        }
         if (b->items[k].second == name) return {queryType(f.sub, k), true};
       }
-      return {SqlType::Unknown, false};
+      return {SqlType::Unknown, star};
     }
     if (!f.looked) {
       f.looked = true;
@@ -1241,6 +1275,7 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
     r.refuseWhereStopped(u.expression);
   }
   r.mark(marks);
+  tree.top = q;
   Checker(toks, columns).query(q);
   tree.index();
 }

@@ -119,7 +119,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   d->sequences = std::make_unique<SequenceStore>(
       dir.isEmpty() ? QString() : dir + QStringLiteral("/sequences.db"));
   registerDialectFunctions(d->db, d);
-  registerAggregates(d->db);
+  registerAggregates(d->db, d);
   d->pureFunctions.insert("zdb_single");
   registerClockedLength(d->db, d);
   erp::registerServerObjects(d->db, d);
@@ -331,11 +331,8 @@ void Connection::executeScript(const QString& sqliteText) {
 
 QString Connection::translate(const QString& oracleSql) {
   ConnectionData* cd = d_.get();
-  const Translation t = zdb::translate(
-      oracleSql, [cd](const QString& name) { return numericColumn(cd, name); },
-      [cd](const QString& name) { return dateColumn(cd, name); },
-      [cd](const QString& name) { return textColumn(cd, name); },
-      [cd](const QString& table) { return tableColumns(cd, table); });
+  const Translation t =
+      zdb::translate(oracleSql, [cd](const QString& table) { return catalogueTable(cd, table); });
   return withoutSchemas(t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n"))
                                                        : t.sql);
 }

@@ -153,6 +153,12 @@ QString StatementWriter::in(const Node* n) {
   const Node *subject = n->kids[0], *list = n->kids[1];
   const QString word = n->negated ? QStringLiteral(" NOT IN ") : QStringLiteral(" IN ");
   SqlType type = typeOf(subject);
+  if (list->kind == Node::Subquery && type == SqlType::Date && typeOf(list) == SqlType::Text) {
+    // A date met by a query of texts reads them by the session's date format.
+    QString s = subjectText(subject, false, type) + word + QLatin1String("(WITH zdb_in(v) AS (");
+    rangeTo(list->b + 1, list->e - 1, s);
+    return s + QLatin1String(") SELECT zdb_nls_date(v) FROM zdb_in)");
+  }
   if (list->kind == Node::Subquery) {
     // A text met by a query of numbers is read as a number, a number's query read as numbers.
     QString s = subjectText(subject, typeOf(list) == SqlType::Number, type) + word + u'(';
@@ -189,21 +195,19 @@ SqlType StatementWriter::typeOf(const Node* x) const {
   return zdb::typeOf(x, [this](const Node* k) {
     if (k->typed && k->type != SqlType::Unknown) return k->type;
     if (k->kind != Node::Column || k->at < 0) return SqlType::Unknown;
-    const Token& w = t_[k->at];
-    if (k->qualifier.isEmpty() && w.is("SYSDATE")) return SqlType::Date;
-    const QString name = w.kind == TokKind::QIdent ? w.value() : upperName(w.text);
-    if (numericColumn_ && numericColumn_(name)) return SqlType::Number;
-    if (dateColumn_ && dateColumn_(name)) return SqlType::Date;
-    if (textColumn_ && textColumn_(name)) return SqlType::Text;
+    if (k->qualifier.isEmpty() && t_[k->at].is("SYSDATE")) return SqlType::Date;
     return SqlType::Unknown;
   });
 }
 
 const Node* StatementWriter::nodeOf(int b, int e) const {
-  while (b < e && t_[b].punct(u'(') && match_[b] == e - 1)
+  // A subquery's node holds its parentheses; any other's lie outside it.
+  for (;;) {
+    const Node* n = tree_ && b < e ? tree_->at(b, e) : nullptr;
+    if (n && n->e == e) return n;
+    if (!(b < e && t_[b].punct(u'(') && match_[b] == e - 1)) return nullptr;
     ++b, --e;
-  const Node* n = tree_ && b < e ? tree_->at(b, e) : nullptr;
-  return n && n->e == e ? n : nullptr;
+  }
 }
 
 bool StatementWriter::mayBeDate(int b, int e) const {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 
+#include "Catalogue.h"
 #include "InternalCodes.h"
 #include "StatementCache.h"
 #include "Translator.h"
@@ -50,13 +51,10 @@ struct ConnectionData {
   // The earliest deadline of the statements stepping now; none when max().
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   int deadlineMs = 0;  // the limit that set it, for the message
-  // Column names declared numeric in every table and view that has them (upper case), read
-  // from the schemas when first asked and again after the connection changes a schema.
-  QHash<QString, bool> numericColumns;
-  QHash<QString, bool> dateColumns;                      // likewise declared DATE, read with them
-  QHash<QString, bool> textColumns;                      // likewise declared CHAR or VARCHAR2
-  QHash<QString, QHash<QString, SqlType>> tableColumns;  // each table's and view's, read with them
-  bool numericColumnsRead = false;
+  // Every table's and view's columns with their declared types (upper-case name), read from
+  // the schemas when first asked and again after the connection changes a schema.
+  QHash<QString, CatalogueTable> catalogue;
+  bool catalogueRead = false;
   // Counts the connection's changes of a table's or view's columns: translations made before
   // the last one are not reused.
   std::uint64_t schemaGeneration = 0;
@@ -185,17 +183,13 @@ void registerClockedLength(sqlite3* db, ConnectionData* cd);
 FieldType typeFromDecl(const QString& decl);
 bool numericDecl(const QString& decl);
 
-// Whether every column of that name (upper case) in the schemas is declared numeric.
-bool numericColumn(ConnectionData* cd, const QString& upperName);
-// Whether every column of that name (upper case) in the schemas is declared DATE.
-bool dateColumn(ConnectionData* cd, const QString& upperName);
-bool textColumn(ConnectionData* cd, const QString& upperName);
-const QHash<QString, SqlType>* tableColumns(ConnectionData* cd, const QString& upperTable);
+// A table or view of the catalogue (upper-case name, without schema), nullptr for none.
+const CatalogueTable* catalogueTable(ConnectionData* cd, const QString& upperTable);
 // Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
 
 // SUM and AVG on the decimals the amounts stand for, as the server adds (in place of SQLite's).
-void registerAggregates(sqlite3* db);
+void registerAggregates(sqlite3* db, ConnectionData* cd);
 
 // Error text of SQLite turned into an Oracle-like error; refusal: what the authorizer refused.
 Error mapSqliteError(sqlite3* db, int rc, const QString& statement,

@@ -120,7 +120,7 @@ int authorize(void* p, int action, const char* a, const char* b, const char*, co
     case SQLITE_DROP_TEMP_VIEW:
       // The columns' declared types may change: read again when next asked.
       if (cd) {
-        cd->numericColumnsRead = false;
+        cd->catalogueRead = false;
         ++cd->schemaGeneration;
       }
       break;

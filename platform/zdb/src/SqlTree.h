@@ -36,6 +36,7 @@ struct Node {
   std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys, WITHIN GROUP's keys
   int b = -1, e = -1;       // its tokens, without its parentheses
   int at = -1;              // Column: its last token
+  int writes = -1;          // a value an INSERT or UPDATE writes: its column in SqlTree::written
   // Set when the tree is checked: the value's type, and the server's implicit conversion of
   // an NVL, NVL2 or DECODE value (the type wanted | the value's own << 3).
   mutable SqlType type = SqlType::Unknown;
@@ -77,6 +78,11 @@ class SqlTree {
   std::deque<Select> selects;
   std::deque<Query> queries;
   std::deque<QHash<QString, Query*>> withs;
+  // The table an INSERT or UPDATE writes (upper case, without schema) and the columns its
+  // values go into (upper case; an INSERT without a list: empty, the table's in order).
+  QString writtenTable;
+  const Query* top = nullptr;  // the statement's query, once read
+  std::vector<QString> written;
 
   // Once read: every node found by its first token.
   void index();

@@ -218,7 +218,9 @@ void bindBlock(StatementData* d, sqlite3_stmt* st) {
 }
 
 void runStatements(StatementData* d) {
-  for (sqlite3_stmt* st : d->subs) {
+  for (size_t k = 0; k < d->subs.size(); ++k) {
+    if (!d->subs[k]) d->subs[k] = prepareOne(d, d->tr.blockSql[qsizetype(k)]);
+    sqlite3_stmt* st = d->subs[k];
     sqlite3_reset(st);
     bindBlock(d, st);
     int rc;
@@ -285,11 +287,8 @@ void prepareAnew(StatementData* d, StatementUse use) {
   ConnectionData* cd = d->cd;
   d->logged = redactSecrets(d->sql);
   try {
-    d->tr = zdb::translate(
-        d->sql, [cd](const QString& name) { return numericColumn(cd, name); },
-        [cd](const QString& name) { return dateColumn(cd, name); },
-        [cd](const QString& name) { return textColumn(cd, name); },
-        [cd](const QString& table) { return tableColumns(cd, table); });
+    d->tr =
+        zdb::translate(d->sql, [cd](const QString& table) { return catalogueTable(cd, table); });
   } catch (const Error& e) {
     cd->raise(Error(e.code(), e.text(), d->logged));
   }
@@ -307,10 +306,15 @@ void prepareAnew(StatementData* d, StatementUse use) {
       case StatementKind::Sql:
         d->stmt = prepareOne(d, d->tr.sql);
         break;
-      case StatementKind::Block:
-        for (const QString& s : d->tr.blockSql)
-          d->subs.push_back(prepareOne(d, s));
+      case StatementKind::Block: {
+        // What follows a CREATE reads what it makes: compiled when it runs.
+        bool made = false;
+        for (const QString& s : d->tr.blockSql) {
+          d->subs.push_back(made ? nullptr : prepareOne(d, s));
+          made = made || s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive);
+        }
         break;
+      }
       default:
         break;
     }

@@ -89,6 +89,12 @@ void StatementWriter::tileTo(int b, int e, QString& out, const Node* self) {
   const qsizetype start = out.size();
   for (int i = b; i < e;) {
     const Node* n = tree_ ? tree_->at(i, e) : nullptr;
+    if (n && n->writes >= 0 && n != storing_ && n->e <= e) {
+      if (t_[i].spaceBefore && out.size() > start) out += u' ';
+      storedTo(n, out);
+      i = n->e;
+      continue;
+    }
     if (n && n != self && (n->kind == Node::Binary || n->kind == Node::Unary)) {
       if (t_[i].spaceBefore && out.size() > start) out += u' ';
       const QString text = written(n);

@@ -21,16 +21,12 @@ namespace zdb {
 
 class StatementWriter {
  public:
-  StatementWriter(const std::vector<Token>& toks, ParamTable& params,
-                  const NumericColumn& numericColumn, const DateColumn& dateColumn,
-                  const TextColumn& textColumn, const SqlTree* tree,
-                  const TreeMarks* marks = nullptr)
+  StatementWriter(const std::vector<Token>& toks, ParamTable& params, const Catalogue& catalogue,
+                  const SqlTree* tree, const TreeMarks* marks = nullptr)
       : t_(toks),
         match_(matchParens(toks)),
         params_(params),
-        numericColumn_(numericColumn),
-        dateColumn_(dateColumn),
-        textColumn_(textColumn),
+        catalogue_(catalogue),
         tree_(tree),
         scalar_(marked(marks ? &marks->scalar : nullptr, toks.size())),
         orderBy_(marks && marks->orderBy.size() == toks.size() ? marks->orderBy
@@ -79,6 +75,10 @@ class StatementWriter {
   // clauses' words, names, calls, parentheses) token by token. self: the node whose own tokens
   // these are.
   void tileTo(int b, int e, QString& out, const Node* self = nullptr);
+
+  // A value an INSERT or UPDATE writes, converted to its column's declared type
+  // (WrittenValues.cpp).
+  void storedTo(const Node* n, QString& out);
 
   // The ORDER of an ORDER BY at the top of [b, e), or -1.
   int orderBy(int b, int e) const;
@@ -289,13 +289,12 @@ class StatementWriter {
   const std::vector<Token>& t_;
   std::vector<int> match_;
   ParamTable& params_;
-  const NumericColumn& numericColumn_;
-  const DateColumn& dateColumn_;
-  const TextColumn& textColumn_;
-  const SqlTree* tree_;       // the statement's expressions, nullptr where it is none
-  std::vector<char> scalar_;  // the tree's subqueries standing for a value (TreeMarks::scalar)
-  std::vector<int> orderBy_;  // the tree's ORDER BY keys (TreeMarks::orderBy)
-  std::vector<int> where_;    // the tree's WHERE clauses and their conditions (TreeMarks::where)
+  const Catalogue& catalogue_;
+  const Node* storing_ = nullptr;  // the written value being written, once converted
+  const SqlTree* tree_;            // the statement's expressions, nullptr where it is none
+  std::vector<char> scalar_;       // the tree's subqueries standing for a value (TreeMarks::scalar)
+  std::vector<int> orderBy_;       // the tree's ORDER BY keys (TreeMarks::orderBy)
+  std::vector<int> where_;  // the tree's WHERE clauses and their conditions (TreeMarks::where)
   int depth_ = 0;
 };
 

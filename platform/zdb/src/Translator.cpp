@@ -98,10 +98,58 @@ std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns
   return std::nullopt;
 }
 
+// The first token of the query of CREATE VIEW ... AS query or CREATE TABLE ... AS query, or -1.
+int queryStart(const std::vector<Token>& toks) {
+  const int n = int(toks.size());
+  for (int k = 1, depth = 0; k + 1 < n; ++k) {
+    depth += toks[k].punct(u'(') ? 1 : toks[k].punct(u')') ? -1 : 0;
+    if (depth == 0 && toks[k].is("AS") &&
+        (toks[k + 1].is("SELECT") || toks[k + 1].is("WITH") || toks[k + 1].punct(u'(')))
+      return k + 1;
+  }
+  return -1;
+}
+
+bool createsView(const std::vector<Token>& toks) {
+  for (size_t k = 1; k < toks.size() && k < 5; ++k)
+    if (toks[k].is("VIEW")) return true;
+  return false;
+}
+
+// CREATE TABLE name AS: the name as written, empty where a column list or anything else stands
+// before AS.
+QString tableName(const std::vector<Token>& toks, int as) {
+  QString name;
+  for (int k = 2; k < as; ++k) {
+    if (toks[k].kind != TokKind::Ident && toks[k].kind != TokKind::QIdent && !toks[k].punct(u'.'))
+      return QString();
+    name += toks[k].raw;
+  }
+  return name;
+}
+
+// The table CREATE TABLE ... AS makes, its columns declared as its query gives them; empty where
+// SQLite's own form is kept (a column list, a value that names no column).
+QString createdTable(const std::vector<Token>& toks, int as, const std::vector<DeclaredType>& types,
+                     const Query* q) {
+  const QString name = tableName(toks, as);
+  if (name.isEmpty() || q->blocks.empty() || q->blocks[0]->items.size() != types.size())
+    return QString();
+  QStringList columns;
+  for (size_t k = 0; k < types.size(); ++k) {
+    const QString& column = q->blocks[0]->items[k].second;
+    if (column.isEmpty() || types[k].kind == DeclaredType::None) return QString();
+    QString decl = types[k].decl();
+    if (types[k].kind == DeclaredType::Char) decl += QLatin1String(" COLLATE RTRIM");
+    columns << u'"' + QString(column).replace(u'"', QLatin1String("\"\"")) + QStringLiteral("\" ") +
+                   decl;
+  }
+  return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")));
+}
+
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
 QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
-                       const NumericColumn& numericColumn, const DateColumn& dateColumn,
-                       const TextColumn& textColumn, const TableColumns& tableColumns,
+                       const Catalogue& catalogue, const TableColumns& tableColumns,
                        QStringList& numberTexts) {
   std::vector<Token> toks(all.begin() + b, all.begin() + e);
   if (toks.empty()) return {};
@@ -114,7 +162,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
       SqlTree tree;
       TreeMarks marks;
       const std::optional<Error> refusal = readTree(toks, tableColumns, tree, marks);
-      StatementWriter tr(toks, params, numericColumn, dateColumn, textColumn, &tree, &marks);
+      StatementWriter tr(toks, params, catalogue, &tree, &marks);
       tr.refused = refusal.has_value();
       const QString sql = tr.range(0, int(toks.size())).trimmed();
       if (refusal) throw *refusal;
@@ -135,7 +183,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (f && f->kind != ServerFunction::Table && callOnly) {
       SqlTree tree;
       readExpressions(toks, tree);
-      StatementWriter tr(toks, params, numericColumn, dateColumn, textColumn, &tree);
+      StatementWriter tr(toks, params, catalogue, &tree);
       const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
       return sql;
@@ -148,10 +196,14 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
 
 }  // namespace
 
-Translation translate(const QString& oracleSql, const NumericColumn& numericColumn,
-                      const DateColumn& dateColumn, const TextColumn& textColumn,
-                      const TableColumns& tableColumns) {
+Translation translate(const QString& oracleSql, const Catalogue& catalogue) {
   Translation out;
+  TableColumns tableColumns;
+  if (catalogue)
+    tableColumns = [&catalogue](const QString& table) -> const QHash<QString, SqlType>* {
+      const CatalogueTable* t = catalogue(table);
+      return t ? &t->types : nullptr;
+    };
   const std::vector<Token> toks = tokenize(oracleSql);
   if (toks.empty()) throw serverError(ServerError::InvalidStatement);
   out.quoted = quotedNames(toks);
@@ -187,8 +239,8 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
         continue;
       }
       if (i == end || toks[i].punct(";")) {
-        const QString one = blockStatement(toks, s, i, out.params, numericColumn, dateColumn,
-                                           textColumn, tableColumns, out.numberTexts);
+        const QString one =
+            blockStatement(toks, s, i, out.params, catalogue, tableColumns, out.numberTexts);
         if (!one.isEmpty()) out.blockSql << one;
         s = i + 1;
       }
@@ -234,10 +286,28 @@ Translation translate(const QString& oracleSql, const NumericColumn& numericColu
   SqlTree tree;
   TreeMarks marks;
   const std::optional<Error> refusal = readTree(body, tableColumns, tree, marks);
-  StatementWriter tr(body, out.params, numericColumn, dateColumn, textColumn, &tree, &marks);
+  StatementWriter tr(body, out.params, catalogue, &tree, &marks);
   tr.refused = refusal.has_value();
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
-  out.sql = tr.range(0, int(body.size())).trimmed();
+  const int as = tree.top && first.is("CREATE") ? queryStart(body) - 1 : -1;
+  if (as > 0 && createsView(body)) {
+    // A view's columns keep the types its query's tree gives them, read back by the catalogue.
+    out.sql = tr.range(0, as).trimmed() + u' ' +
+              viewTypesComment(queryColumns(tree.top, body, catalogue)) + u' ' +
+              tr.range(as, int(body.size())).trimmed();
+  } else if (const QString created =
+                 as > 0 && tr.creating && body[1].is("TABLE")
+                     ? createdTable(body, as, queryColumns(tree.top, body, catalogue), tree.top)
+                     : QString();
+             !created.isEmpty()) {
+    // CREATE TABLE ... AS: the columns declared as the query gives them, then its rows.
+    out.kind = StatementKind::Block;
+    out.blockSql << created
+                 << QStringLiteral("INSERT INTO ") + tableName(body, as) + u' ' +
+                        tr.range(as + 1, int(body.size())).trimmed();
+  } else {
+    out.sql = tr.range(0, int(body.size())).trimmed();
+  }
   if (refusal) throw *refusal;
   out.numberTexts = tr.numberTexts;
   return out;

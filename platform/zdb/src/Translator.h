@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "Catalogue.h"
 #include "CheckQuery.h"
 
 namespace zdb {
@@ -50,24 +51,11 @@ struct Translation {
   bool hasPassword = false;
 };
 
-// Whether a column of that name (upper case) holds numbers wherever the database declares it.
-using NumericColumn = std::function<bool(const QString& upperName)>;
-// Whether a column of that name (upper case) holds dates wherever the database declares it.
-using DateColumn = std::function<bool(const QString& upperName)>;
-// Whether a column of that name (upper case) holds texts (CHAR, VARCHAR2) wherever it is declared.
-using TextColumn = std::function<bool(const QString& upperName)>;
-
 // Translates one Oracle statement (or one BEGIN ... END; block). Throws zdb::Error naming
-// what it cannot translate. With numericColumn, a text literal met by a number (a numeric
-// column, a number, arithmetic) in a comparison, IN or BETWEEN is read by TO_NUMBER, as the
-// server converts it; an IN subquery's values likewise. With dateColumn, a date met by text
-// (||, LIKE, the text functions) is written by the session's date format. With textColumn, a
-// text column compared with a number is read as a number, as the server converts it.
-// With tableColumns, a query is first read into a typed tree and checked as the server checks
-// it (CheckQuery.h).
-Translation translate(const QString& oracleSql, const NumericColumn& numericColumn = {},
-                      const DateColumn& dateColumn = {}, const TextColumn& textColumn = {},
-                      const TableColumns& tableColumns = {});
+// what it cannot translate. With the catalogue, the statement is first read into a typed tree
+// and checked as the server checks it (CheckQuery.h); its columns' declared types decide how a
+// value met by another type, and one written into a column, is converted as the server does.
+Translation translate(const QString& oracleSql, const Catalogue& catalogue = {});
 
 // How many rows a WHERE's ROWNUM how n keeps (how one of < <= = > >= <> !=), infinity for all:
 // a row is numbered only once it is kept, so rownum = 2 keeps none.

@@ -52,10 +52,11 @@ TEST(ColumnChecks, TextIntoNumberColumnIsReadAsToNumberDoes) {
   const QString insert = QStringLiteral(
       "insert into zelta_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) "
       "values (:id, :codigo, 'NOVA')");
+  // An INTEGER column holds whole numbers: the text is read, then rounded.
   EXPECT_EQ(errorOf(*c, insert, {{"id", 60}, {"codigo", "60,5"}}), 0);
   EXPECT_EQ(c->scalar("select typeof(codigo_equipe_venda) || ' ' || codigo_equipe_venda from "
                       "zelta_ven.equipe_venda where id_equipe_venda = 60"),
-            "real 60,5");
+            "integer 61");
   EXPECT_EQ(errorOf(*c, insert, {{"id", 61}, {"codigo", "1 OR 1=1"}}), 1722);
   EXPECT_EQ(c->scalar("select count(*) from zelta_ven.equipe_venda where id_equipe_venda = 61"),
             qlonglong(0));
@@ -170,6 +171,64 @@ TEST(ColumnChecks, ATableCreatedThroughTheEngineMeetsItsDeclaredTypes) {
   EXPECT_EQ(errorOf(*c, "update zelta.tipos_w set v = 999.999 where id = 1"), 1438);
   c->execute("insert into zelta.tipos_w (id) values (12.6)");
   EXPECT_EQ(c->scalar("select count(*) from zelta.tipos_w where id = 13").toInt(), 1);
+}
+
+TEST(ColumnChecks, AWrittenValueMeetsItsColumnsTypeAsTheServerConvertsIt) {
+  auto c = zdb::erp::openMemory("ana");
+  c->execute(
+      "create table zelta.escrita (id integer, n number, r real, t varchar2(10), f char(4), "
+      "i integer)");
+  struct Write {
+    int id;
+    const char* sql;
+    int code;
+    const char* read = nullptr;  // what the row shows, for a write that is kept
+  };
+  const Write writes[] = {
+      {1, "insert into zelta.escrita (id, n) values (1, '12,5')", 0, "12,5"},
+      {2, "insert into zelta.escrita (id, r) values (2, '12.5')", 1722},
+      {3, "insert into zelta.escrita (id, n) values (3, '1.000')", 1722},
+      {4, "insert into zelta.escrita (id, t) values (4, 1.25)", 0, "1,25"},
+      {5, "insert into zelta.escrita (id, t) values (5, 0.125)", 0, ",125"},
+      {6, "insert into zelta.escrita (id, t) values (6, to_date('01/01/2026', 'DD/MM/YYYY'))", 0,
+       "01/01/2026"},
+      {7, "insert into zelta.escrita (id, t) values (7, 12345678901)", 12899},
+      {8, "insert into zelta.escrita (id, f) values (8, 'ab')", 0, "[ab  ]"},
+      {9, "insert into zelta.escrita (id, i) values (9, 2.5)", 0, "3"},
+      {10, "insert into zelta.escrita (id, i) values (10, '-2,5')", 0, "-3"},
+      // Every path of a write: a query's rows, a block, a row without a column list.
+      {11, "insert into zelta.escrita (id, t, f) select 11, 0.5, 7 from dual", 0, ",5[7   ]"},
+      {12, "insert into zelta.escrita (id, n) select 12, '3.5' from dual", 1722},
+      {13, "begin insert into zelta.escrita (id, n) values (13, '1.5'); end;", 1722},
+      {14, "insert into zelta.escrita values (14, '7,25', 1, 2.5, 'x', 0.4)", 0, "7,2512,5[x   ]0"},
+  };
+  const auto row = [&](int id) {
+    return c
+        ->scalar(QStringLiteral("select n || r || t || nvl2(f, '[' || f || ']', '') || i from "
+                                "zelta.escrita where id = %1")
+                     .arg(id))
+        .toString();
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.sql);
+    EXPECT_EQ(errorOf(*c, w.sql), w.code);
+    if (w.read) {
+      EXPECT_EQ(row(w.id), QString::fromUtf8(w.read));
+    }
+  }
+  EXPECT_EQ(errorOf(*c, "update zelta.escrita set t = 2.75, i = 0.5 where id = 4"), 0);
+  EXPECT_EQ(row(4), "2,751");
+  EXPECT_EQ(errorOf(*c, "update zelta.escrita set r = '1.5' where id = 4"), 1722);
+  // A bound value is converted the same way: a number into a text column, a text into a number.
+  EXPECT_EQ(errorOf(*c, "insert into zelta.escrita (id, t, n) values (:id, :t, :n)",
+                    {{"id", 20}, {"t", 1.25}, {"n", "0,5"}}),
+            0);
+  EXPECT_EQ(row(20), ",51,25");
+  EXPECT_EQ(
+      errorOf(*c, "insert into zelta.escrita (id, r) values (:id, :r)", {{"id", 21}, {"r", "1.5"}}),
+      1722);
+  EXPECT_EQ(c->scalar("select count(*) from zelta.escrita where id in (2, 3, 7, 12, 13, 21)"),
+            qlonglong(0));
 }
 
 }  // namespace
