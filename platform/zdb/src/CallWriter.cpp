@@ -70,8 +70,14 @@ int StatementWriter::name(int i, int e, QString& out) {
   if (j > i + 1) return dotted(i, j, called, out);
   // One word.
   const Token& tk = t_[i];
+  if (!groupColumns_.isEmpty())
+    if (const auto c = groupColumns_.constFind(i); c != groupColumns_.constEnd()) {
+      out += c->second;
+      return c->first;
+    }
   if (!prevDot && tk.is("DATE") && i + 1 < e && t_[i + 1].kind == TokKind::String)
     return ansiDate(i + 1, out);
+  if (!prevDot && tk.is("GROUP") && i + 1 < e && t_[i + 1].is("BY")) return groupBy(i, e, out);
   // Words the translator writes otherwise that are no function of the server.
   static const KeywordSet words{"ROWNUM", "CONNECT", "PRIOR", "CHAR", "TABLE"};
   const FunctionRow* f = prevDot ? nullptr : findFunction(tk);

@@ -243,6 +243,7 @@ class Reader {
   Select* select(const Select* outer, const QHash<QString, Query*>* with) {
     expect("SELECT");
     Select* s = &tree_.selects.emplace_back();
+    s->at = i_ - 1;
     s->outer = outer;
     s->with = with;
     if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
@@ -272,7 +273,11 @@ class Reader {
       ++i_;
       expect("BY");
       for (;;) {
-        s->groupBy.push_back(expr(s));
+        // (): the grand total, no key.
+        if (peek().punct(u'(') && i_ + 1 < e_ && t_[i_ + 1].punct(u')'))
+          i_ += 2;
+        else
+          s->groupBy.push_back(expr(s));
         if (!peek().punct(u',')) break;
         ++i_;
       }
@@ -429,8 +434,15 @@ class Reader {
     if (at("ORDER")) {
       ++i_;
       expect("BY");
-      for (Node* k : orderItems(s))
-        n->over.push_back(k);
+      const std::vector<Node*> keys = orderItems(s);
+      n->over.insert(n->over.end(), keys.begin(), keys.end());
+      // RANGE of an offset counts from the key's value: a number or a date.
+      if (at("RANGE") && keys.size() == 1) {
+        static const KeywordSet bounds{"BETWEEN", "AND",       "UNBOUNDED", "CURRENT",
+                                       "ROW",     "PRECEDING", "FOLLOWING"};
+        for (int k = i_ + 1; k < close; ++k)
+          if (!bounds.contains(t_[k])) keys[0]->rangeKey = true;
+      }
     }
     e_ = end;
     i_ = close + 1;
@@ -896,6 +908,11 @@ class Checker {
     for (Node* g : s->groupBy)
       walk(g, s);
     if (s->having) walk(s->having, s);
+    for (const Node* c : s->conditions)
+      noListAliases(c, s);
+    for (const Node* g : s->groupBy)
+      noListAliases(g, s);
+    noListAliases(s->having, s);
     if (s->groupBy.empty()) {
       // An aggregate makes the query one group: no value of a row can stand beside it.
       bool aggregated = false;
@@ -907,8 +924,60 @@ class Checker {
       return;
     }
     for (const auto& [n, name] : s->items)
+      nestedAggregates(n, s->nested);
+    // Aggregates of aggregates give one row over the groups: nothing else stands beside them.
+    if (!s->nested.empty())
+      for (const auto& [n, name] : s->items)
+        overTheGroups(n);
+    for (const auto& [n, name] : s->items)
       grouped(n, s);
     if (s->having) grouped(s->having, s);
+  }
+
+  // The aggregates inside an aggregate of n.
+  static void nestedAggregates(const Node* n, std::vector<const Node*>& inner) {
+    if (!n || n->kind == Node::Subquery) return;
+    if (n->aggregate) {
+      for (const Node* k : n->kids)
+        aggregatesIn(k, inner);
+      return;
+    }
+    for (const Node* k : n->kids)
+      nestedAggregates(k, inner);
+  }
+
+  static void aggregatesIn(const Node* n, std::vector<const Node*>& inner) {
+    if (!n || n->kind == Node::Subquery || n->window) return;
+    if (n->aggregate) {
+      std::vector<const Node*> deeper;
+      for (const Node* k : n->kids)
+        aggregatesIn(k, deeper);
+      if (!deeper.empty()) throw serverError(ServerError::GroupFunctionNestedTooDeeply);
+      inner.push_back(n);
+      return;
+    }
+    for (const Node* k : n->kids)
+      aggregatesIn(k, inner);
+  }
+
+  // What a list of aggregates of aggregates may hold outside them: constants.
+  void overTheGroups(const Node* n) const {
+    if (!n || n->kind == Node::Subquery || n->kind == Node::Literal || n->kind == Node::Param)
+      return;
+    if (n->aggregate) {
+      std::vector<const Node*> inner;
+      for (const Node* k : n->kids)
+        aggregatesIn(k, inner);
+      if (inner.empty()) throw serverError(ServerError::NotSingleGroup);
+      return;
+    }
+    if (n->kind == Node::Column || n->window || n->kind == Node::Star) {
+      const Token& w = t_[n->at >= 0 ? n->at : n->b];
+      if (n->kind == Node::Column && (w.is("SYSDATE") || w.is("USER"))) return;
+      throw serverError(ServerError::NotSingleGroup);
+    }
+    for (const Node* k : n->kids)
+      overTheGroups(k);
   }
 
   static bool hasAggregate(const Node* n) {
@@ -959,9 +1028,11 @@ class Checker {
         grouped(k, s, code);
       return;
     }
-    if (n->aggregate || n->kind == Node::Subquery || n->kind == Node::Literal ||
-        n->kind == Node::Param || n->kind == Node::Star)
-      return;
+    if (n->kind == Node::Star) return starGrouped(n, s, code);
+    // A subquery's value is computed for each group: the columns it reads of this query are
+    // grouped too.
+    if (n->kind == Node::Subquery) return outerGrouped(n->query, s, code);
+    if (n->aggregate || n->kind == Node::Literal || n->kind == Node::Param) return;
     if (n->kind == Node::Column) {
       const Token& w = t_[n->at];
       if (n->qualifier.isEmpty() && (w.is("SYSDATE") || w.is("USER") || w.is("ROWNUM"))) return;
@@ -975,6 +1046,103 @@ class Checker {
     }
     for (const Node* k : n->kids)
       if (k) grouped(k, s, code);
+  }
+
+  // * and t.* stand for every column of their tables: each must be grouped.
+  void starGrouped(const Node* n, const Select* s, ServerError code) {
+    QString qualifier;
+    if (n->b >= 0 && n->e - n->b == 3)
+      qualifier = t_[n->b].kind == TokKind::QIdent ? t_[n->b].value() : upperName(t_[n->b].text);
+    for (const FromItem& f : s->from) {
+      if (!qualifier.isEmpty() &&
+          !(qualifier == f.alias || (f.alias.isEmpty() && qualifier == f.table)))
+        continue;
+      QStringList names;
+      if (f.sub) {
+        const Select* b = f.sub->blocks.empty() ? nullptr : f.sub->blocks[0];
+        if (!b) return;
+        for (const auto& [item, name] : b->items) {
+          if (item->kind == Node::Star || name.isEmpty()) return;  // not known here
+          names << name;
+        }
+      } else {
+        columnType(f, QString());  // looks the table up
+        if (!f.columns) return;
+        names = f.columns->keys();
+      }
+      for (const QString& name : names) {
+        const auto named = [&](const Node* g) {
+          return g->kind == Node::Column && nameOf(g) == name &&
+                 (g->qualifier.isEmpty() || g->qualifier == f.alias ||
+                  (f.alias.isEmpty() && g->qualifier == f.table));
+        };
+        if (std::none_of(s->groupBy.begin(), s->groupBy.end(), named)) throw serverError(code);
+      }
+    }
+  }
+
+  // The columns of s that a subquery of its list reads, at any depth.
+  void outerGrouped(const Query* q, const Select* s, ServerError code) {
+    for (const Select* b : q->blocks) {
+      for (const auto& [n, name] : b->items)
+        outerColumns(n, b, s, code);
+      for (const Node* c : b->conditions)
+        outerColumns(c, b, s, code);
+      for (const Node* g : b->groupBy)
+        outerColumns(g, b, s, code);
+      outerColumns(b->having, b, s, code);
+    }
+    if (!q->blocks.empty())
+      for (const Node* k : q->orderBy)
+        outerColumns(k, q->blocks.back(), s, code);
+  }
+
+  void outerColumns(const Node* n, const Select* in, const Select* s, ServerError code) {
+    if (!n) return;
+    if (n->kind == Node::Subquery) return outerGrouped(n->query, s, code);
+    if (n->kind == Node::Column) {
+      // A name of the subquery's own scopes is theirs.
+      for (const Select* scope = in; scope && scope != s; scope = scope->outer)
+        for (const FromItem& f : scope->from)
+          if ((n->qualifier.isEmpty() || n->qualifier == f.alias ||
+               (f.alias.isEmpty() && n->qualifier == f.table)) &&
+              columnType(f, n).second)
+            return;
+      return grouped(n, s, code);
+    }
+    for (const Node* k : n->kids)
+      outerColumns(k, in, s, code);
+    for (const Node* k : n->over)
+      outerColumns(k, in, s, code);
+  }
+
+  // WHERE, GROUP BY and HAVING are computed before the list: its aliases name nothing there.
+  void noListAliases(const Node* n, const Select* s) const {
+    if (!n || n->kind == Node::Subquery) return;
+    if (n->kind == Node::Column && n->qualifier.isEmpty()) {
+      const QString& name = nameOf(n);
+      // A name the list gives its value (not a column's own name).
+      const bool alias = std::any_of(s->items.begin(), s->items.end(), [&](const auto& item) {
+        return item.second == name &&
+               !(item.first->kind == Node::Column && nameOf(item.first) == name);
+      });
+      const Token& w = t_[n->at];
+      if (alias && !w.is("SYSDATE") && !w.is("USER") && !w.is("ROWNUM") && !known(n, s))
+        throw serverError(ServerError::InvalidIdentifier, name);
+      return;
+    }
+    for (const Node* k : n->kids)
+      noListAliases(k, s);
+    for (const Node* k : n->over)
+      noListAliases(k, s);
+  }
+
+  // Whether a FROM item in n's scopes has a column of its name.
+  bool known(const Node* n, const Select* s) const {
+    for (const Select* scope = s; scope; scope = scope->outer)
+      for (const FromItem& f : scope->from)
+        if (columnType(f, n).second) return true;
+    return false;
   }
 
   bool ownColumn(const Node* n, const Select* s) const {
@@ -997,8 +1165,11 @@ class Checker {
     }
     for (const Node* k : n->kids)
       walk(k, s);
-    for (const Node* k : n->over)
+    for (const Node* k : n->over) {
       walk(k, s);
+      if (k->rangeKey && type(k, s) == SqlType::Text)
+        throw serverError(ServerError::InvalidDatatype);
+    }
     if (n->kind == Node::Binary && (n->op == u'=' || n->op == u'B' || n->op == u'N')) {
       // The subject against each value: the other side, BETWEEN's bounds, IN's list.
       const Node* list = n->op == u'N' ? n->kids[1] : nullptr;
@@ -1044,8 +1215,14 @@ class Checker {
     std::vector<const Node*> same;
     for (int k = 0; k < int(n->kids.size()); ++k) {
       const char a = argumentType(f, k);
-      if (a == 'S')
-        same.push_back(n->kids[size_t(k)]);
+      const Node* x = n->kids[size_t(k)];
+      // The literal NULL has no type to compare (NULLIF's first argument).
+      if (a == 'E' && x->kind == Node::Literal && x->literal == SqlType::Unknown && x->b >= 0 &&
+          t_[x->b].is("NULL"))
+        throw serverError(ServerError::InconsistentDatatypes,
+                          QStringLiteral(": expected - got CHAR"));
+      if (a == 'S' || a == 'E')
+        same.push_back(x);
       else if ((a == '1' || a == '2') && a - '1' < k)
         converts(type(n->kids[size_t(a - '1')], s), {n->kids[size_t(k)]}, s);
     }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "Formats.h"
 
@@ -45,7 +46,8 @@ const DateElem kElems[] = {
     {"HH", 2, Kind::Hour},     {"MI", 2, Kind::Minute},   {"SS", 2, Kind::Second},
     {"AM", 0, Kind::Hour},     {"PM", 0, Kind::Hour},     {"CC", 2, Kind::Other},
     {"D", 1, Kind::Other},     {"Q", 1, Kind::Other},     {"W", 1, Kind::Other},
-    {"J", 7, Kind::Day},       {"Y", 1, Kind::Year},      {"I", 1, Kind::Year},
+    {"J", 7, Kind::Day},       {"Y,YYY", 5, Kind::Year},  {"Y", 1, Kind::Year},
+    {"I", 1, Kind::Year},
 };
 
 const DateElem* elemAt(const QString& fmt, qsizetype i) {
@@ -206,6 +208,8 @@ QString toCharDate(const QDateTime& dt, const QString& fmt) {
     }();
     if (is(e, "YYYY") || is(e, "RRRR") || is(e, "SYYYY"))
       out += num(d.year(), 4);
+    else if (is(e, "Y,YYY"))
+      out += QString::number(d.year()).rightJustified(4, u'0').insert(1, u',');
     else if (is(e, "IYYY"))
       out += num(isoYear, 4);
     else if (is(e, "YYY") || is(e, "IYY"))
@@ -287,6 +291,48 @@ bool onlyTimeLeft(const QString& fmt, qsizetype i) {
   return true;
 }
 
+// A model that names a field twice, which the server refuses before it reads a text: one code
+// twice, or two codes of the year, the hour, the month or the day of the week.
+bool fieldTwice(const QString& fmt, ServerError* what) {
+  std::vector<const DateElem*> seen;
+  for (qsizetype i = 0; i < fmt.size();) {
+    if (startsAt(fmt, i, "FM") || startsAt(fmt, i, "FX")) {
+      i += 2;
+      continue;
+    }
+    if (fmt[i] == u'"') {
+      const qsizetype end = fmt.indexOf(u'"', i + 1);
+      i = end < 0 ? fmt.size() : end + 1;
+      continue;
+    }
+    const DateElem* e = elemAt(fmt, i);
+    if (!e) {
+      ++i;
+      continue;
+    }
+    i += qstrlen(e->name);
+    const bool meridian = is(e, "AM") || is(e, "PM");
+    for (const DateElem* s : seen) {
+      if (s == e) return *what = ServerError::FormatCodeTwice, true;
+      if (s->kind != e->kind || meridian || is(s, "AM") || is(s, "PM")) continue;
+      switch (e->kind) {
+        case Kind::Year:
+          return *what = ServerError::YearTwice, true;
+        case Kind::Hour:
+          return *what = ServerError::HourTwice, true;
+        case Kind::Month:
+          return *what = ServerError::MonthTwice, true;
+        case Kind::Name:
+          return *what = ServerError::DayOfWeekTwice, true;
+        default:
+          break;
+      }
+    }
+    seen.push_back(e);
+  }
+  return false;
+}
+
 // The month at p of text, by name or abbreviation; 0 when none.
 int monthAt(const QString& text, qsizetype* p) {
   for (int m = 0; m < 12; ++m) {
@@ -317,6 +363,7 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
     return false;
   };
   auto isSep = [](QChar c) { return !c.isLetterOrNumber(); };
+  if (ServerError twice; fieldTwice(fmt, &twice)) return fail(twice);
   for (qsizetype i = 0; i < fmt.size();) {
     if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 ||
         fmt.mid(i, 2).compare(QLatin1String("FX"), Qt::CaseInsensitive) == 0) {
@@ -371,6 +418,20 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
     if (e->digits == 0) {  // a day's name: read, not checked against the date
       while (p < text.size() && (text[p].isLetter() || text[p] == u'-'))
         ++p;
+      continue;
+    }
+    // The year with its thousands apart: 2,026.
+    if (is(e, "Y,YYY")) {
+      const qsizetype start = p;
+      QString digits;
+      while (p < text.size() && p - start < 5 &&
+             (text[p].isDigit() || (text[p] == u',' && p > start && p - start == 1))) {
+        if (text[p].isDigit()) digits += text[p];
+        ++p;
+      }
+      if (digits.isEmpty()) return fail(ServerError::NonNumericCharacter);
+      year = digits.toInt();
+      if (year == 0) return fail(ServerError::YearOutOfRange);
       continue;
     }
     // YY and RR take four digits as YYYY and RRRR do.

@@ -64,7 +64,7 @@ const FunctionRow kServerFunctions[] = {
     {"NEXT_DAY", 2, 2, "DM", R::Date, K::Scalar, F::Named, "next_day"},
     {"NTH_VALUE", 2, 2, "AN", R::First, K::Analytic, F::Named, "nth_value"},
     {"NTILE", 1, 1, "N", R::Number, K::Analytic, F::Named, "ntile"},
-    {"NULLIF", 2, 2, "AA", R::Untold, K::Scalar, F::Named, "nullif"},
+    {"NULLIF", 2, 2, "ES", R::First, K::Scalar, F::Named, "nullif"},
     {"NVL", 2, 2, "A1", R::First, K::Scalar, F::Nvl, nullptr},
     {"NVL2", 3, 3, "AA2", R::Second, K::Scalar, F::Nvl2, nullptr},
     {"PERCENT_RANK", 0, 0, "", R::Number, K::Analytic, F::Named, "percent_rank"},

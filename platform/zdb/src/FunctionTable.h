@@ -52,8 +52,8 @@ struct FunctionRow {
   // What the server makes of each argument, one letter a position, the last repeating:
   //   N a number, T a text (a date given is its text in the session's format), M a format model,
   //   pattern or option (text, read as written), A as the call's rule says, 1 converted to the
-  //   first argument's type, 2 to the second's, S one type with the other S arguments (a date
-  //   beside a number or a text is ORA-00932).
+  //   first argument's type, 2 to the second's, S one type with the other S and E arguments (a
+  //   date beside a number or a text is ORA-00932), E as S and never the literal NULL.
   const char* args;
   ResultRule result;
   FunctionKind kind;

@@ -32,6 +32,7 @@ struct Node {
   SqlType literal = SqlType::Unknown;
   bool aggregate = false;  // an aggregate call, not a window
   bool window = false;
+  bool rangeKey = false;  // the one ORDER BY key of a window whose RANGE has an offset
   Query* query = nullptr;
   std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys, WITHIN GROUP's keys
   int b = -1, e = -1;       // its tokens, without its parentheses
@@ -60,6 +61,10 @@ struct Select {
   Node* having = nullptr;
   const Select* outer = nullptr;
   const QHash<QString, Query*>* with = nullptr;
+  int at = -1;  // its SELECT's token
+  // Set when checked: the aggregates inside the list's aggregates (max(count(*))), computed per
+  // group before the outer ones are computed over the groups.
+  mutable std::vector<const Node*> nested;
 };
 
 struct Query {

@@ -227,6 +227,10 @@ int StatementWriter::findTop(int b, int e, const char* word) const {
 }
 
 void StatementWriter::selectBlock(int b, int e, QString& out, bool numericItems) {
+  const QString* groupsList = std::exchange(groupsList_, nullptr);
+  if (!groupsList && tree_)
+    for (const Select& s : tree_->selects)
+      if (s.at == b && !s.nested.empty()) return overGroups(b, e, s, out, numericItems);
   const int from = findTop(b, e, "FROM");
   int where = from < 0 ? -1 : findTop(from, e, "WHERE");
   int listEnd = from >= 0 ? from : e;
@@ -259,7 +263,7 @@ void StatementWriter::selectBlock(int b, int e, QString& out, bool numericItems)
       out += t_[i].text;
     ++i;
   }
-  out += selectList(i, listEnd, numericItems);
+  out += groupsList ? *groupsList : selectList(i, listEnd, numericItems);
   if (from < 0) return rest(listEnd, e, out);
 
   const int fromEnd = where >= 0 ? where : restStart(from, e);
@@ -451,6 +455,55 @@ void StatementWriter::rownumLimit(const Node* c, double* limit, QStringList* bou
   if (!ok || !numberToken(value->b, value->e) || value->parens > 0)
     unsupported(QStringLiteral("ROWNUM other than compared with a number or a parameter"));
   *limit = std::min(*limit, rownumRows(how, n));
+}
+
+void StatementWriter::overGroups(int b, int e, const Select& s, QString& out, bool numericItems) {
+  QString inner;
+  for (size_t k = 0; k < s.nested.size(); ++k) {
+    const Node* a = s.nested[k];
+    const QString column = QStringLiteral("zdb_group%1").arg(k);
+    inner += (k ? QStringLiteral(", ") : QStringLiteral(" ")) + expr(a->b, a->e).trimmed() + u' ' +
+             column;
+    groupColumns_.insert(a->b, {a->e, column});
+  }
+  int i = b + 1;
+  while (t_[i].is("DISTINCT") || t_[i].is("ALL") || t_[i].is("UNIQUE"))
+    ++i;
+  const int from = findTop(b, e, "FROM");
+  const QString list = selectList(i, from < 0 ? e : from, numericItems);
+  groupColumns_.clear();
+  out += t_[b].text;
+  out += list;
+  out += QLatin1String(" FROM (");
+  groupsList_ = &inner;
+  selectBlock(b, e, out, false);
+  out += u')';
+}
+
+int StatementWriter::groupBy(int i, int e, QString& out) {
+  static const KeywordSet ends{"HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT"};
+  int end = i + 2;
+  bool empty = false;
+  while (end < e && !ends.contains(t_[end]) && !t_[end].punct(u')')) {
+    empty = empty || (t_[end].punct(u'(') && match_[end] == end + 1);
+    end = next(end);
+  }
+  if (!empty) {
+    out += t_[i].text;
+    out += u' ';
+    out += t_[i + 1].text;
+    return i + 2;
+  }
+  QStringList keys;
+  for (int k = i + 2, start = k; k <= end; k = (k == end ? k + 1 : next(k))) {
+    if (k < end && !t_[k].punct(u',')) continue;
+    if (k == start) throw serverError(ServerError::MissingExpression);
+    if (!(k == start + 2 && t_[start].punct(u'(') && match_[start] == start + 1))
+      keys << expr(start, k).trimmed();
+    start = k + 1;
+  }
+  if (!keys.isEmpty()) out += QStringLiteral("GROUP BY ") + keys.join(QStringLiteral(", "));
+  return end;
 }
 
 int StatementWriter::restStart(int from, int e) const {

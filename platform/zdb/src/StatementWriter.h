@@ -102,6 +102,9 @@ class StatementWriter {
 
   // SELECT ... [FROM ...] [WHERE ...] [rest]
   void selectBlock(int b, int e, QString& out, bool numericItems = false);
+  // A block whose list holds aggregates of aggregates: the inner ones computed per group in a
+  // derived table, the list over its rows.
+  void overGroups(int b, int e, const Select& s, QString& out, bool numericItems);
 
   // The WHERE's conditions as the tree joins them by AND (also inside parentheses).
   std::vector<const Node*> conditions(int b, int e) const;
@@ -225,6 +228,8 @@ class StatementWriter {
 
   // An identifier at i, possibly dotted and called: writes its translation, returns the next i.
   int name(int i, int e, QString& out);
+  // GROUP BY at i: its keys without the grand total's (), none at all for () alone.
+  int groupBy(int i, int e, QString& out);
 
   // Whether an OVER follows at k (past the WITHIN GROUP of an ordered aggregate).
   bool windowAfter(int k, int e) const;
@@ -296,6 +301,10 @@ class StatementWriter {
   std::vector<int> orderBy_;       // the tree's ORDER BY keys (TreeMarks::orderBy)
   std::vector<int> where_;  // the tree's WHERE clauses and their conditions (TreeMarks::where)
   int depth_ = 0;
+  // While a list over the groups is written: each inner aggregate, by its first token, as the
+  // derived table's column (its end, its name); the derived table's own list.
+  QHash<int, std::pair<int, QString>> groupColumns_;
+  const QString* groupsList_ = nullptr;
 };
 
 }  // namespace zdb

@@ -159,7 +159,39 @@ TEST(ServerTypes, AnalyticFunctionsAreOperands) {
        "current row) n from zelta.tipos)",
        qlonglong(2)},
       {"select count(distinct id) over () from zelta.tipos", {}, 3001},
+      // A RANGE of an offset counts from its key's value: a number or a date, not a text.
+      {"select max(n) from (select sum(v) over (order by id range 1 preceding) n from "
+       "zelta.tipos)",
+       22.5},
+      {"select sum(v) over (order by c range between 1 preceding and current row) from "
+       "zelta.tipos",
+       {},
+       902},
+      {"select sum(v) over (order by c range between unbounded preceding and current row) from "
+       "zelta.tipos order by 1",
+       qlonglong(3)},
       {"select listagg(distinct c, ',') within group (order by c) from zelta.tipos", {}, 3001},
+  };
+  auto c = zdbtest::eightRows("zelta.tipos");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// An aggregate of aggregates is computed over the groups: one row; GROUP BY () is the grand total.
+TEST(ServerTypes, NestedAggregatesGiveOneRowOverTheGroups) {
+  const Case cases[] = {
+      {"select max(count(*)) from zelta.tipos group by mod(id, 3)", qlonglong(3)},
+      {"select sum(max(v)) from zelta.tipos group by mod(id, 3)", 31.5},
+      {"select count(count(*)) from zelta.tipos where id > 2 group by mod(id, 3)", qlonglong(3)},
+      {"select min(count(*)) + 1 m from zelta.tipos group by mod(id, 3) having count(*) > 2",
+       qlonglong(4)},
+      {"select count(*) from (select max(count(*)) from zelta.tipos group by c)", qlonglong(1)},
+      {"select c, max(count(*)) from zelta.tipos group by c", {}, 937},
+      {"select count(*), max(count(*)) from zelta.tipos group by c", {}, 937},
+      {"select max(count(max(v))) from zelta.tipos group by c", {}, 935},
+      {"select count(*) from zelta.tipos group by ()", qlonglong(8)},
+      {"select sum(v) from zelta.tipos where id > 8 group by ()", QVariant()},
+      {"select count(*) from (select c from zelta.tipos group by c, ())", qlonglong(8)},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
@@ -188,6 +220,15 @@ TEST(ServerTypes, DateModelsAreWrittenAsTheServerWritesThemOrRefused) {
       {"select to_char(date '2026-12-17', 'DDSP') from dual", {}, 1821},
       {"select to_char(date '2026-12-17', 'DD/XX') from dual", {}, 1821},
       {"select to_date('17/12/2026', 'FXDD/MM/YYYY') from dual", {}, 1821},
+      // A model read names each field once.
+      {"select to_date('01/02/2026', 'DD/DD/YYYY') from dual", {}, 1810},
+      {"select to_date('10 11', 'HH24 HH') from dual", {}, 1813},
+      {"select to_date('2026 26', 'YYYY YY') from dual", {}, 1812},
+      {"select to_date('12 DEZ', 'MM MON') from dual", {}, 1816},
+      {"select to_char(date '2026-12-17', 'DD/DD') from dual", "17/17"},
+      {"select to_char(date '2026-12-17', 'Y,YYY') from dual", "2,026"},
+      {"select to_char(to_date('17/12/2,026', 'DD/MM/Y,YYY'), 'DD/MM/YYYY') from dual",
+       "17/12/2026"},
       {"select to_date('0', 'J') from dual", {}, 1854},
       {"select to_date('5373485', 'J') from dual", {}, 1854},
       {"select to_char(to_date('2461392', 'J'), 'DD/MM/YYYY') from dual", "17/12/2026"},
@@ -253,14 +294,30 @@ TEST(ServerTypes, AGroupedQueryShowsOnlyWhatItGroups) {
       {"select c, count(*) from zelta.tipos group by c having max(v) > id", {}, 979},
       {"select y, count(*) from (select id x, c y from zelta.tipos) group by x", {}, 979},
       {"select upper(d) from zelta.tipos group by c", {}, 979},
+      // * is every column of its tables; a subquery reads this query's columns per group.
+      {"select * from zelta.tipos group by c", {}, 979},
+      {"select t.* from zelta.tipos t group by id, d, c, v order by 1", qlonglong(1)},
+      {"select * from (select c from zelta.tipos) group by c order by 1", "007"},
+      {"select c, (select id from dual) from zelta.tipos group by c", {}, 979},
+      {"select c, (select count(*) from zelta.tipos u where u.id = t.id) from zelta.tipos t "
+       "group by c",
+       {},
+       979},
+      {"select max(v), (select c from dual) from zelta.tipos", {}, 937},
+      // The list's names are given after WHERE, GROUP BY and HAVING are computed.
+      {"select c x from zelta.tipos group by c having x = '3'", {}, 904},
+      {"select c x from zelta.tipos where x = '3'", {}, 904},
+      {"select c x, count(*) from zelta.tipos group by x", {}, 904},
+      {"select c x from zelta.tipos group by c having c = '3' order by x", "3"},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
     check(*c, k);
 }
 
-// Where the server wants one type of every value a CASE or COALESCE gives, so does the engine.
-TEST(ServerTypes, ACaseOrCoalesceGivesValuesOfOneType) {
+// Where the server wants one type of every value a CASE, COALESCE or NULLIF gives, so does the
+// engine.
+TEST(ServerTypes, ACaseCoalesceOrNullifGivesValuesOfOneType) {
   const Case cases[] = {
       {"select case when 1 = 1 then 1 else 'a' end from dual", {}, 932},
       {"select case id when 1 then c else v end from zelta.tipos", {}, 932},
@@ -275,6 +332,13 @@ TEST(ServerTypes, ACaseOrCoalesceGivesValuesOfOneType) {
       {"select case 1 when '1' then 'y' else 'n' end from dual", {}, 932},
       {"select case c when 7 then 'y' end from zelta.tipos", {}, 932},
       {"select case id when 2 then c end from zelta.tipos where id = 2", "007"},
+      // NULLIF compares two values of one type; the literal NULL has none.
+      {"select nullif(v, c) from zelta.tipos", {}, 932},
+      {"select nullif(1, '1') from dual", {}, 932},
+      {"select nullif(d, '01/12/2026') from zelta.tipos", {}, 932},
+      {"select nullif(null, 1) from dual", {}, 932},
+      {"select nullif(id, 1) from zelta.tipos where id = 2", qlonglong(2)},
+      {"select count(nullif(c, '007')) from zelta.tipos", qlonglong(7)},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
