@@ -1,5 +1,6 @@
 #include "zdb/Statement.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iterator>
 #include <limits>
@@ -388,7 +389,10 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
     for (int i = 0; i < d->columns; ++i) {
       const QString name = QString::fromUtf8(sqlite3_column_name(d->stmt, i));
       d->names.push_back(d->tr.quoted.contains(name) ? name : name.toUpper());
-      const QString decl = QString::fromUtf8(sqlite3_column_decltype(d->stmt, i));
+      QString decl = QString::fromUtf8(sqlite3_column_decltype(d->stmt, i));
+      if (decl.isEmpty() &&
+          std::binary_search(d->tr.dateColumns.begin(), d->tr.dateColumns.end(), i))
+        decl = QStringLiteral("DATE");
       d->decl.push_back(decl);
       const FieldType ft = typeFromDecl(decl);
       const int open = int(decl.indexOf(u'('));

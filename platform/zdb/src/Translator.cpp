@@ -98,6 +98,21 @@ std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns
   return std::nullopt;
 }
 
+// The columns of a query the tree types DATE, up to a `*`.
+std::vector<int> dateColumns(const Query* q) {
+  std::vector<int> out;
+  if (q->blocks.empty()) return out;
+  for (size_t k = 0; k < q->blocks[0]->items.size(); ++k) {
+    SqlType type = SqlType::Unknown;
+    for (const Select* b : q->blocks) {
+      if (k >= b->items.size() || b->items[k].first->kind == Node::Star) return out;
+      if ((type = b->items[k].first->type) != SqlType::Unknown) break;
+    }
+    if (type == SqlType::Date) out.push_back(int(k));
+  }
+  return out;
+}
+
 // The first token of the query of CREATE VIEW ... AS query or CREATE TABLE ... AS query, or -1.
 int queryStart(const std::vector<Token>& toks) {
   const int n = int(toks.size());
@@ -307,6 +322,8 @@ Translation translate(const QString& oracleSql, const Catalogue& catalogue) {
                         tr.range(as + 1, int(body.size())).trimmed();
   } else {
     out.sql = tr.range(0, int(body.size())).trimmed();
+    if (tree.top && (first.is("SELECT") || first.is("WITH") || first.punct(u'(')))
+      out.dateColumns = dateColumns(tree.top);
   }
   if (refusal) throw *refusal;
   out.numberTexts = tr.numberTexts;

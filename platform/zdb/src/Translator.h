@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "Catalogue.h"
 #include "CheckQuery.h"
@@ -45,7 +46,10 @@ struct Translation {
   // server converts a literal once, also where no row is read.
   QStringList numberTexts;
   QSet<QString> quoted;  // identifiers written between double quotes
-  QString role;          // SetRole
+  // A query's columns the tree types DATE where SQLite declares nothing (a view's, MAX of a date,
+  // a union's): the statement gives them as dates.
+  std::vector<int> dateColumns;
+  QString role;  // SetRole
   QString password;
   bool passwordQuoted = false;
   bool hasPassword = false;

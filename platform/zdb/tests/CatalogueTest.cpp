@@ -7,6 +7,7 @@
 
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
+#include "zdb/Statement.h"
 
 #include "EightRows.h"
 #include "ScalarCase.h"
@@ -47,6 +48,18 @@ TEST(Catalogue, AViewsDateColumnIsADate) {
   };
   for (const Case& k : cases)
     check(*c, k);
+}
+
+TEST(Catalogue, AQueryGivesItsDateColumnsAsDates) {
+  auto c = zdbtest::eightRows("zelta.tipos");
+  c->execute("create view zelta.v_maior as select max(d) dn from zelta.tipos");
+  for (const char* sql : {"select dn from zelta.v_maior", "select max(d) from zelta.tipos",
+                          "select null x from dual union all select d from zelta.tipos"}) {
+    SCOPED_TRACE(sql);
+    zdb::Statement st = c->prepare(sql);
+    EXPECT_EQ(st.columnType(0), zdb::FieldType::Date);
+    EXPECT_EQ(st.columnDeclType(0), "DATE");
+  }
 }
 
 TEST(Catalogue, AViewsTypesOutliveTheConnectionThatMadeIt) {
