@@ -2,7 +2,9 @@
 // and what the tree reads of a call (its type, its arguments) comes from its row.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "zdb/Connection.h"
@@ -37,6 +39,27 @@ TEST(FunctionTable, TheReadmeListsEveryFunctionOfTheTable) {
   EXPECT_EQ(sorted, table) << "the table is kept in the order of the names";
   readme.sort();
   EXPECT_EQ(readme.join(u' ').toStdString(), table.join(u' ').toStdString());
+}
+
+// The README's table of sources names every file of src/, and none that is gone.
+TEST(FunctionTable, TheReadmeNamesEverySource) {
+  QFile f(QStringLiteral(ZDB_README));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  const qsizetype b = text.indexOf(QLatin1String("## Sources"));
+  const qsizetype e = text.indexOf(QLatin1String("\n## "), b + 1);
+  ASSERT_GE(b, 0);
+  QStringList named;
+  static const QRegularExpression file(QStringLiteral("`([A-Za-z]+\\.(?:cpp|h))`"));
+  for (const auto& m : file.globalMatch(text.mid(b, e - b)))
+    named << m.captured(1);
+  named.sort();
+  named.removeDuplicates();
+  QStringList files =
+      QDir(QFileInfo(QStringLiteral(ZDB_README)).absolutePath() + QStringLiteral("/src"))
+          .entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDir::Name);
+  files.sort();
+  EXPECT_EQ(named.join(u' ').toStdString(), files.join(u' ').toStdString());
 }
 
 // The server's aggregates that the engine does not compute are refused by their name, not taken
