@@ -8,6 +8,6 @@ BILLS=$(dirname "$0")/fixtures/${8:-fretes-empresas.sql}
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
-cat "$FIXTURES/companies.sql" "$BILLS" | "$ZDBSQL" "$WORK/db" >/dev/null
+cat "$FIXTURES/companies.sql" "$BILLS" | "$ZDBSQL" "$WORK/db" --script >/dev/null
 TEST_PLUGIN=$PLUGIN QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --company "$COMPANY" \
   --script "$SCRIPT" --out "$WORK/out" --timeout 10000

@@ -8,7 +8,7 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 export QT_QPA_PLATFORM=offscreen
 "$ZDBSQL" "$WORK/db" --create >/dev/null || exit 1
-cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null || exit 1
+cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" --script >/dev/null || exit 1
 
 FLAG="$WORK/b-printed" "$HOST" --db "$WORK/db" --user ANA --script "$SCRIPTS/key_list_a.script" \
   --out "$WORK" >"$WORK/a.txt" 2>&1 &

@@ -9,7 +9,7 @@ HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5 REPLACE=$6
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
-cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
+cat "$FIXTURES"/{companies,teams,commission,received}.sql | "$ZDBSQL" "$WORK/db" --script >/dev/null
 # The single value of a query: the line under the column title and its rule.
 # Companies 2 and 3 get a logo (an 8 x 8 PNG), written straight into their schema's file.
 sqlite3 "$WORK/db/main.db" "update EMPRESA set LOGOTIPO = X'89504E470D0A1A0A0000000D494844520000000800000008080200\

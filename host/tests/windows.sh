@@ -9,7 +9,7 @@ HOST=$1 ZDBSQL=$2 FIXTURES=$3 SCRIPT=$4 WORK=$5
 rm -rf "$WORK"
 mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
-cat "$FIXTURES"/{companies,teams,commission}.sql | "$ZDBSQL" "$WORK/db" >/dev/null
+cat "$FIXTURES"/{companies,teams,commission}.sql | "$ZDBSQL" "$WORK/db" --script >/dev/null
 status=0
 NORVEX="$NORVEX" QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA --script "$SCRIPT" \
   --out "$WORK/out" --timeout 10000 >"$WORK/run.txt" 2>&1 || { cat "$WORK/run.txt"; exit 1; }

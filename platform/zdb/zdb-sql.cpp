@@ -12,10 +12,12 @@ namespace {
 
 const char* const kUsage =
     "usage: zdb-sql DIR [--create] [--user NAME] [--demo [--scale N]] [--timeout SECONDS]\n"
-    "               [STATEMENT...]\n"
+    "               [--script | STATEMENT...]\n"
     "  Runs each STATEMENT (or, without any, the statements on standard input, ended by ';'\n"
     "  or, for BEGIN ... END; blocks, by the block's END;) against the ERP database in DIR.\n"
-    "  A statement running longer than --timeout (default 60 s, 0 for none) is cancelled.\n";
+    "  A statement running longer than --timeout (default 60 s, 0 for none) is cancelled.\n"
+    "  --script runs standard input as the engine's own data script (the fixtures): SQLite's\n"
+    "  text, as the seed is written.\n";
 
 constexpr int kDefaultTimeoutSeconds = 60;
 
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString dir = args.takeFirst();
-  bool create = false, demo = false;
+  bool create = false, demo = false, script = false;
   int scale = 1;
   int timeout = kDefaultTimeoutSeconds;
   QString user;
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
     const QString& a = args[i];
     if (a == QLatin1String("--create")) {
       create = true;
+    } else if (a == QLatin1String("--script")) {
+      script = true;
     } else if (a == QLatin1String("--demo")) {
       demo = true;
     } else if (a == QLatin1String("--scale") && i + 1 < args.size()) {
@@ -169,6 +173,10 @@ int main(int argc, char** argv) {
     if (demo) {
       zdb::erp::fillDemo(*conn, scale);
       out << "demo data written (scale " << scale << ")\n";
+    }
+    if (script) {
+      conn->executeScript(QTextStream(stdin).readAll());
+      return 0;
     }
     if (statements.isEmpty() && !create && !demo)
       statements = splitScript(QTextStream(stdin).readAll());

@@ -182,16 +182,17 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
     const char* criterio;
     const char* erro;  // in the message shown
   } casos[] = {
-      {"zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia() IS NULL", "ORA-01031"},
+      // The engine's own names and SQLite's functions are none of the server's.
+      {"zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia() IS NULL", "ORA-00904"},
       {"ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA IS NULL", "ORA-01031"},
-      {"zelta_fis_pkg_inconsistencia_contabil_grava_inconsistencia() IS NULL", "ORA-01031"},
-      {"\"CODIGO_EQUIPE_VENDA\" > 0 OR zelta_pkg_zelta_set_empresa(2) IS NULL", "ORA-01031"},
+      {"zelta_fis_pkg_inconsistencia_contabil_grava_inconsistencia() IS NULL", "ORA-00904"},
+      {"\"CODIGO_EQUIPE_VENDA\" > 0 OR zelta_pkg_zelta_set_empresa(2) IS NULL", "ORA-00904"},
       {"EXISTS (SELECT ZELTA.PKG_ZELTA.SET_EMPRESA(2) FROM dual)", "ORA-01031"},
-      {"Zelta_Set_Nls_Parameters() IS NULL", "ORA-01031"},
-      {"zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) IS NULL", "ORA-01031"},
-      {"zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') > 0", "ORA-01031"},
+      {"Zelta_Set_Nls_Parameters() IS NULL", "ORA-00904"},
+      {"zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) IS NULL", "ORA-00904"},
+      {"zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') > 0", "ORA-00904"},
       {"ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL > 0", "ORA-01031"},
-      {"random() > 0", "ORA-01031"},
+      {"random() > 0", "ORA-00904"},
       {"EXISTS (SELECT * FROM pragma_table_info('EQUIPE_VENDA'))", "ORA-03001"},
       // Quotes the engine would read otherwise than the check: refused before anything runs.
       {"`a'` = 1 OR zelta_pkg_zelta_set_empresa(2) IS NULL OR `'` = 1", "inválido: \"`\""},
@@ -201,7 +202,7 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
       {"EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) "
        "SELECT 1 FROM R WHERE N = 0)",
        "ORA-01013"},
-      {"LENGTH(HEX(ZEROBLOB(400000000))) > \"CODIGO_EQUIPE_VENDA\"", "ORA-01706"},
+      {"LENGTH(HEX(ZEROBLOB(400000000))) > \"CODIGO_EQUIPE_VENDA\"", "ORA-00904"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio);
@@ -228,7 +229,7 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   QString mostrada, ficou;
   WhenVisible digita("F_FiltroGlobal", [&](QWidget* w) {
     auto* f = static_cast<TF_FiltroGlobal*>(w);
-    f->MemoWhere->SetText("zelta_pkg_zelta_set_empresa(2) IS NULL");
+    f->MemoWhere->SetText("ZELTA.PKG_ZELTA.SET_EMPRESA(2) IS NULL");
     try {
       f->B_OK->Click();
     } catch (const EAbort&) {  // what the button's guard swallows
@@ -241,7 +242,7 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   EXPECT_TRUE(*digita);
   EXPECT_TRUE(mostrada.startsWith("Erro no filtro!")) << mostrada.toStdString();
   EXPECT_TRUE(mostrada.contains("ORA-01031")) << mostrada.toStdString();
-  EXPECT_EQ(ficou, "zelta_pkg_zelta_set_empresa(2) IS NULL");
+  EXPECT_EQ(ficou, "ZELTA.PKG_ZELTA.SET_EMPRESA(2) IS NULL");
   EXPECT_EQ(sql(), sqlAntes);
   EXPECT_EQ(valor("select count(*) from zelta_fis.inconsistencia_pendente").toInt(), pendentes);
   EXPECT_GE(pendentes, 2);
@@ -249,12 +250,26 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   EXPECT_EQ(host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequencia + 1);
 }
 
-// `chamada` n times in one row, as MAX of MAXes of a hundred arguments.
+// `chamada` n times in one row, as GREATEST of GREATESTs of a hundred arguments.
 QString muitasVezes(const QString& chamada, int n) {
   QStringList fora;
   for (int feitas = 0; feitas < n; feitas += 100)
-    fora << "MAX(" + QStringList(std::min(100, n - feitas), chamada).join(", ") + ")";
-  return "MAX(" + fora.join(", ") + ")";
+    fora << "GREATEST(" + QStringList(std::min(100, n - feitas), chamada).join(", ") + ")";
+  return "GREATEST(" + fora.join(", ") + ")";
+}
+
+// A text of a million letters a and a value of 3 MB, stored: a criterion makes no value past
+// the server's 4000 characters.
+const char kGrandes[] =
+    "CREATE TABLE zelta.GRANDE (A CLOB, F BLOB); "
+    "WITH RECURSIVE R(S) AS (SELECT 'aaaaaaaaaa' UNION ALL SELECT S || S FROM R WHERE length(S) "
+    "< 1000000) INSERT INTO zelta.GRANDE SELECT max(S), zeroblob(3000000) FROM R";
+
+// A hundred large values held at once (130 MB, past a memory bound of 64 MB).
+constexpr qint64 kRetidosLimite = 64 * 1024 * 1024;
+QString retidos() {
+  return "EXISTS (SELECT 1 FROM zelta.grande WHERE GREATEST(" +
+         QStringList(100, "UPPER(A)").join(", ") + ") = 'x')";
 }
 
 // A criterion whose rows cost much (costly functions on large values, many calls in a row,
@@ -263,6 +278,7 @@ QString muitasVezes(const QString& chamada, int n) {
 // stays as it was. Values far over the interactive limit are refused at once.
 TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
+  host->executeScript(kGrandes);
   constexpr int kLimite = 200;  // far below what each case's work costs on any machine
   // Far past what a loaded machine takes: a memory case runs until it has made its 256 MB, some
   // 25 s on eight cores under a load of 45.
@@ -270,41 +286,40 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   const QStringList antes = codigos();
   const QString sqlAntes = sql();
   const QString semFim = "EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) ";
-  const QString custo = "LENGTH(SUBSTR(LOWER(HEX(ZEROBLOB(500000 + N))), 2)) >= 0";
-  const QString letras =
-      "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH R(N) AS (SELECT 1 FROM dual "
-      "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
-  QString datas, tamanhos;
-  for (int i = 0; i < 190; ++i)
-    datas +=
-        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  const QString custo = "LENGTH(SUBSTR(LOWER(G.A), 2)) >= 0";
+  const QString letras = "(SELECT A FROM zelta.grande)";
+  QString tamanhos;
   for (int i = 0; i < 20000; ++i)
     tamanhos += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
   const char* const tempo = "tempo limite de 0,2 s";
-  const char* const memoria = "ultrapassou o limite de 256 MB";
+  const char* const memoria = "ultrapassou o limite de 64 MB";
   // Each case meets one bound: the time limit with no memory bound, or the memory bound with
   // no time limit, so that no machine's speed picks the bound the clerk reads.
   const struct {
     QString criterio;
     const char* erro;  // in the text the clerk reads
   } casos[] = {
-      {muitasVezes("LENGTH(LOWER(HEX(ZEROBLOB(950000 + \"CODIGO_EQUIPE_VENDA\"))))", 2000) + " > 0",
+      {"EXISTS (SELECT 1 FROM zelta.grande WHERE " + muitasVezes("LENGTH(LOWER(A))", 2000) +
+           " > \"CODIGO_EQUIPE_VENDA\")",
        tempo},
-      {semFim + "SELECT 1 FROM R WHERE " + custo + " AND N = 0)", tempo},
-      {semFim + "SELECT 1 FROM (SELECT N FROM (SELECT N FROM R WHERE " + custo +
+      {semFim + "SELECT 1 FROM R, zelta.grande G WHERE " + custo + " AND N = 0)", tempo},
+      {semFim + "SELECT 1 FROM (SELECT N FROM (SELECT N FROM R, zelta.grande G WHERE " + custo +
            " ORDER BY N DESC) WHERE ROWNUM <= 3) WHERE N = \"CODIGO_EQUIPE_VENDA\")",
        tempo},
-      {semFim + "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM R WHERE " + custo +
-           ") WHERE C = 0)",
+      {semFim +
+           "SELECT 1 FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM R, zelta.grande G "
+           "WHERE " +
+           custo + ") WHERE C = 0)",
        tempo},
       {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X, ROWNUM R FROM dual) WHERE " +
-           muitasVezes("(X LIKE '%" + QString(96, 'a') + "b' || \"CODIGO_EQUIPE_VENDA\")", 200) +
+           muitasVezes("CASE WHEN X LIKE '%" + QString(96, 'a') +
+                           "b' || \"CODIGO_EQUIPE_VENDA\" THEN 1 ELSE 0 END",
+                       200) +
            " = 1)",
        tempo},
-      {semFim + "SELECT 1 FROM R WHERE LENGTH(LOWER(ZEROBLOB(60000000 + N))) = 0)", "ORA-01706"},
-      // SQLite's own functions on one large value, many in a row: strftime's results each held
-      // apart (380 MB, past the memory bound), LENGTH counting the letters at every call.
-      {"CASE " + datas + " END = 1", memoria},
+      {"EXISTS (SELECT 1 FROM zelta.grande WHERE LENGTH(F) = 0)", "ORA-01706"},
+      // Many large values in a row, held at once, LENGTH counting the letters at every call.
+      {retidos(), memoria},
       {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X, ROWNUM R FROM dual) WHERE CASE " +
            tamanhos + " END = 1)",
        tempo},
@@ -313,7 +328,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     SCOPED_TRACE(c.criterio.left(160).toStdString());
     const bool deMemoria = c.erro == memoria;
     host->setTimeLimit(zdb::StatementUse::Interactive, deMemoria ? 0 : kLimite);
-    host->setInteractiveMemoryLimit(deMemoria ? zdb::kInteractiveMaxMemoryBytes : 0);
+    host->setInteractiveMemoryLimit(deMemoria ? kRetidosLimite : 0);
     // What preparing the criterion costs, which the limit does not count (20,000 branches take
     // seconds on one busy core).
     QElapsedTimer preparo;
@@ -345,8 +360,8 @@ TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   host->setTimeLimit(zdb::StatementUse::Interactive, 0);
   const QString sqlAntes = sql();
   const QString linhas =
-      "EXISTS (WITH R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT "
-      "N + 1, ZEROBLOB(2000000) FROM R) ";
+      "EXISTS (WITH R(N, B) AS (SELECT 1, RPAD('1', 4000, 'a') FROM dual UNION ALL SELECT "
+      "N + 1, RPAD(N + 1, 4000, 'a') FROM R) ";
   const QString criterios[] = {
       linhas +
           "SELECT 1 FROM (SELECT COUNT(*) C FROM (SELECT N FROM R GROUP BY B, N)) WHERE C = 0)",
@@ -411,11 +426,9 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   lista->FormShow(nullptr);
   // The memory bound alone decides, however slow or busy the machine: no time limit.
   host->setTimeLimit(zdb::StatementUse::Interactive, 0);
+  host->executeScript(kGrandes);
+  host->setInteractiveMemoryLimit(kRetidosLimite);
   const QString sqlAntes = sql();
-  QString datas;
-  for (int i = 0; i < 190; ++i)
-    datas +=
-        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
   QString lido;
   qint64 colou = -1;
   WhenVisible erro("F_Erro", [&](QWidget*) {
@@ -432,7 +445,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
     colou = relogio.elapsed();
     EXPECT_EQ(f->MemoWhere->Text().size(), filtro::kCriterioMaximo);
     EXPECT_TRUE(f->MemoWhere->Text().startsWith("\"CODIGO_EQUIPE_VENDA\" = 5 OR xxx"));
-    f->MemoWhere->SetText("CASE " + datas + " END = 1");
+    f->MemoWhere->SetText(retidos());
     confirma(f, lido);
   });
   vcl::guarded(lista->B_Filtro, [&] { lista->B_Filtro->Click(); });
@@ -441,7 +454,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   EXPECT_LT(colou, 10000 * kSlowdown);  // a hang guard only
   EXPECT_TRUE(
       lido.contains("memória insuficiente no processo: a instrução ultrapassou o limite de "
-                    "256 MB"))
+                    "64 MB"))
       << lido.toStdString();
   EXPECT_EQ(sql(), sqlAntes);
 }

@@ -65,7 +65,7 @@ TEST_F(Teams, NextSequenceValueNeverGivenBack) {
     EXPECT_TRUE(e.TechnicalDetail.contains("ORA-02289")) << e.TechnicalDetail.toStdString();
   }
   // Past the double's exact integers the key would come back as another: refused.
-  host->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 9007199254740991) FROM dual");
+  host->executeScript("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 9007199254740991)");
   EXPECT_EQ(ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA"), 9007199254740992.0);
   try {
     ProximoSequencial("ZELTA_VEN.SQ_EQUIPE_VENDA");
@@ -345,7 +345,7 @@ TEST_F(Teams, ATypedTeamCodeIsStoredWholeOrRefused) {
                                 {"-9223372036854775809", "-922337203685477580"}};
   const char* const recusados[] = {"1-2", "+-1"};
   // The keys from the sequence are past 32 bits too.
-  host->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 2147483647) FROM dual");
+  host->executeScript("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 2147483647)");
   TQuery* tabela = &q();
   const auto digita = [&](const QString& codigo, const std::function<void()>& depois) {
     WhenVisible aberto("F_Equipe_Detalhe", [&](QWidget* w) {

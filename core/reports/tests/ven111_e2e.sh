@@ -8,7 +8,7 @@ mkdir -p "$WORK/out"
 "$ZDBSQL" "$WORK/db" --create >/dev/null
 # The shared fixture's logo is a broken picture; this run prints one that loads.
 cat "$FIXTURES"/{companies,teams,commission,received}.sql "$(dirname "$0")/logo.sql" $EXTRA |
-  "$ZDBSQL" "$WORK/db" >/dev/null
+  "$ZDBSQL" "$WORK/db" --script >/dev/null
 QT_QPA_PLATFORM=offscreen "$HOST" --db "$WORK/db" --user ANA --company 1 --script "$SCRIPT" \
   --out "$WORK/out" --timeout 10000
 status=0

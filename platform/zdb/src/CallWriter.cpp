@@ -79,7 +79,7 @@ int StatementWriter::name(int i, int e, QString& out) {
     return ansiDate(i + 1, out);
   if (!prevDot && tk.is("GROUP") && i + 1 < e && t_[i + 1].is("BY")) return groupBy(i, e, out);
   // Words the translator writes otherwise that are no function of the server.
-  static const KeywordSet words{"ROWNUM", "CONNECT", "PRIOR", "CHAR", "TABLE"};
+  static const KeywordSet words{"ROWNUM", "ROWID", "CONNECT", "PRIOR", "CHAR", "TABLE"};
   const FunctionRow* f = prevDot ? nullptr : findFunction(tk);
   if (!prevDot && !called) {
     if (f && f->form == CallForm::Bare) {
@@ -88,6 +88,10 @@ int StatementWriter::name(int i, int e, QString& out) {
       return j;
     }
     if (words.contains(tk)) {
+      if (tk.is("ROWID")) {
+        out += QLatin1String("zdb_rowid(rowid)");
+        return j;
+      }
       // The rows' number as they come, before any ORDER BY sorts them.
       if (tk.is("ROWNUM")) {
         out += QLatin1String("row_number() OVER ()");
@@ -408,8 +412,11 @@ int StatementWriter::dotted(int i, int j, bool called, QString& out) {
   const Token& lastTok = t_[j - 1];
   if (!called && !lastTok.is("NEXTVAL") && !lastTok.is("CURRVAL") &&
       !t_[i].text.startsWith(QLatin1String("zelta"), Qt::CaseInsensitive)) {
+    const bool rowid = lastTok.is("ROWID");
+    if (rowid) out += QLatin1String("zdb_rowid(");
     for (int k = i; k < j; ++k)
       out += t_[k].text;
+    if (rowid) out += u')';
     return j;
   }
   QStringList parts;

@@ -6,11 +6,13 @@
 #include <set>
 #include <utility>
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include "FunctionTable.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
+#include "Translator.h"
 
 namespace zdb {
 
@@ -49,6 +51,7 @@ class Reader {
   // A query, or an INSERT, UPDATE or DELETE read as one block over its table, whose values and
   // conditions name that table's columns.
   Query* statement(const QHash<QString, Query*>* with) {
+    if (at("CREATE") || at("DROP") || at("ALTER")) return definition(with);
     if (!at("INSERT") && !at("UPDATE") && !at("DELETE")) return query(nullptr, with);
     Query* q = &tree_.queries.emplace_back();
     Select* s = &tree_.selects.emplace_back();
@@ -79,19 +82,16 @@ class Reader {
       };
       if (at("VALUES")) {
         ++i_;
-        // Rows after the first: the engine's own data scripts write several at once.
-        for (;;) {
-          expectPunct(u'(');
-          for (int k = 0;; ++k) {
-            s->conditions.push_back(expr(s));
-            writes(s->conditions.back(), k);
-            if (!peek().punct(u',')) break;
-            ++i_;
-          }
-          expectPunct(u')');
+        // One row: the server has no list of rows after VALUES.
+        expectPunct(u'(');
+        for (int k = 0;; ++k) {
+          s->conditions.push_back(value(expr(s), ServerError::MissingRightParenthesis));
+          writes(s->conditions.back(), k);
           if (!peek().punct(u',')) break;
           ++i_;
         }
+        expectPunct(u')');
+        if (peek().punct(u',')) throw serverError(ServerError::NotProperlyEnded);
       } else {
         Node* n = node(Node::Subquery);
         n->query = query(nullptr, with);
@@ -113,7 +113,7 @@ class Reader {
           column = peek().kind == TokKind::QIdent ? value() : word();
         }
         expectPunct(u'=');
-        s->conditions.push_back(expr(s));
+        s->conditions.push_back(value(expr(s)));
         s->conditions.back()->writes = int(tree_.written.size());
         tree_.written.push_back(column);
         if (!peek().punct(u',')) break;
@@ -126,12 +126,14 @@ class Reader {
     }
     if (at("WHERE")) {
       ++i_;
-      s->conditions.push_back(expr(s));
+      s->conditions.push_back(condition(expr(s)));
     }
     return q;
   }
 
-  Query* query(const Select* outer, const QHash<QString, Query*>* with) {
+  // ordered: whether an ORDER BY may end it (not in a subquery standing for a value or a list).
+  Query* query(const Select* outer, const QHash<QString, Query*>* with, bool ordered = true) {
+    const int deepest = std::exchange(depthSeen_, 0);
     if (at("WITH")) {
       ++i_;
       auto* named = &tree_.withs.emplace_back(with ? *with : QHash<QString, Query*>());
@@ -152,6 +154,7 @@ class Reader {
         if (at("MATERIALIZED") || (at("NOT") && i_ + 1 < e_ && t_[i_ + 1].is("MATERIALIZED")))
           refuse(QStringLiteral("MATERIALIZED"));
         expectPunct(u'(');
+        named->insert(name, nullptr);  // read by itself: a recursive WITH query
         Query* q = query(outer, named);
         expectPunct(u')');
         if (!columns.isEmpty() && !q->blocks.empty()) {
@@ -179,41 +182,159 @@ class Reader {
       if (at("UNION") || at("INTERSECT") || at("MINUS")) {
         ++i_;
         if (at("ALL")) ++i_;
+        // A set operator with nothing after it: the query it joins is missing.
+        if (!at("SELECT") && !peek().punct(u'(')) throw serverError(ServerError::MissingExpression);
         continue;
       }
       break;
     }
     if (at("ORDER")) {
+      if (!ordered) throw serverError(ServerError::MissingRightParenthesis);
       ++i_;
       expect("BY");
       q->orderBy = orderItems(q->blocks.back());
     }
+    // A WITH query read by the next one nests without parentheses: past the depth the engine
+    // allows, the statement is refused before anything walks the chain.
+    q->depth = depthSeen_ + 1;
+    if (q->depth > int(kMaxNesting))
+      throw serverError(ServerError::Unimplemented,
+                        QStringLiteral(": queries nested deeper than %1").arg(kMaxNesting));
+    depthSeen_ = std::max(deepest, q->depth);
     return q;
   }
 
   bool atEnd() const { return i_ >= e_; }
 
-  // Of a statement the tree does not read (DDL, a block's procedure call): every expression
-  // that reads as one; the rest is passed over token by token, and what it began to read goes.
-  void expressions() {
+  // A block's procedure call: one expression, and nothing after it.
+  void call() {
     const QHash<QString, Query*> none;
     Select scope;
     scope.with = &none;
-    while (!atEnd()) {
-      const int start = i_;
-      const size_t read = tree_.nodes.size();
-      try {
-        expr(&scope);
-      } catch (const Unread&) {
-        i_ = start;
-      } catch (const Error&) {
-        i_ = start;
+    value(expr(&scope), ServerError::InvalidStatement);
+  }
+
+  // The tables, views and indexes the database folders and the tests make, changed and dropped:
+  // read whole, with the server's column types; a view's or a table's query as a query.
+  Query* definition(const QHash<QString, Query*>* with) {
+    Query* q = &tree_.queries.emplace_back();
+    Select* s = &tree_.selects.emplace_back();
+    s->with = with;
+    FromItem named;
+    if (at("DROP")) {
+      ++i_;
+      if (!at("TABLE") && !at("VIEW") && !at("INDEX")) throw serverError(ServerError::InvalidDrop);
+      const bool table = at("TABLE");
+      ++i_;
+      tableName(named);
+      if (table && at("CASCADE")) {
+        ++i_;
+        expect("CONSTRAINTS");
       }
-      if (i_ <= start) {
-        tree_.nodes.resize(read);
-        i_ = start + 1;
-      }
+      if (table && at("PURGE")) ++i_;
+      return q;
     }
+    if (at("ALTER")) {
+      ++i_;
+      if (!at("TABLE")) throw serverError(ServerError::InvalidStatement);
+      ++i_;
+      tableName(named);
+      if (at("ADD")) {
+        ++i_;
+        const bool list = peek().punct(u'(');
+        if (list) ++i_;
+        for (;;) {
+          columnDefinition(s);
+          if (!list || !peek().punct(u',')) break;
+          ++i_;
+        }
+        if (list) expectPunct(u')');
+      } else if (at("RENAME")) {
+        ++i_;
+        if (at("COLUMN")) {
+          ++i_;
+          columnName();
+        }
+        expect("TO");
+        columnName();
+      } else if (at("DROP")) {
+        ++i_;
+        expect("COLUMN");
+        columnName();
+      } else {
+        throw serverError(ServerError::InvalidAlter);
+      }
+      return q;
+    }
+    expect("CREATE");
+    if (at("OR")) {
+      ++i_;
+      expect("REPLACE");
+    }
+    const bool global = at("GLOBAL");
+    if (global) {
+      ++i_;
+      expect("TEMPORARY");
+    }
+    if (!global && (at("UNIQUE") || at("INDEX"))) {
+      if (at("UNIQUE")) ++i_;
+      expect("INDEX");
+      tableName(named);
+      expect("ON");
+      FromItem table;
+      tableName(table);
+      s->from.push_back(table);
+      expectPunct(u'(');
+      for (;;) {
+        s->conditions.push_back(value(expr(s), ServerError::MissingRightParenthesis));
+        if (at("ASC") || at("DESC")) ++i_;
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+      expectPunct(u')');
+      return q;
+    }
+    if (!global && (at("VIEW") || at("FORCE") || at("NOFORCE"))) {
+      if (!at("VIEW")) ++i_;
+      expect("VIEW");
+      tableName(named);
+      if (peek().punct(u'(')) {
+        ++i_;
+        for (;;) {
+          columnName();
+          if (!peek().punct(u',')) break;
+          ++i_;
+        }
+        expectPunct(u')');
+      }
+      expect("AS");
+      return query(nullptr, with);
+    }
+    if (!at("TABLE")) throw serverError(ServerError::InvalidCreate);
+    ++i_;
+    tableName(named);
+    if (at("AS")) {
+      ++i_;
+      return query(nullptr, with);
+    }
+    expectPunct(u'(');
+    for (;;) {
+      if (at("CONSTRAINT") || at("PRIMARY") || at("UNIQUE") || at("FOREIGN") || at("CHECK"))
+        constraint(s, true);
+      else
+        columnDefinition(s);
+      if (!peek().punct(u',')) break;
+      ++i_;
+    }
+    expectPunct(u')');
+    if (global && at("ON")) {
+      ++i_;
+      expect("COMMIT");
+      if (!at("DELETE") && !at("PRESERVE")) throw Unread{};
+      ++i_;
+      expect("ROWS");
+    }
+    return q;
   }
 
   // The '(' of each subquery standing for a value, the ORDER BY keys and the WHERE conditions.
@@ -257,13 +378,12 @@ class Reader {
       ++i_;
     }
     const int listEnd = i_;
-    if (at("FROM")) {
-      ++i_;
-      fromList(s);
-    }
+    if (!at("FROM")) throw serverError(ServerError::FromMissing);
+    ++i_;
+    fromList(s);
     if (at("WHERE")) {
       const int where = i_++;
-      s->conditions.push_back(expr(s));
+      s->conditions.push_back(condition(expr(s)));
       wheres_.emplace_back(where, i_);
       conditionsOf(s->conditions.back());
     }
@@ -277,14 +397,14 @@ class Reader {
         if (peek().punct(u'(') && i_ + 1 < e_ && t_[i_ + 1].punct(u')'))
           i_ += 2;
         else
-          s->groupBy.push_back(expr(s));
+          s->groupBy.push_back(value(expr(s)));
         if (!peek().punct(u',')) break;
         ++i_;
       }
     }
     if (at("HAVING")) {
       ++i_;
-      s->having = expr(s);
+      s->having = condition(expr(s));
     }
     const int after = i_;
     const int end = e_;
@@ -297,6 +417,8 @@ class Reader {
         n = node(Node::Star);
       } else {
         n = expr(s);
+        // A condition is no value: the list ends before its operator.
+        if (condition_(n)) throw serverError(ServerError::FromMissing);
       }
       QString name;
       if (at("AS")) ++i_;
@@ -334,7 +456,7 @@ class Reader {
         s->from.push_back(fromItem(s));
         if (at("ON")) {
           ++i_;
-          s->conditions.push_back(expr(s));
+          s->conditions.push_back(condition(expr(s)));
         } else if (at("USING")) {
           ++i_;
           skipParens();
@@ -354,21 +476,31 @@ class Reader {
     } else if (at("TABLE") && i_ + 1 < e_ && t_[i_ + 1].punct(u'(')) {
       // A table function's rows: their types are not known here.
       ++i_;
-      skipParens();
+      expectPunct(u'(');
+      const Node* call = expr(s);
+      const ServerFunction* fn = call->kind == Node::Call && call->parens == 0
+                                     ? findServerFunction(call->name.toLower())
+                                     : nullptr;
+      if (!fn || fn->kind != ServerFunction::Table)
+        throw serverError(ServerError::InvalidTableName);
+      expectPunct(u')');
       f.table = QStringLiteral("TABLE()");
+      f.rows = true;
     } else if (at("LATERAL")) {
       refuse(QStringLiteral("LATERAL"));
     } else {
-      f.table = word();
-      while (peek().punct(u'.')) {
-        ++i_;
-        f.table = word();
+      tableName(f);
+      if (s->with && f.written == f.table && s->with->contains(f.table)) {
+        f.sub = s->with->value(f.table);
+        // A recursive WITH query's own rows: their columns are the query's being read.
+        f.rows = !f.sub;
+        if (f.sub) depthSeen_ = std::max(depthSeen_, f.sub->depth);
       }
-      if (s->with && s->with->contains(f.table)) f.sub = s->with->value(f.table);
       // A function's rows: the server reads them only through table(...).
       if (peek().punct(u'(')) refuse(f.table);
     }
-    if (at("AS")) ++i_;
+    // The server names a table's alias without AS.
+    if (at("AS")) throw serverError(ServerError::NotProperlyEnded);
     if (!atEnd() && isAlias(peek())) f.alias = peek().kind == TokKind::QIdent ? value() : word();
     return f;
   }
@@ -376,15 +508,175 @@ class Reader {
   // The table an INSERT, UPDATE or DELETE writes, with its alias.
   FromItem target() {
     FromItem f;
-    f.table = word();
-    while (peek().punct(u'.')) {
-      ++i_;
-      f.table = word();
-    }
+    tableName(f);
     static const KeywordSet after{"SET", "VALUES", "SELECT", "WITH", "WHERE"};
     if (!atEnd() && isAlias(peek()) && !after.contains(peek()))
       f.alias = peek().kind == TokKind::QIdent ? value() : word();
     return f;
+  }
+
+  QString columnName() {
+    if (peek().kind == TokKind::QIdent) return value();
+    return word();
+  }
+
+  // A column: its name, the server's type, its default and constraints.
+  void columnDefinition(Select* s) {
+    columnName();
+    dataType();
+    for (;;) {
+      if (at("DEFAULT")) {
+        ++i_;
+        s->conditions.push_back(value(additive(s)));
+      } else if (at("NOT")) {
+        ++i_;
+        expect("NULL");
+      } else if (at("NULL")) {
+        ++i_;
+      } else if (!constraint(s, false)) {
+        return;
+      }
+    }
+  }
+
+  // A constraint of a column or, with `table`, of the table; false where none begins.
+  bool constraint(Select* s, bool table) {
+    if (at("CONSTRAINT")) {
+      ++i_;
+      columnName();
+    }
+    const auto columns = [&] {
+      if (!table && !peek().punct(u'(')) return;
+      expectPunct(u'(');
+      for (;;) {
+        columnName();
+        if (!peek().punct(u',')) break;
+        ++i_;
+      }
+      expectPunct(u')');
+    };
+    if (at("PRIMARY")) {
+      ++i_;
+      expect("KEY");
+      columns();
+    } else if (at("UNIQUE")) {
+      ++i_;
+      columns();
+    } else if (at("CHECK")) {
+      ++i_;
+      expectPunct(u'(');
+      s->conditions.push_back(condition(expr(s)));
+      expectPunct(u')');
+    } else if (at("FOREIGN") || at("REFERENCES")) {
+      if (at("FOREIGN")) {
+        ++i_;
+        expect("KEY");
+        columns();
+      }
+      expect("REFERENCES");
+      FromItem parent;
+      tableName(parent);
+      if (peek().punct(u'(')) {
+        const bool was = std::exchange(table, true);
+        columns();
+        table = was;
+      }
+      if (at("ON")) {
+        ++i_;
+        expect("DELETE");
+        if (at("CASCADE")) {
+          ++i_;
+        } else {
+          expect("SET");
+          expect("NULL");
+        }
+      }
+    } else {
+      if (table) throw Unread{};
+      return false;
+    }
+    return true;
+  }
+
+  // The server's types, with their length, precision and scale.
+  void dataType() {
+    static const KeywordSet types{
+        "VARCHAR2", "VARCHAR",   "CHAR",    "NCHAR",   "NVARCHAR2", "NUMBER", "INTEGER",
+        "INT",      "SMALLINT",  "DECIMAL", "NUMERIC", "FLOAT",     "REAL",   "DOUBLE",
+        "DATE",     "TIMESTAMP", "CLOB",    "NCLOB",   "BLOB",      "LONG",   "RAW"};
+    if (!types.contains(peek())) throw serverError(ServerError::InvalidDatatype);
+    const bool dbl = at("DOUBLE"), lng = at("LONG"), stamp = at("TIMESTAMP");
+    ++i_;
+    if (dbl) expect("PRECISION");
+    if (lng && at("RAW")) ++i_;
+    if (peek().punct(u'(')) {
+      ++i_;
+      if (peek().kind != TokKind::Number && !peek().punct(u'*'))
+        throw serverError(ServerError::InvalidDatatype);
+      ++i_;
+      if (peek().punct(u',')) {
+        ++i_;
+        if (peek().kind != TokKind::Number &&
+            !(peek().punct(u'-') && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::Number))
+          throw serverError(ServerError::InvalidDatatype);
+        i_ += peek().punct(u'-') ? 2 : 1;
+      }
+      if (at("BYTE") || at("CHAR")) ++i_;
+      expectPunct(u')');
+    }
+    if (stamp && at("WITH")) {
+      ++i_;
+      if (at("LOCAL")) ++i_;
+      expect("TIME");
+      expect("ZONE");
+    }
+  }
+
+  // A table's name, with the schema it is written under: one of the ERP's (one file holds them
+  // all), else a name the server does not have.
+  void tableName(FromItem& f) {
+    static const QSet<QString> schemas{QStringLiteral("ZELTA"),     QStringLiteral("ZELTA_VEN"),
+                                       QStringLiteral("ZELTA_FIN"), QStringLiteral("ZELTA_FIS"),
+                                       QStringLiteral("ZELTA_RH"),  QStringLiteral("ZELTA_MAT")};
+    const int first = i_;
+    f.table = word();
+    f.written = f.table;
+    if (peek().punct(u'.')) {
+      ++i_;
+      const QString schema = std::exchange(f.table, word());
+      f.written = schema + u'.' + f.table;
+      if (!schemas.contains(schema) || peek().punct(u'.'))
+        throw serverError(ServerError::TableMissing,
+                          QStringLiteral(" (%1)").arg(t_[first].raw.toString() + u'.' +
+                                                      t_[first + 2].raw.toString()));
+    }
+  }
+
+  // Whether n is a condition (true, false or unknown) rather than a value.
+  static bool condition_(const Node* n) {
+    switch (n->kind) {
+      case Node::Binary:
+        return n->op == u'=' || n->op == u'L' || n->op == u'B' || n->op == u'N' || n->op == u'I' ||
+               n->op == u'A' || n->op == u'O';
+      case Node::Unary:
+        return n->op == u'!' || n->op == u'E';
+      case Node::Call:
+        return n->name == QLatin1String("REGEXP_LIKE");
+      default:
+        return false;
+    }
+  }
+  // What WHERE, HAVING, ON, WHEN, AND, OR and NOT take: a value there is no condition.
+  Node* condition(Node* n) const {
+    if (condition_(n)) return n;
+    if (i_ < e_ && refusedWord(t_[i_])) refuse(t_[i_].text.toString());
+    throw serverError(ServerError::InvalidRelationalOperator);
+  }
+  // Where a value stands a condition ends it: its operator is where the statement stops.
+  static Node* value(Node* n, ServerError code = ServerError::NotProperlyEnded) {
+    if (condition_(n))
+      throw serverError(n->parens > 0 ? ServerError::MissingRightParenthesis : code);
+    return n;
   }
 
   static bool isAlias(const Token& t) {
@@ -401,7 +693,7 @@ class Reader {
     std::vector<Node*> keys;
     for (;;) {
       const int key = i_;
-      keys.push_back(expr(s));
+      keys.push_back(value(expr(s)));
       orders_.emplace_back(key, i_);
       if (at("ASC") || at("DESC")) ++i_;
       if (at("NULLS")) {
@@ -473,6 +765,20 @@ class Reader {
   // Every node knows its tokens, so that a grouped expression is found as written.
   Node* marked(Node* n, int start) {
     if (n->b < 0) n->b = start, n->e = i_;
+    return sized(n);
+  }
+
+  // A chain of one operator nests without parentheses, as CASE, NOT and signs do: past the
+  // height the engine allows, the statement is refused before anything walks it.
+  Node* sized(Node* n) {
+    for (const Node* k : n->kids)
+      if (k) n->height = std::max(n->height, k->height + 1);
+    for (const Node* k : n->over)
+      n->height = std::max(n->height, k->height + 1);
+    if (n->height > 2 * int(kMaxNesting))
+      throw serverError(ServerError::Unimplemented,
+                        QStringLiteral(": expression nested too deeply"));
+    heightSeen_ = std::max(heightSeen_, n->height);
     return n;
   }
 
@@ -493,8 +799,8 @@ class Reader {
       Node* n = node(Node::Unary);
       n->op = u'!';
       n->opAt = i_ - 1;
-      n->kids.push_back(negation(s));
-      return n;
+      n->kids.push_back(condition(negation(s)));
+      return sized(n);
     }
     return comparison(s);
   }
@@ -624,12 +930,16 @@ class Reader {
         if (at("SELECT") || at("WITH")) {
           if (!setOperand) scalarOpens_.push_back(start);
           n = node(Node::Subquery);
-          n->query = query(s, s->with);
+          const int tallest = std::exchange(heightSeen_, 0);
+          n->query = query(s, s->with, false);
+          n->height = heightSeen_ + 1;
+          heightSeen_ = std::max(tallest, n->height);
         } else {
           // A list of IN stays one; a parenthesis around one expression is that expression's.
           n = node(Node::Other);
           for (;;) {
-            n->kids.push_back(expr(s));
+            n->kids.push_back(setOperand ? value(expr(s), ServerError::MissingRightParenthesis)
+                                         : expr(s));
             if (!peek().punct(u',')) break;
             ++i_;
             // The server's bound on an IN list, told before the rest is read.
@@ -706,7 +1016,7 @@ class Reader {
       const int end = std::exchange(e_, close);
       if (n->name == QLatin1String("CAST")) {
         n->kids.push_back(expr(s));
-        if (!at("AS")) throw Unread{};
+        if (!at("AS")) throw serverError(ServerError::MissingKeyword);
         if (i_ + 1 < close) {
           const Token& type = t_[i_ + 1];
           n->literal = type.is("DATE") || type.is("TIMESTAMP") ? SqlType::Date
@@ -736,18 +1046,27 @@ class Reader {
       i_ = close + 1;
       return n;
     }
+    // A name the server has no function of is its invalid identifier, whatever SQLite has.
+    if (i_ == first + 2 ? !n->function : !findServerFunction(n->name.toLower()))
+      throw serverError(ServerError::InvalidIdentifier, n->name.toUpper());
     if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
     if (peek().punct(u'*')) {
       ++i_;
       n->kids.push_back(node(Node::Star));
     } else if (!peek().punct(u')')) {
       for (;;) {
-        n->kids.push_back(expr(s));
+        n->kids.push_back(value(expr(s), ServerError::MissingRightParenthesis));
         if (!peek().punct(u',')) break;
         ++i_;
       }
     }
     expectPunct(u')');
+    // As many values as the server's function takes (MAX of two: ORA-00909).
+    if (n->function && !takesArguments(*n->function, int(n->kids.size()))) {
+      if (n->function->form == CallForm::Decode)
+        throw serverError(ServerError::NotEnoughArguments, QStringLiteral(" (DECODE)"));
+      wrongArgumentCount(*n->function);
+    }
     if (at("WITHIN")) {
       ++i_;
       expect("GROUP");
@@ -770,17 +1089,18 @@ class Reader {
     ++i_;
     Node* n = node(Node::Case);
     Node* subject = nullptr;
-    if (!at("WHEN")) subject = expr(s);
+    if (!at("WHEN")) subject = value(expr(s), ServerError::MissingKeyword);
     n->kids.push_back(subject ? subject : node(Node::Literal));
     while (at("WHEN")) {
       ++i_;
-      n->kids.push_back(expr(s));
+      Node* when = expr(s);
+      n->kids.push_back(subject ? value(when, ServerError::MissingKeyword) : condition(when));
       expect("THEN");
-      n->kids.push_back(expr(s));
+      n->kids.push_back(value(expr(s), ServerError::MissingKeyword));
     }
     if (at("ELSE")) {
       ++i_;
-      n->kids.push_back(expr(s));
+      n->kids.push_back(value(expr(s), ServerError::MissingKeyword));
     }
     expect("END");
     return marked(n, start);
@@ -796,8 +1116,11 @@ class Reader {
     Node* n = node(Node::Binary);
     n->op = op;
     n->opAt = at;
-    n->kids = {l, r};
-    return n;
+    if (op == u'A' || op == u'O')
+      n->kids = {condition(l), condition(r)};
+    else
+      n->kids = {value(l), value(r)};
+    return sized(n);
   }
 
   int matchOf(int open) {
@@ -854,6 +1177,8 @@ class Reader {
   };
 
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
+  int depthSeen_ = 0;        // the deepest query read in the query being read
+  int heightSeen_ = 0;       // the highest expression read in it
   std::vector<int> scalarOpens_;
   std::vector<std::pair<int, int>> orders_, wheres_;
   const std::vector<Token>& t_;
@@ -890,7 +1215,9 @@ class Checker {
         k->typed = true;
         continue;
       }
+      orderedBy_ = s;
       walk(k, s);
+      orderedBy_ = nullptr;
       // A position in the list, or a grouped expression, an aggregate or made of them.
       if (!s->groupBy.empty() && !(k->kind == Node::Literal && k->literal == SqlType::Number))
         grouped(k, s);
@@ -899,8 +1226,12 @@ class Checker {
 
  private:
   void select(const Select* s) {
-    for (const FromItem& f : s->from)
+    for (const FromItem& f : s->from) {
       if (f.sub) query(f.sub);
+      // A table the catalogue does not have is none (SQLite's own tables among them).
+      else if (columns_ && !f.rows && !columns_(f.table))
+        throw serverError(ServerError::TableMissing, QStringLiteral(" (%1)").arg(f.written));
+    }
     for (const auto& [n, name] : s->items)
       walk(n, s);
     for (Node* c : s->conditions)
@@ -1158,6 +1489,7 @@ class Checker {
 
   void walk(const Node* n, const Select* s) {
     if (!n) return;
+    if (n->kind == Node::Column) exists(n, s);
     if (n->kind == Node::Subquery) {
       query(n->query);
       type(n, s);
@@ -1246,8 +1578,20 @@ class Checker {
     }
   }
 
+  // A ROWID is compared with what reads as one: 18 characters of the server's (a number, or
+  // another text, is ORA-01410).
+  void rowid(const Node* a, const Node* b, const Select* s) const {
+    if (a->kind != Node::Column || nameOf(a) != QLatin1String("ROWID")) return;
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9+/]{18}$"));
+    if (type(b, s) == SqlType::Number || (b->kind == Node::Literal && b->literal == SqlType::Text &&
+                                          b->b >= 0 && !form.match(t_[b->b].value()).hasMatch()))
+      throw serverError(ServerError::InvalidRowid);
+  }
+
   // A date and a number are not compared: the server converts neither (ORA-00932).
   void comparable(const Node* a, const Node* b, const Select* s) {
+    rowid(a, b, s);
+    rowid(b, a, s);
     const SqlType x = type(a, s), y = type(b, s);
     if ((x == SqlType::Date && y == SqlType::Number) ||
         (x == SqlType::Number && y == SqlType::Date))
@@ -1335,7 +1679,47 @@ class Checker {
     return {*it, true};
   }
 
+  // A name that no FROM item in scope has as a column, where every one's columns are known, is
+  // the server's ORA-00904: the name as written (a quoted one in its case, TRUE, a column of
+  // another table).
+  void exists(const Node* n, const Select* s) const {
+    if (!columns_) return;
+    static const KeywordSet pseudo{"SYSDATE", "USER", "ROWNUM", "ROWID"};
+    const Token& w = t_[n->at];
+    if ((n->qualifier.isEmpty() || w.is("ROWID")) && pseudo.contains(w)) return;
+    const QString& name = nameOf(n);
+    bool named = n->qualifier.isEmpty(), decided = true, any = false;
+    for (const Select* scope = s; scope; scope = scope->outer) {
+      for (const FromItem& f : scope->from) {
+        if (!n->qualifier.isEmpty() &&
+            !(n->qualifier == f.alias || (f.alias.isEmpty() && n->qualifier == f.table)))
+          continue;
+        named = any = true;
+        if (f.rows) decided = false;
+        if (columnType(f, n).second) return;
+      }
+      if (orderedBy_ == scope)
+        for (const auto& [item, alias] : scope->items)
+          if (alias == name) return;
+    }
+    if (!named) {
+      // schema.package.function without parentheses, sequence.NEXTVAL: no column.
+      if (w.is("NEXTVAL") || w.is("CURRVAL")) return;
+      QString dotted;
+      for (int k = n->b; k <= n->at; ++k)
+        dotted += t_[k].kind == TokKind::QIdent ? t_[k].value() : t_[k].text.toString();
+      if (findServerFunction(dotted.toLower())) return;
+      throw serverError(ServerError::InvalidIdentifier,
+                        QStringLiteral("%1\".\"%2").arg(n->qualifier, name));
+    }
+    if (!decided || !any) return;
+    throw serverError(
+        ServerError::InvalidIdentifier,
+        n->qualifier.isEmpty() ? name : QStringLiteral("%1\".\"%2").arg(n->qualifier, name));
+  }
+
   SqlType column(const Node* n, const Select* s) const {
+    if (nameOf(n) == QLatin1String("ROWID")) return SqlType::Text;
     if (n->qualifier.isEmpty()) {
       const Token& w = t_[n->at];
       if (w.is("SYSDATE")) return SqlType::Date;
@@ -1357,6 +1741,7 @@ class Checker {
   const std::vector<Token>& t_;
   const TableColumns& columns_;
   std::set<const Query*> seen_;
+  const Select* orderedBy_ = nullptr;  // the block whose ORDER BY keys are walked
 };
 
 }  // namespace
@@ -1434,9 +1819,14 @@ const Node* SqlTree::at(int b, int e) const {
   return nullptr;
 }
 
-void readExpressions(const std::vector<Token>& toks, SqlTree& tree) {
+void readCall(const std::vector<Token>& toks, SqlTree& tree) {
   Reader r(toks, 0, int(toks.size()), tree);
-  r.expressions();
+  try {
+    r.call();
+    if (!r.atEnd()) r.refuseWhereStopped(false);
+  } catch (const Unread& u) {
+    r.refuseWhereStopped(u.expression);
+  }
   tree.index();
 }
 

@@ -27,9 +27,9 @@ struct TreeMarks {
   std::vector<int> where;
 };
 
-// Reads the query, INSERT, UPDATE or DELETE [b, e) of toks into *tree, types it, and raises
-// what the server raises before running it: a column neither grouped nor aggregated in a
-// grouped query (ORA-00979) or beside an aggregate without GROUP BY (ORA-00937), a CASE or
+// Reads the query, INSERT, UPDATE, DELETE or CREATE, DROP, ALTER [b, e) of toks into *tree, types
+// it, and raises what the server raises before running it: a column neither grouped nor aggregated
+// in a grouped query (ORA-00979) or beside an aggregate without GROUP BY (ORA-00937), a CASE or
 // COALESCE of values of different types, an NVL, NVL2 or DECODE value the first one's type
 // cannot take (ORA-00932). What the tree does not read is refused: a construct of another
 // dialect by its name (ORA-03001), a missing expression (ORA-00936), anything else as text after
@@ -37,8 +37,7 @@ struct TreeMarks {
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 SqlTree& tree, TreeMarks& marks);
 
-// Of a statement the tree does not read as a query (DDL, a block's procedure call): every
-// expression that reads as one, untyped, into *tree.
-void readExpressions(const std::vector<Token>& toks, SqlTree& tree);
+// A block's procedure call, read whole as one expression into *tree.
+void readCall(const std::vector<Token>& toks, SqlTree& tree);
 
 }  // namespace zdb

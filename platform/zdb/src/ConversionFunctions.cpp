@@ -163,7 +163,20 @@ void fnCastDate(sqlite3_context* ctx, int, sqlite3_value** v) {
   fnToDate(ctx, 1, v);
 }
 
+// A row's ROWID as the server writes one: 18 characters, in the order of the rows (letters
+// only, so that texts sort as the numbers they stand for).
+void fnRowid(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  auto n = quint64(sqlite3_value_int64(v[0]));
+  char text[19] = {};
+  for (int k = 17; k >= 0; --k, n /= 52)
+    text[k] = kDigits[n % 52];
+  sqlite3_result_text(ctx, text, 18, SQLITE_TRANSIENT);
+}
+
 const DialectFunction kFunctions[] = {
+    {"zdb_rowid", fnRowid},
     {"to_char", fnToChar},
     {"to_date", fnToDate},
     {"to_number", fnToNumber},

@@ -39,6 +39,7 @@ void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** v) {
 
 void createFunction(sqlite3* db, const char* name, int args, int flags, ConnectionData* cd,
                     SqlFunction fn, bool pure) {
+  cd->ownFunctions.insert(QByteArray(name).toLower());
   if (pure)
     cd->pureFunctions.insert(QByteArray(name).toLower());
   else

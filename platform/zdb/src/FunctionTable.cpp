@@ -119,6 +119,7 @@ const HelperRow kHelpers[] = {
     {"zdb_rownum_rows", 2, 2, true},
     {"zdb_extract", 2, 2, true},
     {"zdb_date_text", 1, 1, true},
+    {"zdb_rowid", 1, 1, true},
     {"zdb_unstored_date", 1, 1, true},
     {"zdb_nextval", 1, 1, false},
     {"zdb_currval", 1, 1, false},

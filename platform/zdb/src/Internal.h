@@ -45,6 +45,10 @@ struct ConnectionData {
   // named here (lower case) are allowed; what was refused, for the error.
   int readOnly = 0;
   QSet<QByteArray> pureFunctions;
+  // While a translated statement is compiled: only the functions the engine registered
+  // (lower case, here) and those its writer emits, and no statement of SQLite's own.
+  int gated = 0;
+  QSet<QByteArray> ownFunctions;
   QString refusal;
   int timeLimitMs[2] = {0, kInteractiveTimeLimitMs};           // by StatementUse
   qint64 interactiveMemoryBytes = kInteractiveMaxMemoryBytes;  // 0 for no bound

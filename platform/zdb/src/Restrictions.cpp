@@ -91,8 +91,53 @@ int readOnly(ConnectionData* cd, int action, const char* a, const char* b) {
   }
 }
 
-int authorize(void* p, int action, const char* a, const char* b, const char*, const char*) {
+// SQLite's own functions that the writer emits for the server's (NVL is ifnull, a date's days
+// julianday, COUNT, MIN, MAX, COALESCE, NULLIF and the window functions SQLite's; the received
+// amounts' query the next day by date), and the engine's aggregates registered without a
+// connection.
+const char* const kWrittenBuiltins[] = {
+    "avg",         "coalesce",   "count",     "cume_dist",   "date",       "dense_rank",
+    "first_value", "ifnull",     "julianday", "lag",         "last_value", "lead",
+    "max",         "min",        "nth_value", "ntile",       "nullif",     "percent_rank",
+    "rank",        "row_number", "sum",       "zdb_listagg", "zdb_single"};
+
+int gateRefuses(ConnectionData* cd, const Error& e) {
+  if (cd->refusal.isEmpty())
+    cd->refusal = QStringLiteral("ORA-%1: %2").arg(e.code(), 5, 10, QChar(u'0')).arg(e.text());
+  return SQLITE_DENY;
+}
+
+// A translated statement reaches nothing of SQLite's that the tree did not read: a function
+// neither the engine's nor written by it, statements the server has not. (SQLite's own tables
+// are in no catalogue the tree reads names from.)
+// Inside a view or a trigger (named by `inner`) the text was read when it was made.
+int gate(ConnectionData* cd, int action, const char* b, const char* inner) {
+  if (inner) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_FUNCTION: {
+      const QByteArray name = QByteArray(b ? b : "").toLower();
+      if (cd->ownFunctions.contains(name) ||
+          listed(name.constData(), kWrittenBuiltins, std::size(kWrittenBuiltins)))
+        return SQLITE_OK;
+      return gateRefuses(
+          cd, serverError(ServerError::InvalidIdentifier, QString::fromUtf8(name).toUpper()));
+    }
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TRIGGER:
+      return gateRefuses(cd, serverError(ServerError::InvalidCreate));
+    case SQLITE_REINDEX:
+      return gateRefuses(cd, serverError(ServerError::InvalidStatement));
+    default:
+      return SQLITE_OK;
+  }
+}
+
+int authorize(void* p, int action, const char* a, const char* b, const char*, const char* inner) {
   auto* cd = static_cast<ConnectionData*>(p);
+  if (cd && cd->gated > 0 && gate(cd, action, b, inner) != SQLITE_OK) return SQLITE_DENY;
   switch (action) {
     case SQLITE_ATTACH:  // also VACUUM INTO
     case SQLITE_DETACH:

@@ -38,6 +38,7 @@ struct Node {
   int b = -1, e = -1;       // its tokens, without its parentheses
   int at = -1;              // Column: its last token
   int writes = -1;          // a value an INSERT or UPDATE writes: its column in SqlTree::written
+  int height = 1;           // the nodes nested in it, itself and its subqueries' included
   // Set when the tree is checked: the value's type, and the server's implicit conversion of
   // an NVL, NVL2 or DECODE value (the type wanted | the value's own << 3).
   mutable SqlType type = SqlType::Unknown;
@@ -46,7 +47,9 @@ struct Node {
 };
 
 struct FromItem {
-  QString table;  // upper case, without schema
+  QString table;      // upper case, without schema
+  QString written;    // as the statement names it, schema included
+  bool rows = false;  // rows of unknown columns: a table function's, a recursive query's own
   QString alias;
   Query* sub = nullptr;
   mutable const QHash<QString, SqlType>* columns = nullptr;  // the table's, once looked up
@@ -70,6 +73,7 @@ struct Select {
 struct Query {
   std::vector<Select*> blocks;
   std::vector<Node*> orderBy;  // its keys, read in its last block's scope
+  int depth = 1;               // the queries it reads through, itself included
 };
 
 // The type the server gives n, leaf giving that of each column and subquery it holds (which

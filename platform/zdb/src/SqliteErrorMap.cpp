@@ -215,7 +215,10 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
   // A virtual table refused while it is made (an interactive statement's) is one refused too.
   if ((rc & 0xff) == SQLITE_AUTH || ext == SQLITE_AUTH ||
       msg.startsWith(QLatin1String("not authorized")) ||
-      msg.startsWith(QLatin1String("vtable constructor failed")))
+      msg.startsWith(QLatin1String("vtable constructor failed"))) {
+    // What the gate refused carries the server's code.
+    if (const auto r = ora.match(refusal); r.hasMatch())
+      return Error(r.captured(1).toInt(), r.captured(2), statement);
     return Error(
         refusal.startsWith(QLatin1String(serverErrorText(ServerError::Unimplemented).english))
             ? kUnimplemented
@@ -226,6 +229,7 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
                         QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and "
                                        "virtual tables are not available)")),
         statement);
+  }
   // An interactive statement stopped by its memory budget or its clock, which refuse an
   // allocation or interrupt it: the reason is the error.
   const int primary = rc & 0xff;

@@ -198,9 +198,15 @@ sqlite3_stmt* prepareOne(StatementData* d, const QString& text) {
   const QByteArray b = withoutSchemas(text).toUtf8();
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
+  ++d->cd->gated;
   const int rc = sqlite3_prepare_v3(d->cd->db, b.constData(), int(b.size()),
                                     SQLITE_PREPARE_PERSISTENT, &st, &tail);
+  --d->cd->gated;
   if (rc != SQLITE_OK) d->fail(rc, nullptr);
+  if (sqlite3_stmt_isexplain(st)) {
+    sqlite3_finalize(st);
+    d->cd->raise(serverError(ServerError::MissingKeyword, QString(), d->logged));
+  }
   if (!onlySpace(tail)) {
     sqlite3_finalize(st);
     d->cd->raise(serverError(ServerError::NotProperlyEnded,

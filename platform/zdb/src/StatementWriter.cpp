@@ -168,7 +168,6 @@ int StatementWriter::tokenTo(int i, int e, QString& out, qsizetype start) {
   if (tk.spaceBefore && out.size() > start) out += u' ';
   switch (tk.kind) {
     case TokKind::OuterJoin:
-      if (refused) return i + 1;
       unsupported(
           QStringLiteral("outer join operator (+) outside a WHERE condition of the "
                          "form a.x = b.y (+)"));
@@ -282,9 +281,7 @@ void StatementWriter::selectBlock(int b, int e, QString& out, bool numericItems)
   // Old-style outer joins: the marked table moves to a LEFT JOIN with its conditions, as the
   // tree read them.
   if (where_[size_t(where)] <= where) {
-    if (!refused) unsupported(QStringLiteral("outer join operator (+) in a statement not read"));
-    out += space(from);
-    return exprTo(from, e, out);
+    unsupported(QStringLiteral("outer join operator (+) in a statement not read"));
   }
   QStringList keep;
   QStringList outerAliases;

@@ -41,9 +41,6 @@ class StatementWriter {
 
   QStringList numberTexts;  // the literals read as numbers (Translation::numberTexts)
   bool creating = false;    // a CREATE TABLE: CHAR is a column's type
-  // Refused by the tree once written (its joins are not read): only the writer's own mistakes
-  // are told before.
-  bool refused = false;
 
   // numericItems: the blocks' values are read as numbers (the subquery of a number's IN).
   void rangeTo(int b, int e, QString& out, bool numericItems = false);

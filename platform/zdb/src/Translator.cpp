@@ -56,46 +56,24 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
   return q;
 }
 
-// A query, INSERT, UPDATE or DELETE read into its typed tree and checked; what the tree does
-// not read as a query has its expressions read all the same. What the tree refuses is given
-// back, to be told once the writer has told its own mistakes.
-std::optional<Error> readTree(const std::vector<Token>& toks, const TableColumns& tableColumns,
-                              SqlTree& tree, TreeMarks& marks) {
-  const int n = int(toks.size());
-  const auto query = [&](int k) {
-    return k < n && (toks[k].is("SELECT") || toks[k].is("WITH") || toks[k].punct(u'('));
-  };
-  int b = 0;
-  if (!tableColumns || toks.empty()) {
-    b = -1;
-  } else if (toks[0].is("CREATE")) {
-    // CREATE VIEW ... AS query, CREATE TABLE ... AS query: the query is read.
-    b = -1;
-    for (int k = 1, depth = 0; k + 1 < n && b < 0; ++k) {
-      depth += toks[k].punct(u'(') ? 1 : toks[k].punct(u')') ? -1 : 0;
-      if (depth == 0 && toks[k].is("AS") && query(k + 1)) b = k + 1;
-    }
-  } else if (!(query(0) || toks[0].is("INSERT") || toks[0].is("UPDATE") || toks[0].is("DELETE"))) {
-    b = -1;
-  }
-  if (b < 0) {
-    readExpressions(toks, tree);
-    return std::nullopt;
-  }
-  try {
-    checkQuery(toks, b, n, tableColumns, tree, marks);
-  } catch (const Error& err) {
-    // The server's checks on the tree (ORA-00979, ORA-00932) come at once; what it cannot read
-    // comes after the writer's own mistakes.
-    if (err.code() != kUnimplemented && err.code() != kMissingExpression &&
-        err.code() != kTrailingText)
-      throw;
-    tree = SqlTree();
-    marks = TreeMarks();
-    readExpressions(toks, tree);
-    return err;
-  }
-  return std::nullopt;
+// A statement read whole into its typed tree and checked, or refused as the server refuses it:
+// nothing the tree did not read is written for SQLite.
+void readTree(const std::vector<Token>& toks, const TableColumns& tableColumns, SqlTree& tree,
+              TreeMarks& marks) {
+  static const KeywordSet statements{"SELECT", "WITH",   "INSERT", "UPDATE",
+                                     "DELETE", "CREATE", "DROP",   "ALTER"};
+  if (toks.empty()) throw serverError(ServerError::InvalidStatement);
+  // The server's EXPLAIN is EXPLAIN PLAN FOR.
+  if (toks[0].is("EXPLAIN")) throw serverError(ServerError::MissingKeyword);
+  // What a session may not do to the database's files and statistics.
+  static const KeywordSet files{"ATTACH", "DETACH", "VACUUM", "PRAGMA", "ANALYZE"};
+  if (files.contains(toks[0]))
+    throw serverError(ServerError::NoPrivilege,
+                      QStringLiteral(" (ATTACH, DETACH, VACUUM, PRAGMA, ANALYZE and virtual tables "
+                                     "are not available)"));
+  if (!statements.contains(toks[0]) && !toks[0].punct(u'('))
+    throw serverError(ServerError::InvalidStatement);
+  checkQuery(toks, 0, int(toks.size()), tableColumns, tree, marks);
 }
 
 // The columns of a query the tree types DATE, up to a `*`.
@@ -176,11 +154,9 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
         toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
       SqlTree tree;
       TreeMarks marks;
-      const std::optional<Error> refusal = readTree(toks, tableColumns, tree, marks);
+      readTree(toks, tableColumns, tree, marks);
       StatementWriter tr(toks, params, catalogue, &tree, &marks);
-      tr.refused = refusal.has_value();
       const QString sql = tr.range(0, int(toks.size())).trimmed();
-      if (refusal) throw *refusal;
       numberTexts += tr.numberTexts;
       return sql;
     }
@@ -197,7 +173,7 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
         j == toks.size() || (toks[j].punct("(") && matchParens(toks)[j] == int(toks.size()) - 1);
     if (f && f->kind != ServerFunction::Table && callOnly) {
       SqlTree tree;
-      readExpressions(toks, tree);
+      readCall(toks, tree);
       StatementWriter tr(toks, params, catalogue, &tree);
       const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
       numberTexts += tr.numberTexts;
@@ -300,9 +276,8 @@ Translation translate(const QString& oracleSql, const Catalogue& catalogue) {
     body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
   SqlTree tree;
   TreeMarks marks;
-  const std::optional<Error> refusal = readTree(body, tableColumns, tree, marks);
+  readTree(body, tableColumns, tree, marks);
   StatementWriter tr(body, out.params, catalogue, &tree, &marks);
-  tr.refused = refusal.has_value();
   tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
   const int as = tree.top && first.is("CREATE") ? queryStart(body) - 1 : -1;
   if (as > 0 && createsView(body)) {
@@ -325,7 +300,6 @@ Translation translate(const QString& oracleSql, const Catalogue& catalogue) {
     if (tree.top && (first.is("SELECT") || first.is("WITH") || first.punct(u'(')))
       out.dateColumns = dateColumns(tree.top);
   }
-  if (refusal) throw *refusal;
   out.numberTexts = tr.numberTexts;
   return out;
 }

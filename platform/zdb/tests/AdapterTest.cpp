@@ -243,7 +243,7 @@ TEST(Adapter, ASequenceAtItsMaximumRaisesOra08004) {
                                                Connection::open(dir.filePath("erp"), true)};
   for (auto& c : connections) {
     SCOPED_TRACE(c->path().toStdString());
-    c->scalar("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 9223372036854775806) FROM dual");
+    c->executeScript("SELECT zdb_setval('ZELTA_VEN.SQ_EQUIPE_VENDA', 9223372036854775806)");
     EXPECT_EQ(c->scalar("SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM DUAL").toLongLong(),
               std::numeric_limits<qint64>::max());
     for (int i = 0; i < 2; ++i) {

@@ -54,9 +54,10 @@ TEST(ColumnChecks, TextIntoNumberColumnIsReadAsToNumberDoes) {
       "values (:id, :codigo, 'NOVA')");
   // An INTEGER column holds whole numbers: the text is read, then rounded.
   EXPECT_EQ(errorOf(*c, insert, {{"id", 60}, {"codigo", "60,5"}}), 0);
-  EXPECT_EQ(c->scalar("select typeof(codigo_equipe_venda) || ' ' || codigo_equipe_venda from "
-                      "zelta_ven.equipe_venda where id_equipe_venda = 60"),
-            "integer 61");
+  const QVariant stored = c->scalar(
+      "select codigo_equipe_venda from zelta_ven.equipe_venda where id_equipe_venda = 60");
+  EXPECT_EQ(stored.typeId(), QMetaType::LongLong);
+  EXPECT_EQ(stored.toLongLong(), 61);
   EXPECT_EQ(errorOf(*c, insert, {{"id", 61}, {"codigo", "1 OR 1=1"}}), 1722);
   EXPECT_EQ(c->scalar("select count(*) from zelta_ven.equipe_venda where id_equipe_venda = 61"),
             qlonglong(0));

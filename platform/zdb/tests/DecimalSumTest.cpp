@@ -58,10 +58,10 @@ TEST(DecimalSum, AmountsThatCancelOutSumToZero) {
 TEST(DecimalSum, WindowSumsAddAndTakeBack) {
   auto c = zdb::erp::openMemory("ana");
   const QVariant v = c->scalar(
-      "select group_concat(s, ';') from (select sum(v) over (order by k rows between 1 "
-      "preceding and current row) s from (select 1 k, 0.1 v from dual union all select 2, 0.2 "
-      "from dual union all select 3, -0.2 from dual))");
-  EXPECT_EQ(v, "0.1;0.3;0.0");
+      "select listagg(s, ';') within group (order by k) from (select k, sum(v) over (order by "
+      "k rows between 1 preceding and current row) s from (select 1 k, 0.1 v from dual union "
+      "all select 2, 0.2 from dual union all select 3, -0.2 from dual))");
+  EXPECT_EQ(v, ",1;,3;0");
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
       {"select * from json_tree('[1]')", "ORA-03001: recurso não implementado (JSON_TREE)"},
       {"select * from fts3tokenize('simple')",
        "ORA-03001: recurso não implementado (FTS3TOKENIZE)"},
-      {"select * from dbstat", "ORA-01031: privilégios insuficientes"},
-      {"select * from sqlite_stmt", "ORA-01031: privilégios insuficientes"},
+      {"select * from dbstat", "ORA-00942: a tabela ou view não existe (DBSTAT)"},
+      {"select * from sqlite_stmt", "ORA-00942: a tabela ou view não existe (SQLITE_STMT)"},
       {"select * from pragma_table_info('EQUIPE_VENDA')",
        "ORA-03001: recurso não implementado (PRAGMA_TABLE_INFO)"},
       {"select 1 from dual where 'x' like 'x' escape 'ab'",
@@ -190,11 +190,14 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
 // Memory running out mid-statement is the server's own error, and the session goes on.
 TEST(Dialect, RunningOutOfMemoryIsToldAndLosesNothing) {
   auto c = zdb::erp::openMemory("ana");
+  c->executeScript(
+      "CREATE TABLE zelta.GRANDE (X BLOB); INSERT INTO zelta.GRANDE VALUES "
+      "(zeroblob(20000000))");
   const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
   sqlite3_hard_heap_limit64(sqlite3_memory_used() + 8 * 1024 * 1024);
   QString error;
   try {
-    c->scalar("select length(hex(zeroblob(20000000))) from dual");
+    c->scalar("select length(upper(x)) from zelta.grande");
   } catch (const zdb::Error& e) {
     error = e.message();
   }

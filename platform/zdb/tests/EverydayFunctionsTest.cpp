@@ -304,7 +304,7 @@ TEST(EverydayFunctions, RegularExpressionsAsTheServerHasThem) {
       {"select regexp_substr('abc', '[b') from dual", {}, 12726},
       {"select regexp_substr('abc', 'b', 0) from dual", {}, 1428},
       {"select regexp_substr('abc', 'b', 1, 0) from dual", {}, 1428},
-      {"select regexp_like('abc', 'b', 'q') from dual", {}, 1760},
+      {"select count(*) from dual where regexp_like('abc', 'b', 'q')", {}, 1760},
   };
   auto c = zdb::erp::openMemory("ana");
   for (const Case& k : cases)

@@ -39,9 +39,8 @@ TEST(HostileSql, MalformedOrHugeStatementsAreRefused) {
       {"SELECT " + QString("LPAD('x', 4000)").repeated(2).replace(")L", ") || L") + " FROM dual",
        1489},
       {"SELECT REPLACE(LPAD('x', 4000, 'x'), 'x', 'xx') FROM dual", 1489},
-      // Gigabytes are refused where they would be made.
-      {"SELECT hex(zeroblob(400000000)) FROM dual", 1706},
-      {"SELECT length(hex(zeroblob(40000000))) FROM dual", 1706},
+      // SQLite's own functions, with which gigabytes were made, are none of the server's.
+      {"SELECT hex(zeroblob(400000000)) FROM dual", 904},
       // What SQLite reads as quotes, parameters or the end of the text.
       {"SELECT `a'` FROM dual", 911},
       {"SELECT [a'] FROM dual", 911},
@@ -58,7 +57,6 @@ TEST(HostileSql, MalformedOrHugeStatementsAreRefused) {
     EXPECT_EQ(errorCode(*c, k.sql, &message), k.code) << message.toStdString();
   }
   EXPECT_EQ(c->scalar("SELECT LENGTH(LPAD('x', 4000)) FROM dual").toInt(), 4000);
-  EXPECT_EQ(c->scalar("SELECT length(zeroblob(1000000)) FROM dual").toInt(), 1000000);
   EXPECT_EQ(c->scalar("SELECT 1 FROM dual UNION SELECT 1 FROM dual").toInt(), 1);
 }
 
@@ -125,30 +123,35 @@ TEST(HostileSql, AnInteractiveStatementOnlyReads) {
   c->executeScript(
       "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE) VALUES (1, 1)");
   const qint64 sequence = c->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA");
-  const char* const refused[] = {
-      "SELECT zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia() FROM dual",
-      "SELECT ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA FROM dual",
-      "SELECT 1 FROM dual WHERE zelta_pkg_zelta_set_empresa(2) IS NULL",
-      "SELECT Zdb_SetVal('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) FROM dual",
-      "SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM dual",
-      "SELECT (SELECT zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') FROM dual) FROM dual",
-      "SELECT randomblob(8), last_insert_rowid() FROM dual",
-      "SELECT SUBSTRING('abc', 2) FROM dual",
-      "DELETE FROM zelta_fis.inconsistencia_pendente",
-      "DELETE zelta_fis.inconsistencia_pendente",
-      "UPDATE zelta_ven.equipe_venda SET descricao = 'x'",
-      "INSERT INTO zelta.clausula_in (chave, numero) SELECT 1, 1 FROM dual",
-      "CREATE TABLE zelta.t (a INTEGER)",
-      "BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(2); END;",
-      "COMMIT",
+  // The engine's own names and SQLite's functions are no functions of the server's (ORA-00904);
+  // the server's own that write are refused to a criterion.
+  const struct {
+    const char* sql;
+    int code;
+  } refused[] = {
+      {"SELECT zelta_fis_pkg_inconsistencia_contabil_zera_inconsistencia() FROM dual", 904},
+      {"SELECT ZELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA FROM dual", 1031},
+      {"SELECT 1 FROM dual WHERE zelta_pkg_zelta_set_empresa(2) IS NULL", 904},
+      {"SELECT Zdb_SetVal('ZELTA_VEN.SQ_EQUIPE_VENDA', 1) FROM dual", 904},
+      {"SELECT ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL FROM dual", 1031},
+      {"SELECT (SELECT zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') FROM dual) FROM dual", 904},
+      {"SELECT randomblob(8), last_insert_rowid() FROM dual", 904},
+      {"SELECT SUBSTRING('abc', 2) FROM dual", 904},
+      {"DELETE FROM zelta_fis.inconsistencia_pendente", 1031},
+      {"DELETE zelta_fis.inconsistencia_pendente", 1031},
+      {"UPDATE zelta_ven.equipe_venda SET descricao = 'x'", 1031},
+      {"INSERT INTO zelta.clausula_in (chave, numero) SELECT 1, 1 FROM dual", 1031},
+      {"CREATE TABLE zelta.t (a INTEGER)", 1031},
+      {"BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(2); END;", 1031},
+      {"COMMIT", 1031},
   };
-  for (const char* sql : refused) {
-    SCOPED_TRACE(sql);
+  for (const auto& k : refused) {
+    SCOPED_TRACE(k.sql);
     try {
-      c->prepare(sql, zdb::StatementUse::Interactive).execute();
+      c->prepare(k.sql, zdb::StatementUse::Interactive).execute();
       ADD_FAILURE() << "accepted";
     } catch (const zdb::Error& e) {
-      EXPECT_EQ(e.code(), 1031) << e.message().toStdString();
+      EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
     }
   }
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_pendente").toInt(), 1);
@@ -219,27 +222,31 @@ TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
   EXPECT_EQ(c->scalar(long_).toInt(), 300000);
 }
 
-// `call` n times in one row: MAX of MAXes, a hundred arguments each, so the tree stays shallow.
+// `call` n times in one row: GREATEST of GREATESTs, a hundred arguments each, so the tree stays
+// shallow.
 QString manyCalls(const QString& call, int n) {
   QStringList outer;
   for (int done = 0; done < n; done += 100)
-    outer << "MAX(" + QStringList(std::min(100, n - done), call).join(", ") + ")";
-  return "MAX(" + outer.join(", ") + ")";
+    outer << "GREATEST(" + QStringList(std::min(100, n - done), call).join(", ") + ")";
+  return "GREATEST(" + outer.join(", ") + ")";
 }
 
-// Rows without end, or many of them, each calling costly functions on large values: one step of
-// the engine may cost far more than between two looks at the clock.
+// A text of a million letters a and a value of 3 MB, stored: a statement makes no value past
+// the server's 4000 characters.
+const char kLargeValues[] =
+    "CREATE TABLE zelta.GRANDE (A CLOB, F BLOB); "
+    "WITH RECURSIVE R(S) AS (SELECT 'aaaaaaaaaa' UNION ALL SELECT S || S FROM R WHERE length(S) "
+    "< 1000000) INSERT INTO zelta.GRANDE SELECT max(S), zeroblob(3000000) FROM R";
+
+// Rows without end, or many of them, each calling costly functions on the large text.
 QString endless(const QString& where) {
   return "(WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT N + 1 FROM R) SELECT N FROM "
-         "R WHERE " +
+         "R, zelta.grande G WHERE " +
          where + ")";
 }
 
-// A text of a million letters a, made once in the statement (LIMIT keeps it from being copied
-// into every use).
-const QString kLetters =
-    "(SELECT GROUP_CONCAT('aaaaaaaaaa', '') FROM (WITH R(N) AS (SELECT 1 FROM dual "
-    "UNION ALL SELECT N + 1 FROM R WHERE N < 100000) SELECT N FROM R))";
+// The large text as X of one row.
+const QString kLetters = "(SELECT A X, ROWNUM R FROM zelta.grande), dual";
 
 // However costly each step of an interactive statement, it comes back soon after its limit:
 // its values are kept small while it runs and the engine's functions look at the clock too. An
@@ -247,17 +254,15 @@ const QString kLetters =
 // the time limit has no memory bound and work far past its limit on any machine; the others
 // have no time limit, so that no machine's speed decides which bound they meet.
 TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
-  const QString lower = "LENGTH(LOWER(HEX(ZEROBLOB(950000 + LENGTH(DUMMY)))))";
-  const QString sub = "LENGTH(SUBSTR(UPPER(HEX(ZEROBLOB(500000 + N))), 2))";
-  const QString like = "(X LIKE '%" + QString(96, 'a') + "b' || LENGTH(DUMMY))";
-  QString hoisted, lengths, dates;
-  for (int i = 0; i < 20000; ++i) {
+  const QString lower = "LENGTH(LOWER(A))";
+  const QString sub = "LENGTH(SUBSTR(UPPER(G.A), 2))";
+  const QString like =
+      "CASE WHEN X LIKE '%" + QString(96, 'a') + "b' || LENGTH(DUMMY) THEN 1 ELSE 0 END";
+  QString lengths;
+  for (int i = 0; i < 20000; ++i)
     lengths += QStringLiteral("WHEN LENGTH(X) = %1 THEN 1 ").arg(i);
-    dates += QStringLiteral("WHEN julianday(X) = %1 THEN 1 ").arg(i);
-  }
-  for (int i = 0; i < 190; ++i)
-    hoisted +=
-        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  // A row of 300 large values, all held at once.
+  const QString held = "SELECT " + QStringList(300, "UPPER(A)").join(", ") + " FROM zelta.grande";
   constexpr int kHangGuard = 60000;  // no case's work comes near it
   const qint64 kMemory = zdb::kInteractiveMaxMemoryBytes;
   const struct {
@@ -266,9 +271,7 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
     int limitMs = 0;
     qint64 memoryBytes = zdb::kInteractiveMaxMemoryBytes;
   } cases[] = {
-      {"SELECT " + manyCalls(lower, 2000) + " FROM dual", 1013, 200, 0},
-      {"SELECT " + manyCalls("LENGTH(HEX(ZEROBLOB(900000 + LENGTH(DUMMY))))", 2000) + " FROM dual",
-       1013, 100, 0},
+      {"SELECT " + manyCalls(lower, 2000) + " FROM zelta.grande", 1013, 200, 0},
       {"SELECT MAX(N) FROM " + endless(sub + " >= 0"), 1013, 1000, 0},
       {"SELECT MAX(N) FROM (SELECT N FROM (SELECT N FROM " + endless(sub + " >= 0") +
            " ORDER BY N DESC) WHERE ROWNUM <= 3)",
@@ -276,29 +279,22 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       {"SELECT MAX(C) FROM (SELECT COUNT(*) OVER (ORDER BY N DESC) C FROM " +
            endless(sub + " >= 0") + ")",
        1013, 1000, 0},
-      {"SELECT " + manyCalls(like, 200) + " FROM (SELECT " + kLetters +
-           " X, ROWNUM R FROM dual), dual",
-       1013, 200, 0},
-      // Values far over the interactive limit are refused as they would be made.
-      {"SELECT MAX(N) FROM " + endless("LENGTH(LOWER(ZEROBLOB(60000000 + N))) > 0"), 1706},
-      {"SELECT LENGTH(HEX(ZEROBLOB(30000000))) FROM dual", 1706},
+      {"SELECT " + manyCalls(like, 200) + " FROM " + kLetters, 1013, 200, 0},
+      // Values over the interactive limit are refused as they would be read.
+      {"SELECT LENGTH(F) FROM zelta.grande", 1706},
       {"SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(101, '%') + "'", 1706},
-      // SQLite's own functions on a 2 MB value, many calls in a row and no loop between them:
-      // strftime's results each held apart (380 MB), LENGTH counting the letters every time.
-      {"SELECT CASE " + hoisted + " END FROM dual", 1013, 20, 0},
-      {"SELECT CASE " + hoisted + " END FROM dual", 4030, 0, kMemory},
-      {"SELECT CASE " + lengths + " END FROM (SELECT " + kLetters + " X, ROWNUM R FROM dual), dual",
-       1013, 200, 0},
-      // Nothing times SQLite's other functions: a row holds only so many calls of them.
-      {"SELECT CASE " + dates + " END FROM (SELECT " + kLetters + " X, ROWNUM R FROM dual), dual",
-       3001},
+      // Many large values in a row, no loop between them: held apart, LENGTH counting the
+      // letters every time.
+      {held, 4030, 0, kMemory},
+      {"SELECT CASE " + lengths + " END FROM " + kLetters, 1013, 200, 0},
       // A search for a long text in a long one costs their lengths, not their product (which
       // would take hours).
       {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
-           " FROM (SELECT " + kLetters + " X, ROWNUM R FROM dual), dual",
+           " FROM " + kLetters,
        0},
   };
   auto c = zdb::erp::openMemory("ana");
+  c->executeScript(kLargeValues);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.sql.left(160).toStdString());
     c->setTimeLimit(zdb::StatementUse::Interactive, k.limitMs);
@@ -324,12 +320,6 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       EXPECT_TRUE(message.contains("(the statement ran longer than " + limit + " s)"))
           << message.toStdString();
     }
-    if (k.code == 3001) {
-      EXPECT_TRUE(
-          message.contains("(an interactive statement calls SQLite's own functions 200 "
-                           "times at most)"))
-          << message.toStdString();
-    }
     if (k.code == 4030) {
       EXPECT_TRUE(message.contains("(an interactive statement may use 256 MB)"))
           << message.toStdString();
@@ -348,10 +338,10 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "kB";
   // The system's own statements still make values up to the engine's limit, and look at no
   // clock.
-  EXPECT_EQ(c->scalar("SELECT LENGTH(HEX(ZEROBLOB(10000000))) FROM dual").toInt(), 20000000);
+  EXPECT_EQ(c->scalar("SELECT LENGTH(F) FROM zelta.grande").toInt(), 3000000);
   EXPECT_EQ(
       c->scalar("SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(200, '%') + "'").toInt(), 1);
-  EXPECT_EQ(c->scalar("SELECT " + manyCalls(lower, 30) + " FROM dual").toInt(), 1900002);
+  EXPECT_EQ(c->scalar("SELECT " + manyCalls(lower, 30) + " FROM zelta.grande").toInt(), 1310720);
   EXPECT_EQ(c->scalar("SELECT LENGTH('ação') || LENGTH(12.5) || LENGTH(X'00ff') FROM dual"), "442");
 }
 
@@ -360,15 +350,13 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
 TEST(HostileSql, AnInteractiveStatementOverItsMemoryKeepsThePendingWrites) {
   auto c = zdb::erp::openMemory("ana");
   c->setTimeLimit(zdb::StatementUse::Interactive, 0);  // its memory alone stops it
-  QString terms;
-  for (int i = 0; i < 150; ++i)
-    terms +=
-        QStringLiteral("WHEN strftime(HEX(ZEROBLOB(1000000)), '2026-01-01') = '%1' THEN 1 ").arg(i);
+  c->executeScript(kLargeValues);
   c->beginTransaction();
   c->execute("insert into zelta.clausula_in (chave, numero) values (7, 1)");
   try {
     zdb::Statement st =
-        c->prepare("SELECT CASE " + terms + " END FROM dual", zdb::StatementUse::Interactive);
+        c->prepare("SELECT " + QStringList(300, "UPPER(A)").join(", ") + " FROM zelta.grande",
+                   zdb::StatementUse::Interactive);
     st.step();
     ADD_FAILURE() << "ran";
   } catch (const zdb::Error& e) {

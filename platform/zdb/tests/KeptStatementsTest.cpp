@@ -66,7 +66,8 @@ TEST(KeptStatements, OneOpenTwiceIsTwoStatements) {
 TEST(KeptStatements, ACriterionIsNeverServedTheProductsOwn) {
   auto c = zdb::erp::openMemory();
   c->execute("create table zelta.kept_w (n number)");
-  for (const QString text : {"insert into zelta.kept_w values (1)", "select changes() from dual"}) {
+  for (const QString text : {"insert into zelta.kept_w values (1)",
+                             "select zelta_ven.sq_equipe_venda.nextval from dual"}) {
     SCOPED_TRACE(text.toStdString());
     c->execute(text);
     try {

@@ -163,8 +163,8 @@ TEST(OracleMeaning, LikeInstrAndHex) {
       {"select instr('banana', 'x') from dual", qlonglong(0)},
       {"select instr('an', 'banana') from dual", qlonglong(0)},
       {"select instr(null, 'a') from dual", QVariant()},
-      {"select hex('Ab') from dual", "4162"},
-      {"select hex(zeroblob(2)) from dual", "0000"},
+      // SQLite's HEX, which the server does not have, is no function of a statement.
+      {"select hex('Ab') from dual", {}, 904},
   };
   auto c = zdb::erp::openMemory("ana");
   for (const Case& k : cases)

@@ -37,10 +37,10 @@ TEST(ServerMessages, AMessageQuotesOneLineOfWhatItNames) {
        "ORA-00904: \"NOME_" + QString(75, u'X') + QChar(0x2026) + "\": invalid identifier"},
       // Cut before a character of two code units, not inside it.
       {"select \"a" + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(50) + "\" from dual", 904,
-       "ORA-00904: \"A" + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(39) + QChar(0x2026) +
+       "ORA-00904: \"a" + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(39) + QChar(0x2026) +
            "\": invalid identifier"},
       {"select \"linha 1\nlinha 2\" from dual", 904,
-       "ORA-00904: \"LINHA 1" + QString(QChar(0x2026)) + "\": invalid identifier"},
+       "ORA-00904: \"linha 1" + QString(QChar(0x2026)) + "\": invalid identifier"},
   };
   auto c = zdb::erp::openMemory("ana");
   for (const auto& k : cases) {

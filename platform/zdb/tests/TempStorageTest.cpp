@@ -12,10 +12,11 @@
 
 namespace {
 
-// Rows of a 2 MB value each, without end or up to `last`.
+// Rows of a 4000-character text each (the longest the server's functions make), without end
+// or up to `last`.
 QString rows(const QString& last = QString()) {
-  return "WITH R(N, B) AS (SELECT 1, ZEROBLOB(2000000) FROM dual UNION ALL SELECT N + 1, "
-         "ZEROBLOB(2000000) FROM R" +
+  return "WITH R(N, B) AS (SELECT 1, RPAD('1', 4000, 'a') FROM dual UNION ALL SELECT N + 1, "
+         "RPAD(N + 1, 4000, 'a') FROM R" +
          (last.isEmpty() ? QString() : " WHERE N < " + last) + ") ";
 }
 
@@ -82,9 +83,9 @@ TEST(TempStorage, ACriterionsSortsCountInItsMemoryBound) {
   for (int kind = 0; kind < int(std::size(kKeptAside)); ++kind) {
     SCOPED_TRACE(kKeptAside[kind].toStdString());
     // 40 MB kept aside: within the bound, and none of it on disk.
-    const Outcome within = run(*c, statement(kind, "20"), zdb::StatementUse::Interactive);
+    const Outcome within = run(*c, statement(kind, "10000"), zdb::StatementUse::Interactive);
     EXPECT_EQ(within.code, 0) << within.message.toStdString();
-    EXPECT_EQ(within.value.toInt(), 20);
+    EXPECT_EQ(within.value.toInt(), 10000);
     // Without end: its memory stops it.
     QElapsedTimer t;
     t.start();
@@ -100,7 +101,7 @@ TEST(TempStorage, ACriterionsSortsCountInItsMemoryBound) {
               "limite de 256 MB");
   }
   // The memory it held is given back: the connection sorts again.
-  EXPECT_EQ(run(*c, statement(0, "20"), zdb::StatementUse::Interactive).value.toInt(), 20);
+  EXPECT_EQ(run(*c, statement(0, "10000"), zdb::StatementUse::Interactive).value.toInt(), 10000);
 }
 
 // The system's own statements keep sorting through the temporary folder, where a full disk is a
@@ -112,7 +113,7 @@ TEST(TempStorage, AFullTemporaryFolderIsAFullTemporaryTablespace) {
     for (int kind = 0; kind < int(std::size(kKeptAside)); ++kind) {
       SCOPED_TRACE(kKeptAside[kind].toStdString());
       // Past what the sorter keeps in the page cache (192 MB), so it must write to disk.
-      const Outcome full = run(*c, statement(kind, "120"), zdb::StatementUse::Ordinary);
+      const Outcome full = run(*c, statement(kind, "60000"), zdb::StatementUse::Ordinary);
       ASSERT_EQ(full.code, 1652) << full.message.toStdString();
       EXPECT_TRUE(full.message.contains(QRegularExpression(
           "^ORA-01652: unable to extend temp segment by \\d+ in tablespace TEMP$")))
