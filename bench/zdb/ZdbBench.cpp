@@ -323,7 +323,8 @@ BENCHMARK(BM_Report)->Arg(100)->ArgName("scale")->Unit(benchmark::kMillisecond)-
 
 void BM_Translate(benchmark::State& state) {
   static const QString detail = readStatement("Q_Relatorio.sql");
-  auto conn = zdb::Connection::openMemory();
+  // Against the ERP's schemas: the tree reads every name from their catalogue.
+  auto conn = zdb::erp::openMemory("ana");
   for (auto _ : state)
     benchmark::DoNotOptimize(conn->translate(detail));
   state.counters["bytes"] = detail.toUtf8().size();

@@ -378,6 +378,51 @@ TEST_F(TeamList, ACriterionSortingLargeValuesStopsAtItsMemory) {
   }
 }
 
+// A criterion put into the filter by a script may be far longer than the memo takes: chains of
+// one operator, queries each reading the one before and deep CASEs are refused past the
+// engine's depth, a list over the interactive length at once; never a crash, the list as it was.
+TEST_F(TeamList, ALongCriterionIsRefusedNeverACrash) {
+  lista->FormShow(nullptr);
+  const QStringList antes = codigos();
+  const QString sqlAntes = sql();
+  QStringList termos, consultas{"Q0 AS (SELECT 1 X FROM dual)"}, numeros;
+  for (int i = 0; i < 50000; ++i)
+    termos << QStringLiteral("\"CODIGO_EQUIPE_VENDA\" = %1").arg(i);
+  for (int i = 1; i < 50000; ++i)
+    consultas << QStringLiteral("Q%1 AS (SELECT X FROM Q%2)").arg(i).arg(i - 1);
+  for (int i = 0; i < 1000000; ++i)
+    numeros << QString::number(i);
+  const struct {
+    QString criterio;
+    const char* erro;
+  } casos[] = {
+      {termos.join(" OR "), "ORA-03001"},
+      {QStringList(100000, "1 = 1").join(" AND "), "ORA-03001"},
+      {QStringList(100000, "1").join(" + ") + " = \"CODIGO_EQUIPE_VENDA\"", "ORA-03001"},
+      {QString("CASE WHEN 1 = 1 THEN ").repeated(5000) + "1" + QString(" END").repeated(5000) +
+           " = 1",
+       "ORA-03001"},
+      {"EXISTS (WITH " + consultas.join(", ") + " SELECT X FROM Q49999)", "ORA-03001"},
+      {"\"CODIGO_EQUIPE_VENDA\" IN (" + numeros.join(", ") + ")", "ORA-01706"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.criterio.left(80).toStdString());
+    lista->ULTIMO_CRITERIO_Filtro = c.criterio;
+    QString mensagem;
+    try {
+      lista->AplicaFiltro("");
+      ADD_FAILURE() << "applied";
+    } catch (const EAbort&) {
+      mensagem = dialogs.last().text;
+    } catch (const Exception& e) {
+      mensagem = e.Message;
+    }
+    EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.erro))) << mensagem.left(300).toStdString();
+    EXPECT_EQ(sql(), sqlAntes);
+    EXPECT_EQ(codigos(), antes);
+  }
+}
+
 // What the server refuses in a typed criterion reaches the clerk with its code and its reason
 // in Portuguese, a bind name typed after ':' too.
 TEST_F(TeamList, ARefusedCriterionIsToldWithItsReason) {

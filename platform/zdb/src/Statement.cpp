@@ -293,6 +293,13 @@ void setRole(StatementData* d) {
 void prepareAnew(StatementData* d, StatementUse use) {
   ConnectionData* cd = d->cd;
   d->logged = redactSecrets(d->sql);
+  // A typed text is read only as far as SQLite would compile one: past that it is refused
+  // before the tree reads it.
+  if (use == StatementUse::Interactive && d->sql.size() > kInteractiveMaxValueBytes / 4 &&
+      d->sql.toUtf8().size() > kInteractiveMaxValueBytes)
+    cd->raise(serverError(ServerError::ValueTooLarge,
+                          QStringLiteral(" (over %1 MB)").arg(kInteractiveMaxValueBytes >> 20),
+                          d->logged));
   try {
     d->tr =
         zdb::translate(d->sql, [cd](const QString& table) { return catalogueTable(cd, table); });

@@ -25,6 +25,42 @@ Result zdbSql(const QStringList& args, const QByteArray& input = {}) {
           QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Chains of one operator, queries that each read the one before and deep CASEs nest without
+// parentheses: past the engine's depth they are refused at once, never a crash; a long list of
+// IN is read in time in proportion to it.
+TEST(Console, LongChainsAreRefusedOrReadNeverACrash) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.filePath("erp");
+  ASSERT_EQ(zdbSql({dir, "--create"}).code, 0);
+  QStringList terms, queries{"q0 as (select 1 x from dual)"}, numbers;
+  for (int i = 0; i < 50000; ++i)
+    terms << QStringLiteral("dummy = 'x%1'").arg(i);
+  for (int i = 1; i < 50000; ++i)
+    queries << QStringLiteral("q%1 as (select x from q%2)").arg(i).arg(i - 1);
+  for (int i = 0; i < 1000000; ++i)
+    numbers << QString::number(i);
+  const QString chains[] = {
+      "select count(*) from dual where " + terms.join(" or "),
+      "with " + queries.join(", ") + " select x from q49999",
+      "select count(*) from dual where " + QStringList(100000, "1 = 1").join(" and "),
+      "select " + QStringList(100000, "1").join(" + ") + " from dual",
+      "select " + QString("case when 1 = 1 then ").repeated(5000) + "1" +
+          QString(" end").repeated(5000) + " from dual",
+  };
+  for (const QString& sql : chains) {
+    SCOPED_TRACE(sql.left(60).toStdString());
+    const Result r = zdbSql({dir}, (sql + ";\n").toUtf8());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith("ORA-03001: ")) << r.err.left(200).toStdString();
+  }
+  const Result in = zdbSql(
+      {dir},
+      ("select count(*) from dual where 999999 in (" + numbers.join(", ") + ");\n").toUtf8());
+  // A list of a million is read whole and refused as the server refuses a list over 1000.
+  EXPECT_EQ(in.code, 1);
+  EXPECT_TRUE(in.err.startsWith("ORA-01795: ")) << in.err.left(200).toStdString();
+}
+
 TEST(Console, CreatesFillsAndQueriesADatabase) {
   QTemporaryDir tmp;
   const QString dir = tmp.filePath("erp");
