@@ -981,11 +981,9 @@ class Reader {
     static const KeywordSet clause{"SELECT", "FROM", "WHERE"};
     if (clause.contains(peek())) throw Unread{true};
     if (at("PRIOR") || at("LEVEL") || at("CONNECT")) refuse(peek().text.toString());
-    // X'..': the engine's own data scripts write blobs so (a criterion's is refused before).
-    if (at("X") && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::String && !t_[i_ + 1].spaceBefore) {
-      i_ += 2;
-      return node(Node::Literal);
-    }
+    // X'..': the server has no such literal; it reads the name X.
+    if (at("X") && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::String && !t_[i_ + 1].spaceBefore)
+      throw serverError(ServerError::InvalidIdentifier, QStringLiteral("X"));
     const int first = i_++;
     while (peek().punct(u'.') && i_ + 1 < e_ &&
            (t_[i_ + 1].kind == TokKind::Ident || t_[i_ + 1].kind == TokKind::QIdent))

@@ -95,10 +95,6 @@ QString StatementWriter::asText(const Node* x) {
 
 QString StatementWriter::compared(const Node* x, const QString& text, SqlType other,
                                   const QString& otherText) {
-  // X'..' met by a number or a date is read as the server reads it: the name X, then a text.
-  if (x->kind == Node::Literal && x->b >= 0 && t_[x->b].is("X") &&
-      (other == SqlType::Number || other == SqlType::Date))
-    readAsText(x->b + 1);
   const bool literal = textLiteral(x);
   if (!literal && (x->kind == Node::Literal || typeOf(x) != SqlType::Text)) return text;
   if (other == SqlType::Number) {

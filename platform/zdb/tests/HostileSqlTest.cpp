@@ -342,7 +342,7 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
   EXPECT_EQ(
       c->scalar("SELECT COUNT(*) FROM dual WHERE 'x' LIKE '" + QString(200, '%') + "'").toInt(), 1);
   EXPECT_EQ(c->scalar("SELECT " + manyCalls(lower, 30) + " FROM zelta.grande").toInt(), 1310720);
-  EXPECT_EQ(c->scalar("SELECT LENGTH('ação') || LENGTH(12.5) || LENGTH(X'00ff') FROM dual"), "442");
+  EXPECT_EQ(c->scalar("SELECT LENGTH('ação') || LENGTH(12.5) FROM dual"), "44");
 }
 
 // SQLite gives up the whole transaction when an allocation fails: a statement over its memory

@@ -59,6 +59,8 @@ TEST(ServerOnly, SqliteFunctionsNamesAndFormsAreTheServersErrors) {
       {"select substring('abc', 2) from zelta.t8a", 904},
       {"select sqlite_version() from zelta.t8a", 904},
       {"select 1 from zelta.t8a where likely(id = 1)", 904},
+      {"select x'31' from zelta.t8a", 904},
+      {"select 1 from zelta.t8a where nvl(x'', 'n') = 'n'", 904},
       {"select \"ifnull\"(id, 0) from zelta.t8a", 904},
       {"select max(id, 1) from zelta.t8a", 909},
       {"select min(id, 1) from zelta.t8a", 909},
