@@ -1237,11 +1237,7 @@ class Checker {
     for (Node* g : s->groupBy)
       walk(g, s);
     if (s->having) walk(s->having, s);
-    for (const Node* c : s->conditions)
-      noListAliases(c, s);
-    for (const Node* g : s->groupBy)
-      noListAliases(g, s);
-    noListAliases(s->having, s);
+    noListAliases(s);
     if (s->groupBy.empty()) {
       // An aggregate makes the query one group: no value of a row can stand beside it.
       bool aggregated = false;
@@ -1446,24 +1442,38 @@ class Checker {
   }
 
   // WHERE, GROUP BY and HAVING are computed before the list: its aliases name nothing there.
-  void noListAliases(const Node* n, const Select* s) const {
+  void noListAliases(const Select* s) const {
+    // The names the list gives its values (not a column's own name).
+    std::vector<const QString*> aliases;
+    for (const auto& [n, name] : s->items)
+      if (!name.isEmpty() && !(n->kind == Node::Column && nameOf(n) == name))
+        aliases.push_back(&name);
+    if (aliases.empty()) return;
+    for (const Node* c : s->conditions)
+      noListAliases(c, s, aliases);
+    for (const Node* g : s->groupBy)
+      noListAliases(g, s, aliases);
+    noListAliases(s->having, s, aliases);
+  }
+
+  void noListAliases(const Node* n, const Select* s,
+                     const std::vector<const QString*>& aliases) const {
     if (!n || n->kind == Node::Subquery) return;
     if (n->kind == Node::Column && n->qualifier.isEmpty()) {
-      const QString& name = nameOf(n);
-      // A name the list gives its value (not a column's own name).
-      const bool alias = std::any_of(s->items.begin(), s->items.end(), [&](const auto& item) {
-        return item.second == name &&
-               !(item.first->kind == Node::Column && nameOf(item.first) == name);
-      });
+      // A name's length first: most are no alias, and are not spelled out for it.
       const Token& w = t_[n->at];
+      const qsizetype length = w.kind == TokKind::QIdent ? w.raw.size() - 2 : w.text.size();
+      const bool alias = std::any_of(aliases.begin(), aliases.end(), [&](const QString* a) {
+        return a->size() == length && *a == nameOf(n);
+      });
       if (alias && !w.is("SYSDATE") && !w.is("USER") && !w.is("ROWNUM") && !known(n, s))
-        throw serverError(ServerError::InvalidIdentifier, name);
+        throw serverError(ServerError::InvalidIdentifier, nameOf(n));
       return;
     }
     for (const Node* k : n->kids)
-      noListAliases(k, s);
+      noListAliases(k, s, aliases);
     for (const Node* k : n->over)
-      noListAliases(k, s);
+      noListAliases(k, s, aliases);
   }
 
   // Whether a FROM item in n's scopes has a column of its name.
