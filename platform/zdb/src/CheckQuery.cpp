@@ -1704,7 +1704,12 @@ class Checker {
           continue;
         named = any = true;
         if (f.rows) decided = false;
-        if (columnType(f, n).second) return;
+        if (const auto [t, has] = columnType(f, n); has) {
+          // Its type is the one the column's lookup would give: kept, not looked up again.
+          n->type = t;
+          n->typed = true;
+          return;
+        }
       }
       if (orderedBy_ == scope)
         for (const auto& [item, alias] : scope->items)
