@@ -763,8 +763,10 @@ class Reader {
   }
 
   // Every node knows its tokens, so that a grouped expression is found as written.
+  // A node marked before (read at a tighter level) already has its height.
   Node* marked(Node* n, int start) {
-    if (n->b < 0) n->b = start, n->e = i_;
+    if (n->b >= 0) return n;
+    n->b = start, n->e = i_;
     return sized(n);
   }
 
