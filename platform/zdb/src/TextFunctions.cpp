@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DialectFunction.h"
+#include "InternalCodes.h"
 
 namespace zdb {
 
@@ -344,6 +345,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
   const auto next = [&](size_t i) { return std::min(nt, i + size_t(utf8Length(text[i]))); };
   // Left to right; on a mismatch the last '%' takes one character more.
   size_t t = 0, p = 0, afterAny = SIZE_MAX, anyFrom = 0;
+  unsigned restarts = 0;
   while (t < nt) {
     const Token* k = p < tokens.size() ? &tokens[p] : nullptr;
     if (k && k->kind == Token::Any) {
@@ -357,6 +359,10 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** v) {
       t += size_t(k->size);
       ++p;
     } else if (afterAny != SIZE_MAX) {
+      // Each restart may cost the pattern's length: on a long text the clock is looked at
+      // here, not only after the call.
+      if ((++restarts & 0xFFFF) == 0 && connectionOf(ctx)->pastDeadline())
+        return resultError(ctx, kCancelled, connectionOf(ctx)->refusal);
       p = afterAny;
       anyFrom = next(anyFrom);
       t = anyFrom;
