@@ -71,6 +71,19 @@ class TeamList : public SecondLibraryFixture {
     EXPECT_TRUE(*digita);
     return lido;
   }
+  // Applies the criterion as the last one saved: what the clerk reads when the list refuses it.
+  QString recusa(const QString& criterio) {
+    lista->ULTIMO_CRITERIO_Filtro = criterio;
+    try {
+      lista->AplicaFiltro("");
+      ADD_FAILURE() << "applied";
+    } catch (const EAbort&) {
+      return dialogs.last().text;
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+    return QString();
+  }
   TF_Equipe* lista = nullptr;
 };
 
@@ -211,16 +224,7 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
     const bool infinito = qstrcmp(c.erro, "ORA-01013") == 0;
     host->setTimeLimit(zdb::StatementUse::Interactive, infinito ? 1000 : 0);
     host->setInteractiveMemoryLimit(infinito ? 0 : zdb::kInteractiveMaxMemoryBytes);
-    lista->ULTIMO_CRITERIO_Filtro = QString::fromUtf8(c.criterio);
-    QString mensagem;
-    try {
-      lista->AplicaFiltro("");
-      ADD_FAILURE() << "applied";
-    } catch (const EAbort&) {
-      mensagem = dialogs.last().text;
-    } catch (const Exception& e) {
-      mensagem = e.Message;
-    }
+    const QString mensagem = recusa(QString::fromUtf8(c.criterio));
     EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.erro))) << mensagem.toStdString();
     EXPECT_EQ(sql(), sqlAntes);
     EXPECT_EQ(codigos(), antes);
@@ -407,16 +411,7 @@ TEST_F(TeamList, ALongCriterionIsRefusedNeverACrash) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(80).toStdString());
-    lista->ULTIMO_CRITERIO_Filtro = c.criterio;
-    QString mensagem;
-    try {
-      lista->AplicaFiltro("");
-      ADD_FAILURE() << "applied";
-    } catch (const EAbort&) {
-      mensagem = dialogs.last().text;
-    } catch (const Exception& e) {
-      mensagem = e.Message;
-    }
+    const QString mensagem = recusa(c.criterio);
     EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.erro))) << mensagem.left(300).toStdString();
     EXPECT_EQ(sql(), sqlAntes);
     EXPECT_EQ(codigos(), antes);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_Erro.h"
@@ -202,6 +203,21 @@ QString mostradoPeloErro(TSpeedButton* botao) {
   return mostrado;
 }
 
+// The register shown on the database the plug-in was handed, its detail form on a new team.
+std::pair<TF_Equipe*, TF_Equipe_Detalhe*> abreNovaEquipe(const QString& codigo,
+                                                         const QString& descricao) {
+  TF_Equipe* lista = nullptr;
+  Application->CreateForm(lista);
+  lista->FormShow(nullptr);
+  TF_Equipe_Detalhe* detalhe = lista->Detalhe();
+  detalhe->MainTable = lista->Q_Equipe;
+  detalhe->Direitos = LeDireitos();
+  detalhe->Novo();
+  lista->Q_Equipe->FieldByName("CODIGO_EQUIPE_VENDA").SetAsString(codigo);
+  lista->Q_Equipe->FieldByName("DESCRICAO").SetAsString(descricao);
+  return {lista, detalhe};
+}
+
 // A team saved through the detail form on a database whose disk is full: the error window tells
 // the disk's reason as the server gives it, and nothing is written.
 TEST(TeamsOnAFullDisk, ASaveTellsTheDisksReason) {
@@ -213,15 +229,7 @@ TEST(TeamsOnAFullDisk, ASaveTellsTheDisksReason) {
   zdb::erp::createDatabase(dir);
   auto host = zdb::Connection::open(dir);
   SincronizaBanco(host->handle());
-  TF_Equipe* lista = nullptr;
-  Application->CreateForm(lista);
-  lista->FormShow(nullptr);
-  TF_Equipe_Detalhe* detalhe = lista->Detalhe();
-  detalhe->MainTable = lista->Q_Equipe;
-  detalhe->Direitos = LeDireitos();
-  detalhe->Novo();
-  lista->Q_Equipe->FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("90");
-  lista->Q_Equipe->FieldByName("DESCRICAO").SetAsString("EQUIPE 90");
+  auto [lista, detalhe] = abreNovaEquipe("90", "EQUIPE 90");
   disk.fill();
   EXPECT_EQ(mostradoPeloErro(detalhe->B_Grava),
             "ORA-01114: erro de E/S ao gravar o bloco no arquivo main.db (não há espaço livre no "
@@ -257,15 +265,7 @@ TEST(TeamsOnAnOlderFolder, ANewTeamIsSavedBesideTheKeptOnes) {
   InicializaBiblioteca();
   auto host = zdb::Connection::open(dir);
   SincronizaBanco(host->handle());
-  TF_Equipe* lista = nullptr;
-  Application->CreateForm(lista);
-  lista->FormShow(nullptr);
-  TF_Equipe_Detalhe* detalhe = lista->Detalhe();
-  detalhe->MainTable = lista->Q_Equipe;
-  detalhe->Direitos = LeDireitos();
-  detalhe->Novo();
-  lista->Q_Equipe->FieldByName("CODIGO_EQUIPE_VENDA").SetAsString("20");
-  lista->Q_Equipe->FieldByName("DESCRICAO").SetAsString("EQUIPE NORTE");
+  auto [lista, detalhe] = abreNovaEquipe("20", "EQUIPE NORTE");
   detalhe->Grava();
   EXPECT_EQ(host->scalar("select descricao from zelta_ven.equipe_venda where "
                          "codigo_equipe_venda = 10"),
