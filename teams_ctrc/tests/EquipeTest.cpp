@@ -253,7 +253,7 @@ TEST(TeamsOnAnOlderFolder, ANewTeamIsSavedBesideTheKeptOnes) {
   sqlite.start("sqlite3", {"-batch", dir + "/main.db",
                            "INSERT INTO equipe_venda (id_equipe_venda, codigo_equipe_venda, "
                            "descricao) VALUES (1, 10, 'EQUIPE SUL'); ALTER TABLE equipe_venda "
-                           "DROP COLUMN id_grupo_regiao_venda;"});
+                           "DROP COLUMN id_grupo_regiao_venda; PRAGMA application_id = 0;"});
   ASSERT_TRUE(sqlite.waitForFinished(30000));
   ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
   // Its team's key taken from the sequence, as the register takes it.

@@ -111,6 +111,13 @@ bool startsAt(const QString& fmt, qsizetype i, const char* word) {
   return QStringView(fmt).mid(i).startsWith(QLatin1String(word), Qt::CaseInsensitive);
 }
 
+// Past the quoted text that begins at i, which a model copies as it stands (to its end when
+// the quote is not closed).
+qsizetype pastQuoted(const QString& fmt, qsizetype i) {
+  const qsizetype end = fmt.indexOf(u'"', i + 1);
+  return end < 0 ? fmt.size() : end + 1;
+}
+
 }  // namespace
 
 bool knownDateModel(const QString& fmt, bool reading, QString* what) {
@@ -128,8 +135,7 @@ bool knownDateModel(const QString& fmt, bool reading, QString* what) {
       continue;
     }
     if (fmt[i] == u'"') {
-      const qsizetype end = fmt.indexOf(u'"', i + 1);
-      i = end < 0 ? fmt.size() : end + 1;
+      i = pastQuoted(fmt, i);
       continue;
     }
     if (startsAt(fmt, i, "RM")) {
@@ -301,8 +307,7 @@ bool fieldTwice(const QString& fmt, ServerError* what) {
       continue;
     }
     if (fmt[i] == u'"') {
-      const qsizetype end = fmt.indexOf(u'"', i + 1);
-      i = end < 0 ? fmt.size() : end + 1;
+      i = pastQuoted(fmt, i);
       continue;
     }
     const DateElem* e = elemAt(fmt, i);

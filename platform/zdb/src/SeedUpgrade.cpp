@@ -2,8 +2,10 @@
 // the folder lacks (a table with its rows, a column, an index, a trigger, a view) is added when
 // the folder is opened, as the ERP's upgrade scripts add it on the server, in one transaction
 // that keeps every row. What cannot be added is refused naming it, the folder left as it was.
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
+#include <cstring>
 #include <optional>
 
 #include "FolderFiles.h"
@@ -139,6 +141,19 @@ const Seed& seed() {
   return s;
 }
 
+// The seed's text as a number for the folder's header, the same on every machine; never 0,
+// which a folder that was never compared holds.
+qint32 seedFingerprint() {
+  static const qint32 value = [] {
+    const QByteArray sha =
+        QCryptographicHash::hash(erp::seedScript().toUtf8(), QCryptographicHash::Sha1);
+    qint32 v = 0;
+    std::memcpy(&v, sha.constData(), sizeof v);
+    return v == 0 ? 1 : v;
+  }();
+  return value;
+}
+
 // What the folder's file holds: its objects' names and its tables' columns, upper case.
 struct FolderSchema {
   QSet<QString> objects;
@@ -198,7 +213,12 @@ class Upgrade {
     if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
       return;  // the engine's own open tells why
     sqlite3_busy_timeout(db_, kWriterLockWaitMs);
-    if (const std::optional<FolderSchema> f = folderSchema(db_); !f || upToDate(*f)) return;
+    // Reading the seed costs a quarter of an open: a folder found up to date with this seed
+    // carries its fingerprint and is not compared again.
+    if (stamp() == seedFingerprint()) return;
+    const std::optional<FolderSchema> f = folderSchema(db_);
+    if (!f) return;
+    if (upToDate(*f)) return markUpToDate();
     // The seed's rows of a table the folder lacks come from the seed itself.
     if (!exec("ATTACH DATABASE ':memory:' AS zdb_seed") ||
         !exec(withoutSchemas(erp::seedScript(), QStringLiteral("zdb_seed"))))
@@ -241,12 +261,26 @@ class Upgrade {
     }
     if (!exec("COMMIT")) refuse(error());
     exec("DETACH DATABASE zdb_seed");
+    markUpToDate();
     if (!added.isEmpty())
       qInfo("zdb: the ERP database in %s was brought up to this version: %s added",
             qPrintable(folderFiles::shown(dir_)), qPrintable(added.join(QStringLiteral(", "))));
   }
 
  private:
+  qint32 stamp() const {
+    sqlite3_stmt* st = nullptr;
+    qint32 value = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.application_id", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+  }
+  // A folder that cannot be written keeps no stamp and is compared at every open.
+  void markUpToDate() {
+    exec(QStringLiteral("PRAGMA main.application_id = %1").arg(seedFingerprint()));
+  }
   bool exec(const QString& sql) {
     return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }

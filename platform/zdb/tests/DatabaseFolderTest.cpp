@@ -355,9 +355,11 @@ TEST(DatabaseFolder, AnOlderFolderGainsWhatTheSeedHas) {
     zdb::erp::createDatabase(dir);
     const QString main = QDir(dir).filePath("main.db");
     const QString schema = "select count(*) from sqlite_schema";
+    // An earlier build left no seed's fingerprint in the header.
     sqlite3Shell(main,
                  QStringLiteral("INSERT INTO equipe_venda (id_equipe_venda, codigo_equipe_venda, "
-                                "descricao) VALUES (1, 10, 'EQUIPE SUL'); %1")
+                                "descricao) VALUES (1, 10, 'EQUIPE SUL'); PRAGMA application_id "
+                                "= 0; %1")
                      .arg(QLatin1String(k.older)));
     const QString before = sqlite3Shell(main, schema);
     try {
