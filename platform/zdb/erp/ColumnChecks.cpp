@@ -2,14 +2,17 @@
 // CHAR(n) takes n characters at most (ORA-12899), a text written into a number column is
 // read as TO_NUMBER reads it in the session, or refused (ORA-01722), and one written into a DATE
 // column is read by the session's date format, or refused (ORA-01858, ORA-01839, ...). Triggers
-// made from the declared types on every connection of the engine (TEMP: they call the engine's
-// functions, so the files stay writable by a plain SQLite connection), so no statement passes
-// around them.
+// made from the declared types of the connection's catalogue on every connection of the engine
+// (TEMP: they call the engine's functions, so the files stay writable by a plain SQLite
+// connection), so no statement passes around them.
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "Catalogue.h"
 #include "DialectFunction.h"
 #include "Formats.h"
 #include "Internal.h"
@@ -28,35 +31,22 @@ struct Column {
   int scale = 0;
 };
 
-QList<Column> columnsOf(sqlite3* db, const QString& schema, const QString& table) {
+// The columns a check holds, from the catalogue's declared types.
+QList<Column> columnsOf(const CatalogueTable& table) {
   QList<Column> out;
-  sqlite3_stmt* st = nullptr;
-  const QByteArray sql = QStringLiteral("SELECT * FROM %1.\"%2\"").arg(schema, table).toUtf8();
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return out;
-  }
-  for (int i = 0; i < sqlite3_column_count(st); ++i) {
-    const QString decl = QString::fromUtf8(sqlite3_column_decltype(st, i)).toUpper();
-    const DeclaredType d = declaredType(decl);
-    Column c{QString::fromUtf8(sqlite3_column_name(st, i))};
+  for (const CatalogueColumn& col : table.columns) {
+    const DeclaredType& d = col.declared;
+    Column c{col.name};
     if (d.kind == DeclaredType::Varchar || d.kind == DeclaredType::Char) c.maxLength = d.length;
     if (d.kind == DeclaredType::Number) {
       c.precision = d.precision;
       c.scale = d.scale;
     }
     // INTEGER PRIMARY KEY is the row id: SQLite itself takes no text there.
-    int key = 0;
-    const QByteArray schemaName = schema.toUtf8(), tableName = table.toUtf8(),
-                     columnName = c.name.toUtf8();
-    sqlite3_table_column_metadata(db, schemaName.constData(), tableName.constData(),
-                                  columnName.constData(), nullptr, nullptr, nullptr, &key, nullptr);
-    const bool rowId = key && decl == QLatin1String("INTEGER");
-    c.number = !rowId && d.type() == SqlType::Number;
+    c.number = !col.rowId && d.type() == SqlType::Number;
     c.date = d.kind == DeclaredType::Date;
     if (c.maxLength > 0 || c.number || c.date) out << c;
   }
-  sqlite3_finalize(st);
   return out;
 }
 
@@ -182,47 +172,49 @@ void registerColumnChecks(sqlite3* db, ConnectionData* cd) {
                  true);
 }
 
-QStringList tablesOf(sqlite3* db, const QString& schema) {
-  QStringList tables;
-  sqlite3_stmt* st = nullptr;
-  const QByteArray list =
-      QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
-          .arg(schema)
-          .toUtf8();
-  if (sqlite3_prepare_v2(db, list.constData(), -1, &st, nullptr) == SQLITE_OK)
-    while (sqlite3_step(st) == SQLITE_ROW)
-      tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sqlite_")); });
-  return tables;
-}
-
-QString columnCheckTriggers(sqlite3* db) {
+QString columnCheckTriggers(ConnectionData* cd) {
   // One file holds every schema's tables and the session's own (TEMP) ones; an unqualified name
-  // in a trigger's body finds the TEMP table first, so a name in both is not written back.
-  const QStringList own = tablesOf(db, QStringLiteral("temp"));
-  QSet<QString> session;
-  for (const QString& t : own)
-    session.insert(t.toUpper());
+  // in a trigger's body finds the TEMP table first, so a schema's table hidden by one is not
+  // written back.
+  const QHash<QString, CatalogueTable>& tables = catalogueTables(cd);
+  struct Checked {
+    const CatalogueTable* table;
+    bool convert;
+  };
+  std::vector<Checked> checked;
+  for (const CatalogueTable& t : tables)
+    if (!t.view) checked.push_back({&t, true});
+  for (const CatalogueTable& t : cd->hiddenTables)
+    if (!t.view) checked.push_back({&t, false});
+  // The schemas' tables first, each set by name, so the script is the same at every read.
+  std::sort(checked.begin(), checked.end(), [](const Checked& a, const Checked& b) {
+    return std::pair(a.table->session, a.table->name) < std::pair(b.table->session, b.table->name);
+  });
   QString sql;
-  for (const QString& t : tablesOf(db, QStringLiteral("main")))
-    sql += tableTriggers(QStringLiteral("main"), t, columnsOf(db, QStringLiteral("main"), t),
-                         !session.contains(t.toUpper()), schemaOfTable(t));
-  // Named by the server's schema in their errors.
-  for (const QString& t : own)
-    sql += tableTriggers(QStringLiteral("temp"), t, columnsOf(db, QStringLiteral("temp"), t), true,
-                         sessionTableSchema(t));
+  for (const Checked& c : checked) {
+    const CatalogueTable& t = *c.table;
+    // Named by the server's schema in their errors.
+    sql += tableTriggers(t.session ? QStringLiteral("temp") : QStringLiteral("main"), t.name,
+                         columnsOf(t), c.convert,
+                         t.session ? sessionTableSchema(t.name) : schemaOfTable(t.name));
+  }
   return sql;
 }
 
-void addColumnChecks(sqlite3* db) {
-  const QByteArray sql = columnCheckTriggers(db).toUtf8();
+void addColumnChecks(ConnectionData* cd) {
+  const QByteArray sql = columnCheckTriggers(cd).toUtf8();
   char* err = nullptr;
-  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(cd->db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     const QString message = QString::fromUtf8(err ? err : "");
     sqlite3_free(err);
     throw serverError(ServerError::ScriptFailed, QStringLiteral(" %1").arg(message));
   }
+}
+
+void addColumnChecks(sqlite3* db) {
+  ConnectionData* cd = connectionData(db);
+  if (!cd) throw serverError(ServerError::InternalError, QStringLiteral(" [column checks]"));
+  addColumnChecks(cd);
 }
 
 }  // namespace zdb::erp

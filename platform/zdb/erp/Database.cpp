@@ -64,7 +64,7 @@ QString parentKeyTriggers() {
 void applySeed(Connection& conn) {
   conn.executeScript(QStringLiteral("BEGIN;\n") + seedScript() + QStringLiteral("\nCOMMIT;"));
   // The connection's checks for the tables the seed declared.
-  addColumnChecks(conn.sqliteHandle());
+  addColumnChecks(conn.data());
   pinPlanStatistics(conn.sqliteHandle());
 }
 

@@ -144,7 +144,8 @@ namespace {
 
 void readCatalogue(ConnectionData* cd) {
   cd->catalogue.clear();
-  const auto scan = [cd](const char* schema) {
+  cd->hiddenTables.clear();
+  const auto scan = [cd](const char* schema, bool session) {
     const QByteArray list = QByteArray("SELECT type, name, sql FROM ") + schema +
                             ".sqlite_master WHERE type IN ('table', 'view')";
     sqlite3_stmt* st = nullptr;
@@ -167,10 +168,16 @@ void readCatalogue(ConnectionData* cd) {
       const QByteArray all = QByteArray("SELECT * FROM ") + schema + ".\"" + entry.name + '"';
       sqlite3_stmt* cols = nullptr;
       if (sqlite3_prepare_v2(cd->db, all.constData(), -1, &cols, nullptr) == SQLITE_OK) {
-        // A session's own table stands for the schemas' one of its name.
-        CatalogueTable& table = cd->catalogue[QString::fromUtf8(entry.name).toUpper()];
+        // A session's own table stands for the schemas' one of its name; the column checks
+        // still hold that one.
+        const QString key = QString::fromUtf8(entry.name).toUpper();
+        if (session && cd->catalogue.contains(key))
+          cd->hiddenTables.insert(key, cd->catalogue.take(key));
+        CatalogueTable& table = cd->catalogue[key];
         table = CatalogueTable();
+        table.name = QString::fromUtf8(entry.name);
         table.view = entry.view;
+        table.session = session;
         const std::vector<DeclaredType> typed =
             entry.view ? viewTypesIn(entry.sql) : std::vector<DeclaredType>();
         const int count = sqlite3_column_count(cols);
@@ -195,22 +202,27 @@ void readCatalogue(ConnectionData* cd) {
       sqlite3_finalize(cols);
     }
   };
-  scan("main");
-  scan("temp");
+  scan("main", false);
+  scan("temp", true);
   cd->catalogueRead = true;
 }
 
 }  // namespace
 
-const CatalogueTable* catalogueTable(ConnectionData* cd, const QString& upperTable) {
+const QHash<QString, CatalogueTable>& catalogueTables(ConnectionData* cd) {
   if (!cd->catalogueRead) {
     // Read with no statement's restrictions in force: the schemas' own reads only.
     const int readOnly = std::exchange(cd->readOnly, 0);
     readCatalogue(cd);
     cd->readOnly = readOnly;
   }
-  const auto it = cd->catalogue.constFind(upperTable);
-  return it == cd->catalogue.constEnd() ? nullptr : &*it;
+  return cd->catalogue;
+}
+
+const CatalogueTable* catalogueTable(ConnectionData* cd, const QString& upperTable) {
+  const QHash<QString, CatalogueTable>& tables = catalogueTables(cd);
+  const auto it = tables.constFind(upperTable);
+  return it == tables.constEnd() ? nullptr : &*it;
 }
 
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement) {

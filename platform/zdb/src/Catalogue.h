@@ -39,9 +39,11 @@ struct CatalogueColumn {
 };
 
 struct CatalogueTable {
+  QString name;                          // as declared
   std::vector<CatalogueColumn> columns;  // in their order
   QHash<QString, SqlType> types;         // by upper-case name
   bool view = false;
+  bool session = false;  // the connection's own (TEMP)
   const CatalogueColumn* column(const QString& upperName) const;
 };
 

@@ -125,7 +125,7 @@ static std::unique_ptr<Connection> openWith(std::unique_ptr<Connection> c, const
   erp::registerServerObjects(d->db, d);
   createSessionTables(d);
   erp::registerColumnChecks(d->db, d);
-  erp::addColumnChecks(d->db);
+  erp::addColumnChecks(d);
   d->checkedGeneration = d->schemaGeneration;
   // From here on the connection is the plug-ins' and tools': the schemas stay as attached.
   restrictConnection(d->db, d);
@@ -290,6 +290,13 @@ std::unique_ptr<Connection> Connection::open(const QString& dir, bool create) {
 
 std::unique_ptr<Connection> Connection::openMemory() {
   return openWith(std::unique_ptr<Connection>(new Connection()), QString());
+}
+
+ConnectionData* connectionData(sqlite3* db) {
+  QMutexLocker lock(&registryMutex());
+  for (Connection* c : registry())
+    if (c->data()->db == db) return c->data();
+  return nullptr;
 }
 
 Connection* Connection::fromHandle(Handle h) {

@@ -58,6 +58,8 @@ struct ConnectionData {
   // Every table's and view's columns with their declared types (upper-case name), read from
   // the schemas when first asked and again after the connection changes a schema.
   QHash<QString, CatalogueTable> catalogue;
+  // The schemas' tables a session's table of the same name stands for.
+  QHash<QString, CatalogueTable> hiddenTables;
   bool catalogueRead = false;
   // Counts the connection's changes of a table's or view's columns: translations made before
   // the last one are not reused.
@@ -187,8 +189,12 @@ void registerClockedLength(sqlite3* db, ConnectionData* cd);
 FieldType typeFromDecl(const QString& decl);
 bool numericDecl(const QString& decl);
 
-// A table or view of the catalogue (upper-case name, without schema), nullptr for none.
+// A table or view of the catalogue (upper-case name, without schema), nullptr for none; all
+// of them, read first when the catalogue is not (hiddenTables is then read too).
 const CatalogueTable* catalogueTable(ConnectionData* cd, const QString& upperTable);
+const QHash<QString, CatalogueTable>& catalogueTables(ConnectionData* cd);
+// The open connection that db is the SQLite connection of; nullptr for none.
+ConnectionData* connectionData(sqlite3* db);
 // Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
 
@@ -227,9 +233,10 @@ QString seedScript();
 QString schemaOfTable(const QString& table);
 // The declared types' checks on every write: lengths of VARCHAR2(n)/CHAR(n) (ORA-12899) and
 // texts in number columns read by TO_NUMBER (ORA-01722). The connection's TEMP triggers for the
-// tables its schemas hold now (again after the seed), and the function they raise through.
-QString columnCheckTriggers(sqlite3* db);
-void addColumnChecks(sqlite3* db);
+// tables its catalogue holds now (again after the seed), and the function they raise through.
+QString columnCheckTriggers(ConnectionData* cd);
+void addColumnChecks(ConnectionData* cd);
+void addColumnChecks(sqlite3* db);  // of connectionData(db)
 void registerColumnChecks(sqlite3* db, ConnectionData* cd);
 // Writes the fixed planner statistics into every schema whose own differ (missing or collected):
 // through the connection that just created the schemas, or into the files of an existing database.

@@ -1,6 +1,9 @@
 // Every write meets the declared types as the server's columns do: a VARCHAR2(n) holds n
 // characters, a number column holds numbers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
 
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
@@ -230,6 +233,34 @@ TEST(ColumnChecks, AWrittenValueMeetsItsColumnsTypeAsTheServerConvertsIt) {
       1722);
   EXPECT_EQ(c->scalar("select count(*) from zelta.escrita where id in (2, 3, 7, 12, 13, 21)"),
             qlonglong(0));
+}
+
+// A folder whose schemas hold a table of a session table's name (one made before the key lists
+// were the session's): both keep their checks, each named by its own schema.
+TEST(ColumnChecks, ASchemasTableOfASessionTablesNameKeepsItsChecks) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QStringLiteral("/db");
+  zdb::Connection::open(folder, true).reset();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QString(folder + "/main.db").toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE CLAUSULA_IN (CHAVE INTEGER, X VARCHAR2(3))", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  auto c = zdb::Connection::open(folder);
+  sqlite3* db = c->sqliteHandle();
+  EXPECT_NE(sqlite3_exec(db, "INSERT INTO main.CLAUSULA_IN (CHAVE, X) VALUES (1, 'abcd')", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(QString::fromUtf8(sqlite3_errmsg(db)),
+            "ORA-12899: value too large for column \"ZELTA\".\"CLAUSULA_IN\".\"X\" (actual: 4, "
+            "maximum: 3)");
+  EXPECT_EQ(errorOf(*c, "insert into zelta.clausula_in (chave, numero) values (1, '2,5')"), 0);
+  EXPECT_EQ(c->scalar("select numero from zelta.clausula_in where chave = 1").toDouble(), 2.5);
+  EXPECT_EQ(errorOf(*c, "insert into zelta.clausula_in (chave, numero) values (2, 'x')"), 1722);
 }
 
 }  // namespace
