@@ -26,7 +26,7 @@ qsizetype longest(const char* const* names, int n) {
   return w;
 }
 
-enum class Kind { Year, Month, Day, Hour, Minute, Second, Name, Other };
+enum class Kind { Year, Month, Day, WeekDay, Hour, Minute, Second, Other };
 
 struct DateElem {
   const char* name;
@@ -39,13 +39,13 @@ const DateElem kElems[] = {
     {"SYYYY", 4, Kind::Year},  {"YYYY", 4, Kind::Year},   {"RRRR", 4, Kind::Year},
     {"IYYY", 4, Kind::Year},   {"HH24", 2, Kind::Hour},   {"HH12", 2, Kind::Hour},
     {"SSSSS", 5, Kind::Other}, {"MONTH", 0, Kind::Month}, {"YYY", 3, Kind::Year},
-    {"IYY", 3, Kind::Year},    {"MON", 0, Kind::Month},   {"DAY", 0, Kind::Name},
+    {"IYY", 3, Kind::Year},    {"MON", 0, Kind::Month},   {"DAY", 0, Kind::WeekDay},
     {"DDD", 3, Kind::Day},     {"YY", 2, Kind::Year},     {"RR", 2, Kind::Year},
     {"IY", 2, Kind::Year},     {"IW", 2, Kind::Other},    {"WW", 2, Kind::Other},
-    {"MM", 2, Kind::Month},    {"DD", 2, Kind::Day},      {"DY", 0, Kind::Name},
+    {"MM", 2, Kind::Month},    {"DD", 2, Kind::Day},      {"DY", 0, Kind::WeekDay},
     {"HH", 2, Kind::Hour},     {"MI", 2, Kind::Minute},   {"SS", 2, Kind::Second},
     {"AM", 0, Kind::Hour},     {"PM", 0, Kind::Hour},     {"CC", 2, Kind::Other},
-    {"D", 1, Kind::Other},     {"Q", 1, Kind::Other},     {"W", 1, Kind::Other},
+    {"D", 1, Kind::WeekDay},   {"Q", 1, Kind::Other},     {"W", 1, Kind::Other},
     {"J", 7, Kind::Day},       {"Y,YYY", 5, Kind::Year},  {"Y", 1, Kind::Year},
     {"I", 1, Kind::Year},
 };
@@ -297,9 +297,22 @@ bool onlyTimeLeft(const QString& fmt, qsizetype i) {
   return true;
 }
 
-// A model that names a field twice, which the server refuses before it reads a text: one code
-// twice, or two codes of the year, the hour, the month or the day of the week.
-bool fieldTwice(const QString& fmt, ServerError* what) {
+// Elements that a model read may not hold together, in either order: one gives what the other
+// would, or makes it meaningless.
+struct Preclusion {
+  const char* one;
+  const char* other;
+  ServerError error;
+};
+const Preclusion kPreclusions[] = {
+    {"J", "DDD", ServerError::JulianPrecludesDayOfYear},
+    {"HH24", "AM", ServerError::Hour24PrecludesMeridian},
+    {"HH24", "PM", ServerError::Hour24PrecludesMeridian},
+};
+
+// A model that the server refuses before it reads a text: one code twice, two codes of the
+// year, the hour, the month or the day of the week, or two codes that preclude each other.
+bool modelConflict(const QString& fmt, ServerError* what) {
   std::vector<const DateElem*> seen;
   for (qsizetype i = 0; i < fmt.size();) {
     if (startsAt(fmt, i, "FM") || startsAt(fmt, i, "FX")) {
@@ -319,6 +332,9 @@ bool fieldTwice(const QString& fmt, ServerError* what) {
     const bool meridian = is(e, "AM") || is(e, "PM");
     for (const DateElem* s : seen) {
       if (s == e) return *what = ServerError::FormatCodeTwice, true;
+      for (const Preclusion& c : kPreclusions)
+        if ((is(s, c.one) && is(e, c.other)) || (is(s, c.other) && is(e, c.one)))
+          return *what = c.error, true;
       if (s->kind != e->kind || meridian || is(s, "AM") || is(s, "PM")) continue;
       switch (e->kind) {
         case Kind::Year:
@@ -327,7 +343,7 @@ bool fieldTwice(const QString& fmt, ServerError* what) {
           return *what = ServerError::HourTwice, true;
         case Kind::Month:
           return *what = ServerError::MonthTwice, true;
-        case Kind::Name:
+        case Kind::WeekDay:
           return *what = ServerError::DayOfWeekTwice, true;
         default:
           break;
@@ -352,6 +368,23 @@ int monthAt(const QString& text, qsizetype* p) {
   return 0;
 }
 
+// A field of the date or its time as the text gave it, or as a Julian date (J) or the seconds
+// of the day (SSSSS) make it; each given both ways must agree.
+enum Field { kYear, kMonth, kDay, kWeekDay, kHour, kMinute, kSecond, kFields };
+struct Agreement {
+  Field field;
+  ServerError error;
+};
+const Agreement kAgreements[] = {
+    {kYear, ServerError::YearConflictsWithJulian},
+    {kMonth, ServerError::MonthConflictsWithJulian},
+    {kDay, ServerError::DayConflictsWithJulian},
+    {kWeekDay, ServerError::DayOfWeekConflictsWithJulian},
+    {kHour, ServerError::HourConflictsWithSecondsInDay},
+    {kMinute, ServerError::MinutesConflictWithSecondsInDay},
+    {kSecond, ServerError::SecondsConflictWithSecondsInDay},
+};
+
 }  // namespace
 
 bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDateTime* out,
@@ -362,13 +395,15 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
   int dayOfYear = 0, julian = 0, secondsOfDay = -1;
   bool julianGiven = false;
   bool pm = false, hasAmPm = false, twelveHour = false;
+  int given[kFields];  // what the text gave of each field; -1 where it gave nothing
+  std::fill(std::begin(given), std::end(given), -1);
   qsizetype p = 0;
   const auto fail = [&](ServerError e) {
     *err = {e};
     return false;
   };
   auto isSep = [](QChar c) { return !c.isLetterOrNumber(); };
-  if (ServerError twice; fieldTwice(fmt, &twice)) return fail(twice);
+  if (ServerError conflict; modelConflict(fmt, &conflict)) return fail(conflict);
   for (qsizetype i = 0; i < fmt.size();) {
     if (fmt.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 ||
         fmt.mid(i, 2).compare(QLatin1String("FX"), Qt::CaseInsensitive) == 0) {
@@ -418,11 +453,15 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
     if (e->kind == Kind::Month && (e->digits == 0 || !text[p].isDigit())) {
       month = monthAt(text, &p);
       if (month == 0) return fail(ServerError::NotValidMonth);
+      given[kMonth] = month;
       continue;
     }
-    if (e->digits == 0) {  // a day's name: read, not checked against the date
+    if (e->digits == 0) {  // a day's name: read, checked only against a Julian date
+      const qsizetype start = p;
       while (p < text.size() && (text[p].isLetter() || text[p] == u'-'))
         ++p;
+      if (const int d = dayByName(QStringView(text).mid(start, p - start)))
+        given[kWeekDay] = d % 7 + 1;
       continue;
     }
     // The year with its thousands apart: 2,026.
@@ -437,6 +476,7 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
       if (digits.isEmpty()) return fail(ServerError::NonNumericCharacter);
       year = digits.toInt();
       if (year == 0) return fail(ServerError::YearOutOfRange);
+      given[kYear] = year;
       continue;
     }
     // YY and RR take four digits as YYYY and RRRR do.
@@ -462,12 +502,15 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
       else
         year = v;
       if (year == 0) return fail(ServerError::YearOutOfRange);
+      given[kYear] = year;
     } else if (is(e, "MM")) {
       if (v < 1 || v > 12) return fail(ServerError::NotValidMonth);
-      month = v;
+      given[kMonth] = month = v;
     } else if (is(e, "DD")) {
       if (v < 1 || v > 31) return fail(ServerError::DayOutOfRange);
-      day = v;
+      given[kDay] = day = v;
+    } else if (is(e, "D")) {
+      given[kWeekDay] = v;
     } else if (is(e, "DDD")) {
       if (v < 1 || v > 366) return fail(ServerError::DayOfYearOutOfRange);
       dayOfYear = v;
@@ -476,17 +519,17 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
       julianGiven = true;
     } else if (is(e, "HH24")) {
       if (v > 23) return fail(ServerError::HourOutOfRange);
-      hour = v;
+      given[kHour] = hour = v;
     } else if (is(e, "HH") || is(e, "HH12")) {
       if (v < 1 || v > 12) return fail(ServerError::HourOutOfRange12);
-      hour = v;
+      given[kHour] = hour = v;
       twelveHour = true;
     } else if (is(e, "MI")) {
       if (v > 59) return fail(ServerError::MinutesOutOfRange);
-      minute = v;
+      given[kMinute] = minute = v;
     } else if (is(e, "SS")) {
       if (v > 59) return fail(ServerError::SecondsOutOfRange);
-      second = v;
+      given[kSecond] = second = v;
     } else if (is(e, "SSSSS")) {
       if (v > 86399) return fail(ServerError::SecondsOfDayOutOfRange);
       secondsOfDay = v;
@@ -495,11 +538,14 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
   while (p < text.size() && text[p].isSpace())
     ++p;
   if (p < text.size()) return fail(ServerError::FormatEndsEarly);
-  if (hasAmPm && twelveHour) hour = hour % 12 + (pm ? 12 : 0);
+  if (hasAmPm && twelveHour) given[kHour] = hour = hour % 12 + (pm ? 12 : 0);
+  int made[kFields];  // what J and SSSSS make of each field; -1 where neither is given
+  std::fill(std::begin(made), std::end(made), -1);
   if (secondsOfDay >= 0) {
     hour = secondsOfDay / 3600;
     minute = secondsOfDay / 60 % 60;
     second = secondsOfDay % 60;
+    made[kHour] = hour, made[kMinute] = minute, made[kSecond] = second;
   }
   if (year < 1 || year > 9999) return fail(ServerError::YearOutOfRange);
   QDate date;
@@ -508,6 +554,8 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
     // Before 15/10/1582 the server counts in the Julian calendar, which the engine does not.
     if (julian < 2299161) return fail(ServerError::YearOutOfRange);
     date = QDate::fromJulianDay(julian);
+    made[kYear] = date.year(), made[kMonth] = date.month(), made[kDay] = date.day();
+    made[kWeekDay] = weekDay(date);
   } else if (dayOfYear > 0) {
     date = QDate(year, 1, 1).addDays(dayOfYear - 1);
     if (date.year() != year) return fail(ServerError::DayOfYearOutOfRange);
@@ -515,6 +563,9 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
     if (day > QDate(year, month, 1).daysInMonth()) return fail(ServerError::DayNotInMonth);
     date = QDate(year, month, day);
   }
+  for (const Agreement& a : kAgreements)
+    if (given[a.field] >= 0 && made[a.field] >= 0 && given[a.field] != made[a.field])
+      return fail(a.error);
   *out = QDateTime(date, QTime(hour, minute, second));
   return true;
 }

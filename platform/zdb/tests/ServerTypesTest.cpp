@@ -243,6 +243,42 @@ TEST(ServerTypes, DateModelsAreWrittenAsTheServerWritesThemOrRefused) {
     check(*c, k);
 }
 
+// 17/12/2026, a Thursday (day 5 where the week starts on Sunday), is Julian day 2461392; 3661
+// seconds into a day are 01:01:01. TO_CHAR writes by any of these models.
+TEST(ServerTypes, ADateModelReadRefusesElementsThatConflict) {
+  const Case cases[] = {
+      {"select to_date('5 QUI', 'D DY') from dual", {}, 1817},
+      {"select to_date('QUINTA 5', 'DAY D') from dual", {}, 1817},
+      {"select to_date('10 PM', 'HH24 AM') from dual", {}, 1818},
+      {"select to_date('PM 10', 'PM HH24') from dual", {}, 1818},
+      {"select to_date('2461392 351', 'J DDD') from dual", {}, 1811},
+      {"select to_date('351 2461392', 'DDD J') from dual", {}, 1811},
+      {"select to_char(date '2026-12-17', 'D DY HH24 AM J DDD') from dual",
+       "5 QUI 00 AM 2461392 351"},
+      // A field given beside J or SSSSS must be the one they make.
+      {"select to_char(to_date('2461392 2026 DEZ 17 5', 'J YYYY MON DD D'), 'DD/MM/YYYY') "
+       "from dual",
+       "17/12/2026"},
+      {"select to_char(to_date('2461392 qui', 'J DY'), 'DD/MM/YYYY') from dual", "17/12/2026"},
+      {"select to_date('2461392 2025', 'J YYYY') from dual", {}, 1831},
+      {"select to_date('2461392 25', 'J RR') from dual", {}, 1831},
+      {"select to_date('2461392 11', 'J MM') from dual", {}, 1833},
+      {"select to_date('2461392 18', 'J DD') from dual", {}, 1834},
+      {"select to_date('2461392 4', 'J D') from dual", {}, 1835},
+      {"select to_date('2461392 SEX', 'J DY') from dual", {}, 1835},
+      {"select to_char(to_date('3661 01:01:01', 'SSSSS HH24:MI:SS'), 'HH24:MI:SS') from dual",
+       "01:01:01"},
+      {"select to_char(to_date('46800 01 PM', 'SSSSS HH AM'), 'HH24:MI:SS') from dual", "13:00:00"},
+      {"select to_date('46800 01 AM', 'SSSSS HH AM') from dual", {}, 1836},
+      {"select to_date('3661 02', 'SSSSS HH24') from dual", {}, 1836},
+      {"select to_date('3661 02', 'SSSSS MI') from dual", {}, 1837},
+      {"select to_date('3661 02', 'SSSSS SS') from dual", {}, 1838},
+  };
+  auto c = zdb::erp::openMemory("ana");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
 TEST(ServerTypes, AnAnsiDateLiteralIsADay) {
   const Case cases[] = {
       {"select date '2026-12-31' from dual", "2026-12-31 00:00:00"},
