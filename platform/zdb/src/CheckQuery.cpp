@@ -21,6 +21,9 @@ namespace {
 // The most values an IN list holds on the server (ORA-01795 past them).
 constexpr size_t kMostListItems = 1000;
 
+// The longest text CAST makes (VARCHAR2's bound).
+constexpr qint64 kMaxCastText = 4000;
+
 // Outside the subset the tree reads: the statement goes on untouched.
 struct Unread {
   bool expression = false;  // where an expression was to begin
@@ -52,12 +55,17 @@ class Reader {
   // conditions name that table's columns.
   Query* statement(const QHash<QString, Query*>* with) {
     if (at("CREATE") || at("DROP") || at("ALTER")) return definition(with);
-    if (!at("INSERT") && !at("UPDATE") && !at("DELETE")) return query(nullptr, with);
+    if (!at("INSERT") && !at("UPDATE") && !at("DELETE")) {
+      tree_.verb = SqlTree::Verb::Query;
+      return query(nullptr, with);
+    }
     Query* q = &tree_.queries.emplace_back();
     Select* s = &tree_.selects.emplace_back();
     s->with = with;
     q->blocks.push_back(s);
+    tree_.dml = s;
     if (at("INSERT")) {
+      tree_.verb = SqlTree::Verb::Insert;
       ++i_;
       expect("INTO");
       s->from.push_back(target());
@@ -69,6 +77,7 @@ class Reader {
         listed = true;
         ++i_;
         for (;;) {
+          tree_.writtenAt.push_back(i_);
           tree_.written.push_back(peek().kind == TokKind::QIdent ? value() : word());
           if (!peek().punct(u',')) break;
           ++i_;
@@ -86,6 +95,7 @@ class Reader {
         expectPunct(u'(');
         for (int k = 0;; ++k) {
           s->conditions.push_back(value(expr(s), ServerError::MissingRightParenthesis));
+          tree_.values.push_back(s->conditions.back());
           writes(s->conditions.back(), k);
           if (!peek().punct(u',')) break;
           ++i_;
@@ -96,37 +106,45 @@ class Reader {
         Node* n = node(Node::Subquery);
         n->query = query(nullptr, with);
         s->conditions.push_back(n);
+        tree_.source = n->query;
         for (Select* b : n->query->blocks)
           for (size_t k = 0; k < b->items.size(); ++k)
             if (b->items[k].first->kind != Node::Star) writes(b->items[k].first, int(k));
       }
     } else if (at("UPDATE")) {
+      tree_.verb = SqlTree::Verb::Update;
       ++i_;
       s->from.push_back(target());
       tree_.writtenTable = s->from.back().table;
       expect("SET");
       for (;;) {
         if (peek().punct(u'(')) refuse(QStringLiteral("UPDATE SET (columns) = (query)"));
+        int columnAt = i_;
         QString column = peek().kind == TokKind::QIdent ? value() : word();
         while (peek().punct(u'.')) {
           ++i_;
+          columnAt = i_;
           column = peek().kind == TokKind::QIdent ? value() : word();
         }
         expectPunct(u'=');
         s->conditions.push_back(value(expr(s)));
+        tree_.values.push_back(s->conditions.back());
+        tree_.writtenAt.push_back(columnAt);
         s->conditions.back()->writes = int(tree_.written.size());
         tree_.written.push_back(column);
         if (!peek().punct(u',')) break;
         ++i_;
       }
     } else {
+      tree_.verb = SqlTree::Verb::Delete;
       ++i_;
       if (at("FROM")) ++i_;
       s->from.push_back(target());
     }
     if (at("WHERE")) {
       ++i_;
-      s->conditions.push_back(condition(expr(s)));
+      s->where = condition(expr(s));
+      s->conditions.push_back(s->where);
     }
     return q;
   }
@@ -134,16 +152,20 @@ class Reader {
   // ordered: whether an ORDER BY may end it (not in a subquery standing for a value or a list).
   Query* query(const Select* outer, const QHash<QString, Query*>* with, bool ordered = true) {
     const int deepest = std::exchange(depthSeen_, 0);
+    std::vector<Query::Named> withQueries;
     if (at("WITH")) {
       ++i_;
       auto* named = &tree_.withs.emplace_back(with ? *with : QHash<QString, Query*>());
       if (at("RECURSIVE")) refuse(QStringLiteral("RECURSIVE"));
       for (;;) {
+        Query::Named& w = withQueries.emplace_back();
+        w.nameAt = i_;
         const QString name = word();
         QStringList columns;  // a column list names the query's columns
         if (peek().punct(u'(')) {
           ++i_;
           for (;;) {
+            w.columns.push_back(i_);
             columns << (peek().kind == TokKind::QIdent ? value() : word());
             if (!peek().punct(u',')) break;
             ++i_;
@@ -162,6 +184,7 @@ class Reader {
           for (qsizetype k = 0; k < columns.size() && k < qsizetype(items.size()); ++k)
             items[size_t(k)].second = columns[k];
         }
+        w.query = q;
         named->insert(name, q);
         if (!peek().punct(u',')) break;
         ++i_;
@@ -169,19 +192,28 @@ class Reader {
       with = named;
     }
     Query* q = &tree_.queries.emplace_back();
-    for (;;) {
+    q->with = std::move(withQueries);
+    for (char op = 0;;) {
+      Query::Term& term = q->terms.emplace_back();
+      term.op = op;
       if (peek().punct(u'(')) {
         ++i_;
-        Query* inner = query(outer, with);
+        term.inner = query(outer, with);
         expectPunct(u')');
-        q->blocks.insert(q->blocks.end(), inner->blocks.begin(), inner->blocks.end());
+        q->blocks.insert(q->blocks.end(), term.inner->blocks.begin(), term.inner->blocks.end());
       } else {
-        q->blocks.push_back(select(outer, with));
+        term.select = select(outer, with);
+        q->blocks.push_back(term.select);
       }
       if (at("EXCEPT")) refuse(QStringLiteral("EXCEPT"));
       if (at("UNION") || at("INTERSECT") || at("MINUS")) {
+        op = at("UNION") ? 'U' : at("INTERSECT") ? 'I' : 'M';
         ++i_;
-        if (at("ALL")) ++i_;
+        if (at("ALL")) {
+          if (op != 'U') refuse(QStringLiteral("%1 ALL").arg(op == 'I' ? "INTERSECT" : "MINUS"));
+          op = 'A';
+          ++i_;
+        }
         // A set operator with nothing after it: the query it joins is missing.
         if (!at("SELECT") && !peek().punct(u'(')) throw serverError(ServerError::MissingExpression);
         continue;
@@ -192,7 +224,9 @@ class Reader {
       if (!ordered) throw serverError(ServerError::MissingRightParenthesis);
       ++i_;
       expect("BY");
-      q->orderBy = orderItems(q->blocks.back());
+      q->order = orderItems(q->blocks.back());
+      for (const SortKey& k : q->order)
+        q->orderBy.push_back(k.key);
     }
     // A WITH query read by the next one nests without parentheses: past the depth the engine
     // allows, the statement is refused before anything walks the chain.
@@ -211,7 +245,8 @@ class Reader {
     const QHash<QString, Query*> none;
     Select scope;
     scope.with = &none;
-    value(expr(&scope), ServerError::InvalidStatement);
+    tree_.verb = SqlTree::Verb::Call;
+    tree_.call = value(expr(&scope), ServerError::InvalidStatement);
   }
 
   // The tables, views and indexes the database folders and the tests make, changed and dropped:
@@ -220,11 +255,15 @@ class Reader {
     Query* q = &tree_.queries.emplace_back();
     Select* s = &tree_.selects.emplace_back();
     s->with = with;
-    FromItem named;
+    Definition& d = tree_.definition;
+    FromItem& named = d.named;
     if (at("DROP")) {
       ++i_;
       if (!at("TABLE") && !at("VIEW") && !at("INDEX")) throw serverError(ServerError::InvalidDrop);
       const bool table = at("TABLE");
+      tree_.verb = table        ? SqlTree::Verb::DropTable
+                   : at("VIEW") ? SqlTree::Verb::DropView
+                                : SqlTree::Verb::DropIndex;
       ++i_;
       tableName(named);
       if (table && at("CASCADE")) {
@@ -240,6 +279,7 @@ class Reader {
       ++i_;
       tableName(named);
       if (at("ADD")) {
+        tree_.verb = SqlTree::Verb::AlterAdd;
         ++i_;
         const bool list = peek().punct(u'(');
         if (list) ++i_;
@@ -250,16 +290,23 @@ class Reader {
         }
         if (list) expectPunct(u')');
       } else if (at("RENAME")) {
+        tree_.verb = SqlTree::Verb::AlterRename;
         ++i_;
         if (at("COLUMN")) {
           ++i_;
+          d.names.push_back(i_);
           columnName();
         }
         expect("TO");
+        d.names.push_back(i_);
         columnName();
+        // RENAME TO: the table's new name, which the engine's folders never give.
+        if (d.names.size() != 2) refuse(QStringLiteral("ALTER TABLE ... RENAME TO"));
       } else if (at("DROP")) {
+        tree_.verb = SqlTree::Verb::AlterDrop;
         ++i_;
         expect("COLUMN");
+        d.names.push_back(i_);
         columnName();
       } else {
         throw serverError(ServerError::InvalidAlter);
@@ -270,37 +317,42 @@ class Reader {
     if (at("OR")) {
       ++i_;
       expect("REPLACE");
+      d.orReplace = true;
     }
-    const bool global = at("GLOBAL");
-    if (global) {
-      ++i_;
-      expect("TEMPORARY");
-    }
-    if (!global && (at("UNIQUE") || at("INDEX"))) {
-      if (at("UNIQUE")) ++i_;
+    // The server's global temporary tables are the engine's own (the session's key lists).
+    if (at("GLOBAL")) refuse(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE"));
+    if (at("UNIQUE") || at("INDEX")) {
+      tree_.verb = SqlTree::Verb::CreateIndex;
+      if (at("UNIQUE")) {
+        ++i_;
+        d.unique = true;
+      }
       expect("INDEX");
       tableName(named);
       expect("ON");
-      FromItem table;
-      tableName(table);
-      s->from.push_back(table);
+      tableName(d.table);
+      s->from.push_back(d.table);
       expectPunct(u'(');
       for (;;) {
-        s->conditions.push_back(value(expr(s), ServerError::MissingRightParenthesis));
-        if (at("ASC") || at("DESC")) ++i_;
+        SortKey& k = d.keys.emplace_back();
+        k.key = value(expr(s), ServerError::MissingRightParenthesis);
+        s->conditions.push_back(k.key);
+        if (at("ASC") || at("DESC")) k.desc = t_[i_++].is("DESC");
         if (!peek().punct(u',')) break;
         ++i_;
       }
       expectPunct(u')');
       return q;
     }
-    if (!global && (at("VIEW") || at("FORCE") || at("NOFORCE"))) {
+    if (at("VIEW") || at("FORCE") || at("NOFORCE")) {
+      tree_.verb = SqlTree::Verb::CreateView;
       if (!at("VIEW")) ++i_;
       expect("VIEW");
       tableName(named);
       if (peek().punct(u'(')) {
         ++i_;
         for (;;) {
+          d.names.push_back(i_);
           columnName();
           if (!peek().punct(u',')) break;
           ++i_;
@@ -314,40 +366,22 @@ class Reader {
     ++i_;
     tableName(named);
     if (at("AS")) {
+      tree_.verb = SqlTree::Verb::CreateTableAs;
       ++i_;
       return query(nullptr, with);
     }
+    tree_.verb = SqlTree::Verb::CreateTable;
     expectPunct(u'(');
     for (;;) {
       if (at("CONSTRAINT") || at("PRIMARY") || at("UNIQUE") || at("FOREIGN") || at("CHECK"))
-        constraint(s, true);
+        constraint(s, d.constraints.emplace_back(), true);
       else
         columnDefinition(s);
       if (!peek().punct(u',')) break;
       ++i_;
     }
     expectPunct(u')');
-    if (global && at("ON")) {
-      ++i_;
-      expect("COMMIT");
-      if (!at("DELETE") && !at("PRESERVE")) throw Unread{};
-      ++i_;
-      expect("ROWS");
-    }
     return q;
-  }
-
-  // The '(' of each subquery standing for a value, the ORDER BY keys and the WHERE conditions.
-  void mark(TreeMarks& marks) const {
-    marks.scalar.assign(t_.size(), 0);
-    for (int k : scalarOpens_)
-      marks.scalar[size_t(k)] = 1;
-    marks.orderBy.assign(t_.size(), -1);
-    for (const auto& [b, e] : orders_)
-      marks.orderBy[size_t(b)] = e;
-    marks.where.assign(t_.size(), -1);
-    for (const auto& [b, e] : wheres_)
-      marks.where[size_t(b)] = e;
   }
 
   // Where the reading stopped short of the statement's end: a word of another dialect there is
@@ -367,7 +401,7 @@ class Reader {
     s->at = i_ - 1;
     s->outer = outer;
     s->with = with;
-    if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
+    if (at("DISTINCT") || at("UNIQUE") || at("ALL")) s->distinct = !t_[i_++].is("ALL");
     // The list is read once the FROM is known: its subqueries see the FROM's names.
     static const KeywordSet listEnds{"FROM", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER"};
     const int listStart = i_;
@@ -382,10 +416,9 @@ class Reader {
     ++i_;
     fromList(s);
     if (at("WHERE")) {
-      const int where = i_++;
-      s->conditions.push_back(condition(expr(s)));
-      wheres_.emplace_back(where, i_);
-      conditionsOf(s->conditions.back());
+      ++i_;
+      s->where = condition(expr(s));
+      s->conditions.push_back(s->where);
     }
     if (at("CONNECT")) refuse(QStringLiteral("CONNECT BY"));
     if (at("START")) refuse(QStringLiteral("START WITH"));
@@ -394,9 +427,10 @@ class Reader {
       expect("BY");
       for (;;) {
         // (): the grand total, no key.
-        if (peek().punct(u'(') && i_ + 1 < e_ && t_[i_ + 1].punct(u')'))
+        if (peek().punct(u'(') && i_ + 1 < e_ && t_[i_ + 1].punct(u')')) {
           i_ += 2;
-        else
+          s->grandTotal = true;
+        } else
           s->groupBy.push_back(value(expr(s)));
         if (!peek().punct(u',')) break;
         ++i_;
@@ -412,24 +446,34 @@ class Reader {
     e_ = listEnd;
     for (;;) {
       Node* n = nullptr;
+      const int itemStart = i_;
       if (peek().punct(u'*')) {
         ++i_;
         n = node(Node::Star);
+        n->b = i_ - 1, n->e = i_;
       } else {
         n = expr(s);
         // A condition is no value: the list ends before its operator.
         if (condition_(n)) throw serverError(ServerError::FromMissing);
       }
+      const int itemEnd = i_;
       QString name;
       if (at("AS")) ++i_;
-      if (!atEnd() && (peek().kind == TokKind::QIdent ||
-                       (peek().kind == TokKind::Ident && !refusedWord(peek())))) {
+      const bool aliased = !atEnd() && (peek().kind == TokKind::QIdent ||
+                                        (peek().kind == TokKind::Ident && !refusedWord(peek())));
+      if (aliased) {
         name = peek().kind == TokKind::QIdent ? peek().value() : word();
         if (peek().kind == TokKind::QIdent) ++i_;
       } else if (n->kind == Node::Column) {
         name = nameAt(n->at);
       }
       s->items.emplace_back(n, name);
+      s->aliased.push_back(aliased);
+      // An unnamed value is headed by its text as written, blanks left out.
+      QString& heading = s->headings.emplace_back();
+      if (!aliased && n->kind != Node::Star)
+        for (int k = itemStart; k < itemEnd; ++k)
+          heading += t_[k].raw;
       if (atEnd()) break;
       expectPunct(u',');
     }
@@ -439,27 +483,52 @@ class Reader {
   }
 
   void fromList(Select* s) {
-    for (;;) {
+    for (char list = 0;; list = ',') {
       s->from.push_back(fromItem(s));
+      s->from.back().join = list;
       for (;;) {
-        bool join = false;
-        while (at("INNER") || at("LEFT") || at("RIGHT") || at("FULL") || at("OUTER") ||
-               at("CROSS") || at("NATURAL")) {
+        // [INNER] JOIN, LEFT | RIGHT | FULL [OUTER] JOIN, CROSS JOIN, NATURAL [INNER] JOIN
+        char join = 0;
+        bool natural = false;
+        if (at("NATURAL")) {
+          natural = true;
           ++i_;
-          join = true;
+        }
+        if (at("INNER")) {
+          join = 'J';
+          ++i_;
+        } else if (at("LEFT") || at("RIGHT") || at("FULL")) {
+          join = char(t_[i_++].text[0].toUpper().unicode());
+          if (at("OUTER")) ++i_;
+        } else if (at("CROSS") && !natural) {
+          join = 'C';
+          ++i_;
         }
         if (!at("JOIN")) {
-          if (join) throw Unread{};
+          if (join || natural) throw Unread{};
           break;
         }
+        if (natural && join && join != 'J') refuse(QStringLiteral("NATURAL OUTER JOIN"));
         ++i_;
-        s->from.push_back(fromItem(s));
+        FromItem& f = s->from.emplace_back(fromItem(s));
+        f.join = natural ? 'N' : join ? join : 'J';
+        if (natural || join == 'C') continue;
         if (at("ON")) {
           ++i_;
-          s->conditions.push_back(condition(expr(s)));
+          f.on = condition(expr(s));
+          s->conditions.push_back(f.on);
         } else if (at("USING")) {
           ++i_;
-          skipParens();
+          expectPunct(u'(');
+          for (;;) {
+            f.using_.push_back(i_);
+            columnName();
+            if (!peek().punct(u',')) break;
+            ++i_;
+          }
+          expectPunct(u')');
+        } else {
+          throw serverError(ServerError::MissingKeyword);
         }
       }
       if (!peek().punct(u',')) break;
@@ -477,12 +546,12 @@ class Reader {
       // A table function's rows: their types are not known here.
       ++i_;
       expectPunct(u'(');
-      const Node* call = expr(s);
-      const ServerFunction* fn = call->kind == Node::Call && call->parens == 0
-                                     ? findServerFunction(call->name.toLower())
-                                     : nullptr;
+      Node* call = expr(s);
+      const ServerFunction* fn =
+          call->kind == Node::Call && call->parens == 0 ? call->server : nullptr;
       if (!fn || fn->kind != ServerFunction::Table)
         throw serverError(ServerError::InvalidTableName);
+      f.call = call;
       expectPunct(u')');
       f.table = QStringLiteral("TABLE()");
       f.rows = true;
@@ -501,7 +570,10 @@ class Reader {
     }
     // The server names a table's alias without AS.
     if (at("AS")) throw serverError(ServerError::NotProperlyEnded);
-    if (!atEnd() && isAlias(peek())) f.alias = peek().kind == TokKind::QIdent ? value() : word();
+    if (!atEnd() && isAlias(peek())) {
+      f.aliasAt = i_;
+      f.alias = peek().kind == TokKind::QIdent ? value() : word();
+    }
     return f;
   }
 
@@ -510,8 +582,10 @@ class Reader {
     FromItem f;
     tableName(f);
     static const KeywordSet after{"SET", "VALUES", "SELECT", "WITH", "WHERE"};
-    if (!atEnd() && isAlias(peek()) && !after.contains(peek()))
+    if (!atEnd() && isAlias(peek()) && !after.contains(peek())) {
+      f.aliasAt = i_;
       f.alias = peek().kind == TokKind::QIdent ? value() : word();
+    }
     return f;
   }
 
@@ -522,33 +596,41 @@ class Reader {
 
   // A column: its name, the server's type, its default and constraints.
   void columnDefinition(Select* s) {
+    ColumnDefinition& c = tree_.definition.columns.emplace_back();
+    c.nameAt = i_;
     columnName();
-    dataType();
+    dataType(c);
     for (;;) {
       if (at("DEFAULT")) {
         ++i_;
-        s->conditions.push_back(value(additive(s)));
+        c.defaultValue = value(additive(s));
+        s->conditions.push_back(c.defaultValue);
       } else if (at("NOT")) {
         ++i_;
         expect("NULL");
+        c.notNull = true;
       } else if (at("NULL")) {
         ++i_;
-      } else if (!constraint(s, false)) {
-        return;
+      } else {
+        Constraint k;
+        if (!constraint(s, k, false)) return;
+        c.constraints.push_back(std::move(k));
       }
     }
   }
 
   // A constraint of a column or, with `table`, of the table; false where none begins.
-  bool constraint(Select* s, bool table) {
+  bool constraint(Select* s, Constraint& k, bool table) {
     if (at("CONSTRAINT")) {
       ++i_;
+      k.nameAt = i_;
       columnName();
     }
-    const auto columns = [&] {
-      if (!table && !peek().punct(u'(')) return;
+    const auto columns = [&](std::vector<int>& into, bool listed) {
+      if (!listed && !peek().punct(u'(')) return;
       expectPunct(u'(');
       for (;;) {
+        into.push_back(i_);
         columnName();
         if (!peek().punct(u',')) break;
         ++i_;
@@ -558,71 +640,89 @@ class Reader {
     if (at("PRIMARY")) {
       ++i_;
       expect("KEY");
-      columns();
+      k.kind = Constraint::PrimaryKey;
+      columns(k.columns, table);
     } else if (at("UNIQUE")) {
       ++i_;
-      columns();
+      k.kind = Constraint::Unique;
+      columns(k.columns, table);
     } else if (at("CHECK")) {
       ++i_;
+      k.kind = Constraint::Check;
       expectPunct(u'(');
-      s->conditions.push_back(condition(expr(s)));
+      k.check = condition(expr(s));
+      s->conditions.push_back(k.check);
       expectPunct(u')');
     } else if (at("FOREIGN") || at("REFERENCES")) {
+      k.kind = Constraint::References;
       if (at("FOREIGN")) {
         ++i_;
         expect("KEY");
-        columns();
+        columns(k.columns, true);
       }
       expect("REFERENCES");
-      FromItem parent;
-      tableName(parent);
-      if (peek().punct(u'(')) {
-        const bool was = std::exchange(table, true);
-        columns();
-        table = was;
-      }
+      tableName(k.parent);
+      columns(k.parentColumns, false);
       if (at("ON")) {
         ++i_;
         expect("DELETE");
         if (at("CASCADE")) {
           ++i_;
+          k.onDelete = 'C';
         } else {
           expect("SET");
           expect("NULL");
+          k.onDelete = 'N';
         }
       }
     } else {
-      if (table) throw Unread{};
+      if (table || k.nameAt >= 0) throw Unread{};
       return false;
     }
     return true;
   }
 
-  // The server's types, with their length, precision and scale.
-  void dataType() {
+  // The server's types, with their length, precision and scale, as SQLite keeps the declaration
+  // (the catalogue reads it back).
+  void dataType(ColumnDefinition& c) {
     static const KeywordSet types{
         "VARCHAR2", "VARCHAR",   "CHAR",    "NCHAR",   "NVARCHAR2", "NUMBER", "INTEGER",
         "INT",      "SMALLINT",  "DECIMAL", "NUMERIC", "FLOAT",     "REAL",   "DOUBLE",
         "DATE",     "TIMESTAMP", "CLOB",    "NCLOB",   "BLOB",      "LONG",   "RAW"};
     if (!types.contains(peek())) throw serverError(ServerError::InvalidDatatype);
     const bool dbl = at("DOUBLE"), lng = at("LONG"), stamp = at("TIMESTAMP");
-    ++i_;
-    if (dbl) expect("PRECISION");
-    if (lng && at("RAW")) ++i_;
+    c.blankPadded = at("CHAR") || at("NCHAR");
+    c.type = upperName(t_[i_++].text);
+    if (dbl) {
+      expect("PRECISION");
+      c.type += QLatin1String(" PRECISION");
+    }
+    if (lng && at("RAW")) {
+      ++i_;
+      c.type += QLatin1String(" RAW");
+    }
     if (peek().punct(u'(')) {
       ++i_;
       if (peek().kind != TokKind::Number && !peek().punct(u'*'))
         throw serverError(ServerError::InvalidDatatype);
+      c.type += u'(';
+      c.type += peek().punct(u'*') ? QStringLiteral("38") : peek().text.toString();
       ++i_;
       if (peek().punct(u',')) {
         ++i_;
         if (peek().kind != TokKind::Number &&
             !(peek().punct(u'-') && i_ + 1 < e_ && t_[i_ + 1].kind == TokKind::Number))
           throw serverError(ServerError::InvalidDatatype);
-        i_ += peek().punct(u'-') ? 2 : 1;
+        c.type += u',';
+        if (peek().punct(u'-')) {
+          c.type += u'-';
+          ++i_;
+        }
+        c.type += t_[i_++].text;
       }
       if (at("BYTE") || at("CHAR")) ++i_;
       expectPunct(u')');
+      c.type += u')';
     }
     if (stamp && at("WITH")) {
       ++i_;
@@ -639,10 +739,12 @@ class Reader {
                                        QStringLiteral("ZELTA_FIN"), QStringLiteral("ZELTA_FIS"),
                                        QStringLiteral("ZELTA_RH"),  QStringLiteral("ZELTA_MAT")};
     const int first = i_;
+    f.nameAt = i_;
     f.table = word();
     f.written = f.table;
     if (peek().punct(u'.')) {
       ++i_;
+      f.nameAt = i_;
       const QString schema = std::exchange(f.table, word());
       f.written = schema + u'.' + f.table;
       if (!schemas.contains(schema) || peek().punct(u'.'))
@@ -688,29 +790,27 @@ class Reader {
     return t.kind == TokKind::Ident && !refusedWord(t) && !clauses.contains(t);
   }
 
-  std::vector<Node*> orderItems(const Select* s) {
-    const int by = i_ - 1;
-    std::vector<Node*> keys;
+  std::vector<SortKey> orderItems(const Select* s) {
+    std::vector<SortKey> keys;
     for (;;) {
-      const int key = i_;
-      keys.push_back(value(expr(s)));
-      orders_.emplace_back(key, i_);
-      if (at("ASC") || at("DESC")) ++i_;
+      SortKey& k = keys.emplace_back();
+      k.key = value(expr(s));
+      if (at("ASC") || at("DESC")) k.desc = t_[i_++].is("DESC");
       if (at("NULLS")) {
         ++i_;
         if (!at("FIRST") && !at("LAST")) throw Unread{};
+        k.nulls = at("FIRST") ? 'F' : 'L';
         ++i_;
       }
       if (!peek().punct(u',')) break;
       ++i_;
     }
-    orders_.emplace_back(by, i_);
     return keys;
   }
 
-  // A window (or WITHIN GROUP): PARTITION BY and ORDER BY read as the query's expressions, its
-  // frame skipped.
-  void window(Node* n, const Select* s) {
+  // A window (or WITHIN GROUP): PARTITION BY, ORDER BY and the frame.
+  const Window* window(Node* n, const Select* s) {
+    Window* w = &tree_.windows.emplace_back();
     const int close = matchOf(i_);
     ++i_;
     const int end = std::exchange(e_, close);
@@ -718,7 +818,8 @@ class Reader {
       ++i_;
       expect("BY");
       for (;;) {
-        n->over.push_back(expr(s));
+        w->partition.push_back(expr(s));
+        n->over.push_back(w->partition.back());
         if (!peek().punct(u',')) break;
         ++i_;
       }
@@ -726,18 +827,51 @@ class Reader {
     if (at("ORDER")) {
       ++i_;
       expect("BY");
-      const std::vector<Node*> keys = orderItems(s);
-      n->over.insert(n->over.end(), keys.begin(), keys.end());
-      // RANGE of an offset counts from the key's value: a number or a date.
-      if (at("RANGE") && keys.size() == 1) {
-        static const KeywordSet bounds{"BETWEEN", "AND",       "UNBOUNDED", "CURRENT",
-                                       "ROW",     "PRECEDING", "FOLLOWING"};
-        for (int k = i_ + 1; k < close; ++k)
-          if (!bounds.contains(t_[k])) keys[0]->rangeKey = true;
-      }
+      w->order = orderItems(s);
+      for (const SortKey& k : w->order)
+        n->over.push_back(k.key);
     }
+    if (at("ROWS") || at("RANGE")) frame(*w, s);
+    if (!atEnd()) throw Unread{};
     e_ = end;
     i_ = close + 1;
+    return w;
+  }
+
+  // ROWS | RANGE [BETWEEN bound AND bound | bound]
+  void frame(Window& w, const Select* s) {
+    w.unit = at("ROWS") ? 'R' : 'G';
+    ++i_;
+    const auto bound = [&](Window::Bound& b) {
+      if (at("UNBOUNDED")) {
+        ++i_;
+        b.kind =
+            at("PRECEDING") ? Window::Bound::UnboundedPreceding : Window::Bound::UnboundedFollowing;
+        if (!at("PRECEDING") && !at("FOLLOWING")) throw Unread{};
+        ++i_;
+      } else if (at("CURRENT")) {
+        ++i_;
+        expect("ROW");
+        b.kind = Window::Bound::CurrentRow;
+      } else {
+        b.offset = value(additive(s));
+        if (!at("PRECEDING") && !at("FOLLOWING")) throw Unread{};
+        b.kind = at("PRECEDING") ? Window::Bound::Preceding : Window::Bound::Following;
+        ++i_;
+      }
+    };
+    if (at("BETWEEN")) {
+      w.between = true;
+      ++i_;
+      bound(w.start);
+      expect("AND");
+      bound(w.end);
+    } else {
+      bound(w.start);
+    }
+    // RANGE of an offset counts from the key's value: a number or a date.
+    if (w.unit == 'G' && w.order.size() == 1 && (w.start.offset || w.end.offset))
+      w.order[0].key->rangeKey = true;
   }
 
   // Expressions, loosest first: OR, AND, NOT, comparisons, + - ||, * /, signs.
@@ -750,16 +884,6 @@ class Reader {
       l = binary(u'O', l, conjunction(s));
     }
     return marked(l, start);
-  }
-
-  // The conditions an AND joins, each by its tokens.
-  void conditionsOf(const Node* n) {
-    if (n->kind == Node::Binary && n->op == u'A') {
-      for (const Node* k : n->kids)
-        conditionsOf(k);
-    } else if (n->b >= 0) {
-      wheres_.emplace_back(n->b, n->e);
-    }
   }
 
   // Every node knows its tokens, so that a grouped expression is found as written.
@@ -930,15 +1054,15 @@ class Reader {
         if (!t.punct(u'(')) throw Unread{true};
         ++i_;
         if (at("SELECT") || at("WITH")) {
-          if (!setOperand) scalarOpens_.push_back(start);
           n = node(Node::Subquery);
+          n->scalar = !setOperand;
           const int tallest = std::exchange(heightSeen_, 0);
           n->query = query(s, s->with, false);
           n->height = heightSeen_ + 1;
           heightSeen_ = std::max(tallest, n->height);
         } else {
           // A list of IN stays one; a parenthesis around one expression is that expression's.
-          n = node(Node::Other);
+          n = node(Node::List);
           for (;;) {
             n->kids.push_back(setOperand ? value(expr(s), ServerError::MissingRightParenthesis)
                                          : expr(s));
@@ -962,7 +1086,10 @@ class Reader {
       default:
         throw Unread{true};
     }
-    if (!atEnd() && peek().kind == TokKind::OuterJoin) ++i_;
+    if (!atEnd() && peek().kind == TokKind::OuterJoin) {
+      ++i_;
+      n->outerJoin = true;
+    }
     return marked(n, start);
   }
 
@@ -997,7 +1124,16 @@ class Reader {
     if (!peek().punct(u'(')) {
       Node* n = node(Node::Column);
       n->at = i_ - 1;
-      if (i_ - 1 > first) n->qualifier = nameAt(i_ - 3);
+      if (i_ - 1 > first) {
+        n->qualifier = nameAt(i_ - 3);
+        // A server object's value (zelta.pkg_zelta.empresa): the ERP's names begin so.
+        if (t_[first].text.startsWith(QLatin1String("zelta"), Qt::CaseInsensitive)) {
+          QString dotted;
+          for (int k = first; k < i_; k += 2)
+            dotted += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
+          n->server = findServerFunction(dotted.toLower());
+        }
+      }
       return n;
     }
     Node* n = node(Node::Call);
@@ -1007,49 +1143,50 @@ class Reader {
       for (int k = first; k < i_; k += 2)
         n->name += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
     }
-    n->function = findFunction(n->name);
+    if (i_ == first + 1)
+      n->function = findFunction(n->name);
+    else
+      n->server = findServerFunction(n->name.toLower());
     const int close = matchOf(i_);
     ++i_;
     if (n->name == QLatin1String("CAST") || n->name == QLatin1String("EXTRACT") ||
-        n->name == QLatin1String("TRIM")) {
+        (n->name == QLatin1String("TRIM") && trimFrom(close))) {
       // Their own syntax: the value they read, the type they give.
       const int end = std::exchange(e_, close);
       if (n->name == QLatin1String("CAST")) {
-        n->kids.push_back(expr(s));
+        n->kind = Node::Cast;
+        n->kids.push_back(value(expr(s), ServerError::MissingRightParenthesis));
         if (!at("AS")) throw serverError(ServerError::MissingKeyword);
-        if (i_ + 1 < close) {
-          const Token& type = t_[i_ + 1];
-          n->literal = type.is("DATE") || type.is("TIMESTAMP") ? SqlType::Date
-                       : type.is("VARCHAR2") || type.is("CHAR") || type.is("VARCHAR") ||
-                               type.is("NVARCHAR2") || type.is("NCHAR")
-                           ? SqlType::Text
-                           : SqlType::Number;
-        }
+        ++i_;
+        castType(n);
       } else if (n->name == QLatin1String("EXTRACT")) {
-        word();  // the field
-        expect("FROM");
-        n->kids.push_back(expr(s));
+        n->kind = Node::Extract;
+        if (peek().kind != TokKind::Ident || i_ + 1 >= e_ || !t_[i_ + 1].is("FROM"))
+          throw serverError(ServerError::MissingRightParenthesis);
+        n->name = word();  // the field
+        ++i_;
+        n->kids.push_back(value(expr(s), ServerError::MissingRightParenthesis));
         n->literal = SqlType::Number;
       } else {
-        if (at("LEADING") || at("TRAILING") || at("BOTH")) ++i_;
-        if (!at("FROM")) n->kids.push_back(expr(s));
-        if (at("FROM")) {
-          ++i_;
-          n->kids.push_back(expr(s));
-        }
+        n->kind = Node::Trim;
+        n->name = QStringLiteral("BOTH");
+        if (at("LEADING") || at("TRAILING") || at("BOTH")) n->name = word();
+        Node* set = at("FROM") ? nullptr : value(expr(s), ServerError::MissingRightParenthesis);
+        expect("FROM");
+        if (atEnd()) throw serverError(ServerError::MissingExpression);
+        n->kids.push_back(value(expr(s), ServerError::MissingRightParenthesis));
+        if (set) n->kids.push_back(set);
         n->literal = SqlType::Text;
       }
-      if (n->name != QLatin1String("CAST") && !atEnd()) throw Unread{};
+      if (!atEnd()) throw Unread{};
       e_ = end;
-      n->kind = Node::Other;
-      n->name.clear();
       i_ = close + 1;
       return n;
     }
     // A name the server has no function of is its invalid identifier, whatever SQLite has.
-    if (i_ == first + 2 ? !n->function : !findServerFunction(n->name.toLower()))
+    if (i_ == first + 2 ? !n->function : !n->server)
       throw serverError(ServerError::InvalidIdentifier, n->name.toUpper());
-    if (at("DISTINCT") || at("UNIQUE") || at("ALL")) ++i_;
+    if (at("DISTINCT") || at("UNIQUE") || at("ALL")) n->distinct = !t_[i_++].is("ALL");
     if (peek().punct(u'*')) {
       ++i_;
       n->kids.push_back(node(Node::Star));
@@ -1071,17 +1208,107 @@ class Reader {
       ++i_;
       expect("GROUP");
       if (!peek().punct(u'(')) throw Unread{};
-      window(n, s);  // its ORDER BY
+      n->within = window(n, s);  // its ORDER BY
     }
     if (at("KEEP")) refuse(QStringLiteral("KEEP"));
     if (at("OVER")) {
       ++i_;
       n->window = true;
       if (!peek().punct(u'(')) refuse(QStringLiteral("WINDOW"));  // a named window
-      window(n, s);
+      n->over_ = window(n, s);
     }
     n->aggregate = !n->window && n->function && n->function->kind == FunctionKind::Aggregate;
     return n;
+  }
+
+  // Whether the TRIM whose '(' is at i_ says a side or FROM (else it is the plain function).
+  bool trimFrom(int close) const {
+    if (i_ + 1 < close &&
+        (t_[i_ + 1].is("LEADING") || t_[i_ + 1].is("TRAILING") || t_[i_ + 1].is("BOTH")))
+      return true;
+    for (int k = i_ + 1, depth = 0; k < close; ++k) {
+      depth += t_[k].punct(u'(') ? 1 : t_[k].punct(u')') ? -1 : 0;
+      if (depth == 0 && t_[k].is("FROM")) return true;
+    }
+    return false;
+  }
+
+  // CAST's type, with the server's meaning (SQLite's CAST truncates 3.7 to 3 and reads a date as
+  // its year): a number of a precision and scale, a text of a length, a date.
+  void castType(Node* n) {
+    if (atEnd()) throw serverError(ServerError::MissingExpression);
+    QString written;
+    for (int k = i_; k < e_; ++k) {
+      if (k > i_ && t_[k].spaceBefore) written += u' ';
+      written += t_[k].text;
+    }
+    const QString what = QStringLiteral("CAST AS %1").arg(written.toUpper());
+    const Token& type = t_[i_++];
+    // The numbers in the parenthesis after the type's name, if any; '*' is the most digits.
+    std::vector<qint64> sizes;
+    bool hasSizes = false;
+    if (peek().punct(u'(')) {
+      hasSizes = true;
+      const int end = matchOf(i_);
+      for (int k = i_ + 1; k < end; ++k) {
+        if (t_[k].punct(u',') || (sizes.size() == 1 && (t_[k].is("BYTE") || t_[k].is("CHAR"))))
+          continue;
+        bool negative = false;
+        if (t_[k].punct(u'-') && k + 1 < end) {
+          negative = true;
+          ++k;
+        }
+        bool ok = t_[k].punct(u'*') && sizes.empty();
+        const qint64 v = ok ? 38 : t_[k].text.toLongLong(&ok);
+        if (!ok || (t_[k].kind != TokKind::Number && !t_[k].punct(u'*'))) refuse(what);
+        sizes.push_back(negative ? -v : v);
+      }
+      if (sizes.empty()) throw serverError(ServerError::MissingExpression);
+      i_ = end + 1;
+    }
+    if (type.is("DOUBLE") && !hasSizes && at("PRECISION")) ++i_;
+    if (!atEnd() || type.kind != TokKind::Ident) refuse(what);
+    n->castTo = 'N';
+    n->literal = SqlType::Number;
+    if (type.is("NUMBER") || type.is("NUMERIC") || type.is("DECIMAL") || type.is("DEC")) {
+      if (sizes.size() > 2) refuse(what);
+      if (!hasSizes && type.is("NUMBER")) return;
+      const qint64 precision = sizes.empty() ? 38 : sizes[0];
+      const qint64 scale = sizes.size() > 1 ? sizes[1] : 0;
+      if (precision < 1 || precision > 38) throw serverError(ServerError::PrecisionOutOfRange);
+      if (scale < -84 || scale > 127) throw serverError(ServerError::ScaleOutOfRange);
+      n->precision = int(precision), n->scale = int(scale);
+      return;
+    }
+    if (!hasSizes && (type.is("INTEGER") || type.is("INT") || type.is("SMALLINT"))) {
+      n->precision = 38, n->scale = 0;
+      return;
+    }
+    if ((type.is("FLOAT") && sizes.size() <= 1) ||
+        (!hasSizes && (type.is("REAL") || type.is("DOUBLE") || type.is("BINARY_FLOAT") ||
+                       type.is("BINARY_DOUBLE")))) {
+      if (type.is("DOUBLE") && !t_[e_ - 1].is("PRECISION")) refuse(what);
+      return;
+    }
+    const bool blankPadded = type.is("CHAR") || type.is("NCHAR");
+    if (blankPadded || type.is("VARCHAR2") || type.is("VARCHAR") || type.is("NVARCHAR2")) {
+      if (sizes.size() > 1) refuse(what);
+      if (!hasSizes && !blankPadded) throw serverError(ServerError::MissingLeftParenthesis);
+      const qint64 length = hasSizes ? sizes[0] : 1;
+      if (length < 1 || length > (blankPadded ? 2000 : kMaxCastText))
+        throw serverError(ServerError::LengthTooLong);
+      n->castTo = 'T';
+      n->literal = SqlType::Text;
+      n->length = int(length);
+      n->pad = blankPadded;
+      return;
+    }
+    if ((type.is("DATE") && !hasSizes) || (type.is("TIMESTAMP") && sizes.size() <= 1)) {
+      n->castTo = 'D';
+      n->literal = SqlType::Date;
+      return;
+    }
+    refuse(what);
   }
 
   Node* caseExpr(const Select* s) {
@@ -1132,11 +1359,6 @@ class Reader {
     throw Unread{};
   }
 
-  void skipParens() {
-    if (!peek().punct(u'(')) throw Unread{};
-    i_ = matchOf(i_) + 1;
-  }
-
   const Token& peek() const {
     static const Token none{TokKind::Punct, {}, {}, false, false};
     return i_ < e_ ? t_[i_] : none;
@@ -1179,8 +1401,6 @@ class Reader {
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
   int depthSeen_ = 0;        // the deepest query read in the query being read
   int heightSeen_ = 0;       // the highest expression read in it
-  std::vector<int> scalarOpens_;
-  std::vector<std::pair<int, int>> orders_, wheres_;
   const std::vector<Token>& t_;
   int i_, e_;
   SqlTree& tree_;
@@ -1219,7 +1439,8 @@ class Checker {
       walk(k, s);
       orderedBy_ = nullptr;
       // A position in the list, or a grouped expression, an aggregate or made of them.
-      if (!s->groupBy.empty() && !(k->kind == Node::Literal && k->literal == SqlType::Number))
+      if ((!s->groupBy.empty() || s->grandTotal) &&
+          !(k->kind == Node::Literal && k->literal == SqlType::Number))
         grouped(k, s);
     }
   }
@@ -1240,7 +1461,7 @@ class Checker {
       walk(g, s);
     if (s->having) walk(s->having, s);
     noListAliases(s);
-    if (s->groupBy.empty()) {
+    if (s->groupBy.empty() && !s->grandTotal) {
       // An aggregate makes the query one group: no value of a row can stand beside it.
       bool aggregated = false;
       for (const auto& [n, name] : s->items)
@@ -1517,7 +1738,7 @@ class Checker {
       const Node* list = n->op == u'N' ? n->kids[1] : nullptr;
       const auto b = list ? list->kids.begin() : n->kids.begin() + 1;
       const auto e = list ? list->kids.end() : n->kids.end();
-      if (!list || list->kind == Node::Other)
+      if (!list || list->kind == Node::List)
         for (auto k = b; k != e; ++k)
           comparable(n->kids[0], *k, s);
     }
@@ -1809,29 +2030,13 @@ SqlType typeOf(const Node* n, const std::function<SqlType(const Node*)>& leaf) {
         default:
           return SqlType::Unknown;
       }
-    case Node::Other:
+    case Node::Cast:
+    case Node::Extract:
+    case Node::Trim:
       return n->literal;
     default:
       return SqlType::Unknown;
   }
-}
-
-void SqlTree::index() {
-  byStart_.clear();
-  byStart_.reserve(nodes.size());
-  for (const Node& n : nodes)
-    if (n.b >= 0) byStart_.emplace_back(n.b, &n);
-  std::sort(byStart_.begin(), byStart_.end(), [](const auto& x, const auto& y) {
-    return x.first != y.first ? x.first < y.first : x.second->e > y.second->e;
-  });
-}
-
-const Node* SqlTree::at(int b, int e) const {
-  auto it = std::lower_bound(byStart_.begin(), byStart_.end(), b,
-                             [](const auto& x, int k) { return x.first < k; });
-  for (; it != byStart_.end() && it->first == b; ++it)
-    if (it->second->e <= e) return it->second;
-  return nullptr;
 }
 
 void readCall(const std::vector<Token>& toks, SqlTree& tree) {
@@ -1842,11 +2047,10 @@ void readCall(const std::vector<Token>& toks, SqlTree& tree) {
   } catch (const Unread& u) {
     r.refuseWhereStopped(u.expression);
   }
-  tree.index();
 }
 
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
-                SqlTree& tree, TreeMarks& marks) {
+                SqlTree& tree) {
   const QHash<QString, Query*> none;
   Reader r(toks, b, e, tree);
   const Query* q = nullptr;
@@ -1856,10 +2060,8 @@ void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns
   } catch (const Unread& u) {
     r.refuseWhereStopped(u.expression);
   }
-  r.mark(marks);
   tree.top = q;
   Checker(toks, columns).query(q);
-  tree.index();
 }
 
 }  // namespace zdb

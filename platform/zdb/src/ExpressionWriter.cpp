@@ -1,6 +1,6 @@
-// The expressions the tree read, written from their nodes: the server's arithmetic and ||, and
-// each side of a comparison, LIKE, BETWEEN or IN converted as its type and the other side's
-// want it.
+// The expressions written from their nodes: literals, parameters and names, CASE, subqueries,
+// the server's arithmetic and ||, and each side of a comparison, LIKE, BETWEEN or IN converted
+// as its type and the other side's want it.
 #include "StatementWriter.h"
 
 #include <algorithm>
@@ -8,12 +8,152 @@
 #include <QRegularExpression>
 
 #include "DateUnits.h"
+#include "FunctionTable.h"
+#include "Internal.h"
 #include "ServerErrors.h"
 
 namespace zdb {
 
+QString StatementWriter::node(const Node* n) {
+  if (!groupColumns_.isEmpty())
+    if (const auto c = groupColumns_.constFind(n); c != groupColumns_.constEnd()) return *c;
+  switch (n->kind) {
+    case Node::Unary:
+    case Node::Binary:
+      return written(n);
+    default:
+      return leaf(n);
+  }
+}
+
+QString StatementWriter::operand(const Node* x) {
+  QString s = node(x);
+  for (int k = 0; k < x->parens; ++k)
+    s = u'(' + s + u')';
+  return s;
+}
+
+QString StatementWriter::leaf(const Node* n) {
+  switch (n->kind) {
+    case Node::Literal:
+      return literal(n);
+    case Node::Param:
+      return u'?' + QString::number(params_.use(t_[size_t(n->b)].text.toString()) + 1);
+    case Node::Column:
+      return column(n);
+    case Node::Call:
+    case Node::Cast:
+    case Node::Extract:
+    case Node::Trim:
+      return callOf(n);
+    case Node::Case:
+      return caseOf(n);
+    case Node::Subquery:
+      return subquery(n);
+    case Node::Star:
+      // * or alias.*, a schema before the table left out.
+      return n->e - n->b >= 3 ? raw(n->e - 3) + QLatin1String(".*") : QStringLiteral("*");
+    case Node::List: {
+      QString s = QStringLiteral("(");
+      for (size_t k = 0; k < n->kids.size(); ++k) {
+        if (k) s += QLatin1String(", ");
+        s += operand(n->kids[k]);
+      }
+      return s + u')';
+    }
+    default:
+      unsupported(QStringLiteral("expression"));
+  }
+}
+
+QString StatementWriter::literal(const Node* n) {
+  if (n->b < 0) return QStringLiteral("NULL");
+  const Token& t = t_[size_t(n->b)];
+  if (n->literal == SqlType::Date && t.is("DATE")) return ansiDate(n->b + 1);
+  // The server knows no empty text: '' is NULL.
+  if (t.kind == TokKind::String && t.text.isEmpty()) return QStringLiteral("NULL");
+  return t.raw.toString();
+}
+
+QString StatementWriter::column(const Node* n, bool* plain) {
+  if (plain) *plain = false;
+  if (n->outerJoin && n != joined_)
+    unsupported(
+        QStringLiteral("outer join operator (+) outside a WHERE condition of the form "
+                       "a.x = b.y (+)"));
+  const Token& last = t_[size_t(n->at)];
+  if (n->b == n->at) {
+    // USER, SYSDATE: the server's values of no argument.
+    if (const FunctionRow* f = findFunction(last); f && f->form == CallForm::Bare)
+      return QLatin1String(f->sqlite) + QLatin1String("()");
+    if (last.is("ROWID")) return QStringLiteral("zdb_rowid(rowid)");
+    // The rows' number as they come, before any ORDER BY sorts them.
+    if (last.is("ROWNUM")) return QStringLiteral("row_number() OVER ()");
+    if (plain) *plain = true;
+    return last.raw.toString();
+  }
+  if (last.is("NEXTVAL") || last.is("CURRVAL")) {
+    QString sequence;
+    for (int k = n->b; k < n->at; k += 2)
+      sequence += (k > n->b ? QStringLiteral(".") : QString()) + t_[size_t(k)].text.toString();
+    return QStringLiteral("zdb_%1('%2')")
+        .arg(last.is("NEXTVAL") ? "nextval" : "currval", sequence.toUpper());
+  }
+  if (n->server) {
+    if (n->server->kind == ServerFunction::Table)
+      unsupported(QStringLiteral("table function %1 outside table(...)")
+                      .arg(QLatin1String(n->server->oracleName)));
+    return QLatin1String(n->server->sqlName) + QLatin1String("()");
+  }
+  int b = n->b;
+  QString out;
+  if (n->at - b >= 4) {
+    // schema.table.column: the session's own table, else the table without its schema.
+    const QString table =
+        (t_[size_t(b)].text.toString() + u'.' + t_[size_t(b + 2)].text.toString()).toLower();
+    if (const char* own = sessionTable(table)) {
+      out = QLatin1String(own);
+      b += 4;
+      for (; b <= n->at; b += 2)
+        out += u'.' + raw(b);
+      return out;
+    }
+    b += 2;
+  }
+  const bool rowid = last.is("ROWID");
+  for (int k = b; k <= n->at; k += 2)
+    out += (k > b ? QStringLiteral(".") : QString()) + raw(k);
+  if (rowid) return QLatin1String("zdb_rowid(") + out + u')';
+  if (plain) *plain = true;
+  return out;
+}
+
+QString StatementWriter::caseOf(const Node* n) {
+  QString s = QStringLiteral("CASE");
+  if (n->kids[0]->b >= 0) s += u' ' + operand(n->kids[0]);
+  size_t k = 1;
+  for (; k + 1 < n->kids.size(); k += 2)
+    s += QLatin1String(" WHEN ") + operand(n->kids[k]) + QLatin1String(" THEN ") +
+         operand(n->kids[k + 1]);
+  if (k < n->kids.size()) s += QLatin1String(" ELSE ") + operand(n->kids[k]);
+  return s + QLatin1String(" END");
+}
+
+QString StatementWriter::subquery(const Node* n) {
+  QString s;
+  // A subquery standing for a value gives its one row's, NULL for none, and ORA-01427 for more
+  // (SQLite would take the first).
+  if (n->scalar) {
+    s += QLatin1String("(WITH zdb_row(v) AS (");
+    query(n->query, s);
+    return s + QLatin1String(") SELECT zdb_single(v) FROM (SELECT v FROM zdb_row LIMIT 2))");
+  }
+  s += u'(';
+  query(n->query, s);
+  return s + u')';
+}
+
 QString StatementWriter::written(const Node* n) {
-  const Deeper deeper(this);
   if (n->kind == Node::Unary) {
     const QString x = operand(n->kids[0]);
     if (n->op == u'!') return QStringLiteral("NOT ") + x;
@@ -54,17 +194,6 @@ QString StatementWriter::written(const Node* n) {
   }
 }
 
-QString StatementWriter::operand(const Node* x) {
-  QString s;
-  if (x->kind == Node::Binary || x->kind == Node::Unary)
-    s = written(x);
-  else
-    tileTo(x->b, x->e, s, x);
-  for (int k = 0; k < x->parens; ++k)
-    s = u'(' + s + u')';
-  return s;
-}
-
 QString StatementWriter::arithmetic(const char* fn, const Node* n) {
   const QString l = operand(n->kids[0]);
   return QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), l, operand(n->kids[1]));
@@ -98,14 +227,10 @@ QString StatementWriter::compared(const Node* x, const QString& text, SqlType ot
   const bool literal = textLiteral(x);
   if (!literal && (x->kind == Node::Literal || typeOf(x) != SqlType::Text)) return text;
   if (other == SqlType::Number) {
-    if (literal) {
-      readAsText(x->b);
-      numberTexts.push_back(t_[x->b].value());
-    }
+    if (literal) numberTexts.push_back(t_[size_t(x->b)].value());
     return QStringLiteral("to_number(%1)").arg(text);
   }
   if (other == SqlType::Date || (literal && other == SqlType::Unknown && isDateText(x))) {
-    if (literal) readAsText(x->b);
     return QStringLiteral("zdb_date_literal(%1, %2)").arg(otherText, text);
   }
   return text;
@@ -113,7 +238,7 @@ QString StatementWriter::compared(const Node* x, const QString& text, SqlType ot
 
 QString StatementWriter::comparison(const Node* n) {
   const Node *l = n->kids[0], *r = n->kids[1];
-  const QString op = t_[n->opAt].text.toString();
+  const QString op = t_[size_t(n->opAt)].text.toString();
   const QString a = operand(l), b = operand(r);
   // Two texts of the server's CHAR type (literals) compare blank-padded: 'abc' = 'abc '.
   if (textLiteral(l) && textLiteral(r))
@@ -152,13 +277,13 @@ QString StatementWriter::in(const Node* n) {
   if (list->kind == Node::Subquery && type == SqlType::Date && typeOf(list) == SqlType::Text) {
     // A date met by a query of texts reads them by the session's date format.
     QString s = subjectText(subject, false, type) + word + QLatin1String("(WITH zdb_in(v) AS (");
-    rangeTo(list->b + 1, list->e - 1, s);
+    query(list->query, s);
     return s + QLatin1String(") SELECT zdb_nls_date(v) FROM zdb_in)");
   }
   if (list->kind == Node::Subquery) {
     // A text met by a query of numbers is read as a number, a number's query read as numbers.
     QString s = subjectText(subject, typeOf(list) == SqlType::Number, type) + word + u'(';
-    rangeTo(list->b + 1, list->e - 1, s, type == SqlType::Number);
+    query(list->query, s, type == SqlType::Number);
     return s + u')';
   }
   const bool numbers = std::all_of(list->kids.begin(), list->kids.end(),
@@ -174,13 +299,13 @@ QString StatementWriter::in(const Node* n) {
 
 bool StatementWriter::textLiteral(const Node* x) const {
   return x->kind == Node::Literal && x->literal == SqlType::Text && x->b >= 0 &&
-         t_[x->b].kind == TokKind::String;
+         t_[size_t(x->b)].kind == TokKind::String;
 }
 
 bool StatementWriter::isDateText(const Node* x) const {
   static const QRegularExpression re(QStringLiteral(
       "^\\s*\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(\\s+\\d{1,2}(:\\d{1,2}){1,2})?\\s*$"));
-  const Token& t = t_[x->b];
+  const Token& t = t_[size_t(x->b)];
   // No date without two of '-', '/', '.': most literals are told apart before the pattern.
   const auto separator = [](QChar c) { return c == u'-' || c == u'/' || c == u'.'; };
   if (std::count_if(t.text.begin(), t.text.end(), separator) < 2) return false;
@@ -191,34 +316,9 @@ SqlType StatementWriter::typeOf(const Node* x) const {
   return zdb::typeOf(x, [this](const Node* k) {
     if (k->typed && k->type != SqlType::Unknown) return k->type;
     if (k->kind != Node::Column || k->at < 0) return SqlType::Unknown;
-    if (k->qualifier.isEmpty() && t_[k->at].is("SYSDATE")) return SqlType::Date;
+    if (k->qualifier.isEmpty() && t_[size_t(k->at)].is("SYSDATE")) return SqlType::Date;
     return SqlType::Unknown;
   });
-}
-
-const Node* StatementWriter::nodeOf(int b, int e) const {
-  // A subquery's node holds its parentheses; any other's lie outside it.
-  for (;;) {
-    const Node* n = tree_ && b < e ? tree_->at(b, e) : nullptr;
-    if (n && n->e == e) return n;
-    if (!(b < e && t_[b].punct(u'(') && match_[b] == e - 1)) return nullptr;
-    ++b, --e;
-  }
-}
-
-bool StatementWriter::mayBeDate(int b, int e) const {
-  const Node* n = nodeOf(b, e);
-  return n && typeOf(n) == SqlType::Date;
-}
-
-void StatementWriter::keepApart(QString& out, QStringView piece) {
-  const auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-  if (!out.isEmpty() && !piece.isEmpty() && word(out.back()) && word(piece.front())) out += u' ';
-}
-
-void StatementWriter::readAsText(int lit) const {
-  if (lit > 0 && !t_[lit].spaceBefore && t_[lit - 1].is("X"))
-    throw serverError(ServerError::InvalidIdentifier, QStringLiteral("X"));
 }
 
 }  // namespace zdb

@@ -44,11 +44,6 @@ double rownumRows(QStringView how, double n) {
 
 namespace {
 
-QStringView fromWord() {
-  static const QString word = QStringLiteral("FROM");
-  return word;
-}
-
 QSet<QString> quotedNames(const std::vector<Token>& toks) {
   QSet<QString> q;
   for (const Token& t : toks)
@@ -58,8 +53,7 @@ QSet<QString> quotedNames(const std::vector<Token>& toks) {
 
 // A statement read whole into its typed tree and checked, or refused as the server refuses it:
 // nothing the tree did not read is written for SQLite.
-void readTree(const std::vector<Token>& toks, const TableColumns& tableColumns, SqlTree& tree,
-              TreeMarks& marks) {
+void readTree(const std::vector<Token>& toks, const TableColumns& tableColumns, SqlTree& tree) {
   static const KeywordSet statements{"SELECT", "WITH",   "INSERT", "UPDATE",
                                      "DELETE", "CREATE", "DROP",   "ALTER"};
   if (toks.empty()) throw serverError(ServerError::InvalidStatement);
@@ -73,7 +67,7 @@ void readTree(const std::vector<Token>& toks, const TableColumns& tableColumns, 
                                      "are not available)"));
   if (!statements.contains(toks[0]) && !toks[0].punct(u'('))
     throw serverError(ServerError::InvalidStatement);
-  checkQuery(toks, 0, int(toks.size()), tableColumns, tree, marks);
+  checkQuery(toks, 0, int(toks.size()), tableColumns, tree);
 }
 
 // The columns of a query the tree types DATE, up to a `*`.
@@ -91,55 +85,6 @@ std::vector<int> dateColumns(const Query* q) {
   return out;
 }
 
-// The first token of the query of CREATE VIEW ... AS query or CREATE TABLE ... AS query, or -1.
-int queryStart(const std::vector<Token>& toks) {
-  const int n = int(toks.size());
-  for (int k = 1, depth = 0; k + 1 < n; ++k) {
-    depth += toks[k].punct(u'(') ? 1 : toks[k].punct(u')') ? -1 : 0;
-    if (depth == 0 && toks[k].is("AS") &&
-        (toks[k + 1].is("SELECT") || toks[k + 1].is("WITH") || toks[k + 1].punct(u'(')))
-      return k + 1;
-  }
-  return -1;
-}
-
-bool createsView(const std::vector<Token>& toks) {
-  for (size_t k = 1; k < toks.size() && k < 5; ++k)
-    if (toks[k].is("VIEW")) return true;
-  return false;
-}
-
-// CREATE TABLE name AS: the name as written, empty where a column list or anything else stands
-// before AS.
-QString tableName(const std::vector<Token>& toks, int as) {
-  QString name;
-  for (int k = 2; k < as; ++k) {
-    if (toks[k].kind != TokKind::Ident && toks[k].kind != TokKind::QIdent && !toks[k].punct(u'.'))
-      return QString();
-    name += toks[k].raw;
-  }
-  return name;
-}
-
-// The table CREATE TABLE ... AS makes, its columns declared as its query gives them; empty where
-// SQLite's own form is kept (a column list, a value that names no column).
-QString createdTable(const std::vector<Token>& toks, int as, const std::vector<DeclaredType>& types,
-                     const Query* q) {
-  const QString name = tableName(toks, as);
-  if (name.isEmpty() || q->blocks.empty() || q->blocks[0]->items.size() != types.size())
-    return QString();
-  QStringList columns;
-  for (size_t k = 0; k < types.size(); ++k) {
-    const QString& column = q->blocks[0]->items[k].second;
-    if (column.isEmpty() || types[k].kind == DeclaredType::None) return QString();
-    QString decl = types[k].decl();
-    if (types[k].kind == DeclaredType::Char) decl += QLatin1String(" COLLATE RTRIM");
-    columns << u'"' + QString(column).replace(u'"', QLatin1String("\"\"")) + QStringLiteral("\" ") +
-                   decl;
-  }
-  return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")));
-}
-
 // A statement of a block: procedure calls become SELECTs, DML is translated as usual.
 QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& params,
                        const Catalogue& catalogue, const TableColumns& tableColumns,
@@ -150,13 +95,10 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
   const Token& first = toks[0];
   for (const char* kw : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
     if (first.is(kw)) {
-      if (first.is("DELETE") && (toks.size() < 2 || !toks[1].is("FROM")))
-        toks.insert(toks.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
       SqlTree tree;
-      TreeMarks marks;
-      readTree(toks, tableColumns, tree, marks);
-      StatementWriter tr(toks, params, catalogue, &tree, &marks);
-      const QString sql = tr.range(0, int(toks.size())).trimmed();
+      readTree(toks, tableColumns, tree);
+      StatementWriter tr(toks, params, catalogue, tree);
+      const QString sql = tr.statement().join(u';');
       numberTexts += tr.numberTexts;
       return sql;
     }
@@ -174,8 +116,8 @@ QString blockStatement(const std::vector<Token>& all, int b, int e, ParamTable& 
     if (f && f->kind != ServerFunction::Table && callOnly) {
       SqlTree tree;
       readCall(toks, tree);
-      StatementWriter tr(toks, params, catalogue, &tree);
-      const QString sql = QStringLiteral("SELECT ") + tr.expr(0, int(toks.size())).trimmed();
+      StatementWriter tr(toks, params, catalogue, tree);
+      const QString sql = tr.call();
       numberTexts += tr.numberTexts;
       return sql;
     }
@@ -271,35 +213,18 @@ Translation translate(const QString& oracleSql, const Catalogue& catalogue) {
     out.kind = first.is("COMMIT") ? StatementKind::Commit : StatementKind::Rollback;
     return out;
   }
-  std::vector<Token> body(toks.begin(), toks.begin() + e);
-  if (first.is("DELETE") && (e < 2 || !body[1].is("FROM")))
-    body.insert(body.begin() + 1, Token{TokKind::Ident, fromWord(), fromWord(), true, false});
+  const std::vector<Token> body(toks.begin(), toks.begin() + e);
   SqlTree tree;
-  TreeMarks marks;
-  readTree(body, tableColumns, tree, marks);
-  StatementWriter tr(body, out.params, catalogue, &tree, &marks);
-  tr.creating = first.is("CREATE") && e > 1 && (body[1].is("TABLE") || body[1].is("GLOBAL"));
-  const int as = tree.top && first.is("CREATE") ? queryStart(body) - 1 : -1;
-  if (as > 0 && createsView(body)) {
-    // A view's columns keep the types its query's tree gives them, read back by the catalogue.
-    out.sql = tr.range(0, as).trimmed() + u' ' +
-              viewTypesComment(queryColumns(tree.top, body, catalogue)) + u' ' +
-              tr.range(as, int(body.size())).trimmed();
-  } else if (const QString created =
-                 as > 0 && tr.creating && body[1].is("TABLE")
-                     ? createdTable(body, as, queryColumns(tree.top, body, catalogue), tree.top)
-                     : QString();
-             !created.isEmpty()) {
-    // CREATE TABLE ... AS: the columns declared as the query gives them, then its rows.
+  readTree(body, tableColumns, tree);
+  StatementWriter tr(body, out.params, catalogue, tree);
+  const QStringList sql = tr.statement();
+  if (sql.size() > 1) {
     out.kind = StatementKind::Block;
-    out.blockSql << created
-                 << QStringLiteral("INSERT INTO ") + tableName(body, as) + u' ' +
-                        tr.range(as + 1, int(body.size())).trimmed();
+    out.blockSql = sql;
   } else {
-    out.sql = tr.range(0, int(body.size())).trimmed();
-    if (tree.top && (first.is("SELECT") || first.is("WITH") || first.punct(u'(')))
-      out.dateColumns = dateColumns(tree.top);
+    out.sql = sql[0];
   }
+  if (tree.verb == SqlTree::Verb::Query) out.dateColumns = dateColumns(tree.top);
   out.numberTexts = tr.numberTexts;
   return out;
 }

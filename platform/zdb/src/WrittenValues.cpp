@@ -3,58 +3,46 @@
 // number 1.25 as '1.25', where the server reads the text by the session's number format and
 // writes the number as its own text ('1,25'). The column checks' triggers see only what affinity
 // left.
-#include <utility>
-
 #include "StatementWriter.h"
 
 namespace zdb {
 
-void StatementWriter::storedTo(const Node* n, QString& out) {
-  QString value;
-  const Node* outer = std::exchange(storing_, n);
-  tileTo(n->b, n->e, value);
-  storing_ = outer;
-  const CatalogueTable* table =
-      catalogue_ && tree_ ? catalogue_(tree_->writtenTable.toUpper()) : nullptr;
+QString StatementWriter::stored(const Node* n) {
+  const QString value = operand(n);
+  const CatalogueTable* table = catalogue_ ? catalogue_(tree_.writtenTable.toUpper()) : nullptr;
   const CatalogueColumn* c = nullptr;
-  if (table && !tree_->written.empty())
-    c = table->column(tree_->written[size_t(n->writes)]);
+  if (table && !tree_.written.empty())
+    c = table->column(tree_.written[size_t(n->writes)]);
   else if (table && size_t(n->writes) < table->columns.size())
     c = &table->columns[size_t(n->writes)];
-  if (!c || c->rowId || table->view) {
-    out += value;
-    return;
-  }
+  if (!c || c->rowId || table->view) return value;
   const SqlType type = typeOf(n);
   const DeclaredType& d = c->declared;
   const bool integer = n->kind == Node::Literal && type == SqlType::Number && n->b >= 0 &&
-                       n->b + 1 == n->e && !t_[n->b].text.contains(u'.') &&
-                       !t_[n->b].text.contains(u'e') && !t_[n->b].text.contains(u'E');
+                       !t_[size_t(n->b)].text.contains(u'.') &&
+                       !t_[size_t(n->b)].text.contains(u'e') &&
+                       !t_[size_t(n->b)].text.contains(u'E');
   switch (d.kind) {
     case DeclaredType::Integer:
       // The server's INTEGER is NUMBER(38): rounded to a whole number.
       if (integer) break;
-      out += QStringLiteral("zdb_cast_number(%1, 38, 0)").arg(value);
-      return;
+      return QStringLiteral("zdb_cast_number(%1, 38, 0)").arg(value);
     case DeclaredType::Number:
     case DeclaredType::Float:
       if (type == SqlType::Number) break;
-      out += QStringLiteral("zdb_nls_number(%1)").arg(value);
-      return;
+      return QStringLiteral("zdb_nls_number(%1)").arg(value);
     case DeclaredType::Varchar:
       if (type == SqlType::Text) break;
-      out += QStringLiteral("zdb_stored_text(%1, 0, %2)").arg(value).arg(type == SqlType::Date);
-      return;
+      return QStringLiteral("zdb_stored_text(%1, 0, %2)").arg(value).arg(type == SqlType::Date);
     case DeclaredType::Char:
-      out += QStringLiteral("zdb_stored_text(%1, %2, %3)")
-                 .arg(value)
-                 .arg(d.length)
-                 .arg(type == SqlType::Date);
-      return;
+      return QStringLiteral("zdb_stored_text(%1, %2, %3)")
+          .arg(value)
+          .arg(d.length)
+          .arg(type == SqlType::Date);
     default:
       break;
   }
-  out += value;
+  return value;
 }
 
 }  // namespace zdb

@@ -317,7 +317,7 @@ TEST(Adapter, OuterJoinsBecomeLeftJoinsAlsoInsideWrappedSelects) {
                       "\n)\n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE :p\n/* "
                       "Clausula ORDER BY */";
   zdb::Statement st = c->prepare(sql);
-  EXPECT_TRUE(st.translated().contains("LEFT JOIN ZELTA_FIN.GRUPO_REGIAO_VENDA G ON"))
+  EXPECT_TRUE(st.translated().contains("LEFT JOIN GRUPO_REGIAO_VENDA G ON"))
       << st.translated().toStdString();
   st.bind("p", "EQUIPE%");
   const int descricao = zdbtest::columnIndex(st, "DESCRICAO");

@@ -192,6 +192,11 @@ TEST(ServerTypes, NestedAggregatesGiveOneRowOverTheGroups) {
       {"select count(*) from zelta.tipos group by ()", qlonglong(8)},
       {"select sum(v) from zelta.tipos where id > 8 group by ()", QVariant()},
       {"select count(*) from (select c from zelta.tipos group by c, ())", qlonglong(8)},
+      // The grand total is one group, rows or none, and no column stands in it ungrouped.
+      {"select count(*) from (select 1 from zelta.tipos group by ())", qlonglong(1)},
+      {"select count(*) from (select 'x' from zelta.tipos where id > 99 group by ())",
+       qlonglong(1)},
+      {"select c from zelta.tipos group by ()", {}, 979},
   };
   auto c = zdbtest::eightRows("zelta.tipos");
   for (const Case& k : cases)
