@@ -32,22 +32,30 @@ struct DateElem {
   const char* name;
   int digits;  // read: the most digits it takes; 0 for a name
   Kind kind;
+  // The server reads a text only by the codes of a date's fields: not by the ISO year, the
+  // week, the quarter or the century.
+  bool read = true;
 };
 
 // Longest first where one name starts another.
 const DateElem kElems[] = {
-    {"SYYYY", 4, Kind::Year},  {"YYYY", 4, Kind::Year},   {"RRRR", 4, Kind::Year},
-    {"IYYY", 4, Kind::Year},   {"HH24", 2, Kind::Hour},   {"HH12", 2, Kind::Hour},
-    {"SSSSS", 5, Kind::Other}, {"MONTH", 0, Kind::Month}, {"YYY", 3, Kind::Year},
-    {"IYY", 3, Kind::Year},    {"MON", 0, Kind::Month},   {"DAY", 0, Kind::WeekDay},
-    {"DDD", 3, Kind::Day},     {"YY", 2, Kind::Year},     {"RR", 2, Kind::Year},
-    {"IY", 2, Kind::Year},     {"IW", 2, Kind::Other},    {"WW", 2, Kind::Other},
-    {"MM", 2, Kind::Month},    {"DD", 2, Kind::Day},      {"DY", 0, Kind::WeekDay},
-    {"HH", 2, Kind::Hour},     {"MI", 2, Kind::Minute},   {"SS", 2, Kind::Second},
-    {"AM", 0, Kind::Hour},     {"PM", 0, Kind::Hour},     {"CC", 2, Kind::Other},
-    {"D", 1, Kind::WeekDay},   {"Q", 1, Kind::Other},     {"W", 1, Kind::Other},
-    {"J", 7, Kind::Day},       {"Y,YYY", 5, Kind::Year},  {"Y", 1, Kind::Year},
-    {"I", 1, Kind::Year},
+    {"SYYYY", 4, Kind::Year},      {"YYYY", 4, Kind::Year},
+    {"RRRR", 4, Kind::Year},       {"IYYY", 4, Kind::Year, false},
+    {"HH24", 2, Kind::Hour},       {"HH12", 2, Kind::Hour},
+    {"SSSSS", 5, Kind::Other},     {"MONTH", 0, Kind::Month},
+    {"YYY", 3, Kind::Year},        {"IYY", 3, Kind::Year, false},
+    {"MON", 0, Kind::Month},       {"DAY", 0, Kind::WeekDay},
+    {"DDD", 3, Kind::Day},         {"YY", 2, Kind::Year},
+    {"RR", 2, Kind::Year},         {"IY", 2, Kind::Year, false},
+    {"IW", 2, Kind::Other, false}, {"WW", 2, Kind::Other, false},
+    {"MM", 2, Kind::Month},        {"DD", 2, Kind::Day},
+    {"DY", 0, Kind::WeekDay},      {"HH", 2, Kind::Hour},
+    {"MI", 2, Kind::Minute},       {"SS", 2, Kind::Second},
+    {"AM", 0, Kind::Hour},         {"PM", 0, Kind::Hour},
+    {"CC", 2, Kind::Other, false}, {"D", 1, Kind::WeekDay},
+    {"Q", 1, Kind::Other, false},  {"W", 1, Kind::Other, false},
+    {"J", 7, Kind::Day},           {"Y,YYY", 5, Kind::Year},
+    {"Y", 1, Kind::Year},          {"I", 1, Kind::Year, false},
 };
 
 const DateElem* elemAt(const QString& fmt, qsizetype i) {
@@ -310,8 +318,9 @@ const Preclusion kPreclusions[] = {
     {"HH24", "PM", ServerError::Hour24PrecludesMeridian},
 };
 
-// A model that the server refuses before it reads a text: one code twice, two codes of the
-// year, the hour, the month or the day of the week, or two codes that preclude each other.
+// A model that the server refuses before it reads a text: a code it does not read by, one code
+// twice, two codes of the year, the hour, the month or the day of the week, or two codes that
+// preclude each other.
 bool modelConflict(const QString& fmt, ServerError* what) {
   std::vector<const DateElem*> seen;
   for (qsizetype i = 0; i < fmt.size();) {
@@ -329,6 +338,7 @@ bool modelConflict(const QString& fmt, ServerError* what) {
       continue;
     }
     i += qstrlen(e->name);
+    if (!e->read) return *what = ServerError::NotAnInputCode, true;
     const bool meridian = is(e, "AM") || is(e, "PM");
     for (const DateElem* s : seen) {
       if (s == e) return *what = ServerError::FormatCodeTwice, true;
@@ -493,11 +503,11 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
         year = v;
       else if (is(e, "RR"))
         year = rrYear(v, today.year());
-      else if (is(e, "YY") || is(e, "IY"))
+      else if (is(e, "YY"))
         year = today.year() / 100 * 100 + v;
-      else if (is(e, "YYY") || is(e, "IYY"))
+      else if (is(e, "YYY"))
         year = today.year() / 1000 * 1000 + v;
-      else if (is(e, "Y") || is(e, "I"))
+      else if (is(e, "Y"))
         year = today.year() / 10 * 10 + v;
       else
         year = v;

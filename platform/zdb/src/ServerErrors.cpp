@@ -139,6 +139,8 @@ constexpr ServerErrorText kServerErrors[] = {
      "a data juliana impede o uso do dia do ano"},
     {E::Hour24PrecludesMeridian, 1818, "'HH24' precludes use of meridian indicator",
      "'HH24' impede o uso do indicador meridiano"},
+    {E::NotAnInputCode, 1820, "format code cannot appear in date input format",
+     "o código de formato não pode aparecer no formato de entrada de data"},
     {E::YearConflictsWithJulian, 1831, "year conflicts with Julian date",
      "o ano está em conflito com a data juliana"},
     {E::MonthConflictsWithJulian, 1833, "month conflicts with Julian date",

@@ -77,6 +77,7 @@ enum class ServerError {
   DayOfWeekTwice,
   JulianPrecludesDayOfYear,
   Hour24PrecludesMeridian,
+  NotAnInputCode,
   YearConflictsWithJulian,
   MonthConflictsWithJulian,
   DayConflictsWithJulian,

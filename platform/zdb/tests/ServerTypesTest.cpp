@@ -250,7 +250,7 @@ TEST(ServerTypes, DateModelsAreWrittenAsTheServerWritesThemOrRefused) {
 
 // 17/12/2026, a Thursday (day 5 where the week starts on Sunday), is Julian day 2461392; 3661
 // seconds into a day are 01:01:01. TO_CHAR writes by any of these models.
-TEST(ServerTypes, ADateModelReadRefusesElementsThatConflict) {
+TEST(ServerTypes, ATextIsReadByTheCodesOfFieldsThatAgree) {
   const Case cases[] = {
       {"select to_date('5 QUI', 'D DY') from dual", {}, 1817},
       {"select to_date('QUINTA 5', 'DAY D') from dual", {}, 1817},
@@ -260,6 +260,14 @@ TEST(ServerTypes, ADateModelReadRefusesElementsThatConflict) {
       {"select to_date('351 2461392', 'DDD J') from dual", {}, 1811},
       {"select to_char(date '2026-12-17', 'D DY HH24 AM J DDD') from dual",
        "5 QUI 00 AM 2461392 351"},
+      // A text is read by the codes of a date's fields only.
+      {"select to_date('4 2026', 'Q YYYY') from dual", {}, 1820},
+      {"select to_date('51 2026', 'WW YYYY') from dual", {}, 1820},
+      {"select to_date('2026 51', 'YYYY IW') from dual", {}, 1820},
+      {"select to_date('2026', 'IYYY') from dual", {}, 1820},
+      {"select to_date('3 12 2026', 'W MM YYYY') from dual", {}, 1820},
+      {"select to_date('21 2026', 'CC YYYY') from dual", {}, 1820},
+      {"select to_char(date '2026-12-17', 'Q WW IW IYYY W CC') from dual", "4 51 51 2026 3 21"},
       // A field given beside J or SSSSS must be the one they make.
       {"select to_char(to_date('2461392 2026 DEZ 17 5', 'J YYYY MON DD D'), 'DD/MM/YYYY') "
        "from dual",
