@@ -48,6 +48,9 @@ struct ConnectionData {
   // While a translated statement is compiled: only the functions the engine registered
   // (lower case, here) and those its writer emits, and no statement of SQLite's own.
   int gated = 0;
+  // While a gated ALTER TABLE or CREATE INDEX compiles: SQLite rewrites the schema with its own
+  // functions, and fills the index.
+  bool altering = false;
   QSet<QByteArray> ownFunctions;
   QString refusal;
   int timeLimitMs[2] = {0, kInteractiveTimeLimitMs};           // by StatementUse

@@ -114,7 +114,14 @@ int gateRefuses(ConnectionData* cd, const Error& e) {
 int gate(ConnectionData* cd, int action, const char* b, const char* inner) {
   if (inner) return SQLITE_OK;
   switch (action) {
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_INDEX:
+      // The tree read the change; what SQLite then runs to rewrite the schema or fill the index
+      // is its own.
+      cd->altering = true;
+      return SQLITE_OK;
     case SQLITE_FUNCTION: {
+      if (cd->altering) return SQLITE_OK;
       const QByteArray name = QByteArray(b ? b : "").toLower();
       if (cd->ownFunctions.contains(name) ||
           listed(name.constData(), kWrittenBuiltins, std::size(kWrittenBuiltins)))
@@ -129,6 +136,7 @@ int gate(ConnectionData* cd, int action, const char* b, const char* inner) {
     case SQLITE_CREATE_TRIGGER:
       return gateRefuses(cd, serverError(ServerError::InvalidCreate));
     case SQLITE_REINDEX:
+      if (cd->altering) return SQLITE_OK;
       return gateRefuses(cd, serverError(ServerError::InvalidStatement));
     default:
       return SQLITE_OK;

@@ -97,6 +97,7 @@ constexpr ServerErrorText kServerErrors[] = {
      "nome/número ilegal de variável"},
     {E::CannotInsertNull, kNotNull, "cannot insert NULL", "não é possível inserir NULL",
      "cannot insert NULL( into)?"},
+    {E::CheckViolated, 2290, "check constraint violated", "restrição de verificação violada"},
     {E::NoDataFound, kNoData, "no data found", "dados não encontrados"},
     {E::TooManyRows, kTooManyRows, "exact fetch returns more than requested number of rows",
      "a extração exata retorna mais do que o número solicitado de linhas"},

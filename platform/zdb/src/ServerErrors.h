@@ -54,6 +54,7 @@ enum class ServerError {
   NoPrivilege,
   IllegalVariable,
   CannotInsertNull,
+  CheckViolated,
   NoDataFound,
   TooManyRows,
   NumericOverflow,

@@ -311,6 +311,8 @@ Error mapSqliteError(sqlite3* db, int rc, const QString& statement, const QStrin
     case SQLITE_CONSTRAINT_NOTNULL:
       return serverError(ServerError::CannotInsertNull, QStringLiteral(" (%1)").arg(msg),
                          statement);
+    case SQLITE_CONSTRAINT_CHECK:
+      return serverError(ServerError::CheckViolated, QStringLiteral(" (%1)").arg(msg), statement);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
       return serverError(
           statement.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)

@@ -202,6 +202,7 @@ sqlite3_stmt* prepareOne(StatementData* d, const QString& text) {
   const int rc = sqlite3_prepare_v3(d->cd->db, b.constData(), int(b.size()),
                                     SQLITE_PREPARE_PERSISTENT, &st, &tail);
   --d->cd->gated;
+  d->cd->altering = false;
   if (rc != SQLITE_OK) d->fail(rc, nullptr);
   if (sqlite3_stmt_isexplain(st)) {
     sqlite3_finalize(st);
@@ -321,11 +322,13 @@ void prepareAnew(StatementData* d, StatementUse use) {
         d->stmt = prepareOne(d, d->tr.sql);
         break;
       case StatementKind::Block: {
-        // What follows a CREATE reads what it makes: compiled when it runs.
+        // What follows a definition reads what it makes or changes: compiled when it runs.
         bool made = false;
         for (const QString& s : d->tr.blockSql) {
           d->subs.push_back(made ? nullptr : prepareOne(d, s));
-          made = made || s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive);
+          made = made || s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
+                 s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
+                 s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
         }
         break;
       }

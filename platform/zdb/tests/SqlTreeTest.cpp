@@ -102,6 +102,78 @@ TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
   }
 }
 
+// Each clause is written from what the tree read of it: a set operator's query in parentheses
+// keeps its place, joins their kind, a window its frame.
+TEST(SqlTree, EachClauseKeepsItsMeaning) {
+  const Case cases[] = {
+      {"select count(*) from ((select id from zelta.arvore where id < 3) union (select id from "
+       "zelta.arvore where id > 6))",
+       qlonglong(4)},
+      {"select count(*) from (select id from zelta.arvore minus (select id from zelta.arvore "
+       "where id < 3 union select id from zelta.arvore where id > 6))",
+       qlonglong(4)},
+      {"select count(*) from (select id from zelta.arvore intersect all select id from "
+       "zelta.arvore)",
+       {},
+       3001},
+      {"select count(*) from zelta.arvore a join zelta.arvore b using (id)", qlonglong(8)},
+      {"select count(*) from zelta.arvore a natural join zelta.arvore b", qlonglong(8)},
+      {"select count(*) from zelta.arvore a cross join zelta.arvore b", qlonglong(64)},
+      {"select count(*) from zelta.arvore a right join zelta.arvore b on a.id = b.id + 4",
+       qlonglong(8)},
+      {"select count(*) from zelta.arvore a full outer join zelta.arvore b on a.id = b.id + 4",
+       qlonglong(12)},
+      {"select count(*) from zelta.arvore a join zelta.arvore b", {}, 905},
+      {"select max(s) from (select sum(id) over (order by id rows between 1 preceding and "
+       "current row) s from zelta.arvore)",
+       qlonglong(15)},
+      {"select min(s) from (select sum(id) over (order by id desc rows 2 preceding) s from "
+       "zelta.arvore)",
+       qlonglong(6)},
+      // A schema before a column's table is the table's.
+      {"select max(zelta.arvore.id) from zelta.arvore", qlonglong(8)},
+  };
+  auto c = zdbtest::eightRows("zelta.arvore");
+  for (const Case& k : cases)
+    check(*c, k);
+}
+
+// Tables, views and indexes are made and changed as the server makes them.
+TEST(SqlTree, DefinitionsAreWrittenFromTheirParts) {
+  auto c = zdbtest::eightRows("zelta.arvore");
+  c->execute("create or replace view zelta.arvore_v as select id from zelta.arvore");
+  c->execute("create or replace view zelta.arvore_v as select id, c from zelta.arvore");
+  EXPECT_EQ(c->scalar("select count(c) from zelta.arvore_v").toLongLong(), 8);
+  c->execute(
+      "create table zelta.arvore_t (id number(5) constraint arvore_t_pk primary key, "
+      "n number(5,2) default 1 not null check (n > 0))");
+  c->execute("alter table zelta.arvore_t add (dia date, nome varchar2(5) default 'x')");
+  c->execute(
+      "insert into zelta.arvore_t (id, dia) values (1, to_date('02/01/2026', "
+      "'DD/MM/YYYY'))");
+  EXPECT_EQ(c->scalar("select n || nome || dia from zelta.arvore_t").toString(),
+            QStringLiteral("1x02/01/2026"));
+  c->execute("alter table zelta.arvore_t rename column nome to apelido");
+  c->execute("create unique index zelta.arvore_t_apelido on zelta.arvore_t (apelido desc)");
+  const auto code = [&](const char* sql) {
+    try {
+      c->execute(sql);
+    } catch (const zdb::Error& e) {
+      return e.code();
+    }
+    return 0;
+  };
+  EXPECT_EQ(code("insert into zelta.arvore_t (id, apelido) values (2, 'x')"), 1);
+  EXPECT_EQ(code("insert into zelta.arvore_t (id, n, apelido) values (3, -1, 'y')"), 2290);
+  EXPECT_EQ(code("create global temporary table zelta.arvore_g (id number) on commit "
+                 "preserve rows"),
+            3001);
+  EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_t").toLongLong(), 1);
+  c->execute("drop index zelta.arvore_t_apelido");
+  c->execute("drop view zelta.arvore_v");
+  c->execute("drop table zelta.arvore_t");
+}
+
 // What neither the server's SQL nor the engine answers is refused by its name, in the clerk's
 // words; the server's own mistakes keep their codes.
 TEST(SqlTree, WhatTheEngineDoesNotAnswerIsRefusedByName) {
