@@ -27,11 +27,11 @@ struct Fixture {
   Fixture() {
     conn->executeScript(
         QStringLiteral(
-            "CREATE TABLE main.BENCH_ROWS (ID INTEGER, CODIGO INTEGER, QTD INTEGER, VALOR REAL, "
+            "CREATE TABLE BENCH_ROWS (ID INTEGER, CODIGO INTEGER, QTD INTEGER, VALOR REAL, "
             "PESO REAL, TAXA REAL, NOME VARCHAR2(40), CIDADE VARCHAR2(40), UF VARCHAR2(2), "
             "DATA DATE);"
             "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO main.BENCH_ROWS SELECT i, i % 997, i % 50, i * 1.25, i * 0.5, (i % 7) / "
+            "INSERT INTO BENCH_ROWS SELECT i, i % 997, i % 50, i * 1.25, i * 0.5, (i % 7) / "
             "3.0, "
             "'Cliente ' || i, 'Cidade ' || (i % 300), 'MT', "
             "strftime('%Y-%m-%d %H:%M:%S', 45000 + (i % 2000) + 2415018.5) FROM n;")

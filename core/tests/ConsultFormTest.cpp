@@ -13,8 +13,8 @@ class ConsultForm : public LibraryFixture {
     LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->executeScript(
-        QStringLiteral("CREATE TABLE zelta.ITEM_T (ID INTEGER, \"NO\"\"ME\" VARCHAR2(40));"
-                       "INSERT INTO zelta.ITEM_T VALUES (1, 'C'), (2, 'A'), (3, 'B');"));
+        QStringLiteral("CREATE TABLE ITEM_T (ID INTEGER, \"NO\"\"ME\" VARCHAR2(40));"
+                       "INSERT INTO ITEM_T VALUES (1, 'C'), (2, 'A'), (3, 'B');"));
     form = vcl::CreateForm<TF_Consult_Form5>(nullptr);
     q = new TQuery(form);
     q->SetDatabaseName(QStringLiteral("Data_Base"));

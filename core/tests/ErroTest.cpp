@@ -243,7 +243,7 @@ TEST_F(Erro, AFailingServerNeverLosesTheOriginalMessage) {
   database1().SetHandle(handle());
 
   // The posting's record step failing: the raw message instead of the list, no cleanup.
-  host->executeScript(QStringLiteral("DROP TABLE zelta_fis.INCONSISTENCIA_PENDENTE;"));
+  host->executeScript(QStringLiteral("DROP TABLE INCONSISTENCIA_PENDENTE;"));
   host->clearStatementLog();
   EXPECT_EQ(traduz(QStringLiteral("CTB_ONLINE falhou")), QStringLiteral("CTB_ONLINE falhou"));
   EXPECT_EQ(enviados(kZera + QStringLiteral("\r\n")), 0);

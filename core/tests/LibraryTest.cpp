@@ -88,7 +88,7 @@ TEST_F(LibraryFixture, AFailedDBSyncLeavesTheLibraryUnusableAndNeverLogsInByItse
   sessao(QStringLiteral("*BDE*SERVER NAME"), QStringLiteral(":memory:"), 1);
   SincronizaBanco(handle());
   // The session table gone: step 5 fails on the adopted connection.
-  host->executeScript(QStringLiteral("DROP TABLE zelta.ZELTA_SESSION;"));
+  host->executeScript(QStringLiteral("DROP TABLE ZELTA_SESSION;"));
   int logins = 0;
   database1().SetConnector([&](TDatabase&) -> std::unique_ptr<zdb::Connection> {
     ++logins;

@@ -18,8 +18,8 @@ class LookupDialogs : public LibraryFixture {
     LibraryFixture::SetUp();
     SincronizaBanco(handle());
     host->executeScript(QStringLiteral(
-        "CREATE TABLE zelta.PESSOA_T (ID INTEGER, NOME VARCHAR2(40), ATIVO INTEGER);"
-        "INSERT INTO zelta.PESSOA_T VALUES (1, 'ANA', 1), (2, 'BEATRIZ', 1), (3, 'MARIANA', 0),"
+        "CREATE TABLE PESSOA_T (ID INTEGER, NOME VARCHAR2(40), ATIVO INTEGER);"
+        "INSERT INTO PESSOA_T VALUES (1, 'ANA', 1), (2, 'BEATRIZ', 1), (3, 'MARIANA', 0),"
         " (4, 'CARLOS', 1), (5, 'JOANA', 1);"));
   }
   static void envia(QWidget* alvo, int key, const QString& text) {

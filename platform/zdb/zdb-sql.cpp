@@ -17,7 +17,7 @@ const char* const kUsage =
     "  or, for BEGIN ... END; blocks, by the block's END;) against the ERP database in DIR.\n"
     "  A statement running longer than --timeout (default 60 s, 0 for none) is cancelled.\n"
     "  --script runs standard input as the engine's own data script (the fixtures): SQLite's\n"
-    "  text, as the seed is written.\n";
+    "  text, as the seed is written, the tables named without their schemas.\n";
 
 constexpr int kDefaultTimeoutSeconds = 60;
 

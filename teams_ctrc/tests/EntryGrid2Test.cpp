@@ -119,7 +119,7 @@ TEST_F(TeamList, RightsFromTheServerAndFailClosed) {
   EXPECT_THROW(lista->B_NovoClick(nullptr), Exception);
   EXPECT_THROW(lista->B_ExcluiClick(nullptr), Exception);
 
-  host->executeScript("DROP TABLE zelta.PKG_ZELTA_PARAMETRO");
+  host->executeScript("DROP TABLE PKG_ZELTA_PARAMETRO");
   EXPECT_THROW(lista->FormShow(nullptr), EDatabaseError);
   EXPECT_FALSE(lista->B_Novo->Enabled());
   EXPECT_FALSE(lista->B_Altera->Enabled());
@@ -185,7 +185,7 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   lista->FormShow(nullptr);
   host->setCompany(1);
   host->executeScript(
-      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE, DESCRICAO_ERRO) "
+      "INSERT INTO INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE, DESCRICAO_ERRO) "
       "VALUES (1, 1, 'a'), (1, 2, 'b')");
   const int pendentes = valor("select count(*) from zelta_fis.inconsistencia_pendente").toInt();
   const qint64 sequencia = host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA");
@@ -265,9 +265,9 @@ QString muitasVezes(const QString& chamada, int n) {
 // A text of a million letters a and a value of 3 MB, stored: a criterion makes no value past
 // the server's 4000 characters.
 const char kGrandes[] =
-    "CREATE TABLE zelta.GRANDE (A CLOB, F BLOB); "
+    "CREATE TABLE GRANDE (A CLOB, F BLOB); "
     "WITH RECURSIVE R(S) AS (SELECT 'aaaaaaaaaa' UNION ALL SELECT S || S FROM R WHERE length(S) "
-    "< 1000000) INSERT INTO zelta.GRANDE SELECT max(S), zeroblob(3000000) FROM R";
+    "< 1000000) INSERT INTO GRANDE SELECT max(S), zeroblob(3000000) FROM R";
 
 // A hundred large values held at once (130 MB, past a memory bound of 64 MB).
 constexpr qint64 kRetidosLimite = 64 * 1024 * 1024;

@@ -184,7 +184,7 @@ TEST_F(NorvexModule, ErrorsBeforeDBSyncGoToTheDefaultBoxAfterwardsToFErro) {
 }
 
 TEST_F(NorvexModule, AFailedDBSyncShowsTheRawErrorAndBlocksEntryPoints) {
-  host->executeScript(QStringLiteral("DROP TABLE zelta.ZELTA_SESSION;"));
+  host->executeScript(QStringLiteral("DROP TABLE ZELTA_SESSION;"));
   QString mostrado;
   WhenVisible erro(QStringLiteral("F_Erro"), [&](QWidget* w) {
     mostrado = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();

@@ -15,9 +15,9 @@ class CachedUpdatesTest : public DbTest {
 
   void SetUp() override {
     erp.script(
-        "INSERT INTO zelta_fin.GRUPO_REGIAO_VENDA (ID_GRUPO_REGIAO_VENDA, DESCRICAO) VALUES "
+        "INSERT INTO GRUPO_REGIAO_VENDA (ID_GRUPO_REGIAO_VENDA, DESCRICAO) VALUES "
         "(1, 'Norte');"
-        "INSERT INTO zelta_ven.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO, "
+        "INSERT INTO EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO, "
         "ID_GRUPO_REGIAO_VENDA) VALUES (10, 100, 'Varejo', 1), (20, 200, 'Atacado', NULL), "
         "(30, 300, 'Exportação', 1);");
     upd.SetModifySQL(
@@ -188,7 +188,7 @@ TEST_F(CachedUpdatesTest, WithoutCachedUpdatesEachPostAndDeleteWritesAtOnce) {
 }
 
 TEST_F(CachedUpdatesTest, BlobsAreMarkedModifiedAndWrittenAsBytes) {
-  erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, LOGOTIPO) VALUES (1, x'0001FF')");
+  erp.script("INSERT INTO EMPRESA (CODIGO_EMPRESA, LOGOTIPO) VALUES (1, x'0001FF')");
   auto e = open("select codigo_empresa, logotipo from zelta_fis.empresa");
   TUpdateSQL logo;
   logo.SetModifySQL(
@@ -210,7 +210,7 @@ TEST_F(CachedUpdatesTest, BlobsAreMarkedModifiedAndWrittenAsBytes) {
   auto check = open("select logotipo from zelta_fis.empresa where codigo_empresa = 1");
   EXPECT_EQ(check->Fields()[0].AsBytes(), bytes);
   // A mark set by hand goes with the next move, however often it is set again.
-  erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA) VALUES (2)");
+  erp.script("INSERT INTO EMPRESA (CODIGO_EMPRESA) VALUES (2)");
   auto two = open("select codigo_empresa, logotipo from zelta_fis.empresa order by 1");
   TField& mark = two->FieldByName("LOGOTIPO");
   for (int i = 0; i < 3; ++i) {

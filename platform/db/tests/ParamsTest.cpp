@@ -79,7 +79,7 @@ TEST_F(ParamsTest, AssignCopiesTheListAndAssignValuesMatchesByName) {
 
 TEST_F(ParamsTest, DatesBindAsTheEngineStoresThemAndNullsBindAsNull) {
   erp.script(
-      "insert into zelta_fis.INCONSISTENCIA_CONTABILIZACAO (CHAVE, DATA) values "
+      "insert into INCONSISTENCIA_CONTABILIZACAO (CHAVE, DATA) values "
       "(5, '2024-03-10 00:00:00'), (5, '2024-03-12 15:30:00'), (5, '2024-03-12 15:30:01')");
   auto q = query(
       "select count(*) N from zelta_fis.inconsistencia_contabilizacao where chave = :k and data "

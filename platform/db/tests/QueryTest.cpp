@@ -10,10 +10,10 @@ class QueryTest : public DbTest {
  protected:
   void SetUp() override {
     erp.script(
-        "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, LOGOTIPO) VALUES "
+        "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, LOGOTIPO) VALUES "
         "(1, 'Frigorífico Alfa', 'MT', x'89504E47'), (2, 'beta carnes', 'GO', NULL), "
         "(3, 'Beta Couros', NULL, NULL), (4, 'Delta', 'MS', NULL), (5, 'Épsilon', 'MT', NULL);"
-        "INSERT INTO zelta_fis.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, "
+        "INSERT INTO INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, "
         "DESCRICAO_ERRO) VALUES (1, '2024-02-29 13:45:10', 7, 'falta conta'), "
         "(1, '2024-03-01 00:00:00', NULL, NULL);");
   }
@@ -100,12 +100,12 @@ TEST_F(QueryTest, ValuesReadInEveryFormAndNullsReadAsEmptyOrZero) {
 // a date column holding something else and an empty blob must come back as stored.
 TEST_F(QueryTest, StoredValuesComeBackAsStored) {
   erp.script(
-      "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, LOGOTIPO) VALUES "
+      "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, LOGOTIPO) VALUES "
       "(6, 'Açougue São João — ½', '', x''), (7, 12, 'MT', NULL);"
       // Dates that are none, as a plain SQLite connection may write them past the engine's
       // checks of a DATE column.
       "DROP TRIGGER temp.\"zdb_main_INCONSISTENCIA_CONTABILIZACAO_DATA_INS\";"
-      "INSERT INTO zelta_fis.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE) "
+      "INSERT INTO INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE) "
       "VALUES (6, 'amanhã', 1), (7, '2024-02-30', 2);");
   auto q = open(
       "select e.razao_social, e.uf, e.logotipo, i.data, e.razao_social || '' expr "
@@ -148,7 +148,7 @@ TEST_F(QueryTest, TextBytesReadAsFromUtf8ReadsThem) {
                   .arg(i ? ", " : "")
                   .arg(10 + i)
                   .arg(QString::fromLatin1(texts[i % texts.size()]));
-  erp.script("INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES " + values + ";");
+  erp.script("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES " + values + ";");
   auto q = open(
       "select razao_social, razao_social || '' expr from zelta_fis.empresa "
       "where codigo_empresa >= 10 order by codigo_empresa");
@@ -169,7 +169,7 @@ TEST_F(QueryTest, TextsReadOutliveTheirDatasetAndChangeAlone) {
   // More text than one block of the store holds, so that later opens may take freed blocks.
   erp.script(
       "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-      "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) "
+      "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) "
       "SELECT 100 + i, 'EMPRESA NÚMERO ' || i || ' DO GRUPO', substr('U' || i, -2) FROM n;");
   const QString sql = "select razao_social, uf from zelta_fis.empresa order by codigo_empresa";
   QStringList kept;

@@ -20,7 +20,7 @@ struct DbReport : testing::Test {
 
   void SetUp() override {
     erp.script(
-        "INSERT INTO zelta_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES "
+        "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES "
         "(1, 'Alfa', 'MT'), (2, 'Beta', 'MT'), (3, 'Gama', 'GO');");
     query.SetDatabaseName("Data_Base");
     query.SQL().Add(

@@ -24,8 +24,8 @@ struct DataFixture : ::testing::Test {
   TDataSource ds;
   void SetUp() override {
     erp.script(
-        "CREATE TABLE zelta.T_LISTA (CODIGO INTEGER, NOME VARCHAR2(40));"
-        "INSERT INTO zelta.T_LISTA VALUES (1, 'NORTE'), (2, 'SUL'), (5, 'OESTE');");
+        "CREATE TABLE T_LISTA (CODIGO INTEGER, NOME VARCHAR2(40));"
+        "INSERT INTO T_LISTA VALUES (1, 'NORTE'), (2, 'SUL'), (5, 'OESTE');");
     q.SetDatabaseName("Data_Base");
     q.SQL().Add("select codigo, nome from zelta.t_lista order by codigo");
     q.Open();
@@ -230,8 +230,8 @@ struct ViewFixture : ::testing::Test {
   TDataSource ds;
   void SetUp() override {
     erp.script(
-        "CREATE TABLE zelta.T_USU (USERNAME VARCHAR2(30), VISUALIZA INTEGER, VALOR REAL);"
-        "INSERT INTO zelta.T_USU VALUES ('ANA', 1, 1500.5), ('CARLOS', 0, 2250), "
+        "CREATE TABLE T_USU (USERNAME VARCHAR2(30), VISUALIZA INTEGER, VALOR REAL);"
+        "INSERT INTO T_USU VALUES ('ANA', 1, 1500.5), ('CARLOS', 0, 2250), "
         "('JOAO', 1, NULL);");
     q.SetDatabaseName("Data_Base");
     q.SQL().Add("select username, visualiza, valor from zelta.t_usu order by username");
@@ -300,7 +300,7 @@ TEST_F(ViewFixture, BestFitAndBands) {
 // Fitted in view, the columns follow the window: a text a narrow window cuts shows whole once
 // the window is wider, and reopened data is fitted again.
 TEST_F(DataFixture, ColumnsFittedInViewFollowTheWindowAndTheData) {
-  erp.script("UPDATE zelta.T_LISTA SET NOME = 'DISTRIBUIDORA DO OESTE PAULISTA' WHERE CODIGO = 5");
+  erp.script("UPDATE T_LISTA SET NOME = 'DISTRIBUIDORA DO OESTE PAULISTA' WHERE CODIGO = 5");
   q.Close();
   q.Open();
   TForm form(nullptr);
@@ -322,7 +322,7 @@ TEST_F(DataFixture, ColumnsFittedInViewFollowTheWindowAndTheData) {
   QApplication::processEvents();
   EXPECT_GT(largura(1), texto("DISTRIBUIDORA DO OESTE PAULISTA"));
   EXPECT_LE(largura(0) + largura(1), view.table()->viewport()->width());
-  erp.script("UPDATE zelta.T_LISTA SET NOME = 'S' WHERE CODIGO = 5");
+  erp.script("UPDATE T_LISTA SET NOME = 'S' WHERE CODIGO = 5");
   q.Close();
   q.Open();
   EXPECT_LT(largura(1), texto("DISTRIBUIDORA")) << "fitted to the new rows";

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -25,7 +24,7 @@ QString resourceText(const QString& path) {
 // The child tables whose key must name a row of its parent, as the server's foreign keys check
 // it: each gets the same insert and update triggers, raising ORA-02291 with the key's name.
 struct ParentKey {
-  const char* schema;
+  const char* schema;  // named by the error only: the tables live in one file
   const char* child;
   const char* column;  // the same name in the parent
   const char* parent;
@@ -33,9 +32,9 @@ struct ParentKey {
 };
 
 constexpr ParentKey kParentKeys[] = {
-    {"zelta_ven", "EQUIPE_VENDA_MEMBRO", "ID_EQUIPE_VENDA", "EQUIPE_VENDA",
+    {"ZELTA_VEN", "EQUIPE_VENDA_MEMBRO", "ID_EQUIPE_VENDA", "EQUIPE_VENDA",
      "FK_EQUIPE_VENDA_MEMBRO"},
-    {"zelta_ven", "EQUIPE_VENDA_USUARIO", "ID_EQUIPE_VENDA", "EQUIPE_VENDA",
+    {"ZELTA_VEN", "EQUIPE_VENDA_USUARIO", "ID_EQUIPE_VENDA", "EQUIPE_VENDA",
      "FK_EQUIPE_VENDA_USUARIO"},
 };
 
@@ -47,16 +46,16 @@ QString parentKeyTriggers() {
                                                       {"UPD", "UPDATE OF " + column}};
     for (const auto& [suffix, event] : events)
       sql += QStringLiteral(
-                 "CREATE TRIGGER %1.%2_%3 BEFORE %4 ON %5\n"
-                 "  WHEN NEW.%6 IS NOT NULL\n"
-                 "   AND NOT EXISTS (SELECT 1 FROM %7 WHERE %6 = NEW.%6)\n"
+                 "CREATE TRIGGER %1_%2 BEFORE %3 ON %4\n"
+                 "  WHEN NEW.%5 IS NOT NULL\n"
+                 "   AND NOT EXISTS (SELECT 1 FROM %6 WHERE %5 = NEW.%5)\n"
                  "BEGIN\n"
-                 "  SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (%8.%2) violated - "
+                 "  SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (%7.%1) violated - "
                  "parent key not found');\n"
                  "END;\n")
-                 .arg(QLatin1String(k.schema), QLatin1String(k.constraint), QLatin1String(suffix),
-                      event, QLatin1String(k.child), column, QLatin1String(k.parent),
-                      QString::fromLatin1(k.schema).toUpper());
+                 .arg(QLatin1String(k.constraint), QLatin1String(suffix), event,
+                      QLatin1String(k.child), column, QLatin1String(k.parent),
+                      QLatin1String(k.schema));
   }
   return sql;
 }
@@ -79,13 +78,24 @@ QString seedScript() {
 }
 
 QString schemaOfTable(const QString& table) {
+  // The seed writes its tables without schemas, each under the heading of its schema's section
+  // ("-- ZELTA_VEN ---..."); a table above every heading (DUAL) is main's. Read line by line:
+  // every connection's checks ask it at each open.
   static const QHash<QString, QString> schemas = [] {
     QHash<QString, QString> out;
-    static const QRegularExpression created(QStringLiteral("CREATE TABLE (\\w+)\\.(\\w+)"));
-    auto it = created.globalMatch(resourceText(QStringLiteral(":/zdb/erp/seed.sql")));
-    while (it.hasNext()) {
-      const QRegularExpressionMatch m = it.next();
-      out.insert(m.captured(2).toUpper(), m.captured(1).toUpper());
+    const QString seed = resourceText(QStringLiteral(":/zdb/erp/seed.sql"));
+    const auto name = [](QStringView from) {
+      qsizetype n = 0;
+      while (n < from.size() && (from[n].isLetterOrNumber() || from[n] == u'_'))
+        ++n;
+      return from.first(n).toString().toUpper();
+    };
+    QString schema = QStringLiteral("MAIN");
+    for (const QStringView line : QStringView(seed).split(u'\n')) {
+      if (line.startsWith(u"CREATE TABLE "))
+        out.insert(name(line.mid(13)), schema);
+      else if (line.startsWith(u"-- ") && line.endsWith(u"---"))
+        schema = name(line.mid(3));
     }
     return out;
   }();

@@ -14,12 +14,12 @@ namespace zdb::erp {
 
 namespace {
 
-// A prepared raw insert, bound positionally.
+// A prepared raw insert, bound positionally. Its text is SQLite's: the tables by their names
+// in the one file, without their schemas.
 class Insert {
  public:
   Insert(ConnectionData* cd, const char* sql) : cd_(cd) {
-    const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
-    if (sqlite3_prepare_v2(cd->db, text.constData(), -1, &st_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(cd->db, sql, -1, &st_, nullptr) != SQLITE_OK)
       cd->fail(SQLITE_ERROR, QString::fromUtf8(sql));
   }
   ~Insert() { sqlite3_finalize(st_); }
@@ -132,34 +132,34 @@ QString day(const QDate& d, int h = 0, int m = 0) {
   return dateText(QDateTime(d, QTime(h, m)));
 }
 
-const char* const kDemoTables[] = {"zelta.ZELTA_SESSION",
-                                   "zelta.CONFIG_ZELTA",
-                                   "zelta.PERMISSAO_EMPRESA_USUARIO",
-                                   "zelta_fis.EMPRESA",
-                                   "zelta_fis.INCONSISTENCIA_PENDENTE",
-                                   "zelta_fis.INCONSISTENCIA_CONTABILIZACAO",
-                                   "zelta_fis.FRETE_CTRC",
-                                   "zelta_rh.FUNCIONARIO",
-                                   "zelta_ven.V_ENTIDADE",
-                                   "zelta_ven.PARAMETROS",
-                                   "zelta_ven.EQUIPE_VENDA",
-                                   "zelta_ven.EQUIPE_VENDA_MEMBRO",
-                                   "zelta_ven.EQUIPE_VENDA_USUARIO",
-                                   "zelta_ven.TABELA_PRECO",
-                                   "zelta_ven.PRODUTO",
-                                   "zelta_ven.PEDIDO",
-                                   "zelta_ven.ITEM_PEDIDO",
-                                   "zelta_ven.ITEM_SAIDA_PRODUTO",
-                                   "zelta_fin.CLIENTE",
-                                   "zelta_fin.GRUPO_REGIAO_VENDA",
-                                   "zelta_fin.REGIAO_VENDA",
-                                   "zelta_fin.REPRESENTANTE",
-                                   "zelta_fin.ESPECIE_COBRANCA",
-                                   "zelta_fin.TITULO_RECEBER",
-                                   "zelta_fin.RELACIONAMENTO_TITULO_RECEBER",
-                                   "zelta_fin.PROPRIEDADE_RURAL",
-                                   "zelta_fin.CONTA_CORRENTE_AGENTE",
-                                   "zelta_mat.NOTA_SAIDA"};
+const char* const kDemoTables[] = {"ZELTA_SESSION",
+                                   "CONFIG_ZELTA",
+                                   "PERMISSAO_EMPRESA_USUARIO",
+                                   "EMPRESA",
+                                   "INCONSISTENCIA_PENDENTE",
+                                   "INCONSISTENCIA_CONTABILIZACAO",
+                                   "FRETE_CTRC",
+                                   "FUNCIONARIO",
+                                   "V_ENTIDADE",
+                                   "PARAMETROS",
+                                   "EQUIPE_VENDA",
+                                   "EQUIPE_VENDA_MEMBRO",
+                                   "EQUIPE_VENDA_USUARIO",
+                                   "TABELA_PRECO",
+                                   "PRODUTO",
+                                   "PEDIDO",
+                                   "ITEM_PEDIDO",
+                                   "ITEM_SAIDA_PRODUTO",
+                                   "CLIENTE",
+                                   "GRUPO_REGIAO_VENDA",
+                                   "REGIAO_VENDA",
+                                   "REPRESENTANTE",
+                                   "ESPECIE_COBRANCA",
+                                   "TITULO_RECEBER",
+                                   "RELACIONAMENTO_TITULO_RECEBER",
+                                   "PROPRIEDADE_RURAL",
+                                   "CONTA_CORRENTE_AGENTE",
+                                   "NOTA_SAIDA"};
 
 struct Agent {
   int code;
@@ -248,18 +248,18 @@ void clearTables(ConnectionData* cd) {
 
 // The system's name, the companies with their logos and who may work in which.
 void fillCompanies(ConnectionData* cd) {
-  cd->exec("INSERT INTO zelta.CONFIG_ZELTA VALUES (1, 'ZELTA - Sistemas Corporativos')");
-  Insert empresa(cd, "INSERT INTO zelta_fis.EMPRESA VALUES (?,?,?,?,?,?,?,?)");
+  cd->exec("INSERT INTO CONFIG_ZELTA VALUES (1, 'ZELTA - Sistemas Corporativos')");
+  Insert empresa(cd, "INSERT INTO EMPRESA VALUES (?,?,?,?,?,?,?,?)");
   empresa({1, "ZELTA ALIMENTOS LTDA", "ZELTA", "12.345.678/0001-90", "AV. DAS INDÚSTRIAS, 1000",
            "CAMPO GRANDE", "MS", logo(64, 32, 0x8b0000, 0xffffff)});
   empresa({2, "FRIGORÍFICO NORVEX S.A.", "NORVEX", "23.456.789/0001-01", "ROD. BR-163, KM 12",
            "DOURADOS", "MS", logo(64, 32, 0x004080, 0xffd700)});
   empresa({3, "MIRAVELO CARNES LTDA", "MIRAVELO", "34.567.890/0001-12", "RUA DO COMÉRCIO, 45",
            "GOIÂNIA", "GO", logo(48, 24, 0x006400, 0xffffff)});
-  Insert parametros(cd, "INSERT INTO zelta_ven.PARAMETROS VALUES (?,?)");
+  Insert parametros(cd, "INSERT INTO PARAMETROS VALUES (?,?)");
   parametros({1, 1});
   parametros({2, 0});
-  Insert permissao(cd, "INSERT INTO zelta.PERMISSAO_EMPRESA_USUARIO VALUES (?,?)");
+  Insert permissao(cd, "INSERT INTO PERMISSAO_EMPRESA_USUARIO VALUES (?,?)");
   for (int c : {1, 2, 3})
     permissao({"ZELTA", c});
   // BEATRIZ types most of company 1's orders.
@@ -270,9 +270,9 @@ void fillCompanies(ConnectionData* cd) {
 
 // The sales agents, their entities and the employees who log in.
 void fillAgents(ConnectionData* cd) {
-  Insert entidade(cd, "INSERT INTO zelta_ven.V_ENTIDADE VALUES (?,?,?,?)");
-  Insert representante(cd, "INSERT INTO zelta_fin.REPRESENTANTE VALUES (?,?,?,?,?,?,?,?,?)");
-  Insert funcionario(cd, "INSERT INTO zelta_rh.FUNCIONARIO VALUES (?,?,?,?)");
+  Insert entidade(cd, "INSERT INTO V_ENTIDADE VALUES (?,?,?,?)");
+  Insert representante(cd, "INSERT INTO REPRESENTANTE VALUES (?,?,?,?,?,?,?,?,?)");
+  Insert funcionario(cd, "INSERT INTO FUNCIONARIO VALUES (?,?,?,?)");
   int fid = 1;
   funcionario({fid++, kNull, "ZELTA", "ADMINISTRADOR DO SISTEMA"});
   for (const Agent& a : kAgents) {
@@ -296,19 +296,19 @@ void fillAgents(ConnectionData* cd) {
 // Regions, the sales teams with their members and the users who see their orders, and the
 // sequences that the team register draws its keys from.
 void fillTeams(ConnectionData* cd) {
-  Insert grupo(cd, "INSERT INTO zelta_fin.GRUPO_REGIAO_VENDA VALUES (?,?)");
+  Insert grupo(cd, "INSERT INTO GRUPO_REGIAO_VENDA VALUES (?,?)");
   grupo({1, "SUL"});
   grupo({2, "NORTE"});
   grupo({3, "CENTRO-OESTE"});
-  Insert regiao(cd, "INSERT INTO zelta_fin.REGIAO_VENDA VALUES (?,?,?)");
+  Insert regiao(cd, "INSERT INTO REGIAO_VENDA VALUES (?,?,?)");
   regiao({1, "PORTO ALEGRE", 1});
   regiao({2, "CURITIBA", 1});
   regiao({3, "MANAUS", 2});
   regiao({4, "CAMPO GRANDE", 3});
   // By column name: a new column of the register leaves these rows as they are.
-  NamedInsert equipe(cd, "zelta_ven.EQUIPE_VENDA");
-  NamedInsert membro(cd, "zelta_ven.EQUIPE_VENDA_MEMBRO");
-  NamedInsert usuario(cd, "zelta_ven.EQUIPE_VENDA_USUARIO");
+  NamedInsert equipe(cd, "EQUIPE_VENDA");
+  NamedInsert membro(cd, "EQUIPE_VENDA_MEMBRO");
+  NamedInsert usuario(cd, "EQUIPE_VENDA_USUARIO");
   int mid = 1, uid = 1;
   for (const Team& t : kTeams) {
     equipe({{"ID_EQUIPE_VENDA", t.id},
@@ -336,14 +336,14 @@ void fillTeams(ConnectionData* cd) {
 
 // Price tables, products and clients.
 void fillCatalogue(ConnectionData* cd) {
-  Insert tabela(cd, "INSERT INTO zelta_ven.TABELA_PRECO VALUES (?,?,?)");
+  Insert tabela(cd, "INSERT INTO TABELA_PRECO VALUES (?,?,?)");
   tabela({1, 100, "TABELA VAREJO"});
   tabela({2, 200, "TABELA ATACADO"});
   tabela({3, 300, "TABELA EXPORTAÇÃO"});
-  Insert produto(cd, "INSERT INTO zelta_ven.PRODUTO VALUES (?,?,?)");
+  Insert produto(cd, "INSERT INTO PRODUTO VALUES (?,?,?)");
   for (int p = 0; p < kProductCount; ++p)
     produto({p + 1, kProducts[p].name, kProducts[p].unit});
-  Insert cliente(cd, "INSERT INTO zelta_fin.CLIENTE VALUES (?,?,?,?)");
+  Insert cliente(cd, "INSERT INTO CLIENTE VALUES (?,?,?,?)");
   for (int c = 1; c <= kClientCount; ++c)
     cliente({c, QStringLiteral("%1 %2 LTDA").arg(QString::fromUtf8(kClientNames[c % 6])).arg(c),
              QString::fromUtf8(kCities[c % 5][0]), kCities[c % 5][1]});
@@ -357,12 +357,11 @@ class OrderWriter {
       : rng_(rng),
         today_(today),
         first_(today.addMonths(-6)),
-        pedido_(cd, "INSERT INTO zelta_ven.PEDIDO VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-        itemPedido_(cd, "INSERT INTO zelta_ven.ITEM_PEDIDO VALUES (?,?,?,?,?,?,?)"),
-        nota_(cd, "INSERT INTO zelta_mat.NOTA_SAIDA VALUES (?,?,?,?,?,?,?)"),
-        itemSaida_(cd, "INSERT INTO zelta_ven.ITEM_SAIDA_PRODUTO VALUES (?,?,?,?,?,?,?)"),
-        recebido_(cd,
-                  "INSERT INTO zelta_fin.CONTA_CORRENTE_AGENTE VALUES (?,?,?,?,?,?,?,?,?,?,?)") {}
+        pedido_(cd, "INSERT INTO PEDIDO VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+        itemPedido_(cd, "INSERT INTO ITEM_PEDIDO VALUES (?,?,?,?,?,?,?)"),
+        nota_(cd, "INSERT INTO NOTA_SAIDA VALUES (?,?,?,?,?,?,?)"),
+        itemSaida_(cd, "INSERT INTO ITEM_SAIDA_PRODUTO VALUES (?,?,?,?,?,?,?)"),
+        recebido_(cd, "INSERT INTO CONTA_CORRENTE_AGENTE VALUES (?,?,?,?,?,?,?,?,?,?,?)") {}
 
   void order(int o) {
     const Team& team = kTeams[rng_.bounded(int(std::size(kTeams)))];
@@ -425,12 +424,12 @@ void fillOrders(ConnectionData* cd, QRandomGenerator& rng, int scale, const QDat
 
 // The charging kinds and the rural properties that freight bills refer to.
 void fillFreightReferences(ConnectionData* cd) {
-  Insert especie(cd, "INSERT INTO zelta_fin.ESPECIE_COBRANCA VALUES (?,?,?)");
+  Insert especie(cd, "INSERT INTO ESPECIE_COBRANCA VALUES (?,?,?)");
   especie({1, "BOL", "BOLETO BANCÁRIO"});
   especie({2, "DUP", "DUPLICATA"});
   especie({3, "CH", "CHEQUE"});
   especie({4, "DEP", "DEPÓSITO EM CONTA"});
-  Insert propriedade(cd, "INSERT INTO zelta_fin.PROPRIEDADE_RURAL VALUES (?,?,?,?,?,?)");
+  Insert propriedade(cd, "INSERT INTO PROPRIEDADE_RURAL VALUES (?,?,?,?,?,?)");
   propriedade(
       {1, "FAZENDA BOA VISTA", "RIBAS DO RIO PARDO", "MS", "123.456.789-09", "28.123.456-7"});
   propriedade({2, "FAZENDA SANTA LUZIA", "AQUIDAUANA", "MS", "987.654.321-00", "28.654.321-0"});
@@ -444,9 +443,9 @@ class FreightWriter {
   FreightWriter(ConnectionData* cd, QRandomGenerator& rng, const QDate& today)
       : rng_(rng),
         today_(today),
-        frete_(cd, "zelta_fis.FRETE_CTRC"),
-        titulo_(cd, "INSERT INTO zelta_fin.TITULO_RECEBER VALUES (?,?,?,?,?)"),
-        relac_(cd, "INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER VALUES (?,?)") {}
+        frete_(cd, "FRETE_CTRC"),
+        titulo_(cd, "INSERT INTO TITULO_RECEBER VALUES (?,?,?,?,?)"),
+        relac_(cd, "INSERT INTO RELACIONAMENTO_TITULO_RECEBER VALUES (?,?)") {}
 
   // Bill `f` of all, the company's bill `number`.
   void bill(int f, int company, int number) {
@@ -568,7 +567,7 @@ void fillFreightBills(ConnectionData* cd, QRandomGenerator& rng, int scale, cons
 
 // Accounting inconsistencies still pending, for the error handler's list.
 void fillInconsistencies(ConnectionData* cd, const QDate& today) {
-  Insert pendente(cd, "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES (?,?,?,?,?,?)");
+  Insert pendente(cd, "INSERT INTO INCONSISTENCIA_PENDENTE VALUES (?,?,?,?,?,?)");
   pendente({1, day(today), 1201, "NOTA FISCAL DE SAÍDA", "500123",
             "Conta contábil não informada para o CFOP 5.101."});
   pendente({1, day(today), 1202, "TÍTULO A RECEBER", "77881",

@@ -56,11 +56,11 @@ void resultError(sqlite3_context* ctx, const QString& msg) {
 }
 
 // Runs an internal statement with up to two text/number arguments; copies the first value.
+// Its text is SQLite's: the tables by their names in the one file, without their schemas.
 bool query(sqlite3* db, const char* sql, std::initializer_list<QVariant> args, sqlite3_context* ctx,
            bool resultFirst) {
   sqlite3_stmt* st = nullptr;
-  const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
-  if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
     resultError(ctx, QString::fromUtf8(sqlite3_errmsg(db)));
     return false;
   }
@@ -120,7 +120,7 @@ void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** v) {
 }
 
 void setting(sqlite3_context* ctx, const char* name) {
-  query(cdOf(ctx)->db, "SELECT VALOR FROM zelta.PKG_ZELTA_PARAMETRO WHERE NOME = ?1",
+  query(cdOf(ctx)->db, "SELECT VALOR FROM PKG_ZELTA_PARAMETRO WHERE NOME = ?1",
         {QString::fromLatin1(name)}, ctx, true);
 }
 void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -163,16 +163,16 @@ void mensagemErro(sqlite3_context* ctx, int, sqlite3_value** v) {
 
 void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**) {
   if (query(cdOf(ctx)->db,
-            "INSERT INTO zelta_fis.INCONSISTENCIA_CONTABILIZACAO "
+            "INSERT INTO INCONSISTENCIA_CONTABILIZACAO "
             "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
             "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-            "FROM zelta_fis.INCONSISTENCIA_PENDENTE ORDER BY rowid",
+            "FROM INCONSISTENCIA_PENDENTE ORDER BY rowid",
             {}, ctx, false))
     sqlite3_result_null(ctx);
 }
 
 void zeraInconsistencia(sqlite3_context* ctx, int, sqlite3_value**) {
-  if (query(cdOf(ctx)->db, "DELETE FROM zelta_fis.INCONSISTENCIA_PENDENTE", {}, ctx, false))
+  if (query(cdOf(ctx)->db, "DELETE FROM INCONSISTENCIA_PENDENTE", {}, ctx, false))
     sqlite3_result_null(ctx);
 }
 

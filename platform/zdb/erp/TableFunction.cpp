@@ -27,6 +27,7 @@ const char* const kSchema =
 
 // ?1 company, ?2 agent (0 all), ?3 first day, ?4 last day, ?5 team filter (key 10); the
 // columns named as the function's, so the adapter can also put the query in place of a call.
+// SQLite's text: the tables by their names in the one file, without their schemas.
 extern const char kVen111Recebido[] =
     "SELECT e.CODIGO_EQUIPE_VENDA codigo_equipe_venda, e.DESCRICAO descricao_equipe_venda, "
     "pd.CODIGO_REPRESENTANTE codigo_representante, rp.RAZAO_SOCIAL nome_representante, "
@@ -37,18 +38,18 @@ extern const char kVen111Recebido[] =
     "ifnull(cc.PESO_RECEBIDO, 0) peso_recebido, 0 valor_faturado, "
     "ifnull(cc.VALOR_RECEBIDO, 0) valor_recebido, "
     "ifnull(cc.VALOR_COMISSAO, 0) valor_comissao "
-    "FROM zelta_fin.CONTA_CORRENTE_AGENTE cc "
-    "JOIN zelta_ven.PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = cc.SEQUENCIAL_PEDIDO "
-    "JOIN zelta_fin.REPRESENTANTE rp ON rp.CODIGO_REPRESENTANTE = pd.CODIGO_REPRESENTANTE "
-    "JOIN zelta_ven.TABELA_PRECO tp "
+    "FROM CONTA_CORRENTE_AGENTE cc "
+    "JOIN PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = cc.SEQUENCIAL_PEDIDO "
+    "JOIN REPRESENTANTE rp ON rp.CODIGO_REPRESENTANTE = pd.CODIGO_REPRESENTANTE "
+    "JOIN TABELA_PRECO tp "
     "ON tp.SEQUENCIAL_TABELA_PRECO = ifnull(cc.SEQUENCIAL_TABELA_PRECO, "
     "pd.SEQUENCIAL_TABELA_PRECO) "
     "JOIN (SELECT evu.ID_EQUIPE_VENDA, evu.VISUALIZA_PEDIDO_EQUIPE "
-    "FROM zelta_rh.FUNCIONARIO f "
-    "JOIN zelta_ven.EQUIPE_VENDA_USUARIO evu ON evu.USERNAME = f.USERNAME "
+    "FROM FUNCIONARIO f "
+    "JOIN EQUIPE_VENDA_USUARIO evu ON evu.USERNAME = f.USERNAME "
     "WHERE f.USERNAME = zdb_user()) fu ON fu.ID_EQUIPE_VENDA = pd.ID_EQUIPE_VENDA "
-    "JOIN zelta_ven.EQUIPE_VENDA e ON e.ID_EQUIPE_VENDA = fu.ID_EQUIPE_VENDA "
-    "LEFT JOIN zelta_rh.FUNCIONARIO fr ON fr.ID_ENTIDADE = rp.ID_ENTIDADE "
+    "JOIN EQUIPE_VENDA e ON e.ID_EQUIPE_VENDA = fu.ID_EQUIPE_VENDA "
+    "LEFT JOIN FUNCIONARIO fr ON fr.ID_ENTIDADE = rp.ID_ENTIDADE "
     "WHERE cc.CODIGO_EMPRESA = ?1 AND pd.CODIGO_EMPRESA = ?1 "
     "AND (?2 = 0 OR pd.CODIGO_REPRESENTANTE = ?2) "
     "AND cc.DATA_RECEBIMENTO >= substr(?3, 1, 10) "
@@ -130,8 +131,7 @@ int xFilter(sqlite3_vtab_cursor* c, int, const char*, int argc, sqlite3_value** 
   auto* cur = reinterpret_cast<Cursor*>(c);
   auto* t = reinterpret_cast<Table*>(c->pVtab);
   if (!cur->st) {
-    static const QByteArray text = withoutSchemas(QString::fromUtf8(kVen111Recebido)).toUtf8();
-    const int rc = sqlite3_prepare_v3(t->db, text.constData(), -1, SQLITE_PREPARE_PERSISTENT,
+    const int rc = sqlite3_prepare_v3(t->db, kVen111Recebido, -1, SQLITE_PREPARE_PERSISTENT,
                                       &cur->st, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_free(t->base.zErrMsg);

@@ -59,8 +59,7 @@ void ConnectionData::fail(int rc, const QString& statement) {
 void ConnectionData::exec(const char* sql) {
   refusal.clear();
   char* err = nullptr;
-  const QByteArray text = withoutSchemas(QString::fromUtf8(sql)).toUtf8();
-  const int rc = sqlite3_exec(db, text.constData(), nullptr, nullptr, &err);
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     sqlite3_free(err);
     fail(rc, QString::fromUtf8(sql));
@@ -326,7 +325,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
 
 void Connection::executeScript(const QString& sqliteText) {
   refuseNul(sqliteText, "script", d_.get());
-  const QByteArray b = withoutSchemas(sqliteText).toUtf8();
+  const QByteArray b = sqliteText.toUtf8();
   char* err = nullptr;
   const int rc = sqlite3_exec(d_->db, b.constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {

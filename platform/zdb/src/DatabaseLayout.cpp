@@ -197,6 +197,14 @@ void convert(const QString& dir) {
   const QString work = dir + QStringLiteral("/main.db.converting");
   removeWork(work);
   try {
+    {
+      // The seed's text names no schema: it is made in the new file through a connection of
+      // its own, before that file is attached beside the earlier ones.
+      Sqlite seeded(work);
+      if (!seeded.exec(QStringLiteral("BEGIN;\n") + erp::seedScript() +
+                       QStringLiteral("\nCOMMIT;")))
+        cannotConvert(dir, QStringLiteral("the seed: %1").arg(seeded.error()));
+    }
     Sqlite db(mainFile);
     for (const char* s : kSchemas)
       if (!db.attach(schemaFile(dir, s), s)) cannotConvert(dir, db.error());
@@ -212,8 +220,6 @@ void convert(const QString& dir) {
       removeWork(work);
       return;
     }
-    if (!db.exec(withoutSchemas(erp::seedScript(), QStringLiteral("conv"))))
-      cannotConvert(dir, QStringLiteral("the seed: %1").arg(db.error()));
     copyRows(db, dir);
     if (!db.exec(QStringLiteral("PRAGMA conv.user_version = %1").arg(kOneFileLayout)) ||
         !db.exec(QStringLiteral("COMMIT")))

@@ -92,7 +92,8 @@ struct ConnectionData {
   // Raises the error of the last failed call on db as zdb::Error (and records it).
   [[noreturn]] void fail(int rc, const QString& statement);
   [[noreturn]] void raise(const Error& e);
-  void exec(const char* sql);  // internal statements, never logged
+  // Internal statements, never logged: SQLite's text, the tables without their schemas.
+  void exec(const char* sql);
 };
 
 // The calls of SQLite's own functions an interactive statement may hold (ORA-03001 past it):

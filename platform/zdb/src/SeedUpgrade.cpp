@@ -28,6 +28,7 @@ struct SeedTable {
 struct Seed {
   std::vector<SeedTable> tables;    // in the seed's order
   std::vector<SeedObject> objects;  // indexes, triggers and views
+  QByteArray image;                 // the seed's database, its file's bytes
 };
 
 // The cells of a query's rows, row after row; *read false when it could not be read whole.
@@ -111,7 +112,7 @@ const Seed& seed() {
     Seed out;
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    const QByteArray script = withoutSchemas(erp::seedScript()).toUtf8();
+    const QByteArray script = erp::seedScript().toUtf8();
     if (sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
       const QString why = QString::fromUtf8(sqlite3_errmsg(db));
       sqlite3_close(db);
@@ -135,7 +136,13 @@ const Seed& seed() {
                                        4);
     for (qsizetype i = 0; i + 3 < objects.size(); i += 4)
       out.objects.push_back({objects[i], objects[i + 1], objects[i + 2], objects[i + 3]});
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    out.image = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
     sqlite3_close(db);
+    if (out.image.isEmpty())
+      throw Error(kNotConnected, QStringLiteral("the seed cannot be read: out of memory"));
     return out;
   }();
   return s;
@@ -219,9 +226,18 @@ class Upgrade {
     const std::optional<FolderSchema> f = folderSchema(db_);
     if (!f) return;
     if (upToDate(*f)) return markUpToDate();
-    // The seed's rows of a table the folder lacks come from the seed itself.
-    if (!exec("ATTACH DATABASE ':memory:' AS zdb_seed") ||
-        !exec(withoutSchemas(erp::seedScript(), QStringLiteral("zdb_seed"))))
+    // The seed's rows of a table the folder lacks come from the seed's database, attached from
+    // its bytes: its text names no schema to make it in. A copy of them, since the write lock
+    // below is taken on every attached database and a read-only one refuses it.
+    const QByteArray& image = seed().image;
+    if (!exec("ATTACH DATABASE ':memory:' AS zdb_seed"))
+      refuse(QStringLiteral("the seed: %1").arg(error()));
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+    if (!bytes) refuse(QStringLiteral("the seed: out of memory"));
+    std::memcpy(bytes, image.constData(), size_t(image.size()));
+    // Freed by SQLite, also when it fails.
+    if (sqlite3_deserialize(db_, "zdb_seed", bytes, image.size(), image.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE) != SQLITE_OK)
       refuse(QStringLiteral("the seed: %1").arg(error()));
     if (sqlite3_db_readonly(db_, "main") == 1) refuse(QStringLiteral("main.db cannot be written"));
     if (!exec("BEGIN IMMEDIATE"))

@@ -170,8 +170,7 @@ TEST(Adapter, ParametersAreNamedWithoutCaseAndBoundOncePerName) {
 
 TEST(Adapter, DeleteWithoutFromRemovesOnlyItsKey) {
   auto c = fresh();
-  c->executeScript(
-      "INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10,'1'),(10,'2'),(11,'3')");
+  c->executeScript("INSERT INTO CLAUSULA_IN (CHAVE, CARACTER) VALUES (10,'1'),(10,'2'),(11,'3')");
   zdb::Statement st = c->prepare("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave");
   st.bind("Chave", 10);
   EXPECT_EQ(st.execute(), 2);

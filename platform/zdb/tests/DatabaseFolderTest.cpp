@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
@@ -118,11 +119,34 @@ TEST(DatabaseFolder, BlocksWritingTwoSchemasDoNotDeadlock) {
 }
 
 // A folder as an earlier version made it: main.db beside a file per schema, attached, the
-// seed's tables in their schemas' files, the key lists a table of ZELTA's file.
+// seed's tables in their schemas' files (each section of the seed, under its schema's heading,
+// made in that schema's file), the key lists a table of ZELTA's file.
 void makeEarlierLayout(const QString& dir, const QString& more = QString()) {
   ASSERT_TRUE(QDir().mkpath(dir));
   QFile seedFile(QStringLiteral(ZDB_SEED_SQL));
   ASSERT_TRUE(seedFile.open(QIODevice::ReadOnly));
+  const QString seed = QString::fromUtf8(seedFile.readAll());
+  static const QRegularExpression heading(QStringLiteral("^-- (ZELTA\\w*) -{3,}$"),
+                                          QRegularExpression::MultilineOption);
+  qsizetype from = 0;
+  QString file = QStringLiteral("main");
+  for (auto it = heading.globalMatch(seed);;) {
+    const QRegularExpressionMatch m = it.hasNext() ? it.next() : QRegularExpressionMatch();
+    const qsizetype to = m.hasMatch() ? m.capturedStart() : seed.size();
+    sqlite3* section = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dir).filePath(file + ".db").toUtf8().constData(), &section),
+              SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(section, seed.mid(from, to - from).toUtf8().constData(), nullptr,
+                           nullptr, &err),
+              SQLITE_OK)
+        << file.toStdString() << ": " << err;
+    sqlite3_free(err);
+    sqlite3_close(section);
+    if (!m.hasMatch()) break;
+    from = m.capturedStart();
+    file = m.captured(1).toLower();
+  }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(QDir(dir).filePath("main.db").toUtf8().constData(), &db), SQLITE_OK);
   for (const char* s : {"zelta", "zelta_ven", "zelta_fin", "zelta_fis", "zelta_rh", "zelta_mat"})
@@ -134,7 +158,6 @@ void makeEarlierLayout(const QString& dir, const QString& more = QString()) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
   const QByteArray script =
-      seedFile.readAll() +
       "CREATE TABLE zelta.CLAUSULA_IN (CHAVE INTEGER NOT NULL, NUMERO REAL, DATA DATE, "
       "CARACTER VARCHAR2(4000));\n"
       "INSERT INTO zelta.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, '10');\n"

@@ -191,7 +191,7 @@ TEST(Dialect, NoMistakeReachesTheClerkAsAnInternalError) {
 TEST(Dialect, RunningOutOfMemoryIsToldAndLosesNothing) {
   auto c = zdb::erp::openMemory("ana");
   c->executeScript(
-      "CREATE TABLE zelta.GRANDE (X BLOB); INSERT INTO zelta.GRANDE VALUES "
+      "CREATE TABLE GRANDE (X BLOB); INSERT INTO GRANDE VALUES "
       "(zeroblob(20000000))");
   const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
   sqlite3_hard_heap_limit64(sqlite3_memory_used() + 8 * 1024 * 1024);

@@ -99,7 +99,7 @@ TEST(HostileSql, ANulByteNeverEndsATextEarly) {
   const std::function<void()> uses[] = {
       [&] { c->execute("DELETE FROM zelta.clausula_in WHERE chave >= 1" + nul + "AND chave = 2"); },
       [&] { c->execute("DELETE zelta.clausula_in WHERE chave = 1 -- x" + nul + " OR 1 = 1"); },
-      [&] { c->executeScript("DELETE FROM zelta.clausula_in WHERE chave >= 1" + nul + "AND 0"); },
+      [&] { c->executeScript("DELETE FROM clausula_in WHERE chave >= 1" + nul + "AND 0"); },
       [&] { c->savepoint("a" + nul + "b"); },
       [&] { zdb::Connection::open("/tmp/zdb" + nul + "x", true); },
   };
@@ -120,8 +120,7 @@ TEST(HostileSql, ANulByteNeverEndsATextEarly) {
 TEST(HostileSql, AnInteractiveStatementOnlyReads) {
   auto c = zdb::erp::openFixture({"teams"}, "ana");
   c->setCompany(1);
-  c->executeScript(
-      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE) VALUES (1, 1)");
+  c->executeScript("INSERT INTO INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE) VALUES (1, 1)");
   const qint64 sequence = c->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA");
   // The engine's own names and SQLite's functions are no functions of the server's (ORA-00904);
   // the server's own that write are refused to a criterion.
@@ -234,9 +233,9 @@ QString manyCalls(const QString& call, int n) {
 // A text of a million letters a and a value of 3 MB, stored: a statement makes no value past
 // the server's 4000 characters.
 const char kLargeValues[] =
-    "CREATE TABLE zelta.GRANDE (A CLOB, F BLOB); "
+    "CREATE TABLE GRANDE (A CLOB, F BLOB); "
     "WITH RECURSIVE R(S) AS (SELECT 'aaaaaaaaaa' UNION ALL SELECT S || S FROM R WHERE length(S) "
-    "< 1000000) INSERT INTO zelta.GRANDE SELECT max(S), zeroblob(3000000) FROM R";
+    "< 1000000) INSERT INTO GRANDE SELECT max(S), zeroblob(3000000) FROM R";
 
 // Rows without end, or many of them, each calling costly functions on the large text.
 QString endless(const QString& where) {

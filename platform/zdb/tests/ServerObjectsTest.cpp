@@ -109,7 +109,7 @@ TEST(Packages, ErrorTranslationAndAccountingInconsistencies) {
             QVariant("ORA-01476: o divisor é igual a zero"));
 
   c->executeScript(
-      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES "
+      "INSERT INTO INCONSISTENCIA_PENDENTE VALUES "
       "(1, '2026-03-10 00:00:00', 7, 'NF', '123', 'Conta contábil não informada')");
   const QString grava = zdbtest::statementFile("grava_inconsistencia");
   c->execute(grava);

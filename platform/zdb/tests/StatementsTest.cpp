@@ -230,11 +230,11 @@ TEST(Statements, EveryStatementOfThePlugInsRunsOnTheFixture) {
   auto c =
       zdb::erp::openFixture({"companies", "teams", "commission", "received", "freight"}, "ANA");
   c->executeScript(
-      "INSERT INTO zelta.ZELTA_SESSION VALUES ('*BDE*USER NAME', 'ana', 2), "
+      "INSERT INTO ZELTA_SESSION VALUES ('*BDE*USER NAME', 'ana', 2), "
       "('*BDE*SERVER NAME', 'ERP', 1), ('*BDE*LANGUAGE', '1', 3), ('*BDE**BDE*X', NULL, 4), "
       "('OTHER', 'kept', 5)");
   c->executeScript(
-      "INSERT INTO zelta_fis.INCONSISTENCIA_PENDENTE VALUES (1, '2026-03-10 00:00:00', 7, 'NOTA "
+      "INSERT INTO INCONSISTENCIA_PENDENTE VALUES (1, '2026-03-10 00:00:00', 7, 'NOTA "
       "FISCAL', '5001', 'Conta contábil não informada para o CFOP 5.101')");
   QString out;
   QStringList errors;

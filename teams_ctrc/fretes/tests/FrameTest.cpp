@@ -27,8 +27,7 @@ struct Fixture {
   // The host changes a bill's state while it prints: a reopened list follows its filters.
   void cancelWhilePrinting(int bill) {
     database.script(
-        QString("UPDATE zelta_fis.FRETE_CTRC SET SITUACAO = 'C' WHERE SEQUENCIAL_FRETE = %1")
-            .arg(bill));
+        QString("UPDATE FRETE_CTRC SET SITUACAO = 'C' WHERE SEQUENCIAL_FRETE = %1").arg(bill));
   }
 };
 

@@ -31,9 +31,8 @@ struct Printed {
     return form.rdprint.Trabalho();
   }
   void update(const QString& set, int bill) {
-    database.script(QString("UPDATE zelta_fis.FRETE_CTRC SET %1 WHERE SEQUENCIAL_FRETE = %2")
-                        .arg(set)
-                        .arg(bill));
+    database.script(
+        QString("UPDATE FRETE_CTRC SET %1 WHERE SEQUENCIAL_FRETE = %2").arg(set).arg(bill));
   }
 };
 
@@ -147,12 +146,12 @@ TEST(FreightLayouts, ChargingTypeIsTheFirstKindByCode) {
 TEST(FreightLayouts, ChargingTypesReadAheadAreThoseOfTheQueryOfEachInvoice) {
   Printed p;
   p.database.script(R"sql(
-INSERT INTO zelta_fin.ESPECIE_COBRANCA VALUES (4, NULL, 'SEM CÓDIGO');
+INSERT INTO ESPECIE_COBRANCA VALUES (4, NULL, 'SEM CÓDIGO');
 WITH n(i) AS (SELECT 200 UNION ALL SELECT i + 1 FROM n WHERE i < 799)
-INSERT INTO zelta_fin.TITULO_RECEBER SELECT i * 10 + k, CASE i % 4 WHEN 1 THEN 1 WHEN 2 THEN 4 - k
+INSERT INTO TITULO_RECEBER SELECT i * 10 + k, CASE i % 4 WHEN 1 THEN 1 WHEN 2 THEN 4 - k
   ELSE 2 + k END, 1, 10, '2020-04-05 00:00:00' FROM n, (SELECT 0 k UNION ALL SELECT 1) WHERE i % 4 <> 0;
-INSERT INTO zelta_fin.RELACIONAMENTO_TITULO_RECEBER
-  SELECT SEQUENCIAL_TITULO_RECEBER, 9000 + SEQUENCIAL_TITULO_RECEBER / 10 FROM zelta_fin.TITULO_RECEBER
+INSERT INTO RELACIONAMENTO_TITULO_RECEBER
+  SELECT SEQUENCIAL_TITULO_RECEBER, 9000 + SEQUENCIAL_TITULO_RECEBER / 10 FROM TITULO_RECEBER
   WHERE SEQUENCIAL_TITULO_RECEBER >= 2000;
 )sql");
   std::vector<double> notas{9101, 9102, 9103, 9102, 0, 9250.5, 9999};
@@ -261,7 +260,7 @@ TEST(FreightLayouts, RuralPropertiesAreReadOncePerPrint) {
   EXPECT_EQ(lastProperty(), "FAZENDA BOA VISTA");
 
   p.database.script(
-      "UPDATE zelta_fin.PROPRIEDADE_RURAL SET PROPRIEDADE = 'FAZENDA NOVA' WHERE ID_PROPRIEDADE = "
+      "UPDATE PROPRIEDADE_RURAL SET PROPRIEDADE = 'FAZENDA NOVA' WHERE ID_PROPRIEDADE = "
       "1");
   const textprint::Job v = p.print(ImprimeFreteCTRCVeldano, {103, 102});
   EXPECT_EQ(str({text(v, 0, 21, 11), text(v, 1, 12, 11)}), "123.456.789-09 | FAZENDA NOVA");

@@ -82,7 +82,8 @@ class ZDB_EXPORT Connection {
   qint64 execute(const QString& sql, const QVariantMap& params = {});
   // Prepares, binds by name, returns the first column of the first row (null if no row).
   QVariant scalar(const QString& sql, const QVariantMap& params = {});
-  // Runs a script of plain SQLite statements, untranslated (seed files, fixtures).
+  // Runs a script of plain SQLite statements, untranslated (seed files, fixtures): the tables
+  // by their names in the one file, without the ERP's schemas.
   void executeScript(const QString& sqliteText);
   QString translate(const QString& oracleSql);  // for tests and benchmarks
 
