@@ -108,7 +108,7 @@ QString StatementWriter::callOf(const Node* n) {
   const unsigned text = textArguments(f);
   for (size_t k = 0; k < n->kids.size(); ++k) {
     if (k) s += QLatin1String(", ");
-    const QString a = operand(n->kids[k]);
+    const QString a = converted(n->kids[k], operand(n->kids[k]));
     const bool date = k < 32 && (text >> k & 1) && isDate(n->kids[k]);
     s += date ? DateUnits::asText(a) : a;
   }

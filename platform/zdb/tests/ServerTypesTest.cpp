@@ -159,6 +159,12 @@ TEST(ServerTypes, AnalyticFunctionsAreOperands) {
        "current row) n from zelta.tipos)",
        qlonglong(2)},
       {"select count(distinct id) over () from zelta.tipos", {}, 3001},
+      // LAG's and LEAD's default takes its value's type.
+      {"select min(l) || '' from (select lag(d, 1, '01/01/2026') over (order by id) l from "
+       "zelta.tipos)",
+       "01/01/2026"},
+      {"select min(l) from (select lead(id, 1, '0,5') over (order by id) l from zelta.tipos)", 0.5},
+      {"select lag(d, 1, 5) over (order by id) from zelta.tipos", {}, 932},
       // A RANGE of an offset counts from its key's value: a number or a date, not a text.
       {"select max(n) from (select sum(v) over (order by id range 1 preceding) n from "
        "zelta.tipos)",
