@@ -201,6 +201,22 @@ QString columnCheckTriggers(ConnectionData* cd) {
   return sql;
 }
 
+void dropColumnChecks(ConnectionData* cd, const QString& table) {
+  // A table altered keeps no checks of its old columns: SQLite refuses to drop a column that a
+  // trigger names, and a column added would be left out of the triggers already there. They are
+  // made again, of the new columns, before the next statement.
+  static const char* const kSuffixes[] = {"TAMANHO_INS", "TAMANHO_UPD", "NUMERO_INS",
+                                          "NUMERO_UPD",  "DATA_INS",    "DATA_UPD"};
+  const CatalogueTable* t = catalogueTable(cd, table);
+  if (!t) return;
+  QString sql;
+  for (const char* suffix : kSuffixes)
+    sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.\"zdb_%1_%2_%3\";\n")
+               .arg(t->session ? QStringLiteral("temp") : QStringLiteral("main"),
+                    QString(t->name).replace(u'"', QLatin1String("\"\"")), QLatin1String(suffix));
+  cd->exec(sql.toUtf8().constData());
+}
+
 void addColumnChecks(ConnectionData* cd) {
   const QByteArray sql = columnCheckTriggers(cd).toUtf8();
   char* err = nullptr;

@@ -240,6 +240,8 @@ QString schemaOfTable(const QString& table);
 // tables its catalogue holds now (again after the seed), and the function they raise through.
 QString columnCheckTriggers(ConnectionData* cd);
 void addColumnChecks(ConnectionData* cd);
+// Before an ALTER TABLE of `table` (upper case) runs.
+void dropColumnChecks(ConnectionData* cd, const QString& table);
 void addColumnChecks(sqlite3* db);  // of connectionData(db)
 void registerColumnChecks(sqlite3* db, ConnectionData* cd);
 // Writes the fixed planner statistics into every schema whose own differ (missing or collected):

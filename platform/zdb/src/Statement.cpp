@@ -396,6 +396,7 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   } else {
     prepareAnew(d.get(), use);
   }
+  if (!d->tr.altered.isEmpty()) erp::dropColumnChecks(d_.get(), d->tr.altered);
   if (keepable && d->tr.kind == StatementKind::Sql && d->stmt) d->cache = d_->statements;
   const int n = int(d->tr.params.names.size());
   d->values.resize(n);

@@ -225,6 +225,9 @@ Translation translate(const QString& oracleSql, const Catalogue& catalogue) {
     out.sql = sql[0];
   }
   if (tree.verb == SqlTree::Verb::Query) out.dateColumns = dateColumns(tree.top);
+  if (tree.verb == SqlTree::Verb::AlterAdd || tree.verb == SqlTree::Verb::AlterRename ||
+      tree.verb == SqlTree::Verb::AlterDrop)
+    out.altered = tree.definition.named.table;
   out.numberTexts = tr.numberTexts;
   return out;
 }

@@ -49,7 +49,8 @@ struct Translation {
   // A query's columns the tree types DATE where SQLite declares nothing (a view's, MAX of a date,
   // a union's): the statement gives them as dates.
   std::vector<int> dateColumns;
-  QString role;  // SetRole
+  QString altered;  // the table an ALTER TABLE changes (upper case, without schema)
+  QString role;     // SetRole
   QString password;
   bool passwordQuoted = false;
   bool hasPassword = false;

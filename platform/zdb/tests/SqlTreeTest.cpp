@@ -154,6 +154,8 @@ TEST(SqlTree, DefinitionsAreWrittenFromTheirParts) {
   EXPECT_EQ(c->scalar("select n || nome || dia from zelta.arvore_t").toString(),
             QStringLiteral("1x02/01/2026"));
   c->execute("alter table zelta.arvore_t rename column nome to apelido");
+  c->execute("alter table zelta.arvore_t drop column dia");
+  c->execute("alter table zelta.arvore_t add (dia date, sigla varchar2(2))");
   c->execute("create unique index zelta.arvore_t_apelido on zelta.arvore_t (apelido desc)");
   const auto code = [&](const char* sql) {
     try {
@@ -165,6 +167,9 @@ TEST(SqlTree, DefinitionsAreWrittenFromTheirParts) {
   };
   EXPECT_EQ(code("insert into zelta.arvore_t (id, apelido) values (2, 'x')"), 1);
   EXPECT_EQ(code("insert into zelta.arvore_t (id, n, apelido) values (3, -1, 'y')"), 2290);
+  // The columns added are checked as the others.
+  EXPECT_EQ(code("insert into zelta.arvore_t (id, sigla, apelido) values (4, 'abc', 'w')"), 12899);
+  EXPECT_EQ(code("insert into zelta.arvore_t (id, dia, apelido) values (5, 'amanhã', 'z')"), 1858);
   EXPECT_EQ(code("create global temporary table zelta.arvore_g (id number) on commit "
                  "preserve rows"),
             3001);
