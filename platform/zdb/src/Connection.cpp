@@ -339,8 +339,7 @@ QString Connection::translate(const QString& oracleSql) {
   ConnectionData* cd = d_.get();
   const Translation t =
       zdb::translate(oracleSql, [cd](const QString& table) { return catalogueTable(cd, table); });
-  return withoutSchemas(t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n"))
-                                                       : t.sql);
+  return t.kind == StatementKind::Block ? t.blockSql.join(QStringLiteral(";\n")) : t.sql;
 }
 
 bool Connection::inTransaction() const {

@@ -148,10 +148,6 @@ void convertEarlierLayout(const QString& dir);
 // what cannot be added, the folder left as it was.
 void bringUpToSeed(const QString& dir);
 
-// The text SQLite reads for the ERP's: a schema before a table's name left out (one file holds
-// them all under their own names), or, with `into`, that schema and main become `into`.
-QString withoutSchemas(const QString& sql, const QString& into = QString());
-
 // Refuses a text that SQLite would cut at a NUL (ORA-00911), recorded on cd when given.
 void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullptr);
 

@@ -195,7 +195,7 @@ bool onlySpace(const char* tail) {
 }
 
 sqlite3_stmt* prepareOne(StatementData* d, const QString& text) {
-  const QByteArray b = withoutSchemas(text).toUtf8();
+  const QByteArray b = text.toUtf8();
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
   ++d->cd->gated;
