@@ -26,6 +26,10 @@ using TableColumns = std::function<const QHash<QString, SqlType>*(const QString&
 void checkQuery(const std::vector<Token>& toks, int b, int e, const TableColumns& columns,
                 SqlTree& tree);
 
+// The statement [b, e) of toks read into *tree (SqlReader.cpp), unchecked: its query (of an INSERT,
+// UPDATE or DELETE, the block over its table), or the server's refusal of what is not read.
+const Query* readStatement(const std::vector<Token>& toks, int b, int e, SqlTree& tree);
+
 // A block's procedure call, read whole as one expression into *tree.
 void readCall(const std::vector<Token>& toks, SqlTree& tree);
 

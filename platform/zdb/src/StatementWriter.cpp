@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Internal.h"
+#include "KeywordSet.h"
 #include "ServerErrors.h"
 
 namespace zdb {
