@@ -347,16 +347,7 @@ class Reader {
       if (!at("VIEW")) ++i_;
       expect("VIEW");
       tableName(named);
-      if (peek().punct(u'(')) {
-        ++i_;
-        for (;;) {
-          d.names.push_back(i_);
-          columnName();
-          if (!peek().punct(u',')) break;
-          ++i_;
-        }
-        expectPunct(u')');
-      }
+      if (peek().punct(u'(')) nameList(d.names);
       expect("AS");
       return query(nullptr, with);
     }
@@ -517,14 +508,7 @@ class Reader {
           s->conditions.push_back(f.on);
         } else if (at("USING")) {
           ++i_;
-          expectPunct(u'(');
-          for (;;) {
-            f.using_.push_back(i_);
-            columnName();
-            if (!peek().punct(u',')) break;
-            ++i_;
-          }
-          expectPunct(u')');
+          nameList(f.using_);
         } else {
           throw serverError(ServerError::MissingKeyword);
         }
@@ -587,6 +571,18 @@ class Reader {
     return f;
   }
 
+  // (name, ...): each name's token.
+  void nameList(std::vector<int>& into) {
+    expectPunct(u'(');
+    for (;;) {
+      into.push_back(i_);
+      columnName();
+      if (!peek().punct(u',')) break;
+      ++i_;
+    }
+    expectPunct(u')');
+  }
+
   QString columnName() {
     if (peek().kind == TokKind::QIdent) return value();
     return word();
@@ -625,15 +621,7 @@ class Reader {
       columnName();
     }
     const auto columns = [&](std::vector<int>& into, bool listed) {
-      if (!listed && !peek().punct(u'(')) return;
-      expectPunct(u'(');
-      for (;;) {
-        into.push_back(i_);
-        columnName();
-        if (!peek().punct(u',')) break;
-        ++i_;
-      }
-      expectPunct(u')');
+      if (listed || peek().punct(u'(')) nameList(into);
     };
     if (at("PRIMARY")) {
       ++i_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Internal.h"
 #include "KeywordSet.h"
@@ -205,31 +206,13 @@ void StatementWriter::overGroups(const Select* s, QString& out, bool numericItem
 }
 
 void StatementWriter::from(const std::vector<FromItem>& items, QString& out) {
+  // How each join is written, by the tree's letter for it.
+  static constexpr std::pair<char, const char*> kJoins[] = {
+      {',', ", "},          {'J', " JOIN "},       {'L', " LEFT JOIN "},   {'R', " RIGHT JOIN "},
+      {'F', " FULL JOIN "}, {'C', " CROSS JOIN "}, {'N', " NATURAL JOIN "}};
   for (const FromItem& f : items) {
-    switch (f.join) {
-      case 0:
-        break;
-      case ',':
-        out += QLatin1String(", ");
-        break;
-      case 'L':
-        out += QLatin1String(" LEFT JOIN ");
-        break;
-      case 'R':
-        out += QLatin1String(" RIGHT JOIN ");
-        break;
-      case 'F':
-        out += QLatin1String(" FULL JOIN ");
-        break;
-      case 'C':
-        out += QLatin1String(" CROSS JOIN ");
-        break;
-      case 'N':
-        out += QLatin1String(" NATURAL JOIN ");
-        break;
-      default:
-        out += QLatin1String(" JOIN ");
-    }
+    for (const auto& [letter, words] : kJoins)
+      if (f.join == letter) out += QLatin1String(words);
     fromItem(f, out);
     if (f.on) out += QLatin1String(" ON ") + operand(f.on);
     if (!f.using_.empty()) out += QLatin1String(" USING (") + names(f.using_) + u')';
