@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "Catalogue.h"
 #include "Internal.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
@@ -413,6 +414,21 @@ void StatementWriter::insert(QString& out) {
   out += QLatin1String("INSERT INTO ") + tableName(target);
   if (target.aliasAt >= 0) out += QLatin1String(" AS ") + raw(target.aliasAt);
   if (!tree_.writtenAt.empty()) out += QLatin1String(" (") + names(tree_.writtenAt) + u')';
+  // As many values as columns: those listed, else the table's.
+  const CatalogueTable* table = catalogue_ ? catalogue_(tree_.writtenTable) : nullptr;
+  const size_t columns = !tree_.writtenAt.empty() ? tree_.writtenAt.size()
+                         : table                  ? table->columns.size()
+                                                  : 0;
+  size_t values = tree_.values.size();
+  if (tree_.source) {
+    const Select* first = tree_.source->blocks.empty() ? nullptr : tree_.source->blocks[0];
+    const bool star =
+        !first || std::any_of(first->items.begin(), first->items.end(),
+                              [](const auto& i) { return i.first->kind == Node::Star; });
+    values = star ? 0 : first->items.size();
+  }
+  if (columns && values > columns) throw serverError(ServerError::TooManyValues);
+  if (columns && values && values < columns) throw serverError(ServerError::NotEnoughValues);
   if (tree_.source) {
     out += u' ';
     query(tree_.source, out);

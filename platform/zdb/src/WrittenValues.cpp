@@ -9,6 +9,8 @@ namespace zdb {
 
 QString StatementWriter::stored(const Node* n) {
   const QString value = operand(n);
+  // A value past the columns listed goes nowhere: SQLite counts them and refuses.
+  if (n->writes < 0) return value;
   const CatalogueTable* table = catalogue_ ? catalogue_(tree_.writtenTable.toUpper()) : nullptr;
   const CatalogueColumn* c = nullptr;
   if (table && !tree_.written.empty())

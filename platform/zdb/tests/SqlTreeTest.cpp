@@ -93,13 +93,27 @@ TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
   EXPECT_EQ(c->execute("delete from zelta.arvore_codigo where cod in (7)"), 1);
   c->execute("begin delete from zelta.arvore_codigo where cod = 10; end;");
   EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_codigo").toLongLong(), 1);
-  // A SET's subquery gives one row.
-  try {
-    c->execute("update zelta.arvore_codigo set cod = (select c from zelta.arvore)");
-    ADD_FAILURE() << "updated";
-  } catch (const zdb::Error& e) {
-    EXPECT_EQ(e.code(), 1427) << e.message().toStdString();
+  const struct {
+    const char* sql;
+    int code;
+  } refused[] = {
+      // A SET's subquery gives one row.
+      {"update zelta.arvore_codigo set cod = (select c from zelta.arvore)", 1427},
+      // As many values as columns.
+      {"insert into zelta.arvore_codigo (cod) values ('1', '2')", 913},
+      {"insert into zelta.arvore values (9, sysdate)", 947},
+      {"insert into zelta.arvore (id, c) select 9 from dual", 947},
+  };
+  for (const auto& k : refused) {
+    SCOPED_TRACE(k.sql);
+    try {
+      c->execute(k.sql);
+      ADD_FAILURE() << "written";
+    } catch (const zdb::Error& e) {
+      EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
+    }
   }
+  EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_codigo").toLongLong(), 1);
 }
 
 // Each clause is written from what the tree read of it: a set operator's query in parentheses
