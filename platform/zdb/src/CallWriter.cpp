@@ -71,7 +71,7 @@ QString StatementWriter::callOf(const Node* n) {
   }
   const FunctionRow& f = *n->function;
   // SQLite has no window of distinct values.
-  if (n->distinct && n->over_)
+  if (n->distinct && n->overClause)
     unsupported(QStringLiteral("%1 (DISTINCT ...) OVER").arg(QLatin1String(f.name)));
   switch (f.form) {
     case CallForm::Nvl: {
@@ -114,7 +114,7 @@ QString StatementWriter::callOf(const Node* n) {
   }
   s += u')';
   if (n->within) unsupported(QStringLiteral("%1 ... WITHIN GROUP").arg(QLatin1String(f.name)));
-  if (n->over_) s += QLatin1String(" OVER (") + window(*n->over_) + u')';
+  if (n->overClause) s += QLatin1String(" OVER (") + window(*n->overClause) + u')';
   return s;
 }
 
@@ -188,7 +188,7 @@ QString StatementWriter::decode(const Node* n) {
 
 QString StatementWriter::listagg(const Node* n) {
   if (n->distinct) unsupported(QStringLiteral("LISTAGG (DISTINCT ...)"));
-  if (n->over_) unsupported(QStringLiteral("LISTAGG ... OVER"));
+  if (n->overClause) unsupported(QStringLiteral("LISTAGG ... OVER"));
   const QStringList a = args(n);
   QString how;
   QStringList keys;

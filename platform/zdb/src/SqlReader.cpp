@@ -508,7 +508,7 @@ class Reader {
           s->conditions.push_back(f.on);
         } else if (at("USING")) {
           ++i_;
-          nameList(f.using_);
+          nameList(f.usingColumns);
         } else {
           throw serverError(ServerError::MissingKeyword);
         }
@@ -1201,7 +1201,7 @@ class Reader {
       ++i_;
       n->window = true;
       if (!peek().punct(u'(')) refuse(QStringLiteral("WINDOW"));  // a named window
-      n->over_ = window(n, s);
+      n->overClause = window(n, s);
     }
     n->aggregate = !n->window && n->function && n->function->kind == FunctionKind::Aggregate;
     return n;

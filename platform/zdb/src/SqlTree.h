@@ -56,11 +56,11 @@ struct Node {
   bool scalar = false;     // Subquery: a value of its own (not the list of IN or EXISTS)
   bool outerJoin = false;  // Column: marked by (+)
   Query* query = nullptr;
-  const Window* over_ = nullptr;   // Call: its OVER (...)
-  const Window* within = nullptr;  // Call: its WITHIN GROUP (ORDER BY ...)
-  std::vector<Node*> over;         // a window's PARTITION BY and ORDER BY keys, WITHIN GROUP's keys
-  // Cast: the type it names: 'N' a number of precision and scale (-1 where not said), 'T' a text
-  // of `length` characters, blank-padded with `pad`, 'D' a date.
+  const Window* overClause = nullptr;  // Call: its OVER (...)
+  const Window* within = nullptr;      // Call: its WITHIN GROUP (ORDER BY ...)
+  std::vector<Node*> over;  // a window's PARTITION BY and ORDER BY keys, WITHIN GROUP's keys
+  // Cast: the type it names: 'N' a number of precision and scale (-1: NUMBER alone), 'T' a text of
+  // `length` characters, blank-padded with `pad`, 'D' a date.
   char castTo = 0;
   int precision = -1, scale = -1;
   int length = 0;
@@ -69,8 +69,8 @@ struct Node {
   int at = -1;         // Column: its last token
   int writes = -1;     // a value an INSERT or UPDATE writes: its column in SqlTree::written
   int height = 1;      // the nodes nested in it, itself and its subqueries' included
-  // Set when the tree is checked: the value's type, and the server's implicit conversion of
-  // an NVL, NVL2 or DECODE value (the type wanted | the value's own << 3).
+  // Set when the tree is checked: the value's type, and the server's implicit conversion of an
+  // argument (of NVL, NVL2, DECODE, LAG's default: the type wanted | the value's own << 3).
   mutable SqlType type = SqlType::Unknown;
   mutable bool typed = false;
   mutable char convert = 0;
@@ -110,10 +110,10 @@ struct FromItem {
   // 'C' CROSS; 0 the first.
   char join = 0;
   Node* on = nullptr;
-  std::vector<int> using_;  // USING's columns, by token
-  Node* call = nullptr;     // table(f(...)): the call
-  int nameAt = -1;          // the table's own name (without schema), by token
-  int aliasAt = -1;         // its alias, by token
+  std::vector<int> usingColumns;  // USING's columns, by token
+  Node* call = nullptr;           // table(f(...)): the call
+  int nameAt = -1;                // the table's own name (without schema), by token
+  int aliasAt = -1;               // its alias, by token
 };
 
 struct Select {
@@ -157,7 +157,7 @@ struct Query {
   int depth = 1;               // the queries it reads through, itself included
 };
 
-// A column of CREATE TABLE or ALTER TABLE ... ADD.
+// A constraint of a column or of a table.
 struct Constraint {
   enum Kind : char { PrimaryKey, Unique, Check, References } kind = PrimaryKey;
   int nameAt = -1;           // CONSTRAINT name
@@ -168,6 +168,7 @@ struct Constraint {
   char onDelete = 0;  // 'C' CASCADE, 'N' SET NULL
 };
 
+// A column of CREATE TABLE or ALTER TABLE ... ADD.
 struct ColumnDefinition {
   int nameAt = -1;
   QString type;  // the server's type as SQLite keeps it: NUMBER(10,2), VARCHAR2(40), DATE, ...

@@ -216,7 +216,7 @@ void StatementWriter::from(const std::vector<FromItem>& items, QString& out) {
       if (f.join == letter) out += QLatin1String(words);
     fromItem(f, out);
     if (f.on) out += QLatin1String(" ON ") + operand(f.on);
-    if (!f.using_.empty()) out += QLatin1String(" USING (") + names(f.using_) + u')';
+    if (!f.usingColumns.empty()) out += QLatin1String(" USING (") + names(f.usingColumns) + u')';
   }
 }
 
