@@ -470,8 +470,9 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
       const qsizetype start = p;
       while (p < text.size() && (text[p].isLetter() || text[p] == u'-'))
         ++p;
-      if (const int d = dayByName(QStringView(text).mid(start, p - start)))
-        given[kWeekDay] = d % 7 + 1;
+      const int d = dayByName(QStringView(text).mid(start, p - start));
+      if (!d) return fail(ServerError::NotValidDayOfWeek);
+      given[kWeekDay] = d % 7 + 1;
       continue;
     }
     // The year with its thousands apart: 2,026.
@@ -520,6 +521,7 @@ bool toDate(const QString& textIn, const QString& fmt, const QDate& today, QDate
       if (v < 1 || v > 31) return fail(ServerError::DayOutOfRange);
       given[kDay] = day = v;
     } else if (is(e, "D")) {
+      if (v < 1 || v > 7) return fail(ServerError::NotValidDayOfWeek);
       given[kWeekDay] = v;
     } else if (is(e, "DDD")) {
       if (v < 1 || v > 366) return fail(ServerError::DayOfYearOutOfRange);

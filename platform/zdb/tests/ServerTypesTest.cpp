@@ -285,6 +285,9 @@ TEST(ServerTypes, ATextIsReadByTheCodesOfFieldsThatAgree) {
       {"select to_date('2461392 18', 'J DD') from dual", {}, 1834},
       {"select to_date('2461392 4', 'J D') from dual", {}, 1835},
       {"select to_date('2461392 SEX', 'J DY') from dual", {}, 1835},
+      // A day of the week is one of the seven.
+      {"select to_date('17/12/2026 XYZ', 'DD/MM/YYYY DY') from dual", {}, 1846},
+      {"select to_date('17/12/2026 8', 'DD/MM/YYYY D') from dual", {}, 1846},
       {"select to_char(to_date('3661 01:01:01', 'SSSSS HH24:MI:SS'), 'HH24:MI:SS') from dual",
        "01:01:01"},
       {"select to_char(to_date('46800 01 PM', 'SSSSS HH AM'), 'HH24:MI:SS') from dual", "13:00:00"},
