@@ -7,6 +7,7 @@
 #include "zdb/Error.h"
 
 #include "EightRows.h"
+#include "ErrorCode.h"
 #include "ScalarCase.h"
 
 namespace {
@@ -104,15 +105,8 @@ TEST(SqlTree, AWriteNamesItsOwnTablesColumns) {
       {"insert into zelta.arvore values (9, sysdate)", 947},
       {"insert into zelta.arvore (id, c) select 9 from dual", 947},
   };
-  for (const auto& k : refused) {
-    SCOPED_TRACE(k.sql);
-    try {
-      c->execute(k.sql);
-      ADD_FAILURE() << "written";
-    } catch (const zdb::Error& e) {
-      EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
-    }
-  }
+  for (const auto& k : refused)
+    EXPECT_EQ(zdbtest::errorCode(*c, k.sql), k.code) << k.sql;
   EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_codigo").toLongLong(), 1);
 }
 
@@ -171,14 +165,7 @@ TEST(SqlTree, DefinitionsAreWrittenFromTheirParts) {
   c->execute("alter table zelta.arvore_t drop column dia");
   c->execute("alter table zelta.arvore_t add (dia date, sigla varchar2(2))");
   c->execute("create unique index zelta.arvore_t_apelido on zelta.arvore_t (apelido desc)");
-  const auto code = [&](const char* sql) {
-    try {
-      c->execute(sql);
-    } catch (const zdb::Error& e) {
-      return e.code();
-    }
-    return 0;
-  };
+  const auto code = [&](const char* sql) { return zdbtest::errorCode(*c, sql); };
   EXPECT_EQ(code("insert into zelta.arvore_t (id, apelido) values (2, 'x')"), 1);
   EXPECT_EQ(code("insert into zelta.arvore_t (id, n, apelido) values (3, -1, 'y')"), 2290);
   // The columns added are checked as the others.
