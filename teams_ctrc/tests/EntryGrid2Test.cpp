@@ -284,8 +284,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
   host->executeScript(kGrandes);
   constexpr int kLimite = 200;  // far below what each case's work costs on any machine
-  // Far past what a loaded machine takes: a memory case runs until it has made its 256 MB, some
-  // 25 s on eight cores under a load of 45.
+  // Far past what a loaded machine takes: a memory case runs until it has made its 64 MB.
   constexpr int kHangGuardMs = 180000;
   const QStringList antes = codigos();
   const QString sqlAntes = sql();

@@ -286,6 +286,11 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
       // letters every time.
       {held, 4030, 0, kMemory},
       {"SELECT CASE " + lengths + " END FROM " + kLetters, 1013, 200, 0},
+      // Nothing times SQLite's own functions the engine writes the server's with: a row holds
+      // only so many calls of them.
+      {"SELECT CASE " + QStringList(201, "WHEN NULLIF(X, 'b') IS NULL THEN 1").join(' ') +
+           " END FROM " + kLetters,
+       3001},
       // A search for a long text in a long one costs their lengths, not their product (which
       // would take hours).
       {"SELECT " + manyCalls("INSTR(X, RPAD('a', 3990, 'a') || 'b' || LENGTH(DUMMY))", 100) +
@@ -317,6 +322,12 @@ TEST(HostileSql, AnInteractiveStatementsLimitHoldsWhateverOneStepCosts) {
     if (k.code == 1013) {
       const QString limit = QString::number(k.limitMs / 1000.0);
       EXPECT_TRUE(message.contains("(the statement ran longer than " + limit + " s)"))
+          << message.toStdString();
+    }
+    if (k.code == 3001) {
+      EXPECT_TRUE(
+          message.contains("(an interactive statement calls SQLite's own functions 200 "
+                           "times at most)"))
           << message.toStdString();
     }
     if (k.code == 4030) {

@@ -127,8 +127,9 @@ TEST(SqlTree, EachClauseKeepsItsMeaning) {
       {"select count(*) from zelta.arvore a join zelta.arvore b using (id)", qlonglong(8)},
       {"select count(*) from zelta.arvore a natural join zelta.arvore b", qlonglong(8)},
       {"select count(*) from zelta.arvore a cross join zelta.arvore b", qlonglong(64)},
-      {"select count(*) from zelta.arvore a right join zelta.arvore b on a.id = b.id + 4",
-       qlonglong(8)},
+      // A left join would keep a's eight ids (10 in b's column); the right keeps b's (36).
+      {"select sum(b.id) from zelta.arvore a right join zelta.arvore b on a.id = b.id + 4",
+       qlonglong(36)},
       {"select count(*) from zelta.arvore a full outer join zelta.arvore b on a.id = b.id + 4",
        qlonglong(12)},
       {"select count(*) from zelta.arvore a join zelta.arvore b", {}, 905},
