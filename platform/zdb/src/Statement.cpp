@@ -458,7 +458,8 @@ void Statement::bind(int index, const QVariant& value) {
   if (d_->started) reset();
   d_->values[index] = value;
   d_->bound[index] = 1;
-  if (d_->stmt) {
+  // A parameter only in a clause the engine need not write has no place in SQLite's text.
+  if (d_->stmt && index < sqlite3_bind_parameter_count(d_->stmt)) {
     const int rc = bindOne(d_->stmt, index + 1, value);
     if (rc != SQLITE_OK) d_->fail(rc, nullptr);
   }

@@ -19,6 +19,15 @@ void unsupported(const QString& what) {
   throw serverError(ServerError::Unimplemented, QStringLiteral(": %1").arg(what));
 }
 
+void StatementWriter::listParameters() {
+  std::vector<int> at;
+  for (const Node& n : tree_.nodes)
+    if (n.kind == Node::Param) at.push_back(n.b);
+  std::sort(at.begin(), at.end());
+  for (int b : at)
+    params_.use(t_[size_t(b)].text.toString());
+}
+
 QStringList StatementWriter::statement() {
   QString out;
   out.reserve(int(t_.size()) * 8);

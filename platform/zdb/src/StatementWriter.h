@@ -25,7 +25,9 @@ class StatementWriter {
  public:
   StatementWriter(const std::vector<Token>& toks, ParamTable& params, const Catalogue& catalogue,
                   const SqlTree& tree)
-      : t_(toks), params_(params), catalogue_(catalogue), tree_(tree) {}
+      : t_(toks), params_(params), catalogue_(catalogue), tree_(tree) {
+    listParameters();
+  }
 
   // The statement's SQLite text: one statement, or the several that make it, run in order
   // (CREATE TABLE ... AS, ALTER TABLE ... ADD of more than one column).
@@ -37,6 +39,10 @@ class StatementWriter {
   QStringList numberTexts;  // the literals read as numbers (Translation::numberTexts)
 
  private:
+  // Parameters are numbered as they stand in the text, whatever order their clauses are
+  // written in: a caller binding by position means the text's order.
+  void listParameters();
+
   // The statements and their clauses (StatementWriter.cpp).
 
   // numericItems: the blocks' values are read as numbers (the subquery of a number's IN).

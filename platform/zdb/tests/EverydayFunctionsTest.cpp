@@ -181,6 +181,27 @@ TEST(EverydayFunctions, RownumTakesABoundLimit) {
       "select * from (select n from zelta.numeros where n > :m) where rownum <= :n and n < :k");
   EXPECT_EQ(QStringList({both.paramName(0), both.paramName(1), both.paramName(2)}),
             QStringList({"m", "n", "k"}));
+  // Whatever order the clauses are written in for SQLite.
+  for (const char* sql : {
+           "select n from zelta.numeros where n > :a and n < :b and n <> :c",
+           "select case when n = :a then :b else :c end from zelta.numeros",
+           "select decode(n, :a, :b, :c) from zelta.numeros",
+           "select n from zelta.numeros where :a like :b || :c",
+           "select trim(:a from :b) || :c from zelta.numeros",
+           "select a.n from zelta.numeros a, (select n from zelta.numeros where n > :a) b "
+           "where a.n = b.n(+) and a.n > :b and a.n < :c",
+           "select max(count(:a)), :b from zelta.numeros where n > :c group by n",
+       }) {
+    SCOPED_TRACE(sql);
+    zdb::Statement st = c->prepare(sql);
+    EXPECT_EQ(QStringList({st.paramName(0), st.paramName(1), st.paramName(2)}),
+              QStringList({"a", "b", "c"}));
+  }
+  // A parameter of a clause SQLite is not given (the one row needs no order) is still bound.
+  zdb::Statement unwritten =
+      c->prepare("select max(count(*)) from zelta.numeros group by n order by :o");
+  unwritten.bind(0, 1);
+  EXPECT_TRUE(unwritten.step());
 
   const struct {
     const char* sql;
