@@ -180,7 +180,7 @@ class Checker {
     // A window is computed over the groups: what it reads is grouped or aggregated too.
     if (n->window) {
       for (const Node* k : n->kids)
-        grouped(k, s, code);
+        if (k->kind != Node::Star) grouped(k, s, code);  // COUNT(*) reads no column
       for (const Node* k : n->over)
         grouped(k, s, code);
       return;

@@ -93,11 +93,12 @@ QString StatementWriter::column(const Node* n, bool* plain) {
     return last.raw.toString();
   }
   if (last.is("NEXTVAL") || last.is("CURRVAL")) {
-    QString sequence;
+    // One of the engine's sequences (the reader refused any other), named as it stands there.
+    QStringList parts;
     for (int k = n->b; k < n->at; k += 2)
-      sequence += (k > n->b ? QStringLiteral(".") : QString()) + t_[size_t(k)].text.toString();
+      parts << upperName(t_[size_t(k)].value());
     return QStringLiteral("zdb_%1('%2')")
-        .arg(last.is("NEXTVAL") ? "nextval" : "currval", sequence.toUpper());
+        .arg(last.is("NEXTVAL") ? "nextval" : "currval", parts.join(u'.'));
   }
   if (n->server) {
     if (n->server->kind == ServerFunction::Table)

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "FunctionTable.h"
+#include "Internal.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
 #include "Translator.h"
@@ -448,8 +449,7 @@ class Reader {
       const int itemEnd = i_;
       QString name;
       if (at("AS")) ++i_;
-      const bool aliased = !atEnd() && (peek().kind == TokKind::QIdent ||
-                                        (peek().kind == TokKind::Ident && !refusedWord(peek())));
+      const bool aliased = !atEnd() && isAlias(peek());
       if (aliased) {
         name = peek().kind == TokKind::QIdent ? peek().value() : word();
         if (peek().kind == TokKind::QIdent) ++i_;
@@ -464,7 +464,9 @@ class Reader {
         for (int k = itemStart; k < itemEnd; ++k)
           heading += t_[k].raw;
       if (atEnd()) break;
-      expectPunct(u',');
+      // A second word after a value (a reserved one is no alias) is where FROM was expected.
+      if (!peek().punct(u',')) throw serverError(ServerError::FromMissing);
+      ++i_;
     }
     i_ = after;
     e_ = end;
@@ -1017,6 +1019,7 @@ class Reader {
   Node* primary(const Select* s) {
     // The list or query of IN and EXISTS is no value of its own.
     const bool setOperand = std::exchange(setOperand_, false);
+    const bool inRows = std::exchange(inRows_, false);
     if (atEnd()) throw Unread{true};
     const int start = i_;
     const Token& t = peek();
@@ -1050,6 +1053,7 @@ class Reader {
           // A list of IN stays one; a parenthesis around one expression is that expression's.
           n = node(Node::List);
           for (;;) {
+            inRows_ = setOperand;
             n->kids.push_back(setOperand ? value(expr(s), ServerError::MissingRightParenthesis)
                                          : expr(s));
             if (!peek().punct(u',')) break;
@@ -1064,6 +1068,15 @@ class Reader {
           }
         }
         expectPunct(u')');
+        // Several values in parentheses are a row only before IN or in its list, as the server
+        // has them; SQLite
+        // would compare them as a row anywhere.
+        if (n->kind == Node::List && !setOperand && !inRows && !at("IN") &&
+            !(at("NOT") && i_ + 1 < e_ && t_[i_ + 1].is("IN")))
+          throw serverError(!atEnd() && peek().kind == TokKind::Punct &&
+                                    QStringView(u"=<>!").contains(peek().text.front())
+                                ? ServerError::InvalidRelationalOperator
+                                : ServerError::MissingRightParenthesis);
         break;
       case TokKind::QIdent:
       case TokKind::Ident:
@@ -1112,6 +1125,12 @@ class Reader {
       n->at = i_ - 1;
       if (i_ - 1 > first) {
         n->qualifier = nameAt(i_ - 3);
+        if (t_[i_ - 1].is("NEXTVAL") || t_[i_ - 1].is("CURRVAL")) {
+          // The sequence is named in SQLite's text: only one the engine has.
+          if (!SequenceStore::known(sequenceName(first, i_ - 2)))
+            throw serverError(ServerError::SequenceMissing);
+          return n;
+        }
         // A server object's value (zelta.pkg_zelta.empresa): the ERP's names begin so.
         if (t_[first].text.startsWith(QLatin1String("zelta"), Qt::CaseInsensitive)) {
           QString dotted;
@@ -1363,6 +1382,13 @@ class Reader {
     return upperName(t_[i_++].text);
   }
   QString value() { return t_[i_++].value(); }
+  // schema.sequence, as the parts from b to e name it.
+  QString sequenceName(int b, int e) const {
+    QStringList parts;
+    for (int k = b; k < e; k += 2)
+      parts << nameAt(k);
+    return parts.join(u'.');
+  }
   QString nameAt(int k) const {
     return t_[k].kind == TokKind::QIdent ? t_[k].value() : upperName(t_[k].text);
   }
@@ -1385,6 +1411,7 @@ class Reader {
   };
 
   bool setOperand_ = false;  // the next primary is IN's or EXISTS'
+  bool inRows_ = false;      // the next primary is an entry of IN's list
   int depthSeen_ = 0;        // the deepest query read in the query being read
   int heightSeen_ = 0;       // the highest expression read in it
   const std::vector<Token>& t_;

@@ -77,6 +77,14 @@ TEST(ServerOnly, SqliteFunctionsNamesAndFormsAreTheServersErrors) {
       {"select * from zelta.t8a where id in (select id from zelta.t8a order by id)", 907},
       {"select 1 from zelta.t8a where rowid = 1", 1410},
       {"select 1 from zelta.t8a where rowid = 'abc'", 1410},
+      // A reserved word is no alias; several values are a row only before IN and in its list.
+      {"select 1 where from zelta.t8a", 923},
+      {"select (1, 2) from zelta.t8a", 907},
+      {"select 1 from zelta.t8a where (id, id) = (1, 1)", 920},
+      // A sequence's name is one of the engine's, never text put into SQLite's.
+      {"select \"ZELTA_VEN.SQ_EQUIPE_VENDA') || (select count(*) from sqlite_master) || "
+       "zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA\".nextval from zelta.t8a",
+       2289},
   };
   auto c = withTable();
   for (const auto& k : cases) {

@@ -127,6 +127,10 @@ TEST(SqlTree, EachClauseKeepsItsMeaning) {
       {"select count(*) from zelta.arvore a join zelta.arvore b using (id)", qlonglong(8)},
       {"select count(*) from zelta.arvore a natural join zelta.arvore b", qlonglong(8)},
       {"select count(*) from zelta.arvore a cross join zelta.arvore b", qlonglong(64)},
+      {"select count(*) from zelta.arvore where (id, id) in ((1, 1), (2, 3))", qlonglong(1)},
+      // A window over the groups counts them; COUNT(*) reads no column to be grouped.
+      {"select max(n) from (select id, count(*) over () n from zelta.arvore group by id)",
+       qlonglong(8)},
       // A left join would keep a's eight ids (10 in b's column); the right keeps b's (36).
       {"select sum(b.id) from zelta.arvore a right join zelta.arvore b on a.id = b.id + 4",
        qlonglong(36)},
