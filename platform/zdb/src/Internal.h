@@ -51,6 +51,9 @@ struct ConnectionData {
   // While a gated ALTER TABLE or CREATE INDEX compiles: SQLite rewrites the schema with its own
   // functions, and fills the index.
   bool altering = false;
+  // While an ALTER TABLE the tree read runs: a column added with a CHECK is tried on the rows by
+  // SQLite's own integrity check.
+  bool alteringRuns = false;
   QSet<QByteArray> ownFunctions;
   QString refusal;
   int timeLimitMs[2] = {0, kInteractiveTimeLimitMs};           // by StatementUse

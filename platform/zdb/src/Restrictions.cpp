@@ -146,6 +146,13 @@ int gate(ConnectionData* cd, int action, const char* b, const char* inner) {
 int authorize(void* p, int action, const char* a, const char* b, const char*, const char* inner) {
   auto* cd = static_cast<ConnectionData*>(p);
   if (cd && cd->gated > 0 && gate(cd, action, b, inner) != SQLITE_OK) return SQLITE_DENY;
+  // A column added with a CHECK is tried on the table's rows by SQLite's own integrity check:
+  // its table read as the change compiles, the check itself as it runs.
+  if (cd && a &&
+      ((cd->gated > 0 && cd->altering && action == SQLITE_READ &&
+        sqlite3_stricmp(a, "pragma_quick_check") == 0) ||
+       (cd->alteringRuns && action == SQLITE_PRAGMA && sqlite3_stricmp(a, "quick_check") == 0)))
+    return SQLITE_OK;
   switch (action) {
     case SQLITE_ATTACH:  // also VACUUM INTO
     case SQLITE_DETACH:

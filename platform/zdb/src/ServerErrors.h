@@ -55,6 +55,8 @@ enum class ServerError {
   IllegalVariable,
   CannotInsertNull,
   CheckViolated,
+  CheckNotValidated,
+  MandatoryColumnNeedsEmptyTable,
   NoDataFound,
   TooManyRows,
   NumericOverflow,

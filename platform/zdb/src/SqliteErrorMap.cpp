@@ -37,6 +37,10 @@ constexpr KnownRefusal kKnownRefusals[] = {
      "columns$",
      ServerError::WrongResultColumnCount, ""},
     {"^row value misused$", ServerError::InvalidRelationalOperator, ""},
+    // A column added to a table with rows: NOT NULL without a default, or a CHECK they break.
+    {"^Cannot add a NOT NULL column with default value NULL$",
+     ServerError::MandatoryColumnNeedsEmptyTable, ""},
+    {"^CHECK constraint failed$", ServerError::CheckNotValidated, ""},
     // The engine's own WITH around a subquery that stands for a value (Translator.cpp).
     {"^table zdb_row has \\d+ values for 1 columns$", ServerError::TooManyValues, ""},
     {"^table (\\S+) has \\d+ values for \\d+ columns$", ServerError::WithColumnCountMismatch, ""},

@@ -308,6 +308,9 @@ void prepareAnew(StatementData* d, StatementUse use) {
     cd->raise(Error(e.code(), e.text(), d->logged));
   }
   checkNumberTexts(cd, d->tr.numberTexts, d->logged);
+  // Before it is compiled: dropping them later would have SQLite compile the change again as
+  // it runs, past the gate that lets its own integrity check through.
+  if (!d->tr.altered.isEmpty()) erp::dropColumnChecks(cd, d->tr.altered);
   const bool readOnly = use == StatementUse::Interactive;
   if (readOnly && d->tr.kind != StatementKind::Sql)
     cd->raise(serverError(ServerError::NoPrivilege,
@@ -393,16 +396,17 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
     d->stmt = kept.stmt;
     d->logged = std::move(kept.logged);
     checkNumberTexts(d_.get(), d->tr.numberTexts, d->logged);
+    if (!d->tr.altered.isEmpty()) erp::dropColumnChecks(d_.get(), d->tr.altered);
   } else {
     prepareAnew(d.get(), use);
   }
-  if (!d->tr.altered.isEmpty()) erp::dropColumnChecks(d_.get(), d->tr.altered);
   if (keepable && d->tr.kind == StatementKind::Sql && d->stmt) d->cache = d_->statements;
   const int n = int(d->tr.params.names.size());
   d->values.resize(n);
   d->bound.assign(n, 0);
   if (d->stmt) {
-    d->columns = sqlite3_column_count(d->stmt);
+    // SQLite's check of a column added with a CHECK is a query of its own: no rows of the ALTER.
+    d->columns = d->tr.altered.isEmpty() ? sqlite3_column_count(d->stmt) : 0;
     for (int i = 0; i < d->columns; ++i) {
       const QString name = QString::fromUtf8(sqlite3_column_name(d->stmt, i));
       d->names.push_back(d->tr.quoted.contains(name) ? name : name.toUpper());
@@ -518,6 +522,11 @@ bool Statement::step() {
   }
   d->cd->refusal.clear();
   d->cd->outOfMemory = false;
+  d->cd->alteringRuns = !d->tr.altered.isEmpty();
+  const struct Altering {
+    bool& runs;
+    ~Altering() { runs = false; }
+  } altering{d->cd->alteringRuns};
   Running running(d->cd, d->use == StatementUse::Interactive ? &d->memory : nullptr, d->deadline,
                   d->limitMs);
   if (first) {

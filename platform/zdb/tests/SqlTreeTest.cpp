@@ -180,6 +180,13 @@ TEST(SqlTree, DefinitionsAreWrittenFromTheirParts) {
                  "preserve rows"),
             3001);
   EXPECT_EQ(c->scalar("select count(*) from zelta.arvore_t").toLongLong(), 1);
+  // A column added to a table with rows: its CHECK is tried on them, NOT NULL needs a default.
+  c->execute("alter table zelta.arvore_t add (peso number(3) default 5 check (peso > 0))");
+  EXPECT_EQ(code("alter table zelta.arvore_t add (lote number(3) default 0 check (lote > 0))"),
+            2293);
+  EXPECT_EQ(code("alter table zelta.arvore_t add (lote number(3) not null)"), 1758);
+  EXPECT_EQ(code("insert into zelta.arvore_t (id, peso, apelido) values (6, -1, 'v')"), 2290);
+  EXPECT_EQ(c->scalar("select sum(peso) from zelta.arvore_t").toLongLong(), 5);
   c->execute("drop index zelta.arvore_t_apelido");
   c->execute("drop view zelta.arvore_v");
   c->execute("drop table zelta.arvore_t");
