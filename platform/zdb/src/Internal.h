@@ -157,6 +157,11 @@ void refuseNul(const QString& text, const char* what, ConnectionData* cd = nullp
 // The schemas of the ERP, whose tables one file holds.
 inline constexpr const char* kSchemas[] = {"zelta",     "zelta_ven", "zelta_fin",
                                            "zelta_fis", "zelta_rh",  "zelta_mat"};
+inline bool isSchema(QStringView name) {
+  for (const char* s : kSchemas)
+    if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 // The server's global temporary tables (ZELTA.CLAUSULA_IN): TEMP tables of each connection
 // (sessionTable in Translator.h); the server's schema of such a table (upper case), else empty.

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QSet>
-
 #include "FunctionTable.h"
 #include "Internal.h"
 #include "KeywordSet.h"
@@ -723,9 +721,6 @@ class Reader {
   // A table's name, with the schema it is written under: one of the ERP's (one file holds them
   // all), else a name the server does not have.
   void tableName(FromItem& f) {
-    static const QSet<QString> schemas{QStringLiteral("ZELTA"),     QStringLiteral("ZELTA_VEN"),
-                                       QStringLiteral("ZELTA_FIN"), QStringLiteral("ZELTA_FIS"),
-                                       QStringLiteral("ZELTA_RH"),  QStringLiteral("ZELTA_MAT")};
     const int first = i_;
     f.nameAt = i_;
     f.table = word();
@@ -735,7 +730,7 @@ class Reader {
       f.nameAt = i_;
       const QString schema = std::exchange(f.table, word());
       f.written = schema + u'.' + f.table;
-      if (!schemas.contains(schema) || peek().punct(u'.'))
+      if (!isSchema(schema) || peek().punct(u'.'))
         throw serverError(ServerError::TableMissing,
                           QStringLiteral(" (%1)").arg(t_[first].raw.toString() + u'.' +
                                                       t_[first + 2].raw.toString()));
@@ -1137,6 +1132,14 @@ class Reader {
           for (int k = first; k < i_; k += 2)
             dotted += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
           n->server = findServerFunction(dotted.toLower());
+        }
+        // Else a column is at most schema.table.column, under one of the ERP's schemas.
+        const int parts = (i_ - first + 1) / 2;
+        if (!n->server && (parts > 3 || (parts == 3 && !isSchema(nameAt(first))))) {
+          QStringList named;
+          for (int k = first; k < i_; k += 2)
+            named << nameAt(k);
+          throw serverError(ServerError::InvalidIdentifier, named.join(QStringLiteral("\".\"")));
         }
       }
       return n;

@@ -80,6 +80,9 @@ TEST(ServerOnly, SqliteFunctionsNamesAndFormsAreTheServersErrors) {
       // A reserved word is no alias; several values are a row only before IN and in its list.
       {"select 1 where from zelta.t8a", 923},
       {"select (1, 2) from zelta.t8a", 907},
+      // A column is at most schema.table.column, the schema one of the ERP's.
+      {"select x.main.t8a.id from zelta.t8a", 904},
+      {"select main.t8a.id from zelta.t8a", 904},
       {"select 1 from zelta.t8a where (id, id) = (1, 1)", 920},
       // A sequence's name is one of the engine's, never text put into SQLite's.
       {"select \"ZELTA_VEN.SQ_EQUIPE_VENDA') || (select count(*) from sqlite_master) || "
