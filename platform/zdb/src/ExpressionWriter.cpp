@@ -108,19 +108,9 @@ QString StatementWriter::column(const Node* n, bool* plain) {
   }
   int b = n->b;
   QString out;
-  if (n->at - b >= 4) {
-    // schema.table.column: the session's own table, else the table without its schema.
-    const QString table =
-        (t_[size_t(b)].text.toString() + u'.' + t_[size_t(b + 2)].text.toString()).toLower();
-    if (const char* own = sessionTable(table)) {
-      out = QLatin1String(own);
-      b += 4;
-      for (; b <= n->at; b += 2)
-        out += u'.' + raw(b);
-      return out;
-    }
-    b += 2;
-  }
+  // schema.table.column: the table's name as FROM gives it, a session's own table's too (also
+  // inside ROWNUM's numbered rows, which are named after it).
+  if (n->at - b >= 4) b += 2;
   const bool rowid = last.is("ROWID");
   for (int k = b; k <= n->at; k += 2)
     out += (k > b ? QStringLiteral(".") : QString()) + raw(k);

@@ -102,8 +102,8 @@ void StatementWriter::query(const Query* q, QString& out, bool numericItems) {
       out += u')';
     }
   }
-  // Aggregates of aggregates give one row: there is nothing to sort.
-  if (q->order.empty() || !q->blocks.back()->nested.empty()) return;
+  // Aggregates of aggregates alone give one row: there is nothing to sort.
+  if (q->order.empty() || (q->terms.size() == 1 && !q->blocks.back()->nested.empty())) return;
   out += QLatin1String(" ORDER BY ");
   sortKeys(q->order, out);
 }
@@ -362,9 +362,7 @@ void StatementWriter::rownumWhere(const Select* s, const std::vector<const Node*
   QStringList kept;
   for (const Node* c : conds) {
     if (!usesRownum(c)) {
-      // A condition of OR had parentheses around it.
-      const bool either = c->kind == Node::Binary && c->op == u'O' && c->parens == 0;
-      kept << (either ? u'(' + operand(c) + u')' : operand(c));
+      kept << operand(c);
       continue;
     }
     rownumLimit(c, &limit, &bound);

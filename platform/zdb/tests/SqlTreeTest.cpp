@@ -145,6 +145,12 @@ TEST(SqlTree, EachClauseKeepsItsMeaning) {
        qlonglong(6)},
       // A schema before a column's table is the table's.
       {"select max(zelta.arvore.id) from zelta.arvore", qlonglong(8)},
+      {"select count(zelta.clausula_in.chave) from zelta.clausula_in where rownum < 3",
+       qlonglong(0)},
+      // A union's last query of aggregates of aggregates still has its rows sorted.
+      {"select 9 n from dual union all select max(count(*)) from zelta.arvore group by id "
+       "order by 1",
+       qlonglong(1)},
   };
   auto c = zdbtest::eightRows("zelta.arvore");
   for (const Case& k : cases)
