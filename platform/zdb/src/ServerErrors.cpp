@@ -98,6 +98,8 @@ constexpr ServerErrorText kServerErrors[] = {
     {E::CannotInsertNull, kNotNull, "cannot insert NULL", "não é possível inserir NULL",
      "cannot insert NULL( into)?"},
     {E::CheckViolated, 2290, "check constraint violated", "restrição de verificação violada"},
+    {E::WindowOrderMissing, 30485, "missing ORDER BY expression in the window specification",
+     "expressão ORDER BY ausente na especificação da janela"},
     {E::CheckNotValidated, 2293, "cannot validate - check constraint violated",
      "não é possível validar - restrição de verificação violada"},
     {E::MandatoryColumnNeedsEmptyTable, 1758,

@@ -55,6 +55,7 @@ enum class ServerError {
   IllegalVariable,
   CannotInsertNull,
   CheckViolated,
+  WindowOrderMissing,
   CheckNotValidated,
   MandatoryColumnNeedsEmptyTable,
   NoDataFound,

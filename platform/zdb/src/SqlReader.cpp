@@ -791,12 +791,13 @@ class Reader {
     return keys;
   }
 
-  // A window (or WITHIN GROUP): PARTITION BY, ORDER BY and the frame.
-  const Window* window(Node* n, const Select* s) {
+  // A window: PARTITION BY, ORDER BY and the frame; WITHIN GROUP has the ORDER BY alone.
+  const Window* window(Node* n, const Select* s, bool within = false) {
     Window* w = &tree_.windows.emplace_back();
     const int close = matchOf(i_);
     ++i_;
     const int end = std::exchange(e_, close);
+    if (within && !at("ORDER")) throw Unread{};
     if (at("PARTITION")) {
       ++i_;
       expect("BY");
@@ -814,7 +815,11 @@ class Reader {
       for (const SortKey& k : w->order)
         n->over.push_back(k.key);
     }
-    if (at("ROWS") || at("RANGE")) frame(*w, s);
+    if (!within && (at("ROWS") || at("RANGE"))) {
+      // A frame counts rows or values along an order.
+      if (w->order.empty()) throw serverError(ServerError::WindowOrderMissing);
+      frame(*w, s);
+    }
     if (!atEnd()) throw Unread{};
     e_ = end;
     i_ = close + 1;
@@ -1216,7 +1221,7 @@ class Reader {
       ++i_;
       expect("GROUP");
       if (!peek().punct(u'(')) throw Unread{};
-      n->within = window(n, s);  // its ORDER BY
+      n->within = window(n, s, true);
     }
     if (at("KEEP")) refuse(QStringLiteral("KEEP"));
     if (at("OVER")) {

@@ -344,12 +344,15 @@ TEST(Packages, WhatACriterionRaisesIsToldInPortuguese) {
       {"EXISTS (WITH R(N) AS (SELECT 1 FROM dual UNION ALL SELECT R.N FROM R, R S) "
        "SELECT 1 FROM R)",
        "ORA-32042: a cláusula WITH recursiva deve fazer referência a si mesma apenas uma vez"},
-      {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) FROM dual)",
+      {"EXISTS (SELECT COUNT(*) OVER (ORDER BY DUMMY ROWS BETWEEN -1 PRECEDING AND CURRENT ROW) "
+       "FROM dual)",
        "ORA-00600: código de erro interno, argumentos: [o deslocamento da janela deve ser um "
        "número não negativo]"},
-      {"EXISTS (SELECT COUNT(*) OVER (ROWS BETWEEN CURRENT ROW AND 1 PRECEDING) FROM "
-       "dual)",
+      {"EXISTS (SELECT COUNT(*) OVER (ORDER BY DUMMY ROWS BETWEEN CURRENT ROW AND 1 PRECEDING) "
+       "FROM dual)",
        "ORA-00600: código de erro interno, argumentos: [intervalo de janela não suportado]"},
+      {"EXISTS (SELECT COUNT(*) OVER (ROWS 1 PRECEDING) FROM dual)",
+       "ORA-30485: expressão ORDER BY ausente na especificação da janela"},
       {"EXISTS (SELECT 1 FROM dual GROUP BY 5)",
        "ORA-00600: código de erro interno, argumentos: [o número de coluna do GROUP BY está fora "
        "da faixa]"},

@@ -143,6 +143,13 @@ TEST(SqlTree, EachClauseKeepsItsMeaning) {
       {"select min(s) from (select sum(id) over (order by id desc rows 2 preceding) s from "
        "zelta.arvore)",
        qlonglong(6)},
+      // A frame counts along an order; WITHIN GROUP has only its order.
+      {"select max(s) from (select sum(id) over (rows 1 preceding) s from zelta.arvore)",
+       {},
+       30485},
+      {"select listagg(id, ',') within group (partition by id order by id) from zelta.arvore",
+       {},
+       933},
       // A schema before a column's table is the table's.
       {"select max(zelta.arvore.id) from zelta.arvore", qlonglong(8)},
       {"select count(zelta.clausula_in.chave) from zelta.clausula_in where rownum < 3",
