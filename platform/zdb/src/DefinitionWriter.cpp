@@ -17,7 +17,9 @@ QString quoted(const QString& name) {
 
 QStringList StatementWriter::definition() {
   const Definition& d = tree_.definition;
-  const QString name = tableName(d.named);
+  const bool own =
+      d.named.written.size() != d.named.table.size() && sessionTable(d.named.written.toLower());
+  const QString name = own ? tableName(d.named) : definedName(d.named.nameAt);
   switch (tree_.verb) {
     case SqlTree::Verb::DropTable:
       return {QLatin1String("DROP TABLE ") + name};
@@ -27,9 +29,9 @@ QStringList StatementWriter::definition() {
       return {QLatin1String("DROP INDEX ") + name};
     case SqlTree::Verb::AlterRename:
       return {QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-                  .arg(name, raw(d.names[0]), raw(d.names[1]))};
+                  .arg(name, definedName(d.names[0]), definedName(d.names[1]))};
     case SqlTree::Verb::AlterDrop:
-      return {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(name, raw(d.names[0]))};
+      return {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(name, definedName(d.names[0]))};
     case SqlTree::Verb::AlterAdd: {
       QStringList out;
       for (const ColumnDefinition& c : d.columns) {
@@ -86,7 +88,7 @@ QStringList StatementWriter::definition() {
 }
 
 void StatementWriter::columnDefinition(const ColumnDefinition& c, QString& out) {
-  out += raw(c.nameAt) + u' ' + c.type;
+  out += definedName(c.nameAt) + u' ' + c.type;
   // A CHAR column compares blank-padded, as the server compares CHAR values.
   if (c.blankPadded) out += QLatin1String(" COLLATE RTRIM");
   if (c.defaultValue) out += QLatin1String(" DEFAULT (") + node(c.defaultValue) + u')';
@@ -98,7 +100,7 @@ void StatementWriter::columnDefinition(const ColumnDefinition& c, QString& out) 
 }
 
 void StatementWriter::constraint(const Constraint& k, QString& out) {
-  if (k.nameAt >= 0) out += QLatin1String("CONSTRAINT ") + raw(k.nameAt) + u' ';
+  if (k.nameAt >= 0) out += QLatin1String("CONSTRAINT ") + definedName(k.nameAt) + u' ';
   const QString columns =
       k.columns.empty() ? QString() : QLatin1String(" (") + names(k.columns) + u')';
   switch (k.kind) {
@@ -136,7 +138,7 @@ QString StatementWriter::createdTable() {
     columns << quoted(column) + u' ' + decl;
   }
   return QStringLiteral("CREATE TABLE %1 (%2)")
-      .arg(tableName(tree_.definition.named), columns.join(QStringLiteral(", ")));
+      .arg(definedName(tree_.definition.named.nameAt), columns.join(QStringLiteral(", ")));
 }
 
 }  // namespace zdb

@@ -90,7 +90,7 @@ QString StatementWriter::column(const Node* n, bool* plain) {
     // The rows' number as they come, before any ORDER BY sorts them.
     if (last.is("ROWNUM")) return QStringLiteral("row_number() OVER ()");
     if (plain) *plain = true;
-    return last.raw.toString();
+    return raw(n->at);
   }
   if (last.is("NEXTVAL") || last.is("CURRVAL")) {
     // One of the engine's sequences (the reader refused any other), named as it stands there.

@@ -62,7 +62,7 @@ QString StatementWriter::names(const std::vector<int>& at) const {
   QString out;
   for (int k : at) {
     if (!out.isEmpty()) out += QLatin1String(", ");
-    out += t_[size_t(k)].raw;
+    out += raw(k);
   }
   return out;
 }
@@ -377,7 +377,7 @@ void StatementWriter::rownumWhere(const Select* s, const std::vector<const Node*
   // ORDER BY would then sort them before they are counted.
   out += QStringLiteral(" LIMIT %1 OFFSET 0)")
              .arg(bound.size() == 1 ? bound[0] : QStringLiteral("min(%1)").arg(bound.join(u", ")));
-  if (name >= 0 && !f.call) out += u' ' + raw(name);
+  if (name >= 0) out += u' ' + raw(name);
 }
 
 void StatementWriter::rownumLimit(const Node* c, double* limit, QStringList* bound) {

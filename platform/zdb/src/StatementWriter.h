@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "CheckQuery.h"
+#include "KeywordSet.h"
 #include "ServerErrors.h"
 #include "SqlTree.h"
 #include "Translator.h"
@@ -95,9 +98,21 @@ class StatementWriter {
   void constraint(const Constraint& k, QString& out);
   QString createdTable();
 
-  // Names by their tokens.
-  QString raw(int at) const { return t_[size_t(at)].raw.toString(); }
+  // Names by their tokens. SQLite folds only ASCII letters, so an unquoted name with others is
+  // written in upper case, as the server keeps it ('descrição' finds DESCRIÇÃO).
+  QString raw(int at) const {
+    const Token& t = t_[size_t(at)];
+    const bool ascii =
+        std::all_of(t.text.begin(), t.text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return t.kind == TokKind::Ident && !ascii ? upperName(t.text) : t.raw.toString();
+  }
   QString names(const std::vector<int>& at) const;
+  // A name a definition makes: unquoted, in upper case, as the server keeps it and names it in
+  // its messages.
+  QString definedName(int at) const {
+    const Token& t = t_[size_t(at)];
+    return t.kind == TokKind::Ident ? upperName(t.text) : t.raw.toString();
+  }
   // A table as SQLite names it: the session's own for a global temporary table, else its name
   // without the schema (every schema's tables live in one file).
   QString tableName(const FromItem& f) const;

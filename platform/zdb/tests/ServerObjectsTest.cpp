@@ -75,6 +75,16 @@ TEST(TableFunction, ReceivedAmountsFollowTheReportsFilters) {
   }
 }
 
+// The function's rows keep their alias when ROWNUM numbers them.
+TEST(TableFunction, RownumKeepsTheRowsAlias) {
+  auto c = zdb::erp::openFixture({"companies", "teams", "commission", "received"}, "ANA");
+  const char* const sql =
+      "select t.sequencial_pedido from table (zelta_fin.pkg_conta_corrente_agente."
+      "ppl_ven111_recebido(:codigo_empresa, :codigo_representante, :data_inicial, :data_final, "
+      ":filtrar_equipe)) t where rownum < 2";
+  EXPECT_EQ(recebido(*c, sql, 0, QDate(2026, 3, 1), QDate(2026, 3, 31), 0), QStringList({"1"}));
+}
+
 TEST(Packages, CompanyRightsAndPermission) {
   auto c = zdb::erp::openFixture({"companies", "teams"}, "ANA");
   c->execute(zdbtest::statementFile("SET_EMPRESA"), {{"empresa", 2.0}});

@@ -200,6 +200,18 @@ TEST(SqlTree, DefinitionsAreWrittenFromTheirParts) {
   EXPECT_EQ(code("alter table zelta.arvore_t add (lote number(3) not null)"), 1758);
   EXPECT_EQ(code("insert into zelta.arvore_t (id, peso, apelido) values (6, -1, 'v')"), 2290);
   EXPECT_EQ(c->scalar("select sum(peso) from zelta.arvore_t").toLongLong(), 5);
+  // Names a definition makes are the server's upper-case ones, also of letters past ASCII,
+  // which SQLite does not fold.
+  c->execute("create table zelta.arvore_u (descrição varchar2(2))");
+  c->execute("insert into zelta.arvore_u (DESCRIÇÃO) values ('a')");
+  EXPECT_EQ(c->scalar("select u.descrição from zelta.arvore_u u where rownum < 2").toString(),
+            QStringLiteral("a"));
+  QString message;
+  EXPECT_EQ(
+      zdbtest::errorCode(*c, "insert into zelta.arvore_u (descrição) values ('abc')", &message),
+      12899);
+  EXPECT_TRUE(message.contains(QStringLiteral("\"ZELTA\".\"ARVORE_U\".\"DESCRIÇÃO\"")))
+      << message.toStdString();
   c->execute("drop index zelta.arvore_t_apelido");
   c->execute("drop view zelta.arvore_v");
   c->execute("drop table zelta.arvore_t");
