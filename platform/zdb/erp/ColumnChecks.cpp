@@ -227,10 +227,4 @@ void addColumnChecks(ConnectionData* cd) {
   }
 }
 
-void addColumnChecks(sqlite3* db) {
-  ConnectionData* cd = connectionData(db);
-  if (!cd) throw serverError(ServerError::InternalError, QStringLiteral(" [column checks]"));
-  addColumnChecks(cd);
-}
-
 }  // namespace zdb::erp

@@ -550,10 +550,7 @@ class Checker {
     if (!named) {
       // schema.package.function without parentheses, sequence.NEXTVAL: no column.
       if (w.is("NEXTVAL") || w.is("CURRVAL")) return;
-      QString dotted;
-      for (int k = n->b; k <= n->at; ++k)
-        dotted += t_[k].kind == TokKind::QIdent ? t_[k].value() : t_[k].text.toString();
-      if (findServerFunction(dotted.toLower())) return;
+      if (n->server) return;  // found by the reader
       throw serverError(ServerError::InvalidIdentifier,
                         QStringLiteral("%1\".\"%2").arg(n->qualifier, name));
     }

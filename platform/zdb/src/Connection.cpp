@@ -291,13 +291,6 @@ std::unique_ptr<Connection> Connection::openMemory() {
   return openWith(std::unique_ptr<Connection>(new Connection()), QString());
 }
 
-ConnectionData* connectionData(sqlite3* db) {
-  QMutexLocker lock(&registryMutex());
-  for (Connection* c : registry())
-    if (c->data()->db == db) return c->data();
-  return nullptr;
-}
-
 Connection* Connection::fromHandle(Handle h) {
   QMutexLocker lock(&registryMutex());
   auto* c = static_cast<Connection*>(h);

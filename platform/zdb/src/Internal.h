@@ -201,8 +201,6 @@ bool numericDecl(const QString& decl);
 // of them, read first when the catalogue is not (hiddenTables is then read too).
 const CatalogueTable* catalogueTable(ConnectionData* cd, const QString& upperTable);
 const QHash<QString, CatalogueTable>& catalogueTables(ConnectionData* cd);
-// The open connection that db is the SQLite connection of; nullptr for none.
-ConnectionData* connectionData(sqlite3* db);
 // Raises ORA-01722 for the first text TO_NUMBER does not read in the session.
 void checkNumberTexts(ConnectionData* cd, const QStringList& texts, const QString& statement);
 
@@ -246,7 +244,6 @@ QString columnCheckTriggers(ConnectionData* cd);
 void addColumnChecks(ConnectionData* cd);
 // Before an ALTER TABLE of `table` (upper case) runs.
 void dropColumnChecks(ConnectionData* cd, const QString& table);
-void addColumnChecks(sqlite3* db);  // of connectionData(db)
 void registerColumnChecks(sqlite3* db, ConnectionData* cd);
 // Writes the fixed planner statistics into every schema whose own differ (missing or collected):
 // through the connection that just created the schemas, or into the files of an existing database.

@@ -102,8 +102,7 @@ const char* const kWrittenBuiltins[] = {
     "rank",        "row_number", "sum",       "zdb_listagg", "zdb_single"};
 
 int gateRefuses(ConnectionData* cd, const Error& e) {
-  if (cd->refusal.isEmpty())
-    cd->refusal = QStringLiteral("ORA-%1: %2").arg(e.code(), 5, 10, QChar(u'0')).arg(e.text());
+  if (cd->refusal.isEmpty()) cd->refusal = e.message();
   return SQLITE_DENY;
 }
 

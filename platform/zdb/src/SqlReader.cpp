@@ -1127,35 +1127,22 @@ class Reader {
         n->qualifier = nameAt(i_ - 3);
         if (t_[i_ - 1].is("NEXTVAL") || t_[i_ - 1].is("CURRVAL")) {
           // The sequence is named in SQLite's text: only one the engine has.
-          if (!SequenceStore::known(sequenceName(first, i_ - 2)))
+          if (!SequenceStore::known(dottedName(first, i_ - 2)))
             throw serverError(ServerError::SequenceMissing);
           return n;
         }
         // A server object's value (zelta.pkg_zelta.empresa): the ERP's names begin so.
-        if (t_[first].text.startsWith(QLatin1String("zelta"), Qt::CaseInsensitive)) {
-          QString dotted;
-          for (int k = first; k < i_; k += 2)
-            dotted += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
-          n->server = findServerFunction(dotted.toLower());
-        }
+        if (t_[first].text.startsWith(QLatin1String("zelta"), Qt::CaseInsensitive))
+          n->server = findServerFunction(dottedName(first, i_).toLower());
         // Else a column is at most schema.table.column, under one of the ERP's schemas.
         const int parts = (i_ - first + 1) / 2;
-        if (!n->server && (parts > 3 || (parts == 3 && !isSchema(nameAt(first))))) {
-          QStringList named;
-          for (int k = first; k < i_; k += 2)
-            named << nameAt(k);
-          throw serverError(ServerError::InvalidIdentifier, named.join(QStringLiteral("\".\"")));
-        }
+        if (!n->server && (parts > 3 || (parts == 3 && !isSchema(nameAt(first)))))
+          throw serverError(ServerError::InvalidIdentifier, dottedName(first, i_, u"\".\""));
       }
       return n;
     }
     Node* n = node(Node::Call);
-    if (i_ == first + 1) {
-      n->name = nameAt(first);
-    } else {
-      for (int k = first; k < i_; k += 2)
-        n->name += (k > first ? QStringLiteral(".") : QString()) + nameAt(k);
-    }
+    n->name = dottedName(first, i_);
     if (i_ == first + 1)
       n->function = findFunction(n->name);
     else
@@ -1390,12 +1377,12 @@ class Reader {
     return upperName(t_[i_++].text);
   }
   QString value() { return t_[i_++].value(); }
-  // schema.sequence, as the parts from b to e name it.
-  QString sequenceName(int b, int e) const {
+  // A dotted name (schema.sequence, schema.package.function), as its parts from b to e name it.
+  QString dottedName(int b, int e, QStringView dot = u".") const {
     QStringList parts;
     for (int k = b; k < e; k += 2)
       parts << nameAt(k);
-    return parts.join(u'.');
+    return parts.join(dot);
   }
   QString nameAt(int k) const {
     return t_[k].kind == TokKind::QIdent ? t_[k].value() : upperName(t_[k].text);

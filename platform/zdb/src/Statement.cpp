@@ -384,7 +384,7 @@ Statement Connection::prepare(const QString& sql, StatementUse use) {
   // statement writes it.
   if (d_->checkedGeneration != d_->schemaGeneration) {
     d_->checkedGeneration = d_->schemaGeneration;
-    erp::addColumnChecks(d_->db);
+    erp::addColumnChecks(d_.get());
   }
   // Only what the product runs outside any interactive statement is kept: those are compiled
   // under the read-only rule, and one compiled without it must never run under it.

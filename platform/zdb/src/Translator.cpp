@@ -2,14 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <optional>
 
-#include <QDate>
-#include <QRegularExpression>
-
-#include "InternalCodes.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
 #include "StatementWriter.h"
