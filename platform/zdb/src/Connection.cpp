@@ -15,6 +15,7 @@
 #include "Internal.h"
 #include "MemoryBudget.h"
 #include "ServerErrors.h"
+#include "SqlNames.h"
 #include "TempStorage.h"
 #include "rtl/NativeFileName.h"
 #include "zdb/Erp.h"
@@ -32,10 +33,6 @@ QMutex& registryMutex() {
 QSet<Connection*>& registry() {
   static auto* s = new QSet<Connection*>;
   return *s;
-}
-
-QString quoteIdent(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 }  // namespace
@@ -360,7 +357,7 @@ void Connection::rollback() {
 
 static QString savepointName(ConnectionData* d, const QString& name) {
   refuseNul(name, "savepoint name", d);
-  return quoteIdent(name);
+  return sqlNames::quoted(name);
 }
 
 void Connection::savepoint(const QString& name) {

@@ -18,6 +18,7 @@
 #include "FolderFiles.h"
 #include "Internal.h"
 #include "ServerErrors.h"
+#include "SqlNames.h"
 
 namespace zdb {
 
@@ -120,10 +121,6 @@ class Sqlite {
   sqlite3* db_ = nullptr;
 };
 
-QString quoted(const QString& name) {
-  return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 // The rows of every earlier schema into the new file (attached as conv, the seed in it
 // already), table by table in the seed's order so that a child meets its parent.
 void copyRows(Sqlite& db, const QString& dir) {
@@ -175,13 +172,13 @@ void copyRows(Sqlite& db, const QString& dir) {
       if (!now.contains(c.toUpper()))
         cannotConvert(dir, QStringLiteral("column %1 of %2.%3 is not in this version's schema")
                                .arg(c, schema.toUpper(), table));
-      columns << quoted(c);
+      columns << sqlNames::quoted(c);
     }
     const QString list = columns.join(QStringLiteral(", "));
     // The earlier file's rows, not the seed's, are the database's (the error translations).
-    if (!db.exec(QStringLiteral("DELETE FROM conv.%1").arg(quoted(table))) ||
+    if (!db.exec(QStringLiteral("DELETE FROM conv.%1").arg(sqlNames::quoted(table))) ||
         !db.exec(QStringLiteral("INSERT INTO conv.%1 (%2) SELECT %2 FROM %3.%1")
-                     .arg(quoted(table), list, schema)))
+                     .arg(sqlNames::quoted(table), list, schema)))
       cannotConvert(dir,
                     QStringLiteral("rows of %1.%2: %3").arg(schema.toUpper(), table, db.error()));
   }

@@ -3,17 +3,10 @@
 // them back), CHAR compared blank-padded, a view's column types kept in a comment, CREATE TABLE
 // ... AS declaring its query's types, ALTER TABLE ... ADD one column a statement.
 #include "Catalogue.h"
+#include "SqlNames.h"
 #include "StatementWriter.h"
 
 namespace zdb {
-
-namespace {
-
-QString quoted(const QString& name) {
-  return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
-}  // namespace
 
 QStringList StatementWriter::definition() {
   const Definition& d = tree_.definition;
@@ -135,7 +128,7 @@ QString StatementWriter::createdTable() {
     if (column.isEmpty() || types[k].kind == DeclaredType::None) return QString();
     QString decl = types[k].decl();
     if (types[k].kind == DeclaredType::Char) decl += QLatin1String(" COLLATE RTRIM");
-    columns << quoted(column) + u' ' + decl;
+    columns << sqlNames::quoted(column) + u' ' + decl;
   }
   return QStringLiteral("CREATE TABLE %1 (%2)")
       .arg(definedName(tree_.definition.named.nameAt), columns.join(QStringLiteral(", ")));

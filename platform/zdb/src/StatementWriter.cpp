@@ -12,6 +12,7 @@
 #include "Internal.h"
 #include "KeywordSet.h"
 #include "ServerErrors.h"
+#include "SqlNames.h"
 
 namespace zdb {
 
@@ -183,7 +184,7 @@ void StatementWriter::selectList(const Select* s, QString& out, bool numericItem
                                                                   : operand(n);
     out += x;
     if (s->aliased[k]) {
-      out += QLatin1String(" AS \"") + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+      out += QLatin1String(" AS ") + sqlNames::quoted(name);
       continue;
     }
     // An expression without alias is named by the server as written.
@@ -192,7 +193,7 @@ void StatementWriter::selectList(const Select* s, QString& out, bool numericItem
     QString bare = x;
     bare.remove(u' ');
     if (bare.compare(heading, Qt::CaseInsensitive) == 0) continue;
-    out += QLatin1String(" AS \"") + upperName(heading).replace(u'"', QLatin1String("\"\"")) + u'"';
+    out += QLatin1String(" AS ") + sqlNames::quoted(upperName(heading));
   }
 }
 
