@@ -12,6 +12,7 @@
 #include "teams_ctrc/C_FiltroGlobal.h"
 #include "teams_ctrc/Filtro.h"
 #include "teams_ctrc/U_Equipe.h"
+#include "testsupport/CostlySql.h"
 #include "vcl/Guard.h"
 
 namespace {
@@ -254,20 +255,8 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   EXPECT_EQ(host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequencia + 1);
 }
 
-// `chamada` n times in one row, as GREATEST of GREATESTs of a hundred arguments.
-QString muitasVezes(const QString& chamada, int n) {
-  QStringList fora;
-  for (int feitas = 0; feitas < n; feitas += 100)
-    fora << "GREATEST(" + QStringList(std::min(100, n - feitas), chamada).join(", ") + ")";
-  return "GREATEST(" + fora.join(", ") + ")";
-}
-
-// A text of a million letters a and a value of 3 MB, stored: a criterion makes no value past
-// the server's 4000 characters.
-const char kGrandes[] =
-    "CREATE TABLE GRANDE (A CLOB, F BLOB); "
-    "WITH RECURSIVE R(S) AS (SELECT 'aaaaaaaaaa' UNION ALL SELECT S || S FROM R WHERE length(S) "
-    "< 1000000) INSERT INTO GRANDE SELECT max(S), zeroblob(3000000) FROM R";
+using testsupport::kLargeValues;
+using testsupport::manyCalls;
 
 // A hundred large values held at once (130 MB, past a memory bound of 64 MB).
 constexpr qint64 kRetidosLimite = 64 * 1024 * 1024;
@@ -282,7 +271,7 @@ QString retidos() {
 // stays as it was. Values far over the interactive limit are refused at once.
 TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
   lista->FormShow(nullptr);
-  host->executeScript(kGrandes);
+  host->executeScript(kLargeValues);
   constexpr int kLimite = 200;  // far below what each case's work costs on any machine
   // Far past what a loaded machine takes: a memory case runs until it has made its 64 MB.
   constexpr int kHangGuardMs = 180000;
@@ -302,7 +291,7 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
     QString criterio;
     const char* erro;  // in the text the clerk reads
   } casos[] = {
-      {"EXISTS (SELECT 1 FROM zelta.grande WHERE " + muitasVezes("LENGTH(LOWER(A))", 2000) +
+      {"EXISTS (SELECT 1 FROM zelta.grande WHERE " + manyCalls("LENGTH(LOWER(A))", 2000) +
            " > \"CODIGO_EQUIPE_VENDA\")",
        tempo},
       {semFim + "SELECT 1 FROM R, zelta.grande G WHERE " + custo + " AND N = 0)", tempo},
@@ -315,9 +304,9 @@ TEST_F(TeamList, CostlyCriteriaComeBackWithinTheTimeLimit) {
            custo + ") WHERE C = 0)",
        tempo},
       {"EXISTS (SELECT 1 FROM (SELECT " + letras + " X, ROWNUM R FROM dual) WHERE " +
-           muitasVezes("CASE WHEN X LIKE '%" + QString(96, 'a') +
-                           "b' || \"CODIGO_EQUIPE_VENDA\" THEN 1 ELSE 0 END",
-                       200) +
+           manyCalls("CASE WHEN X LIKE '%" + QString(96, 'a') +
+                         "b' || \"CODIGO_EQUIPE_VENDA\" THEN 1 ELSE 0 END",
+                     200) +
            " = 1)",
        tempo},
       {"EXISTS (SELECT 1 FROM zelta.grande WHERE LENGTH(F) = 0)", "ORA-01706"},
@@ -388,13 +377,9 @@ TEST_F(TeamList, ALongCriterionIsRefusedNeverACrash) {
   lista->FormShow(nullptr);
   const QStringList antes = codigos();
   const QString sqlAntes = sql();
-  QStringList termos, consultas{"Q0 AS (SELECT 1 X FROM dual)"}, numeros;
+  QStringList termos;
   for (int i = 0; i < 50000; ++i)
     termos << QStringLiteral("\"CODIGO_EQUIPE_VENDA\" = %1").arg(i);
-  for (int i = 1; i < 50000; ++i)
-    consultas << QStringLiteral("Q%1 AS (SELECT X FROM Q%2)").arg(i).arg(i - 1);
-  for (int i = 0; i < 1000000; ++i)
-    numeros << QString::number(i);
   const struct {
     QString criterio;
     const char* erro;
@@ -402,11 +387,9 @@ TEST_F(TeamList, ALongCriterionIsRefusedNeverACrash) {
       {termos.join(" OR "), "ORA-03001"},
       {QStringList(100000, "1 = 1").join(" AND "), "ORA-03001"},
       {QStringList(100000, "1").join(" + ") + " = \"CODIGO_EQUIPE_VENDA\"", "ORA-03001"},
-      {QString("CASE WHEN 1 = 1 THEN ").repeated(5000) + "1" + QString(" END").repeated(5000) +
-           " = 1",
-       "ORA-03001"},
-      {"EXISTS (WITH " + consultas.join(", ") + " SELECT X FROM Q49999)", "ORA-03001"},
-      {"\"CODIGO_EQUIPE_VENDA\" IN (" + numeros.join(", ") + ")", "ORA-01706"},
+      {testsupport::nestedCase(5000) + " = 1", "ORA-03001"},
+      {"EXISTS (" + testsupport::chainedQueries(50000) + ")", "ORA-03001"},
+      {"\"CODIGO_EQUIPE_VENDA\" IN (" + testsupport::numberList(1000000) + ")", "ORA-01706"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(80).toStdString());
@@ -465,7 +448,7 @@ TEST_F(TeamList, ThePastedCriterionIsCutAndItsMemoryBounded) {
   lista->FormShow(nullptr);
   // The memory bound alone decides, however slow or busy the machine: no time limit.
   host->setTimeLimit(zdb::StatementUse::Interactive, 0);
-  host->executeScript(kGrandes);
+  host->executeScript(kLargeValues);
   host->setInteractiveMemoryLimit(kRetidosLimite);
   const QString sqlAntes = sql();
   QString lido;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testsupport/CostlySql.h"
 #include "testsupport/FullDisk.h"
 
 namespace {
@@ -32,20 +33,15 @@ TEST(Console, LongChainsAreRefusedOrReadNeverACrash) {
   QTemporaryDir tmp;
   const QString dir = tmp.filePath("erp");
   ASSERT_EQ(zdbSql({dir, "--create"}).code, 0);
-  QStringList terms, queries{"q0 as (select 1 x from dual)"}, numbers;
+  QStringList terms;
   for (int i = 0; i < 50000; ++i)
     terms << QStringLiteral("dummy = 'x%1'").arg(i);
-  for (int i = 1; i < 50000; ++i)
-    queries << QStringLiteral("q%1 as (select x from q%2)").arg(i).arg(i - 1);
-  for (int i = 0; i < 1000000; ++i)
-    numbers << QString::number(i);
   const QString chains[] = {
       "select count(*) from dual where " + terms.join(" or "),
-      "with " + queries.join(", ") + " select x from q49999",
+      testsupport::chainedQueries(50000),
       "select count(*) from dual where " + QStringList(100000, "1 = 1").join(" and "),
       "select " + QStringList(100000, "1").join(" + ") + " from dual",
-      "select " + QString("case when 1 = 1 then ").repeated(5000) + "1" +
-          QString(" end").repeated(5000) + " from dual",
+      "select " + testsupport::nestedCase(5000) + " from dual",
   };
   for (const QString& sql : chains) {
     SCOPED_TRACE(sql.left(60).toStdString());
@@ -53,9 +49,9 @@ TEST(Console, LongChainsAreRefusedOrReadNeverACrash) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith("ORA-03001: ")) << r.err.left(200).toStdString();
   }
-  const Result in = zdbSql(
-      {dir},
-      ("select count(*) from dual where 999999 in (" + numbers.join(", ") + ");\n").toUtf8());
+  const Result in = zdbSql({dir}, ("select count(*) from dual where 999999 in (" +
+                                   testsupport::numberList(1000000) + ");\n")
+                                      .toUtf8());
   // A list of a million is read whole and refused as the server refuses a list over 1000.
   EXPECT_EQ(in.code, 1);
   EXPECT_TRUE(in.err.startsWith("ORA-01795: ")) << in.err.left(200).toStdString();

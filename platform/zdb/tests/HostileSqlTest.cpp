@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ErrorCode.h"
+#include "testsupport/CostlySql.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 
@@ -145,13 +146,9 @@ TEST(HostileSql, AnInteractiveStatementOnlyReads) {
       {"COMMIT", 1031},
   };
   for (const auto& k : refused) {
-    SCOPED_TRACE(k.sql);
-    try {
-      c->prepare(k.sql, zdb::StatementUse::Interactive).execute();
-      ADD_FAILURE() << "accepted";
-    } catch (const zdb::Error& e) {
-      EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
-    }
+    QString message;
+    EXPECT_EQ(errorCode(*c, k.sql, &message, zdb::StatementUse::Interactive), k.code)
+        << k.sql << ": " << message.toStdString();
   }
   EXPECT_EQ(c->scalar("select count(*) from zelta_fis.inconsistencia_pendente").toInt(), 1);
   EXPECT_EQ(c->company(), QVariant(1));
@@ -221,21 +218,8 @@ TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
   EXPECT_EQ(c->scalar(long_).toInt(), 300000);
 }
 
-// `call` n times in one row: GREATEST of GREATESTs, a hundred arguments each, so the tree stays
-// shallow.
-QString manyCalls(const QString& call, int n) {
-  QStringList outer;
-  for (int done = 0; done < n; done += 100)
-    outer << "GREATEST(" + QStringList(std::min(100, n - done), call).join(", ") + ")";
-  return "GREATEST(" + outer.join(", ") + ")";
-}
-
-// A text of a million letters a and a value of 3 MB, stored: a statement makes no value past
-// the server's 4000 characters.
-const char kLargeValues[] =
-    "CREATE TABLE GRANDE (A CLOB, F BLOB); "
-    "WITH RECURSIVE R(S) AS (SELECT 'aaaaaaaaaa' UNION ALL SELECT S || S FROM R WHERE length(S) "
-    "< 1000000) INSERT INTO GRANDE SELECT max(S), zeroblob(3000000) FROM R";
+using testsupport::kLargeValues;
+using testsupport::manyCalls;
 
 // Rows without end, or many of them, each calling costly functions on the large text.
 QString endless(const QString& where) {

@@ -2,6 +2,7 @@
 // with the server's code, the table as it was after every write refused.
 #include <gtest/gtest.h>
 
+#include "ErrorCode.h"
 #include "zdb/Connection.h"
 #include "zdb/Erp.h"
 #include "zdb/Error.h"
@@ -22,15 +23,7 @@ std::unique_ptr<zdb::Connection> withTable() {
 }
 
 int codeOf(zdb::Connection& c, const QString& sql, zdb::StatementUse use, QString* message) {
-  try {
-    zdb::Statement st = c.prepare(sql, use);
-    while (st.step()) {
-    }
-  } catch (const zdb::Error& e) {
-    *message = e.message();
-    return e.code();
-  }
-  return 0;
+  return zdbtest::errorCode(c, sql, message, use);
 }
 
 TEST(ServerOnly, SqliteFunctionsNamesAndFormsAreTheServersErrors) {
