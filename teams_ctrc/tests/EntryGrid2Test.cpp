@@ -255,8 +255,8 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
   EXPECT_EQ(host->nextValue("ZELTA_VEN.SQ_EQUIPE_VENDA"), sequencia + 1);
 }
 
-using testsupport::kLargeValues;
-using testsupport::manyCalls;
+using testsupport::costlySql::kLargeValues;
+using testsupport::costlySql::manyCalls;
 
 // A hundred large values held at once (130 MB, past a memory bound of 64 MB).
 constexpr qint64 kRetidosLimite = 64 * 1024 * 1024;
@@ -387,9 +387,10 @@ TEST_F(TeamList, ALongCriterionIsRefusedNeverACrash) {
       {termos.join(" OR "), "ORA-03001"},
       {QStringList(100000, "1 = 1").join(" AND "), "ORA-03001"},
       {QStringList(100000, "1").join(" + ") + " = \"CODIGO_EQUIPE_VENDA\"", "ORA-03001"},
-      {testsupport::nestedCase(5000) + " = 1", "ORA-03001"},
-      {"EXISTS (" + testsupport::chainedQueries(50000) + ")", "ORA-03001"},
-      {"\"CODIGO_EQUIPE_VENDA\" IN (" + testsupport::numberList(1000000) + ")", "ORA-01706"},
+      {testsupport::costlySql::nestedCase(5000) + " = 1", "ORA-03001"},
+      {"EXISTS (" + testsupport::costlySql::chainedQueries(50000) + ")", "ORA-03001"},
+      {"\"CODIGO_EQUIPE_VENDA\" IN (" + testsupport::costlySql::numberList(1000000) + ")",
+       "ORA-01706"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.criterio.left(80).toStdString());

@@ -38,10 +38,10 @@ TEST(Console, LongChainsAreRefusedOrReadNeverACrash) {
     terms << QStringLiteral("dummy = 'x%1'").arg(i);
   const QString chains[] = {
       "select count(*) from dual where " + terms.join(" or "),
-      testsupport::chainedQueries(50000),
+      testsupport::costlySql::chainedQueries(50000),
       "select count(*) from dual where " + QStringList(100000, "1 = 1").join(" and "),
       "select " + QStringList(100000, "1").join(" + ") + " from dual",
-      "select " + testsupport::nestedCase(5000) + " from dual",
+      "select " + testsupport::costlySql::nestedCase(5000) + " from dual",
   };
   for (const QString& sql : chains) {
     SCOPED_TRACE(sql.left(60).toStdString());
@@ -50,7 +50,7 @@ TEST(Console, LongChainsAreRefusedOrReadNeverACrash) {
     EXPECT_TRUE(r.err.startsWith("ORA-03001: ")) << r.err.left(200).toStdString();
   }
   const Result in = zdbSql({dir}, ("select count(*) from dual where 999999 in (" +
-                                   testsupport::numberList(1000000) + ");\n")
+                                   testsupport::costlySql::numberList(1000000) + ");\n")
                                       .toUtf8());
   // A list of a million is read whole and refused as the server refuses a list over 1000.
   EXPECT_EQ(in.code, 1);

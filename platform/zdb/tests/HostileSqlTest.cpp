@@ -218,8 +218,8 @@ TEST(HostileSql, StatementsAreCancelledPastTheTimeLimitOfTheirUse) {
   EXPECT_EQ(c->scalar(long_).toInt(), 300000);
 }
 
-using testsupport::kLargeValues;
-using testsupport::manyCalls;
+using testsupport::costlySql::kLargeValues;
+using testsupport::costlySql::manyCalls;
 
 // Rows without end, or many of them, each calling costly functions on the large text.
 QString endless(const QString& where) {

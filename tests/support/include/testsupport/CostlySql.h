@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace testsupport {
+namespace testsupport::costlySql {
 
 // `call` n times in one row: GREATEST of GREATESTs, a hundred arguments each, so the tree stays
 // shallow.
@@ -45,4 +45,4 @@ inline QString numberList(int n) {
   return numbers.join(", ");
 }
 
-}  // namespace testsupport
+}  // namespace testsupport::costlySql
