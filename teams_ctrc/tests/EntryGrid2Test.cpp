@@ -207,6 +207,13 @@ TEST_F(TeamList, ACriterionOnlyReadsWhateverItCalls) {
       {"zdb_nextval('ZELTA_VEN.SQ_EQUIPE_VENDA') > 0", "ORA-00904"},
       {"ZELTA_VEN.SQ_EQUIPE_VENDA.NEXTVAL > 0", "ORA-01031"},
       {"random() > 0", "ORA-00904"},
+      // SQLite's forms and names are the server's errors, as in any statement.
+      {"date('now') > '2000-01-01'", "ORA-00904"},
+      {"\"CODIGO_EQUIPE_VENDA\" = max(10, 10)", "ORA-00909"},
+      {"rowid = 1", "ORA-01410"},
+      {"1", "ORA-00920"},
+      {"\"CODIGO_EQUIPE_VENDA\" IN (SELECT 10 FROM dual ORDER BY 1)", "ORA-00907"},
+      {"EXISTS (SELECT 1 FROM sqlite_master)", "ORA-00942"},
       {"EXISTS (SELECT * FROM pragma_table_info('EQUIPE_VENDA'))", "ORA-03001"},
       // Quotes the engine would read otherwise than the check: refused before anything runs.
       {"`a'` = 1 OR zelta_pkg_zelta_set_empresa(2) IS NULL OR `'` = 1", "inválido: \"`\""},

@@ -143,8 +143,9 @@ TEST(ServerOnly, WritesTheServerRefusesChangeNothing) {
   EXPECT_EQ(c->scalar("select count(*) from zelta.t8a where \"A_ID\" = 2").toInt(), 1);
 }
 
-// A clerk's criterion goes through the same gate as the list's own statement.
-TEST(ServerOnly, ACriterionReachesNothingButTheServersSql) {
+// An interactive statement (a clerk's criterion around the list's query, as the filter puts it)
+// goes through the same gate as the list's own; the team list's tests type them in the filter.
+TEST(ServerOnly, AnInteractiveStatementReachesNothingButTheServersSql) {
   const Refused cases[] = {
       {"date('now') > '2000-01-01'", 904},
       {"\"ID_EQUIPE_VENDA\" = max(10, 10)", 909},
