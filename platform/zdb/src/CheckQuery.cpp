@@ -37,7 +37,8 @@ class Checker {
     // A union's keys name its columns: they are left untyped.
     if (q->blocks.size() != 1) return;
     const Select* s = q->blocks[0];
-    for (const Node* k : q->orderBy) {
+    for (const SortKey& key : q->order) {
+      const Node* k = key.key;
       const Node* item = itemNamed(k, s);
       if (item) {
         k->type = type(item, s);
@@ -250,8 +251,8 @@ class Checker {
       outerColumns(b->having, b, s, code);
     }
     if (!q->blocks.empty())
-      for (const Node* k : q->orderBy)
-        outerColumns(k, q->blocks.back(), s, code);
+      for (const SortKey& k : q->order)
+        outerColumns(k.key, q->blocks.back(), s, code);
   }
 
   void outerColumns(const Node* n, const Select* in, const Select* s, ServerError code) {

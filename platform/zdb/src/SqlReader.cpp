@@ -222,8 +222,6 @@ class Reader {
       ++i_;
       expect("BY");
       q->order = orderItems(q->blocks.back());
-      for (const SortKey& k : q->order)
-        q->orderBy.push_back(k.key);
     }
     // A WITH query read by the next one nests without parentheses: past the depth the engine
     // allows, the statement is refused before anything walks the chain.

@@ -152,9 +152,8 @@ struct Query {
   std::vector<Named> with;
   std::vector<Term> terms;
   std::vector<Select*> blocks;  // every block, those in parentheses included, in order
-  std::vector<SortKey> order;
-  std::vector<Node*> orderBy;  // its keys, read in its last block's scope
-  int depth = 1;               // the queries it reads through, itself included
+  std::vector<SortKey> order;   // its keys, read in its last block's scope
+  int depth = 1;                // the queries it reads through, itself included
 };
 
 // A constraint of a column or of a table.
