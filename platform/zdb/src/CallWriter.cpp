@@ -197,7 +197,7 @@ QString StatementWriter::listagg(const Node* n) {
       unsupported(QStringLiteral("LISTAGG ... WITHIN GROUP without ORDER BY"));
     for (const SortKey& k : n->within->order) {
       how += k.desc ? u'D' : u'A';
-      how += k.nulls ? QChar(k.nulls) : k.desc ? u'F' : u'L';
+      how += QChar(k.nullsAt());
       keys << operand(k.key);
     }
   }

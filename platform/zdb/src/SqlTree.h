@@ -81,7 +81,9 @@ struct Node {
 struct SortKey {
   Node* key = nullptr;
   bool desc = false;
-  char nulls = 0;
+  char nulls = 0;  // 'F' or 'L' as written, 0 where the key does not say
+  // Where its NULLs go: the server's are last ascending and first descending.
+  char nullsAt() const { return nulls ? nulls : desc ? 'F' : 'L'; }
 };
 
 // OVER (PARTITION BY ... ORDER BY ... frame), or WITHIN GROUP (ORDER BY ...).

@@ -118,8 +118,7 @@ void StatementWriter::sortKeys(const std::vector<SortKey>& keys, QString& out, b
     else
       out += node(s.key);
     if (s.desc) out += QLatin1String(" DESC");
-    const char nulls = s.nulls ? s.nulls : s.desc ? 'F' : 'L';
-    out += nulls == 'F' ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
+    out += s.nullsAt() == 'F' ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
   }
 }
 
