@@ -60,7 +60,7 @@ class Checker {
     for (const FromItem& f : s->from) {
       if (f.sub) query(f.sub);
       // A table the catalogue does not have is none (SQLite's own tables among them).
-      else if (columns_ && !f.rows && !columns_(f.table))
+      else if (columns_ && !f.rows && !tableColumns(f))
         throw serverError(ServerError::TableMissing, QStringLiteral(" (%1)").arg(f.written));
     }
     for (const auto& [n, name] : s->items)
@@ -224,9 +224,9 @@ class Checker {
           names << name;
         }
       } else {
-        columnType(f, QString());  // looks the table up
-        if (!f.columns) return;
-        names = f.columns->keys();
+        const QHash<QString, SqlType>* columns = tableColumns(f);
+        if (!columns) return;
+        names = columns->keys();
       }
       for (const QString& name : names) {
         const auto named = [&](const Node* g) {
@@ -482,14 +482,16 @@ class Checker {
 
   // The type of a column a FROM item gives, and whether it has one of that name.
   std::pair<SqlType, bool> columnType(const FromItem& f, const Node* n) const {
-    if (!f.sub) {
-      if (!f.looked) {
-        f.looked = true;
-        f.columns = columns_ ? columns_(f.table) : nullptr;
-      }
-      if (!f.columns) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
-    }
     return columnType(f, nameOf(n));
+  }
+
+  // A table's columns, from the catalogue once a FROM item.
+  const QHash<QString, SqlType>* tableColumns(const FromItem& f) const {
+    if (!f.looked) {
+      f.looked = true;
+      f.columns = columns_ ? columns_(f.table) : nullptr;
+    }
+    return f.columns;
   }
 
   std::pair<SqlType, bool> columnType(const FromItem& f, const QString& name) const {
@@ -510,13 +512,10 @@ class Checker {
       }
       return {SqlType::Unknown, star};
     }
-    if (!f.looked) {
-      f.looked = true;
-      f.columns = columns_ ? columns_(f.table) : nullptr;
-    }
-    if (!f.columns) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
-    const auto it = f.columns->constFind(name);
-    if (it == f.columns->constEnd()) return {SqlType::Unknown, false};
+    const QHash<QString, SqlType>* columns = tableColumns(f);
+    if (!columns) return {SqlType::Unknown, f.table != QLatin1String("DUAL")};
+    const auto it = columns->constFind(name);
+    if (it == columns->constEnd()) return {SqlType::Unknown, false};
     return {*it, true};
   }
 
