@@ -1377,6 +1377,7 @@ class Reader {
   QString value() { return t_[i_++].value(); }
   // A dotted name (schema.sequence, schema.package.function), as its parts from b to e name it.
   QString dottedName(int b, int e, QStringView dot = u".") const {
+    if (e == b + 1) return nameAt(b);  // most names, read in every statement
     QStringList parts;
     for (int k = b; k < e; k += 2)
       parts << nameAt(k);
